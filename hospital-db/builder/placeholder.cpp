@@ -1,0 +1,1 @@
+int ns_placeholder_hdb = 0;

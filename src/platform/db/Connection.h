@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/Param.h"
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace db {
+
+// The one connection of the program to the hospital database. SQL texts are
+// constants of the program written in the hospital's dialect (T-SQL) with
+// '?' placeholders; every value goes in as a bound parameter. Every failure
+// raises DbError.
+class Connection {
+public:
+    enum class Backend { SqlServer, Demo };
+
+    virtual ~Connection() = default;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    virtual Backend backend() const = 0;
+
+    // Runs a statement that returns rows and fetches them all.
+    virtual Recordset open(const QString &sql, const Params &params = {}) = 0;
+    // Runs a statement that returns no rows; answers the rows affected.
+    virtual int execute(const QString &sql, const Params &params = {}) = 0;
+    // Calls a stored procedure by its full name ("STATION..sp_Name") with its
+    // arguments in order; answers the rows of its last result (may be empty).
+    virtual Recordset callProcedure(const QString &fullName, const Params &args = {}) = 0;
+
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // The two metadata probes of the program. They never change the
+    // connection's current database.
+    virtual bool procedureExists(const QString &fullName) = 0;
+    // -1 when the procedure does not exist.
+    virtual int procedureParameterCount(const QString &fullName) = 0;
+
+    // The ward's number series (charge slips, assessments, credit memos):
+    // adds one to the counter column of the first row of the table and
+    // answers the new value. Runs inside the caller's transaction when there
+    // is one, else in its own; two desktops never draw the same number.
+    // The table and column are names of the program, never user text.
+    virtual std::int64_t drawNextNumber(const QString &table, const QString &column) = 0;
+
+    // The database server's clock.
+    virtual QDateTime serverNow() = 0;
+
+    virtual QString serverName() const = 0;
+    virtual QString databaseName() const = 0;
+    // The desktop's name as the database records it (HOST_NAME()).
+    virtual QString hostName() const = 0;
+
+    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    int commandTimeout() const { return m_commandTimeout; }
+
+protected:
+    Connection() = default;
+
+private:
+    int m_commandTimeout = 120;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection &conn) : m_conn(conn) { m_conn.beginTransaction(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_conn.rollbackTransaction();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit()
+    {
+        m_conn.commitTransaction();
+        m_done = true;
+    }
+    void rollback()
+    {
+        m_done = true;
+        m_conn.rollbackTransaction();
+    }
+
+private:
+    Connection &m_conn;
+    bool m_done = false;
+};
+
+// Splits "STATION..sp_Name", "station.dbo.sp_Name" or "[STATION].[dbo].[sp_Name]"
+// into its database and object names; the database is upper-cased and empty
+// when the name has none. Throws DbError on a name that is not of that form.
+struct QualifiedName {
+    QString database;
+    QString object;
+    static QualifiedName parse(const QString &fullName);
+    // "STATION..sp_Name"
+    QString canonical() const;
+};
+
+} // namespace db

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/db/Decimal.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+
+namespace db {
+
+// A client-side recordset: every row is fetched when it is opened. Values
+// keep SQL NULL (an invalid QVariant) apart from empty text. Fields are found
+// by name without regard to letter case (the first column of that name wins)
+// or by position. Reading a field while at EOF/BOF raises DbError, as the
+// hospital's data access layer does.
+class Recordset {
+public:
+    Recordset() = default;
+    explicit Recordset(QStringList columns);
+
+    // Building (used by the back ends and by emulated procedures).
+    void appendRow(QList<QVariant> row);
+    void reserve(int rows) { m_rows.reserve(rows); }
+
+    int recordCount() const { return int(m_rows.size()); }
+    int fieldCount() const { return int(m_columns.size()); }
+    const QStringList &columnNames() const { return m_columns; }
+    // -1 when there is no such column.
+    int columnIndex(const QString &name) const;
+    bool hasColumn(const QString &name) const { return columnIndex(name) >= 0; }
+
+    bool eof() const { return m_pos >= recordCount(); }
+    bool bof() const { return m_pos < 0 || recordCount() == 0; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    void moveFirst() { m_pos = 0; }
+    void moveLast() { m_pos = recordCount() - 1; }
+    void moveNext();
+    void movePrevious();
+    // 0-based position of the current row.
+    int position() const { return m_pos; }
+    void setPosition(int row);
+
+    // The current row's fields. The name or position must exist.
+    QVariant value(const QString &name) const;
+    QVariant value(int column) const;
+    bool isNull(const QString &name) const { return !value(name).isValid(); }
+    bool isNull(int column) const { return !value(column).isValid(); }
+    // NULL reads as empty text; numbers as plain decimal text.
+    QString text(const QString &name) const { return valueToText(value(name)); }
+    QString text(int column) const { return valueToText(value(column)); }
+    // NULL reads as 0; text is read by its leading number.
+    Decimal number(const QString &name) const { return valueToDecimal(value(name)); }
+    Decimal number(int column) const { return valueToDecimal(value(column)); }
+    std::int64_t integer(const QString &name) const { return valueToDecimal(value(name)).toInteger(); }
+    std::int64_t integer(int column) const { return valueToDecimal(value(column)).toInteger(); }
+    // NULL is False; a non-zero number or the text "True"/"1" is True.
+    bool boolean(const QString &name) const { return valueToBool(value(name)); }
+    bool boolean(int column) const { return valueToBool(value(column)); }
+    // Invalid when NULL or not a date.
+    QDateTime dateTime(const QString &name) const { return valueToDateTime(value(name)); }
+    QDateTime dateTime(int column) const { return valueToDateTime(value(column)); }
+
+    // Any row, for binding a whole result to a grid.
+    const QVariant &at(int row, int column) const;
+
+    static QString valueToText(const QVariant &v);
+    static Decimal valueToDecimal(const QVariant &v);
+    static bool valueToBool(const QVariant &v);
+    static QDateTime valueToDateTime(const QVariant &v);
+
+private:
+    int requireColumn(const QString &name) const;
+    void requireCurrent() const;
+
+    QStringList m_columns;
+    QHash<QString, int> m_index;  // lower-cased name -> first column
+    QList<QList<QVariant>> m_rows;
+    int m_pos = 0;
+};
+
+} // namespace db
