@@ -32,4 +32,8 @@ QString demoDateTimeText(const QDateTime &dt);
 // Reads that text back (also "yyyy-MM-dd" and the ISO 'T' form); invalid otherwise.
 QDateTime parseDemoDateTime(const QString &text);
 
+// Whether CONVERT(varchar, <date-time>, style) and CONVERT(datetime, <text>,
+// style) know the style number; the translator refuses the others.
+bool isSupportedDateStyle(int style);
+
 } // namespace db

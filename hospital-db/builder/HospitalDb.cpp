@@ -1,0 +1,363 @@
+#include "builder/HospitalDb.h"
+
+#include "native/NativeProcedures.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlServerEmulation.h"
+#include "platform/db/TsqlTranslator.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+
+// Resources are compiled into the static library; make sure they are
+// registered before the first use.
+static void ensureResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(hospital_db_files);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace hospitaldb {
+
+namespace {
+
+QStringList filesUnder(const QString &dir)
+{
+    ensureResources();
+    QStringList out;
+    QDirIterator it(QStringLiteral(":/hospital-db/") + dir, {QStringLiteral("*.sql")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("Cannot read %1").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+// Splits at ';' outside quotes and brackets; drops "--" comments.
+QStringList splitStatements(const QString &text)
+{
+    QStringList out;
+    QString cur;
+    bool quote = false;
+    bool bracket = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote && !bracket && c == u'-' && i + 1 < text.size() && text[i + 1] == u'-') {
+            while (i < text.size() && text[i] != u'\n')
+                ++i;
+            cur += u'\n';
+            continue;
+        }
+        if (quote) {
+            if (c == u'\'')
+                quote = false;
+        } else if (bracket) {
+            if (c == u']')
+                bracket = false;
+        } else if (c == u'\'') {
+            quote = true;
+        } else if (c == u'[') {
+            bracket = true;
+        } else if (c == u';') {
+            if (!cur.trimmed().isEmpty())
+                out << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty())
+        out << cur.trimmed();
+    return out;
+}
+
+QStringList splitTopLevel(const QString &s)
+{
+    QStringList out;
+    int depth = 0;
+    bool quote = false;
+    int start = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (quote) {
+            if (c == u'\'')
+                quote = false;
+        } else if (c == u'\'') {
+            quote = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            out << s.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    out << s.mid(start).trimmed();
+    return out;
+}
+
+enum class ColKind { Text, Integer, Numeric, DateTime };
+
+ColKind kindOf(const QString &type, const QString &table)
+{
+    static const QStringList text = {"varchar", "char", "nvarchar", "nchar", "text", "ntext"};
+    static const QStringList integer = {"int", "bigint", "smallint", "tinyint", "bit"};
+    static const QStringList numeric = {"money", "smallmoney", "decimal", "numeric", "float", "real"};
+    static const QStringList date = {"datetime", "smalldatetime", "date", "datetime2"};
+    const QString t = type.toLower();
+    if (text.contains(t))
+        return ColKind::Text;
+    if (integer.contains(t))
+        return ColKind::Integer;
+    if (numeric.contains(t))
+        return ColKind::Numeric;
+    if (date.contains(t))
+        return ColKind::DateTime;
+    throw db::DbError(QStringLiteral("Schema of %1: unknown column type %2").arg(table, type));
+}
+
+QString translateExpression(const QString &expr)
+{
+    QString s = db::tsql::translate(QStringLiteral("SELECT ") + expr);
+    if (!s.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
+        throw db::DbError(QStringLiteral("Cannot translate default %1").arg(expr));
+    return s.mid(7);
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString convertCreateTable(const QString &stmt)
+{
+    static const QRegularExpression head(
+        QStringLiteral(R"(^CREATE\s+TABLE\s+([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:dbo)?\s*\.\s*\[?([A-Za-z0-9_#$ ]+?)\]?\s*\((.*)\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = head.match(stmt);
+    if (!m.hasMatch())
+        throw db::DbError(QStringLiteral("Schema statement not understood: %1").arg(stmt.left(200)));
+    const QString table = db::tsql::demoTableName(m.captured(1), m.captured(2));
+    static const QRegularExpression colRe(
+        QStringLiteral(R"(^(\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_$#]*)\s+([A-Za-z0-9_]+)\s*(\([^)]*\))?\s*(.*)$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression identityRe(QStringLiteral(R"(\bIDENTITY\s*(\(\s*\d+\s*,\s*\d+\s*\))?)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression defaultRe(QStringLiteral(R"(\bDEFAULT\s+(\(.*\)|'(?:[^']|'')*'|-?[0-9.]+|NULL)\s*)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList cols;
+    QStringList numericCols;
+    for (const QString &def : splitTopLevel(m.captured(3))) {
+        if (def.isEmpty())
+            continue;
+        if (def.startsWith(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive)
+            || def.startsWith(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) {
+            cols << def;
+            continue;
+        }
+        const auto cm = colRe.match(def);
+        if (!cm.hasMatch())
+            throw db::DbError(QStringLiteral("Schema of %1: column not understood: %2").arg(table, def));
+        QString name = cm.captured(1);
+        if (name.startsWith(u'['))
+            name = name.mid(1, name.size() - 2);
+        const ColKind kind = kindOf(cm.captured(2), table);
+        QString rest = cm.captured(4);
+        QString out = quoted(name);
+        const bool identity = identityRe.match(rest).hasMatch();
+        rest.remove(identityRe);
+        QString defaultClause;
+        const auto dm = defaultRe.match(rest);
+        if (dm.hasMatch()) {
+            QString expr = dm.captured(1);
+            if (expr.startsWith(u'(') && expr.endsWith(u')'))
+                defaultClause = QStringLiteral(" DEFAULT (%1)").arg(translateExpression(expr.mid(1, expr.size() - 2)));
+            else
+                defaultClause = QStringLiteral(" DEFAULT ") + expr;
+            rest.remove(dm.capturedStart(0), dm.capturedLength(0));
+        }
+        switch (kind) {
+        case ColKind::Text:
+            out += QStringLiteral(" TEXT COLLATE ") + QString::fromLatin1(db::kServerCollation);
+            break;
+        case ColKind::Integer:
+            out += identity ? QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" INTEGER");
+            numericCols << name;
+            break;
+        case ColKind::Numeric:
+            out += QStringLiteral(" REAL");
+            numericCols << name;
+            break;
+        case ColKind::DateTime:
+            out += QStringLiteral(" DATETIME");
+            break;
+        }
+        rest = rest.trimmed();
+        if (identity && rest.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+            rest.remove(QStringLiteral("PRIMARY KEY"), Qt::CaseInsensitive);
+        out += defaultClause;
+        if (!rest.trimmed().isEmpty())
+            out += u' ' + rest.trimmed();
+        cols << out;
+    }
+    QString sql = QStringLiteral("CREATE TABLE %1 (\n  %2\n);\n").arg(quoted(table), cols.join(QStringLiteral(",\n  ")));
+    if (!numericCols.isEmpty()) {
+        // The server stores '' given for a number as 0; SQLite would keep the
+        // text, so put the server's value back right after the write.
+        QStringList sets, whenNew;
+        for (const QString &c : numericCols) {
+            sets << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'text' AND trim(%1) = '' THEN 0 ELSE %1 END").arg(quoted(c));
+            whenNew << QStringLiteral("(typeof(NEW.%1) = 'text' AND trim(NEW.%1) = '')").arg(quoted(c));
+        }
+        const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END;\n")
+                                 .arg(quoted(table), sets.join(QStringLiteral(", ")));
+        sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
+                   .arg(quoted(table + QStringLiteral("__empty_num_ins")), quoted(table),
+                        whenNew.join(QStringLiteral(" OR ")), body);
+        QStringList quotedCols;
+        for (const QString &c : numericCols)
+            quotedCols << quoted(c);
+        sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 %5")
+                   .arg(quoted(table + QStringLiteral("__empty_num_upd")), quotedCols.join(QStringLiteral(", ")),
+                        quoted(table), whenNew.join(QStringLiteral(" OR ")), body);
+    }
+    return sql;
+}
+
+QString convertCreateIndex(const QString &stmt)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?(?:NONCLUSTERED\s+|CLUSTERED\s+)?INDEX\s+([A-Za-z_][A-Za-z0-9_]*)\s+ON\s+([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:dbo)?\s*\.\s*([A-Za-z0-9_]+)\s*(\(.*\))\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(stmt);
+    if (!m.hasMatch())
+        throw db::DbError(QStringLiteral("Schema statement not understood: %1").arg(stmt.left(200)));
+    const QString table = db::tsql::demoTableName(m.captured(3), m.captured(4));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 %4;\n")
+        .arg(m.captured(1).toUpper(), quoted(table + QStringLiteral("__") + m.captured(2)), quoted(table), m.captured(5));
+}
+
+} // namespace
+
+QString schemaToSqlite(const QString &schemaText)
+{
+    QString out;
+    for (const QString &stmt : splitStatements(schemaText)) {
+        if (stmt.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+            out += convertCreateTable(stmt);
+        else if (stmt.contains(QLatin1String("INDEX"), Qt::CaseInsensitive))
+            out += convertCreateIndex(stmt);
+        else
+            throw db::DbError(QStringLiteral("Schema statement not understood: %1").arg(stmt.left(200)));
+    }
+    return out;
+}
+
+QStringList schemaFiles() { return filesUnder(QStringLiteral("schema")); }
+QStringList seedFiles() { return filesUnder(QStringLiteral("seed")); }
+QStringList procedureFiles() { return filesUnder(QStringLiteral("procedures")); }
+
+std::shared_ptr<const db::ProcedureCatalog> catalog()
+{
+    static QMutex mutex;
+    static std::shared_ptr<const db::ProcedureCatalog> cached;
+    QMutexLocker lock(&mutex);
+    if (cached)
+        return cached;
+    auto cat = std::make_shared<db::ProcedureCatalog>();
+    for (const QString &file : procedureFiles()) {
+        try {
+            cat->add(db::ProcedureCatalog::parseSource(readFile(file)));
+        } catch (const db::DbError &e) {
+            throw db::DbError(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), e.description()));
+        }
+    }
+    registerNativeProcedures(*cat);
+    cached = cat;
+    return cached;
+}
+
+namespace {
+
+void removeDatabaseFiles(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
+void buildInto(const QString &path)
+{
+    db::DemoOptions opts;
+    opts.path = path;
+    opts.procedures = catalog();
+    auto conn = db::DemoConnection::open(opts);
+    db::Transaction tx(*conn);
+    for (const QString &file : schemaFiles()) {
+        try {
+            conn->runNativeScript(schemaToSqlite(readFile(file)));
+        } catch (const db::DbError &e) {
+            throw db::DbError(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), e.description()), e.sql());
+        }
+    }
+    db::tsql::TranslateOptions topts;
+    topts.allowMultipleStatements = true;
+    for (const QString &file : seedFiles()) {
+        try {
+            for (const QString &stmt : splitStatements(readFile(file)))
+                conn->runNativeScript(db::tsql::translate(stmt, topts));
+        } catch (const db::DbError &e) {
+            throw db::DbError(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), e.description()), e.sql());
+        }
+    }
+    tx.commit();
+}
+
+} // namespace
+
+void createDemoDatabase(const QString &path)
+{
+    // Built beside the target and moved into place, so that a failed build
+    // never leaves a half-made database for the next start to open.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString building = path + QStringLiteral(".building");
+    removeDatabaseFiles(building);
+    try {
+        buildInto(building);
+    } catch (...) {
+        removeDatabaseFiles(building);
+        throw;
+    }
+    removeDatabaseFiles(path);
+    if (!QFile::rename(building, path))
+        throw db::DbError(QStringLiteral("Cannot create the demo database %1").arg(path));
+}
+
+std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock)
+{
+    if (!QFileInfo::exists(path))
+        createDemoDatabase(path);
+    db::DemoOptions opts;
+    opts.path = path;
+    opts.procedures = catalog();
+    opts.clock = clock;
+    return db::DemoConnection::open(opts);
+}
+
+} // namespace hospitaldb

@@ -1,1 +1,0 @@
-int ns_placeholder_hdb = 0;

@@ -1,0 +1,12 @@
+#include "native/NativeProcedures.h"
+
+namespace hospitaldb {
+
+void registerCheckUserDepartmentAccess(db::ProcedureCatalog &catalog);
+
+void registerNativeProcedures(db::ProcedureCatalog &catalog)
+{
+    registerCheckUserDepartmentAccess(catalog);
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,39 @@
+# Shared by ./run and ./test: installs the Debian packages the program needs
+# (only when some are missing) and builds it.
+
+NS_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev
+  libqt6sql6-odbc libqt6sql6-sqlite unixodbc-dev tdsodbc libsqliteodbc
+  libsqlite3-dev libgtest-dev libbenchmark-dev libkainjow-mustache-dev
+  xvfb xauth
+)
+
+ns_install_packages() {
+  local missing=()
+  local p
+  for p in "${NS_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+ns_build() {
+  local werror=OFF
+  if [ "${CI:-}" = "true" ]; then
+    werror=ON
+  fi
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNS_WARNINGS_AS_ERRORS=$werror >/dev/null
+  cmake --build build --parallel "$(nproc)"
+}

@@ -1,0 +1,24 @@
+#include "platform/components/KeyPressFilter.h"
+
+#include <QChar>
+
+namespace components {
+
+int KeyPressFilter::AllUppers(int keyCode) const
+{
+    if (keyCode < 0 || keyCode > 0xFFFF)
+        return keyCode;
+    return QChar(char16_t(keyCode)).toUpper().unicode();
+}
+
+bool KeyPressFilter::IsNumber(int keyCode) const
+{
+    return keyCode >= '0' && keyCode <= '9';
+}
+
+void registerPlatformComponents(Registry &registry)
+{
+    registry.registerClass<KeyPressFilter>(QString::fromLatin1(KeyPressFilter::progId));
+}
+
+} // namespace components

@@ -1,0 +1,205 @@
+#include "platform/db/ProcedureCatalog.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlServerEmulation.h"
+#include "platform/db/TsqlTranslator.h"
+#include "platform/text/OldForms.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+QString ProcedureCatalog::key(const QString &fullName)
+{
+    return QualifiedName::parse(fullName).canonical().toUpper();
+}
+
+void ProcedureCatalog::add(EmulatedProcedure proc)
+{
+    proc.fullName = QualifiedName::parse(proc.fullName).canonical();
+    m_procs.insert(proc.fullName.toUpper(), std::move(proc));
+}
+
+const EmulatedProcedure *ProcedureCatalog::find(const QString &fullName) const
+{
+    QString k;
+    try {
+        k = key(fullName);
+    } catch (const DbError &) {
+        return nullptr;
+    }
+    auto it = m_procs.constFind(k);
+    return it == m_procs.constEnd() ? nullptr : &it.value();
+}
+
+QStringList ProcedureCatalog::names() const
+{
+    QStringList out;
+    for (const auto &p : m_procs)
+        out << p.fullName;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+namespace {
+
+QVariant parseDefault(const QString &literal)
+{
+    const QString t = literal.trimmed();
+    if (t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QVariant();
+    if (t.size() >= 2 && t.startsWith(u'\'') && t.endsWith(u'\''))
+        return t.mid(1, t.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    if (t.size() >= 3 && (t.startsWith(QLatin1String("N'")) || t.startsWith(QLatin1String("n'"))) && t.endsWith(u'\''))
+        return t.mid(2, t.size() - 3).replace(QLatin1String("''"), QLatin1String("'"));
+    bool ok = false;
+    const qlonglong i = t.toLongLong(&ok);
+    if (ok)
+        return i;
+    const auto d = Decimal::parse(t);
+    if (d)
+        return d->toDouble();
+    throw DbError(QStringLiteral("Unsupported parameter default: %1").arg(literal));
+}
+
+// Splits at commas that are outside quotes and parentheses.
+QStringList splitTopLevel(const QString &s)
+{
+    QStringList out;
+    int depth = 0;
+    bool quote = false;
+    int start = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (quote) {
+            if (c == u'\'')
+                quote = false;
+        } else if (c == u'\'') {
+            quote = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            out << s.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    out << s.mid(start);
+    return out;
+}
+
+QString stripLineComments(const QString &src)
+{
+    QStringList lines = src.split(u'\n');
+    for (QString &l : lines) {
+        // Only whole-line comments: a "--" inside a string literal must stay.
+        if (l.trimmed().startsWith(QLatin1String("--")))
+            l.clear();
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+EmulatedProcedure ProcedureCatalog::parseSource(const QString &source)
+{
+    static const QRegularExpression header(
+        QStringLiteral(R"(^\s*CREATE\s+PROC(?:EDURE)?\s+([^\s(]+)\s*(.*?)\bAS\b(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QString src = stripLineComments(source);
+    const auto m = header.match(src);
+    if (!m.hasMatch())
+        throw DbError(QStringLiteral("Not a procedure source: expected CREATE PROCEDURE <name> <parameters> AS <body>"));
+    EmulatedProcedure p;
+    p.fullName = QualifiedName::parse(m.captured(1)).canonical();
+    QString params = m.captured(2).trimmed();
+    if (params.startsWith(u'(') && params.endsWith(u')'))
+        params = params.mid(1, params.size() - 2);
+    static const QRegularExpression paramRe(
+        QStringLiteral(R"(^\s*@([A-Za-z_][A-Za-z0-9_]*)\s+([A-Za-z]+)\s*(?:\([^)]*\))?\s*(?:=\s*(.+?))?\s*$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (!params.isEmpty()) {
+        for (const QString &part : splitTopLevel(params)) {
+            if (part.trimmed().isEmpty())
+                continue;
+            const auto pm = paramRe.match(part);
+            if (!pm.hasMatch())
+                throw DbError(QStringLiteral("Procedure %1: bad parameter declaration: %2").arg(p.fullName, part.trimmed()));
+            ProcedureParameter pp;
+            pp.name = pm.captured(1);
+            pp.type = pm.captured(2).toLower();
+            if (pm.capturedLength(3) > 0) {
+                pp.hasDefault = true;
+                pp.defaultValue = parseDefault(pm.captured(3));
+            }
+            p.parameters << pp;
+        }
+    }
+    tsql::TranslateOptions opts;
+    opts.allowNamedParameters = true;
+    opts.allowMultipleStatements = true;
+    try {
+        p.body = tsql::translate(m.captured(3).trimmed(), opts);
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("Procedure %1: %2").arg(p.fullName, e.description()));
+    }
+    return p;
+}
+
+QVariant ProcedureCatalog::convertArgument(const QVariant &value, const QString &type, const QString &paramName)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    static const QStringList intTypes = {QStringLiteral("int"), QStringLiteral("bigint"), QStringLiteral("smallint"),
+                                         QStringLiteral("tinyint"), QStringLiteral("bit")};
+    static const QStringList numTypes = {QStringLiteral("money"), QStringLiteral("smallmoney"), QStringLiteral("decimal"),
+                                         QStringLiteral("numeric"), QStringLiteral("float"), QStringLiteral("real")};
+    static const QStringList dateTypes = {QStringLiteral("datetime"), QStringLiteral("smalldatetime"), QStringLiteral("date"),
+                                          QStringLiteral("datetime2")};
+    const auto failed = [&](const QString &target) {
+        return DbError(QStringLiteral("Error converting data type %1 to %2 (parameter @%3).")
+                           .arg(value.typeName() ? QString::fromLatin1(value.typeName()) : QStringLiteral("value"), target, paramName));
+    };
+    if (intTypes.contains(type) || numTypes.contains(type)) {
+        Decimal d;
+        if (value.typeId() == QMetaType::QString) {
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty()) {
+                d = Decimal();
+            } else if (type == QLatin1String("bit") && t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+                d = Decimal(1);
+            } else if (type == QLatin1String("bit") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+                d = Decimal(0);
+            } else {
+                const auto parsed = Decimal::parse(t);
+                if (!parsed)
+                    throw failed(type);
+                d = *parsed;
+            }
+        } else {
+            d = Recordset::valueToDecimal(value);
+        }
+        if (intTypes.contains(type)) {
+            if (type == QLatin1String("bit"))
+                return qlonglong(d.isZero() ? 0 : 1);
+            if (d.round(0) != d)
+                throw failed(type);
+            return qlonglong(d.toInteger());
+        }
+        return d.toDouble();
+    }
+    if (dateTypes.contains(type)) {
+        const QDateTime dt = Recordset::valueToDateTime(value);
+        if (!dt.isValid())
+            throw failed(type);
+        return demoDateTimeText(dt);
+    }
+    // Text types: numbers and dates become their text.
+    if (value.typeId() == QMetaType::QDateTime)
+        return demoDateTimeText(value.toDateTime());
+    return Recordset::valueToText(value);
+}
+
+} // namespace db

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace db {
+
+class DemoConnection;
+
+// One declared parameter of an emulated procedure.
+struct ProcedureParameter {
+    QString name;      // without the '@'
+    QString type;      // the declared SQL Server type, lower case: "varchar", "int", "money", "datetime", ...
+    bool hasDefault = false;
+    QVariant defaultValue;  // invalid = NULL
+};
+
+// A stored procedure of the hospital database as the demo database emulates
+// it: either an SQL body (T-SQL with @name parameters, translated once) or a
+// C++ function for what SQL cannot say.
+struct EmulatedProcedure {
+    QString fullName;  // canonical "STATION..sp_Name"
+    QList<ProcedureParameter> parameters;
+    QString body;      // SQLite dialect, already translated
+    // Receives the arguments converted to the declared types, one per
+    // parameter (defaults filled in).
+    std::function<Recordset(DemoConnection &, const QList<QVariant> &)> native;
+};
+
+class ProcedureCatalog {
+public:
+    void add(EmulatedProcedure proc);
+    // Finds a procedure by any spelling of its full name; nullptr when absent.
+    const EmulatedProcedure *find(const QString &fullName) const;
+    int size() const { return int(m_procs.size()); }
+    QStringList names() const;
+
+    // Reads a procedure source:
+    //   CREATE PROCEDURE STATION..sp_Name
+    //       @Idnum varchar(20),
+    //       @Amount money = 0
+    //   AS
+    //   <statements separated by ';'>
+    // Throws DbError when the text is not of that form or the body does not
+    // translate.
+    static EmulatedProcedure parseSource(const QString &source);
+
+    // Converts an argument to a declared type the way SQL Server does when it
+    // passes arguments: text to numbers ('' is 0), numbers to text, dates to
+    // the demo database's date-time text. Throws DbError when it cannot.
+    static QVariant convertArgument(const QVariant &value, const QString &type, const QString &paramName);
+
+private:
+    static QString key(const QString &fullName);
+    QHash<QString, EmulatedProcedure> m_procs;
+};
+
+} // namespace db

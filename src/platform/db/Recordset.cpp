@@ -1,0 +1,149 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlServerEmulation.h"
+#include "platform/text/OldForms.h"
+
+namespace db {
+
+Recordset::Recordset(QStringList columns) : m_columns(std::move(columns))
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString key = m_columns[i].toLower();
+        if (!m_index.contains(key))
+            m_index.insert(key, i);
+    }
+}
+
+void Recordset::appendRow(QList<QVariant> row)
+{
+    row.resize(m_columns.size());
+    m_rows.append(std::move(row));
+}
+
+int Recordset::columnIndex(const QString &name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
+
+void Recordset::moveNext()
+{
+    if (m_pos < recordCount())
+        ++m_pos;
+}
+
+void Recordset::movePrevious()
+{
+    if (m_pos >= 0)
+        --m_pos;
+}
+
+void Recordset::setPosition(int row)
+{
+    m_pos = row;
+}
+
+int Recordset::requireColumn(const QString &name) const
+{
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(name));
+    return i;
+}
+
+void Recordset::requireCurrent() const
+{
+    if (m_pos < 0 || m_pos >= recordCount())
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int c = requireColumn(name);
+    requireCurrent();
+    return m_rows[m_pos][c];
+}
+
+QVariant Recordset::value(int column) const
+{
+    if (column < 0 || column >= fieldCount())
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(column));
+    requireCurrent();
+    return m_rows[m_pos][column];
+}
+
+const QVariant &Recordset::at(int row, int column) const
+{
+    return m_rows.at(row).at(column);
+}
+
+QString Recordset::valueToText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return Decimal::fromDouble(v.toDouble()).toPlainString();
+    case QMetaType::QDateTime:
+        return text::oldDateText(v.toDateTime());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        if (v.userType() == qMetaTypeId<Decimal>())
+            return v.value<Decimal>().toPlainString();
+        return v.toString();
+    }
+}
+
+Decimal Recordset::valueToDecimal(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return Decimal();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal::fromDouble(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Decimal(v.toLongLong());
+    case QMetaType::Bool:
+        return Decimal(v.toBool() ? 1 : 0);
+    default:
+        if (v.userType() == qMetaTypeId<Decimal>())
+            return v.value<Decimal>();
+        return text::leadingNumber(v.toString());
+    }
+}
+
+bool Recordset::valueToBool(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return !valueToDecimal(v).isZero();
+}
+
+QDateTime Recordset::valueToDateTime(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    const QString t = v.toString().trimmed();
+    QDateTime dt = parseDemoDateTime(t);
+    if (!dt.isValid())
+        dt = text::parseOldDateTime(t);
+    return dt;
+}
+
+} // namespace db

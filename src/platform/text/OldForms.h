@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The text forms of numbers and dates that the ward's windows show and read.
+// Values travel to the database as bound numbers and date-times; these forms
+// are only for what a person sees or types.
+namespace text {
+
+// The leading number of a text, as entry grids read their cells: leading
+// blanks are skipped, an optional sign and the longest run of digits with at
+// most one decimal point are read; a text that does not begin with a number
+// reads as 0. "12.5 tabs" -> 12.5, "abc" -> 0, " -3" -> -3.
+db::Decimal leadingNumber(const QString &text);
+
+// Computed numbers written back into cells: plain decimal text, no grouping.
+inline QString plainNumber(const db::Decimal &d) { return d.toPlainString(); }
+
+// "mm/dd/yyyy hh:mm:ss AM/PM", the form handed to reports and components.
+QString usDateTime(const QDateTime &dt);
+// "mm/dd/yyyy"
+QString usDate(const QDate &d);
+
+// How a date value reads as text on the ward's desktops: "3/1/2026 8:05:00 AM",
+// or "3/1/2026" when the time is midnight.
+QString oldDateText(const QDateTime &dt);
+
+// Reads "m/d/yyyy", "m/d/yyyy h:mm[:ss] AM/PM" and "m/d/yyyy H:mm[:ss]";
+// invalid otherwise.
+QDateTime parseOldDateTime(const QString &text);
+
+} // namespace text

@@ -1,0 +1,30 @@
+#include "platform/ui/ErrorBox.h"
+
+#include "platform/app/ProgramLog.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MessageBox.h"
+
+void ShowErrorMessage(const QString &description)
+{
+    ui::msgBox(description + QStringLiteral("\n\nPlease notify your IT department."), ui::Buttons::Ok,
+               ui::Icon::Information, QStringLiteral("Notification"));
+}
+
+void ShowErrorMessage(const std::exception &error)
+{
+    // A database error caught as std::exception still gets its own handling.
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&error)) {
+        ShowErrorMessage(*dbError);
+        return;
+    }
+    ShowErrorMessage(QString::fromUtf8(error.what()));
+}
+
+void ShowErrorMessage(const db::DbError &error)
+{
+    // Statements carry '?' placeholders, never values, so the text is safe
+    // to keep.
+    if (!error.sql().isEmpty())
+        app::programLog(QStringLiteral("Database error: %1\n%2").arg(error.description(), error.sql()));
+    ShowErrorMessage(error.description());
+}

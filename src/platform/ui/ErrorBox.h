@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace db {
+class DbError;
+}
+
+// The common error box of the program: the error's description, two line
+// breaks and "Please notify your IT department.", titled "Notification",
+// with the information icon and an OK button.
+void ShowErrorMessage(const QString &description);
+// The exception's what() as the description.
+void ShowErrorMessage(const std::exception &error);
+// The database's description; the failed statement goes to the program log.
+void ShowErrorMessage(const db::DbError &error);

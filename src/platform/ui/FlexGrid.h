@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace db {
+class Recordset;
+}
+
+namespace ui {
+
+// A colour value of the old program (&HBBGGRR: red in the low byte). Values
+// with the high bit set (&H800000xx) are the system colours, taken from the
+// application's palette.
+QColor vbColor(quint32 bbggrr);
+
+// The old flex grid's conventions over a QTableWidget, so that the windows'
+// row and column numbers stay those of the old code:
+// - row 0 is the fixed heading row, shown as the horizontal header; data rows
+//   are 1 .. rows()-1 and sit at table row (row - 1);
+// - column 0 is the fixed first column: a real column, grey and not
+//   selectable, so column numbers are the table's own.
+// Cells hold text. Editing in the grid itself is off (the windows lay their
+// own editor over a cell); reads and writes outside the grid are ignored
+// with a warning. Like the old grid it starts with 2 rows and 2 columns.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);
+
+    // "|"-separated headings starting at column 0; a leading '<', '>' or '^'
+    // aligns that column left, right or centred (no sign: text left, numbers
+    // right). Grows the grid to the headings named, never shrinks it, and
+    // sizes each named column to its heading, blanks included.
+    void setFormatString(const QString &format);
+
+    // Widths and heights in twips, 15 to a pixel. A width of 0 hides the
+    // column, -1 gives the default width. A width is read back as it was set
+    // unless the column was resized since.
+    void setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;
+    // Row 0 is the heading row.
+    void setRowHeightTwips(int row, int twips);
+    int rowHeightTwips(int row) const;
+    void setRowHeightMinTwips(int twips);
+    // Switching redraw off while refilling avoids flicker, as in the old grid.
+    void setRedraw(bool on);
+
+    // Qt::Alignment() means general: text left, numbers right.
+    void setColAlignment(int col, Qt::Alignment alignment);
+    Qt::Alignment colAlignment(int col) const;
+    // Overrides the column's alignment for one cell until it is cleared.
+    void setCellAlignment(int row, int col, Qt::Alignment alignment);
+
+    // Data rows + 1 (the heading row), like the old Rows; at least 1.
+    int rows() const { return rowCount() + 1; }
+    void setRows(int rows);
+    int cols() const { return columnCount(); }
+    void setCols(int cols);
+
+    // Row 0 is the heading text.
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    // The current cell's text (the old Text).
+    QString text() const { return textMatrix(row(), col()); }
+    void setText(const QString &text) { setTextMatrix(row(), col(), text); }
+
+    // Appends a row (or inserts it before data row `row`) whose cells, from
+    // column 0, are the tab-separated parts of the text.
+    void addItem(const QString &tabSeparatedCells, int row = -1);
+    void removeItem(int row);
+    // Empties every cell, headings included, and drops cell colours and
+    // fonts; rows, columns, widths and column alignments stay.
+    void clearGrid();
+
+    // The current cell. Without one, row() is 1 (0 when there is no data
+    // row) and col() is 1 (0 when there is no second column), the old
+    // grid's defaults.
+    int row() const;
+    void setRow(int row);
+    int col() const;
+    void setCol(int col);
+
+    // Colours and fonts of a cell (row 0: of a heading). An invalid colour
+    // restores the default.
+    void setCellBackColor(int row, int col, const QColor &color);
+    QColor cellBackColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor &color);
+    QColor cellForeColor(int row, int col) const;
+    // Every column but the fixed one.
+    void setRowBackColor(int row, const QColor &color);
+    void setCellBold(int row, int col, bool bold);
+    bool cellBold(int row, int col) const;
+
+    // The grid always keeps one data row; an empty grid is one whose row 1
+    // has nothing in column 1.
+    bool isEmptyGrid() const;
+    // cells[i] goes to column i + 1. Writes into row 1 when its column 1 is
+    // empty, else into a new last row; answers the row written.
+    int appendLine(const QStringList &cells);
+    // Removes the row, or, when it is the only data row, empties its cells
+    // from column 1 on.
+    void removeLine(int row);
+    // One data row, empty and without cell formatting.
+    void resetToOneEmptyRow();
+
+    // Headings from the column names (from column 1; column 0 stays the
+    // fixed column), one row per record (one empty row when there is none).
+    // Replaces all text and cell formatting.
+    void bindRecordset(const db::Recordset &recordset);
+
+    static int twipsToPixels(int twips);
+
+signals:
+    // In grid coordinates; a click on a heading gives row 0.
+    void cellClickedAt(int row, int col);
+    void cellDoubleClickedAt(int row, int col);
+    // The current cell moved (the old RowColChange/EnterCell).
+    void rowColChanged(int row, int col);
+
+private:
+    bool validCell(int row, int col, const char *what) const;
+    QTableWidgetItem *cellItem(int row, int col);
+    const QTableWidgetItem *existingItem(int row, int col) const;
+    QTableWidgetItem *headingItem(int col);
+    QTableWidgetItem *newFixedItem() const;
+    void applyAlignment(QTableWidgetItem *item, int col, bool heading) const;
+    void resetCell(int row, int col, bool keepText);
+    void onRowsInserted(int first, int last);
+    void onColumnsInserted(int first, int last);
+    void onColumnsRemoved(int first, int last);
+
+    QList<Qt::Alignment> m_colAlign;   // per column; empty = general
+    QList<int> m_widthTwips;           // per column; -1 = not set by twips
+};
+
+} // namespace ui

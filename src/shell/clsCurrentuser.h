@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/components/OutsideComponent.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+// Where the current-user component connects: the hospital's SQL Server
+// through ODBC, or the demo database file. Kept in the component's own
+// settings file (an INI file in the user's configuration folder); it never
+// holds a password.
+struct ConnectionSettings {
+    enum class Backend { Demo, SqlServer };
+    Backend backend = Backend::Demo;
+
+    // Demo database
+    QString demoFile;   // empty: demo-hospital.db in the user's data folder
+    QString clock;      // "fixed:<ISO date-time>", "offset:<seconds>" or empty
+
+    // SQL Server
+    QString driver = QStringLiteral("FreeTDS");
+    QString server;
+    int port = 1433;
+    QString database = QStringLiteral("STATION");
+    QString tdsVersion = QStringLiteral("7.4");
+    // A whole ODBC connection text (for example "DSN=HospitalSql"), used
+    // instead of the fields above; the login then comes from the data source.
+    QString connectionString;
+    // True: the user id and password typed at sign-in are the SQL Server
+    // login. False: the login comes from the data source (DSN or
+    // connectionString).
+    bool signInIsServerLogin = true;
+
+    // The password scrambler's key and start value; every desktop of one
+    // database must use the same.
+    QString scrambleKey;
+    int scrambleStartValue = 0;
+
+    static QString defaultPath();
+    // Missing file or keys give the defaults.
+    static ConnectionSettings load(const QString &path = defaultPath());
+    void save(const QString &path = defaultPath()) const;
+    QString effectiveDemoFile() const;
+};
+
+// The claim-form object of the insurance classes library.
+class clsCF4 {
+public:
+    QString IdNum;
+    QString StationID;
+    QString Title;
+    bool ShowPrint = false;
+    QString HospitalName;
+    QString HospitalAddress;
+    QString ReportPath;
+    QString EmployeeCode;
+
+    // A read-only summary of the admission's claim-form requirements.
+    void ShowEntry(QWidget *parent = nullptr);
+    // True when every claim-form requirement of the admission IdNum is met.
+    bool ValidateRequirements();
+
+    db::Connection *connection = nullptr;
+};
+
+// The insurance classes library of the current-user component.
+class kelvorclasses {
+public:
+    bool UseClasses = false;
+    void InitWithDB(db::Connection &conn);
+    // The same object on every read.
+    clsCF4 &getClsCF4() { return m_cf4; }
+
+private:
+    clsCF4 m_cf4;
+};
+
+// The current-user component ("Kelvor_User.clsCurrentuser"): signs the user
+// in and owns the program's one database connection.
+class clsCurrentuser : public components::OutsideComponent {
+public:
+    static constexpr const char *progId = "Kelvor_User.clsCurrentuser";
+
+    clsCurrentuser();
+    ~clsCurrentuser() override;
+
+    QString PasswordDeptCode;
+    QWidget *hwndParentForm = nullptr;
+
+    // Shows the sign-in screen; returns when the user is done with it.
+    void ShowMain();
+    bool Connected() const { return m_connected; }
+
+    // The one shared connection. Throws db::DbError when not connected.
+    db::Connection &sqlConnection() const;
+
+    const QString &EmployeeCode() const { return m_employeeCode; }
+    const QString &EmployeeName() const { return m_employeeName; }
+    const QString &Initial() const { return m_initial; }
+    QString servername() const;
+    QString Database() const;
+    QString UserID() const { return m_serverUser; }
+    // "ALL" lets the charge-slip setting choose another station.
+    const QString &Station() const { return m_station; }
+
+    // Asks the signed-in user to confirm with the password before the user
+    // rights are edited; True when confirmed.
+    bool checkusersettings();
+
+    kelvorclasses &getKelvorclasses() { return m_classes; }
+
+    const ConnectionSettings &settings() const { return m_settings; }
+    void setSettings(const ConnectionSettings &s) { m_settings = s; }
+
+    // Opens the connection of the settings (the sign-in screen calls this
+    // with what was typed). Throws db::DbError.
+    void connect(const QString &userId, const QString &password);
+    // Checks an employee against the station with the database's own sign-in
+    // check; on success the employee becomes the signed-in user. Answers
+    // false when the database refuses.
+    bool signIn(const QString &userId, const QString &password);
+    // Scrambles a password with the configured key (mode "E").
+    QString scramble(const QString &password) const;
+
+    // For tests and tools: adopt an open connection and an employee without
+    // the sign-in screen.
+    void adopt(std::unique_ptr<db::Connection> conn, const QString &employeeCode, const QString &employeeName,
+               const QString &initial, const QString &station = QString());
+
+private:
+    ConnectionSettings m_settings;
+    std::unique_ptr<db::Connection> m_conn;
+    bool m_connected = false;
+    QString m_employeeCode;
+    QString m_employeeName;
+    QString m_initial;
+    QString m_station;
+    QString m_serverUser;
+    kelvorclasses m_classes;
+};

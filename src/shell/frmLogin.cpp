@@ -1,0 +1,57 @@
+#include "shell/frmLogin.h"
+
+#include "platform/app/ProgramLog.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/KeyFilter.h"
+#include "shell/clsCurrentuser.h"
+#include "ui_frmLogin.h"
+
+frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmLogin>()), m_session(session)
+{
+    ui->setupUi(this);
+    ::ui::KeyFilter::install(ui->txtUserID, ::ui::KeyFilter::NoQuote);
+    const ConnectionSettings &s = session.settings();
+    if (s.backend == ConnectionSettings::Backend::Demo) {
+        ui->lblServer->setText(tr("Demo database: %1").arg(s.effectiveDemoFile()));
+        // The demo database's users are demo data, shown so that anybody can
+        // try the program.
+        ui->lblDemoUsers->setText(tr("Demo users (user ID / password): ADMIN / admin123 (administrator), "
+                                     "CNURSE / charge123 (charge nurse, supervisor), SNURSE / nurse123 (staff nurse), "
+                                     "QNURSE / nurse123 (second ward)."));
+    } else {
+        ui->lblServer->setText(tr("Server: %1   Database: %2")
+                                   .arg(s.connectionString.isEmpty() ? s.server : tr("(data source)"), s.database));
+        ui->lblDemoUsers->hide();
+    }
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::confirm);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->txtUserID, &QLineEdit::returnPressed, ui->txtPassword, qOverload<>(&QWidget::setFocus));
+    connect(ui->txtPassword, &QLineEdit::returnPressed, this, &frmLogin::confirm);
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::confirm()
+{
+    ui->lblError->clear();
+    const QString user = ui->txtUserID->text().trimmed();
+    if (user.isEmpty()) {
+        ui->lblError->setText(tr("Please enter your user ID."));
+        ui->txtUserID->setFocus();
+        return;
+    }
+    try {
+        m_session.connect(user, ui->txtPassword->text());
+        if (m_session.signIn(user, ui->txtPassword->text())) {
+            accept();
+            return;
+        }
+        ui->lblError->setText(tr("Invalid user ID or password, or the user may not work at this station."));
+    } catch (const db::DbError &e) {
+        app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + e.description());
+        ui->lblError->setText(tr("Cannot reach the database: %1").arg(e.description()));
+    }
+    ui->txtPassword->clear();
+    ui->txtPassword->setFocus();
+}

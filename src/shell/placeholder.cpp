@@ -1,1 +1,0 @@
-int ns_placeholder_shell = 0;

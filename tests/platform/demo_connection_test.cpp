@@ -1,0 +1,341 @@
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DemoConnection.h"
+#include "support/TestDatabase.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <thread>
+
+using testsupport::DemoDbTest;
+
+namespace {
+
+int countLogs(db::Connection &c)
+{
+    return int(c.open("SELECT COUNT(*) AS N FROM STATION..tbStationLogs").integer("N"));
+}
+
+QString hospitalName(db::Connection &c)
+{
+    return c.open("SELECT TOP 1 Company FROM PATIENT_DATA..tbHospitalInfo").text("Company");
+}
+
+} // namespace
+
+TEST_F(DemoDbTest, HostileTextIsStoredAndFoundLiterally)
+{
+    const QString values[] = {
+        QStringLiteral("O'Brien"),
+        QStringLiteral("'; DROP TABLE x; --"),
+        QStringLiteral("'; DELETE STATION..tbStationLogs; --"),
+        QStringLiteral("100% sure_"),
+        QStringLiteral("Peña, José Ñino — ünïcödé"),
+    };
+    for (const QString &v : values) {
+        conn().callProcedure("STATION..sp_Save_Station_Logs", {v, v, "nurse1", "NWX"});
+        const db::Recordset rs = conn().open("SELECT Idnum, Remarks FROM STATION..tbStationLogs WHERE Remarks = ?", {v});
+        ASSERT_EQ(rs.recordCount(), 1) << v.toStdString();
+        EXPECT_EQ(rs.text("Remarks"), v);
+        EXPECT_EQ(rs.text("idnum"), v);
+    }
+    EXPECT_EQ(countLogs(conn()), int(std::size(values)));
+    // A LIKE pattern built from bound text matches its wildcard literally
+    // only where the caller means it to.
+    EXPECT_EQ(conn().open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks LIKE ? + '%'", {"100%"}).integer(0), 1);
+}
+
+TEST_F(DemoDbTest, TextComparesLikeTheServer)
+{
+    conn().callProcedure("STATION..sp_Save_Station_Logs", {"a-1001", "x", "Nurse1", "nwx"});
+    struct Case {
+        const char *probe;
+        int found;
+    } cases[] = {
+        {"A-1001", 1}, {"a-1001   ", 1}, {"A-1001", 1}, {" a-1001", 0}, {"a-100", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(conn().open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ?", {c.probe}).integer(0), c.found)
+            << c.probe;
+    EXPECT_EQ(conn().open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE StationID = 'NWX' AND UserID = 'NURSE1'").integer(0), 1);
+}
+
+TEST_F(DemoDbTest, EmptyTextForANumberIsStoredAsZero)
+{
+    conn().runNativeScript(hospitaldb::schemaToSqlite(
+        "CREATE TABLE STATION..tbQty (Name varchar(10), Qty int, Amount money, Flag bit)"));
+    conn().execute("INSERT INTO STATION..tbQty (Name, Qty, Amount, Flag) VALUES (?, ?, ?, ?)", {"", "", " ", ""});
+    db::Recordset rs = conn().open("SELECT Name, Qty, Amount, Flag FROM STATION..tbQty");
+    EXPECT_EQ(rs.text("Name"), "");
+    EXPECT_FALSE(rs.isNull("Name"));
+    for (const char *col : {"Qty", "Amount", "Flag"}) {
+        EXPECT_NE(rs.value(col).typeId(), QMetaType::QString) << col;
+        EXPECT_EQ(rs.integer(col), 0) << col;
+    }
+    conn().execute("UPDATE STATION..tbQty SET Qty = ?", {"5"});
+    conn().execute("UPDATE STATION..tbQty SET Amount = ?", {""});
+    rs = conn().open("SELECT Qty, Amount FROM STATION..tbQty");
+    EXPECT_EQ(rs.integer("Qty"), 5);
+    EXPECT_EQ(rs.text("Amount"), "0");
+}
+
+TEST_F(DemoDbTest, RolledBackTransactionLeavesEveryHospitalDatabaseUnchanged)
+{
+    const QString name = hospitalName(conn());
+    {
+        db::Transaction tx(conn());
+        conn().callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
+        conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
+        EXPECT_EQ(hospitalName(conn()), "Changed");
+        tx.rollback();
+    }
+    EXPECT_EQ(countLogs(conn()), 0);
+    EXPECT_EQ(hospitalName(conn()), name);
+
+    // A guard that goes out of scope by an error rolls back too.
+    try {
+        db::Transaction tx(conn());
+        conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
+        conn().execute("INSERT INTO STATION..tbNoSuchTable (x) VALUES (1)");
+        tx.commit();
+    } catch (const db::DbError &) {
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(hospitalName(conn()), name);
+
+    // Committed work is seen by another desktop.
+    {
+        db::Transaction tx(conn());
+        conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Committed"});
+        tx.commit();
+    }
+    EXPECT_EQ(hospitalName(*database().openAnother()), "Committed");
+}
+
+TEST_F(DemoDbTest, TransactionsNestLikeTheServer)
+{
+    conn().beginTransaction();
+    conn().beginTransaction();
+    conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Inner"});
+    conn().commitTransaction();  // only counts down
+    EXPECT_TRUE(conn().inTransaction());
+    conn().rollbackTransaction();  // undoes the inner work too
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_NE(hospitalName(conn()), "Inner");
+    EXPECT_THROW(conn().commitTransaction(), db::DbError);
+    EXPECT_THROW(conn().rollbackTransaction(), db::DbError);
+}
+
+TEST_F(DemoDbTest, TwoDesktopsNeverDrawTheSameNumber)
+{
+    constexpr int kDraws = 1000;
+    QList<std::int64_t> drawn[2];
+    std::exception_ptr failure[2];
+    auto work = [&](int i) {
+        try {
+            auto c = database().openAnother();
+            for (int n = 0; n < kDraws; ++n) {
+                // Half the draws inside a caller's transaction, as a posting does.
+                if (n % 2) {
+                    db::Transaction tx(*c);
+                    drawn[i] << c->drawNextNumber("STATION..tbNWXChargeSlip", "ChargeSlip");
+                    tx.commit();
+                } else {
+                    drawn[i] << c->drawNextNumber("STATION..tbNWXChargeSlip", "ChargeSlip");
+                }
+            }
+        } catch (...) {
+            failure[i] = std::current_exception();
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    for (auto &f : failure)
+        if (f)
+            std::rethrow_exception(f);
+    QSet<std::int64_t> all;
+    for (auto &list : drawn)
+        for (auto n : list)
+            all.insert(n);
+    EXPECT_EQ(all.size(), 2 * kDraws);
+    EXPECT_EQ(conn().open("SELECT ChargeSlip FROM STATION..tbNWXChargeSlip").integer(0), 100000 + 2 * kDraws);
+}
+
+TEST_F(DemoDbTest, NumberDrawnInARolledBackTransactionIsGivenBack)
+{
+    const auto first = conn().drawNextNumber("STATION..tbNWXChargeSlip", "AssessNum");
+    {
+        db::Transaction tx(conn());
+        EXPECT_EQ(conn().drawNextNumber("STATION..tbNWXChargeSlip", "AssessNum"), first + 1);
+    }
+    EXPECT_EQ(conn().drawNextNumber("STATION..tbNWXChargeSlip", "AssessNum"), first + 1);
+    EXPECT_THROW(conn().drawNextNumber("STATION..tbNWXChargeSlip", "AssessNum; DROP"), db::DbError);
+    EXPECT_THROW(conn().drawNextNumber("STATION..tbNoSuchTable", "AssessNum"), db::DbError);
+}
+
+class FixedClockTest : public DemoDbTest {
+protected:
+    db::ClockSetting clock() const override
+    {
+        db::ClockSetting c;
+        c.fixed = QDateTime(QDate(2026, 3, 1), QTime(23, 59, 30));
+        return c;
+    }
+};
+
+TEST_F(FixedClockTest, ServerClockCanBeFixedAndOffset)
+{
+    const QDateTime fixed(QDate(2026, 3, 1), QTime(23, 59, 30));
+    EXPECT_EQ(conn().serverNow(), fixed);
+    EXPECT_EQ(conn().open("SELECT GETDATE() AS Now").dateTime("Now"), fixed);
+    conn().callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
+    EXPECT_EQ(conn().open("SELECT Transdate FROM STATION..tbStationLogs").dateTime(0), fixed);
+
+    db::ClockSetting moved = conn().clock();
+    moved.offsetSeconds = 60;
+    conn().setClock(moved);
+    EXPECT_EQ(conn().open("SELECT getdate()").dateTime(0), fixed.addSecs(60));
+
+    EXPECT_EQ(db::ClockSetting::fromText("fixed:2026-03-01T08:00:00").now(), QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    EXPECT_EQ(db::ClockSetting::fromText("offset:-3600").offsetSeconds, -3600);
+    EXPECT_THROW(db::ClockSetting::fromText("tomorrow"), db::DbError);
+}
+
+TEST_F(DemoDbTest, ProcedureArgumentsAreCheckedLikeTheServer)
+{
+    EXPECT_THROW(conn().callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX", "extra"}), db::DbError);
+    try {
+        conn().callProcedure("STATION..sp_Save_Station_Logs", {"1", "x"});
+        FAIL() << "too few arguments accepted";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(),
+                  "Procedure or function 'sp_Save_Station_Logs' expects parameter '@UserID', which was not supplied.");
+    }
+    EXPECT_THROW(conn().callProcedure("STATION..sp_NoSuchProcedure"), db::DbError);
+    // Any spelling of the name reaches the same procedure; arguments are
+    // converted to the declared types.
+    conn().callProcedure("station.dbo.SP_SAVE_STATION_LOGS", {12345, db::Decimal(7), db::Null, "NWX"});
+    const db::Recordset rs = conn().open("SELECT Idnum, Remarks, UserID FROM STATION..tbStationLogs");
+    EXPECT_EQ(rs.value("Idnum").toString(), "12345");
+    EXPECT_EQ(rs.text("Remarks"), "7");
+    EXPECT_TRUE(rs.isNull("UserID"));
+
+    EXPECT_TRUE(conn().procedureExists("STATION..sp_Save_Station_Logs"));
+    EXPECT_FALSE(conn().procedureExists("STATION..sp_Nope"));
+    EXPECT_EQ(conn().procedureParameterCount("[STATION].[dbo].[sp_Save_Station_Logs]"), 4);
+    EXPECT_EQ(conn().procedureParameterCount("STATION..sp_Nope"), -1);
+}
+
+TEST(ProcedureCatalog, ParsesDeclarationsAndDefaults)
+{
+    const db::EmulatedProcedure p = db::ProcedureCatalog::parseSource(
+        "-- comment\nCREATE PROCEDURE Station..sp_X\n  @A varchar(10),\n  @B int = 5,\n  @C money = NULL,\n"
+        "  @D varchar(5) = 'it''s'\nAS\nSELECT @A AS A, @B AS B, @C AS C, @D AS D;");
+    EXPECT_EQ(p.fullName, "STATION..sp_X");
+    ASSERT_EQ(p.parameters.size(), 4);
+    EXPECT_EQ(p.parameters[1].type, "int");
+    EXPECT_EQ(p.parameters[1].defaultValue.toLongLong(), 5);
+    EXPECT_TRUE(p.parameters[2].hasDefault);
+    EXPECT_FALSE(p.parameters[2].defaultValue.isValid());
+    EXPECT_EQ(p.parameters[3].defaultValue.toString(), "it's");
+    EXPECT_THROW(db::ProcedureCatalog::parseSource("SELECT 1"), db::DbError);
+
+    struct Conv {
+        QVariant in;
+        const char *type;
+        QVariant out;
+    } convs[] = {
+        {QString(""), "int", qlonglong(0)},
+        {QString(" 12 "), "int", qlonglong(12)},
+        {QString("True"), "bit", qlonglong(1)},
+        {qlonglong(7), "varchar", QString("7")},
+        {QString("12.5"), "money", 12.5},
+    };
+    for (const auto &c : convs)
+        EXPECT_EQ(db::ProcedureCatalog::convertArgument(c.in, c.type, "p"), c.out) << c.type;
+    EXPECT_THROW(db::ProcedureCatalog::convertArgument(QString("abc"), "int", "p"), db::DbError);
+    EXPECT_THROW(db::ProcedureCatalog::convertArgument(QString("1.5"), "int", "p"), db::DbError);
+}
+
+TEST_F(DemoDbTest, RecordsetKeepsNullApartAndFindsColumnsAnyCase)
+{
+    conn().execute("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES (?, ?, ?)", {"A1", "", db::Null});
+    db::Recordset rs = conn().open(
+        "SELECT Idnum AS [TRANS. NO], Remarks AS [Request No.], UserID, 12.5 AS Amount FROM STATION..tbStationLogs");
+    EXPECT_EQ(rs.columnNames(), QStringList({"TRANS. NO", "Request No.", "UserID", "Amount"}));
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("trans. no"), "A1");
+    EXPECT_FALSE(rs.isNull("Request No."));
+    EXPECT_TRUE(rs.isNull("USERID"));
+    EXPECT_EQ(rs.text("UserID"), "");
+    EXPECT_EQ(rs.number("UserID"), db::Decimal(0));
+    EXPECT_EQ(rs.number("Amount"), *db::Decimal::parse("12.5"));
+    EXPECT_EQ(rs.text(3), "12.5");
+    EXPECT_THROW(rs.value("NoSuchColumn"), db::DbError);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.value(0), db::DbError);
+
+    const db::Recordset none = conn().open("SELECT Idnum FROM STATION..tbStationLogs WHERE 1 = 0");
+    EXPECT_TRUE(none.eof());
+    EXPECT_TRUE(none.bof());
+    EXPECT_EQ(none.columnNames(), QStringList({"Idnum"}));
+}
+
+TEST_F(DemoDbTest, ErrorsCarryTheDatabasesDescription)
+{
+    struct Case {
+        const char *sql;
+        const char *mentions;
+    } cases[] = {
+        {"SELECT * FROM STATION..tbNoSuchTable", "tbNoSuchTable"},
+        {"SELECT * FROM STATION..tbStationLogs CROSS APPLY x", "APPLY"},
+        {"SELECT NOSUCHFUNCTION(1)", "NOSUCHFUNCTION"},
+        {"SELECT ? AS A", "parameter"},
+    };
+    for (const auto &c : cases) {
+        try {
+            conn().open(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << c.sql;
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.mentions), Qt::CaseInsensitive))
+                << c.sql << " -> " << e.description().toStdString();
+        }
+    }
+}
+
+TEST(DemoDatabase, BuildsFromItsFilesAndReplacesAnOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sub/hospital.db");
+    auto conn = hospitaldb::openDemoDatabase(path);
+    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
+    conn->execute("DELETE STATION..tbNWXChargeSlip");
+    conn.reset();
+    hospitaldb::createDemoDatabase(path);
+    conn = hospitaldb::openDemoDatabase(path);
+    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
+    EXPECT_FALSE(hospitaldb::schemaFiles().isEmpty());
+    EXPECT_GE(hospitaldb::catalog()->size(), 1);
+}
+
+TEST(DemoDatabase, GeneratorFillsTheSameSchemaDeterministically)
+{
+    QTemporaryDir dir;
+    hospitaldb::GeneratorOptions o;
+    o.patients = 50;
+    o.admissions = 80;
+    o.stationLogs = 500;
+    const QString path = hospitaldb::generatedDatabase(dir.filePath("big.db"), o);
+    auto conn = hospitaldb::openDemoDatabase(path);
+    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster").integer(0), 50);
+    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient").integer(0), 80);
+    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM STATION..tbStationLogs").integer(0), 500);
+    // Every log row points at a generated admission.
+    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM STATION..tbStationLogs L LEFT OUTER JOIN PATIENT_DATA..tbPatient P "
+                         "ON P.IDNum = L.Idnum WHERE P.IDNum IS NULL")
+                  .integer(0),
+              0);
+}

@@ -1,0 +1,411 @@
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using ui::FlexGrid;
+
+namespace {
+
+// Column 1 of every data row, top to bottom.
+QStringList firstColumn(const FlexGrid &g)
+{
+    QStringList out;
+    for (int r = 1; r < g.rows(); ++r)
+        out.append(g.textMatrix(r, 1));
+    return out;
+}
+
+// A grid laid out as the windows do: 4 columns, one empty data row.
+void layOut(FlexGrid &g)
+{
+    g.setRows(2);
+    g.setCols(4);
+    g.setFormatString(" |<Code|<Name|>Qty");
+}
+
+} // namespace
+
+TEST(FlexGridLines, KeepsAtLeastOneDataRow)
+{
+    struct Case {
+        const char *name;
+        QStringList before;                   // column 1 of the rows before
+        std::function<int(FlexGrid &)> act;   // answers the row written, or 0
+        int written;
+        QStringList after;
+        bool emptyAfter;
+    };
+    const Case cases[] = {
+        {"append to an empty grid fills row 1", {""},
+         [](FlexGrid &g) { return g.appendLine({"A1", "Aspirin", "2"}); }, 1, {"A1"}, false},
+        {"append to a grid without data rows adds row 1", {},
+         [](FlexGrid &g) { return g.appendLine({"A1"}); }, 1, {"A1"}, false},
+        {"append to a filled grid adds a row", {"A1"},
+         [](FlexGrid &g) { return g.appendLine({"B2", "Bandage"}); }, 2, {"A1", "B2"}, false},
+        {"append after two rows", {"A1", "B2"},
+         [](FlexGrid &g) { return g.appendLine({"C3"}); }, 3, {"A1", "B2", "C3"}, false},
+        {"removing the only row blanks it", {"A1"},
+         [](FlexGrid &g) { g.removeLine(1); return 0; }, 0, {""}, true},
+        {"removing one of several removes it", {"A1", "B2", "C3"},
+         [](FlexGrid &g) { g.removeLine(2); return 0; }, 0, {"A1", "C3"}, false},
+        {"removing the first of two keeps the second", {"A1", "B2"},
+         [](FlexGrid &g) { g.removeLine(1); return 0; }, 0, {"B2"}, false},
+        {"removing the heading row does nothing", {"A1", "B2"},
+         [](FlexGrid &g) { g.removeLine(0); return 0; }, 0, {"A1", "B2"}, false},
+        {"removing past the last row does nothing", {"A1"},
+         [](FlexGrid &g) { g.removeLine(5); return 0; }, 0, {"A1"}, false},
+        {"append after the only row was removed reuses row 1", {"A1"},
+         [](FlexGrid &g) { g.removeLine(1); return g.appendLine({"B2"}); }, 1, {"B2"}, false},
+        {"reset leaves one empty row", {"A1", "B2", "C3"},
+         [](FlexGrid &g) { g.resetToOneEmptyRow(); return 0; }, 0, {""}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g;
+        layOut(g);
+        g.setRows(int(c.before.size()) + 1);
+        for (int r = 0; r < c.before.size(); ++r)
+            g.setTextMatrix(r + 1, 1, c.before.at(r));
+
+        EXPECT_EQ(c.act(g), c.written);
+        EXPECT_EQ(firstColumn(g), c.after);
+        EXPECT_EQ(g.isEmptyGrid(), c.emptyAfter);
+        EXPECT_EQ(g.textMatrix(0, 1), "Code");  // headings never touched
+    }
+}
+
+TEST(FlexGridLines, AppendWritesCellsFromColumnOneAndBlankingKeepsTheFixedColumn)
+{
+    FlexGrid g;
+    layOut(g);
+    g.setTextMatrix(1, 0, "*");
+    EXPECT_EQ(g.appendLine({"A1", "Aspirin", "2"}), 1);
+    EXPECT_EQ(g.textMatrix(1, 0), "*");
+    EXPECT_EQ(g.textMatrix(1, 2), "Aspirin");
+    EXPECT_EQ(g.textMatrix(1, 3), "2");
+
+    g.removeLine(1);
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.textMatrix(1, 0), "*");
+    EXPECT_EQ(g.textMatrix(1, 2), "");
+    EXPECT_EQ(g.textMatrix(1, 3), "");
+}
+
+TEST(FlexGridLines, ResetDropsCellFormatting)
+{
+    FlexGrid g;
+    layOut(g);
+    g.appendLine({"A1"});
+    g.appendLine({"B2"});
+    g.setRowBackColor(1, Qt::red);
+    g.setCellBold(1, 2, true);
+    g.resetToOneEmptyRow();
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_FALSE(g.cellBackColor(1, 1).isValid());
+    EXPECT_FALSE(g.cellBold(1, 2));
+}
+
+TEST(FlexGridFormat, FormatStringSetsHeadingsAlignmentAndColumns)
+{
+    FlexGrid g;
+    g.setFormatString("<Name|>Amount|^Code|Qty");
+    EXPECT_EQ(g.cols(), 4);
+    struct Col {
+        QString heading;
+        Qt::Alignment align;
+    };
+    const Col expected[] = {{"Name", Qt::AlignLeft}, {"Amount", Qt::AlignRight},
+                            {"Code", Qt::AlignHCenter}, {"Qty", Qt::Alignment()}};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(g.textMatrix(0, c), expected[c].heading);
+        EXPECT_EQ(g.horizontalHeaderItem(c)->text(), expected[c].heading);
+        EXPECT_EQ(g.colAlignment(c), expected[c].align);
+    }
+    g.setTextMatrix(1, 1, "Amount text");
+    EXPECT_EQ(g.item(0, 1)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    g.setTextMatrix(1, 2, "X");
+    EXPECT_EQ(g.item(0, 2)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST(FlexGridFormat, FormatStringGrowsTheGridButNeverShrinksIt)
+{
+    FlexGrid g;
+    g.setCols(18);
+    g.setTextMatrix(0, 16, "TRANSPLANT");
+    g.setFormatString(" |<DEPT|<CODE");
+    EXPECT_EQ(g.cols(), 18);
+    EXPECT_EQ(g.textMatrix(0, 2), "CODE");
+    EXPECT_EQ(g.textMatrix(0, 16), "TRANSPLANT");
+}
+
+TEST(FlexGridFormat, FormatStringSizesColumnsToTheirHeadingsBlanksIncluded)
+{
+    FlexGrid g;
+    g.setFormatString(" |<DESCRIPTION|<DESCRIPTION                    ");
+    EXPECT_GT(g.columnWidth(2), g.columnWidth(1));
+    EXPECT_EQ(g.textMatrix(0, 2), "DESCRIPTION                    ");
+}
+
+TEST(FlexGridFormat, GeneralColumnsAlignNumbersRightAndTextLeft)
+{
+    FlexGrid g;
+    g.setFormatString(" |Qty|<Code");
+    const struct {
+        int col;
+        QString text;
+        Qt::Alignment align;
+    } cases[] = {
+        {1, "12", Qt::AlignRight},    {1, "1,250.50", Qt::AlignRight}, {1, "-3", Qt::AlignRight},
+        {1, "TAB", Qt::AlignLeft},    {1, "", Qt::AlignLeft},          {2, "12", Qt::AlignLeft},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        g.setTextMatrix(1, c.col, c.text);
+        EXPECT_EQ(g.item(0, c.col)->textAlignment() & Qt::AlignHorizontal_Mask, c.align);
+    }
+}
+
+TEST(FlexGridFormat, ColumnWidthsInTwips)
+{
+    const struct {
+        int twips;
+        bool hidden;
+        int pixels;     // when shown
+        int readBack;
+    } cases[] = {
+        {1500, false, 100, 1500},
+        {700, false, 47, 700},
+        {2000, false, 133, 2000},
+        {1, true, 0, 1},     // too narrow for a pixel: hidden, but reads back as set
+        {0, true, 0, 0},
+    };
+    FlexGrid g;
+    g.setCols(3);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.twips);
+        g.setColWidthTwips(1, c.twips);
+        EXPECT_EQ(g.isColumnHidden(1), c.hidden);
+        if (!c.hidden) {
+            EXPECT_EQ(g.columnWidth(1), c.pixels);
+        }
+        EXPECT_EQ(g.colWidthTwips(1), c.readBack);
+    }
+    g.setColWidthTwips(1, 1500);
+    g.setColumnWidth(1, 80);  // resized since: read back from the pixels
+    EXPECT_EQ(g.colWidthTwips(1), 1200);
+    g.setColWidthTwips(1, -1);
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_EQ(g.columnWidth(1), g.horizontalHeader()->defaultSectionSize());
+}
+
+TEST(FlexGridText, RowZeroIsTheHeadingAndDataRowsAreTableRowsPlusOne)
+{
+    FlexGrid g;
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.cols(), 2);
+    g.setCols(3);
+    g.setRows(4);
+    EXPECT_EQ(g.rowCount(), 3);
+
+    g.setTextMatrix(0, 2, "Amount");
+    g.setTextMatrix(3, 2, "15.00");
+    EXPECT_EQ(g.horizontalHeaderItem(2)->text(), "Amount");
+    EXPECT_EQ(g.item(2, 2)->text(), "15.00");
+    EXPECT_EQ(g.textMatrix(3, 2), "15.00");
+    EXPECT_EQ(g.textMatrix(2, 2), "");
+    EXPECT_EQ(g.textMatrix(0, 1), "");  // an unnamed heading is empty, not "2"
+
+    // Outside the grid: read empty, writes ignored.
+    EXPECT_EQ(g.textMatrix(4, 1), "");
+    EXPECT_EQ(g.textMatrix(1, 3), "");
+    g.setTextMatrix(9, 9, "x");
+    EXPECT_EQ(g.rows(), 4);
+    g.setRows(0);
+    EXPECT_EQ(g.rows(), 1);
+}
+
+TEST(FlexGridText, AddItemFillsFromColumnZeroAndRemoveItemRemovesTheRow)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(1);
+    g.addItem("\tA\tfirst");
+    g.addItem("#\tC\tthird");
+    g.addItem("\tB\tsecond", 2);
+    EXPECT_EQ(g.rows(), 4);
+    EXPECT_EQ(firstColumn(g), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(g.textMatrix(3, 0), "#");
+    EXPECT_EQ(g.textMatrix(2, 2), "second");
+
+    g.removeItem(1);
+    EXPECT_EQ(firstColumn(g), QStringList({"B", "C"}));
+    g.removeItem(0);  // the heading row cannot be removed
+    EXPECT_EQ(g.rows(), 3);
+}
+
+TEST(FlexGridText, ClearEmptiesEveryCellHeadingsIncludedAndKeepsTheShape)
+{
+    FlexGrid g;
+    layOut(g);
+    g.appendLine({"A1", "Aspirin"});
+    g.appendLine({"B2", "Bandage"});
+    g.setCellForeColor(2, 2, Qt::blue);
+    g.setColWidthTwips(2, 3000);
+    g.clearGrid();
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cols(), 4);
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c)
+            EXPECT_EQ(g.textMatrix(r, c), "") << r << "," << c;
+    EXPECT_FALSE(g.cellForeColor(2, 2).isValid());
+    EXPECT_EQ(g.colWidthTwips(2), 3000);
+    EXPECT_EQ(g.colAlignment(3), Qt::AlignRight);
+}
+
+TEST(FlexGridFixedColumn, EveryRowsFirstCellIsGreyAndNotSelectableOrEditable)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(3);
+    g.addItem("\tx");
+    g.appendLine({"y"});
+    for (int r = 0; r < g.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const QTableWidgetItem *fixed = g.item(r, 0);
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_FALSE(fixed->flags() & Qt::ItemIsSelectable);
+        EXPECT_FALSE(fixed->flags() & Qt::ItemIsEditable);
+        EXPECT_EQ(fixed->background().color(), g.palette().color(QPalette::Button));
+    }
+    EXPECT_EQ(g.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(g.verticalHeader()->isHidden());
+}
+
+TEST(FlexGridCurrentCell, DefaultsAndSettersUseGridCoordinates)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(4);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.col(), 1);
+
+    QSignalSpy moved(&g, &FlexGrid::rowColChanged);
+    g.setRow(3);
+    g.setCol(2);
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(g.col(), 2);
+    EXPECT_EQ(g.currentRow(), 2);
+    ASSERT_GE(moved.count(), 1);
+    EXPECT_EQ(moved.last().at(0).toInt(), 3);
+    EXPECT_EQ(moved.last().at(1).toInt(), 2);
+
+    g.setText("current");
+    EXPECT_EQ(g.textMatrix(3, 2), "current");
+    EXPECT_EQ(g.text(), "current");
+
+    g.setRow(0);  // the heading row is never current
+    EXPECT_EQ(g.row(), 3);
+}
+
+TEST(FlexGridCurrentCell, ClicksReportGridCoordinates)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(4);
+    g.resize(400, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+
+    QSignalSpy clicked(&g, &FlexGrid::cellClickedAt);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualItemRect(g.item(1, 0)).center());
+    const QRect dataCell = g.visualRect(g.model()->index(2, 1));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, dataCell.center());
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(g.col(), 1);
+    QTest::mouseClick(g.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g.horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    ASSERT_EQ(clicked.count(), 3);
+    EXPECT_EQ(clicked.at(0), QList<QVariant>({2, 0}));
+    EXPECT_EQ(clicked.at(1), QList<QVariant>({3, 1}));
+    EXPECT_EQ(clicked.at(2), QList<QVariant>({0, 2}));
+}
+
+TEST(FlexGridColours, CellRowAndHeadingColoursAndBold)
+{
+    FlexGrid g;
+    layOut(g);
+    g.appendLine({"A1"});
+    g.appendLine({"B2"});
+
+    g.setRowBackColor(2, Qt::yellow);
+    for (int c = 1; c < g.cols(); ++c)
+        EXPECT_EQ(g.cellBackColor(2, c), QColor(Qt::yellow)) << c;
+    EXPECT_EQ(g.cellBackColor(2, 0), g.palette().color(QPalette::Button));
+    EXPECT_FALSE(g.cellBackColor(1, 1).isValid());
+
+    g.setCellForeColor(1, 2, Qt::red);
+    g.setCellBackColor(0, 1, Qt::green);
+    g.setCellBold(1, 1, true);
+    EXPECT_EQ(g.cellForeColor(1, 2), QColor(Qt::red));
+    EXPECT_EQ(g.cellBackColor(0, 1), QColor(Qt::green));
+    EXPECT_TRUE(g.cellBold(1, 1));
+    EXPECT_FALSE(g.cellBold(1, 2));
+
+    g.setCellBackColor(2, 1, QColor());  // invalid: back to the default
+    EXPECT_FALSE(g.cellBackColor(2, 1).isValid());
+}
+
+TEST(VbColor, ConvertsBbggrrAndSystemColours)
+{
+    const struct {
+        quint32 value;
+        QColor colour;
+    } cases[] = {
+        {0x000000FF, QColor(255, 0, 0)},      {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF0000, QColor(0, 0, 255)},      {0x00FFFFC0, QColor(192, 255, 255)},
+        {0x00C0FFFF, QColor(255, 255, 192)},  {0x00FFFFFF, QColor(255, 255, 255)},
+        {0x8000000F, QApplication::palette().color(QPalette::Button)},
+        {0x80000005, QApplication::palette().color(QPalette::Base)},
+        {0x80000008, QApplication::palette().color(QPalette::Text)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ui::vbColor(c.value), c.colour) << std::hex << c.value;
+}
+
+TEST(FlexGridRecordset, HeadingsFromColumnNamesAndOneRowPerRecord)
+{
+    db::Recordset rs(QStringList{"Code", "Name", "Price"});
+    rs.appendRow({"A1", "Aspirin", QVariant(12)});
+    rs.appendRow({"B2", QVariant(), QVariant(3.5)});
+    rs.moveLast();
+
+    FlexGrid g;
+    g.setCols(7);
+    g.setRows(9);
+    g.setCellBackColor(1, 1, Qt::red);
+    g.bindRecordset(rs);
+
+    EXPECT_EQ(g.cols(), 4);
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.textMatrix(0, 0), "");
+    EXPECT_EQ(g.textMatrix(0, 1), "Code");
+    EXPECT_EQ(g.textMatrix(0, 3), "Price");
+    EXPECT_EQ(g.textMatrix(1, 2), "Aspirin");
+    EXPECT_EQ(g.textMatrix(1, 3), "12");
+    EXPECT_EQ(g.textMatrix(2, 2), "");  // NULL
+    EXPECT_EQ(g.textMatrix(2, 3), "3.5");
+    EXPECT_FALSE(g.cellBackColor(1, 1).isValid());
+    EXPECT_EQ(rs.position(), 1);  // binding leaves the recordset where it was
+
+    g.bindRecordset(db::Recordset(QStringList{"Code"}));
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_TRUE(g.isEmptyGrid());
+    EXPECT_EQ(g.textMatrix(0, 1), "Code");
+}

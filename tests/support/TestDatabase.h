@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/DemoConnection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// A fresh demo hospital database for one test: a copy of a database built
+// once per test run from hospital-db/, in a folder removed afterwards.
+class TestDatabase {
+public:
+    explicit TestDatabase(const db::ClockSetting &clock = {});
+    ~TestDatabase();
+
+    db::DemoConnection &conn() { return *m_conn; }
+    const QString &path() const { return m_path; }
+    // Another connection to the same file, as a second desktop would have.
+    std::unique_ptr<db::DemoConnection> openAnother() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    db::ClockSetting m_clock;
+    std::unique_ptr<db::DemoConnection> m_conn;
+};
+
+// Fixture base for tests that need the database.
+class DemoDbTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_db = std::make_unique<TestDatabase>(clock()); }
+    void TearDown() override { m_db.reset(); }
+    // Override to fix the server clock for the whole test.
+    virtual db::ClockSetting clock() const { return {}; }
+    db::DemoConnection &conn() { return m_db->conn(); }
+    TestDatabase &database() { return *m_db; }
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+} // namespace testsupport
