@@ -1,0 +1,33 @@
+#include "shell/UserRights.h"
+
+#include "platform/db/Connection.h"
+#include "shell/Session.h"
+
+namespace shell {
+
+bool rightsTextHolds(const QString &rightsText, const QString &rightNumber)
+{
+    if (rightsText.size() <= 1)
+        return false;
+    const QStringList elements = rightsText.split(QLatin1Char('|'));
+    const QString wanted = rightNumber.trimmed();
+    // The element in front of the first bar is never a right.
+    for (int i = 1; i < elements.size(); ++i)
+        if (elements[i].trimmed() == wanted)
+            return true;
+    return false;
+}
+
+} // namespace shell
+
+bool CheckUserRight(const QString &rightNumber, const QString &employeeId)
+{
+    QString id = employeeId.trimmed();
+    if (id.isEmpty())
+        id = shell::employeeCode().trimmed();
+    const db::Recordset rs = shell::connection().open(
+        QStringLiteral("SELECT * FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {id});
+    if (rs.eof())
+        return false;
+    return shell::rightsTextHolds(rs.text(QStringLiteral("EmployeeRights")), rightNumber);
+}

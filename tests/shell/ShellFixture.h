@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// A signed-in session on a fresh demo database: gSession holds its own
+// connection to the test's database file, the station is the ward's, and the
+// settings are loaded. Every message box and modal dialog is answered by the
+// responders (boxes with their default answer unless a test queues one).
+class ShellTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        signIn(QStringLiteral("SNURSE"));
+    }
+    void TearDown() override
+    {
+        gSession.reset();
+        DemoDbTest::TearDown();
+    }
+
+    // Makes `employee` the signed-in user (a demo user: ADMIN, CNURSE,
+    // SNURSE, QNURSE).
+    void signIn(const QString &employee)
+    {
+        gSession = std::make_unique<clsCurrentuser>();
+        gSession->PasswordDeptCode = QStringLiteral("NWX");
+        gSession->adopt(database().openAnother(), employee, employee + QStringLiteral(" (test)"), employee.left(2));
+        gStationCode = QStringLiteral("NWX");
+        gStationName = QStringLiteral("Nexwald Ward");
+        gValidatedUserId.clear();
+        gValidatedUserName.clear();
+        gValidationRemarks.clear();
+        gSupervisorId.clear();
+        LoadSettingsFrom(gSession->sqlConnection());
+    }
+
+    ui::ScriptedResponder boxes;
+    ui::ModalResponder dialogs;
+};
+
+} // namespace testsupport
