@@ -3,6 +3,7 @@
 #include "platform/components/Registry.h"
 
 #include <QString>
+#include <QVariantMap>
 
 namespace db {
 class Connection;
@@ -33,11 +34,20 @@ public:
     virtual void setActiveConnection(db::Connection &conn) { m_connection = &conn; }
     // Released at shutdown by the nursing-activity classes.
     virtual void Class_Terminate() {}
+    // The code search prepares its classes after its properties are set.
+    virtual void Initialize_Classes() {}
+
+    // Late-bound properties set at start-up (MTS_Server, SearchMode,
+    // CompanyName, DrugsORCSR, ...); a component reads those it knows.
+    virtual void setProperty(const QString &name, const QVariant &value) { m_properties.insert(name, value); }
+    QVariant property(const QString &name) const { return m_properties.value(name); }
+    bool hasProperty(const QString &name) const { return m_properties.contains(name); }
 
     db::Connection *connection() const { return m_connection; }
 
 private:
     db::Connection *m_connection = nullptr;
+    QVariantMap m_properties;
 };
 
 } // namespace components
