@@ -100,11 +100,6 @@ QVariant paramToVariant(const Param &p)
     return QVariant();
 }
 
-bool looksLikeDateTime(const unsigned char *t, int n)
-{
-    return (n == 19 || n == 23) && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':';
-}
-
 QString sqlText(const QString &sql)
 {
     return sql.size() > 2000 ? sql.left(2000) + QStringLiteral("...") : sql;
@@ -206,6 +201,9 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
             dateCols << (decl == nullptr || d.contains("DATE") || d.contains("TIME"));
         }
         rs = Recordset(names);
+        for (int c = 0; c < cols; ++c)
+            if (dateCols[c])
+                rs.markDateColumn(c);
     }
     for (;;) {
         const int rc = sqlite3_step(stmt);
@@ -218,38 +216,27 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         }
         if (!collectRows || cols == 0)
             continue;
-        QList<QVariant> row;
-        row.reserve(cols);
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER:
-                row.append(QVariant(qlonglong(sqlite3_column_int64(stmt, c))));
+                rs.appendValue(QVariant(qlonglong(sqlite3_column_int64(stmt, c))));
                 break;
             case SQLITE_FLOAT:
-                row.append(QVariant(sqlite3_column_double(stmt, c)));
+                rs.appendValue(QVariant(sqlite3_column_double(stmt, c)));
                 break;
             case SQLITE_TEXT: {
-                const unsigned char *t = sqlite3_column_text(stmt, c);
-                const int n = sqlite3_column_bytes(stmt, c);
-                if (dateCols[c] && looksLikeDateTime(t, n)) {
-                    const QDateTime dt = parseDemoDateTime(QString::fromLatin1(reinterpret_cast<const char *>(t), n));
-                    if (dt.isValid()) {
-                        row.append(QVariant(dt));
-                        break;
-                    }
-                }
-                row.append(QVariant(QString::fromUtf8(reinterpret_cast<const char *>(t), n)));
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                rs.appendValue(QVariant(QString::fromUtf8(t, sqlite3_column_bytes(stmt, c))));
                 break;
             }
             case SQLITE_BLOB:
-                row.append(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                               sqlite3_column_bytes(stmt, c))));
+                rs.appendValue(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                                   sqlite3_column_bytes(stmt, c))));
                 break;
             default:
-                row.append(QVariant());
+                rs.appendValue(QVariant());
             }
         }
-        rs.appendRow(std::move(row));
     }
     if (changes)
         *changes = sqlite3_changes(m_db);

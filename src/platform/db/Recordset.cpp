@@ -18,7 +18,7 @@ Recordset::Recordset(QStringList columns) : m_columns(std::move(columns))
 void Recordset::appendRow(QList<QVariant> row)
 {
     row.resize(m_columns.size());
-    m_rows.append(std::move(row));
+    m_values.append(std::move(row));
 }
 
 int Recordset::columnIndex(const QString &name) const
@@ -61,7 +61,7 @@ QVariant Recordset::value(const QString &name) const
 {
     const int c = requireColumn(name);
     requireCurrent();
-    return m_rows[m_pos][c];
+    return cooked(raw(m_pos, c), c);
 }
 
 QVariant Recordset::value(int column) const
@@ -69,12 +69,34 @@ QVariant Recordset::value(int column) const
     if (column < 0 || column >= fieldCount())
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(column));
     requireCurrent();
-    return m_rows[m_pos][column];
+    return cooked(raw(m_pos, column), column);
 }
 
-const QVariant &Recordset::at(int row, int column) const
+void Recordset::markDateColumn(int column)
 {
-    return m_rows.at(row).at(column);
+    if (m_dateColumns.size() < m_columns.size())
+        m_dateColumns.resize(m_columns.size());
+    if (column >= 0 && column < m_dateColumns.size())
+        m_dateColumns[column] = true;
+}
+
+QVariant Recordset::cooked(const QVariant &raw, int column) const
+{
+    if (column < m_dateColumns.size() && m_dateColumns[column] && raw.typeId() == QMetaType::QString) {
+        const QString t = raw.toString();
+        // Only the demo database's canonical shape is a date; other text stays text.
+        if ((t.size() == 19 || t.size() == 23) && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':') {
+            const QDateTime dt = parseDemoDateTime(t);
+            if (dt.isValid())
+                return dt;
+        }
+    }
+    return raw;
+}
+
+QVariant Recordset::at(int row, int column) const
+{
+    return cooked(raw(row, column), column);
 }
 
 QString Recordset::valueToText(const QVariant &v)

@@ -24,9 +24,13 @@ public:
 
     // Building (used by the back ends and by emulated procedures).
     void appendRow(QList<QVariant> row);
-    void reserve(int rows) { m_rows.reserve(rows); }
+    // Appends one value to the row being built; a row is complete after
+    // fieldCount() values (the back ends fill rows this way, without a list
+    // per row).
+    void appendValue(QVariant value) { m_values.append(std::move(value)); }
+    void reserve(int rows) { m_values.reserve(qsizetype(rows) * m_columns.size()); }
 
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_columns.isEmpty() ? 0 : int(m_values.size() / m_columns.size()); }
     int fieldCount() const { return int(m_columns.size()); }
     const QStringList &columnNames() const { return m_columns; }
     // -1 when there is no such column.
@@ -35,7 +39,7 @@ public:
 
     bool eof() const { return m_pos >= recordCount(); }
     bool bof() const { return m_pos < 0 || recordCount() == 0; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return recordCount() == 0; }
     void moveFirst() { m_pos = 0; }
     void moveLast() { m_pos = recordCount() - 1; }
     void moveNext();
@@ -65,7 +69,12 @@ public:
     QDateTime dateTime(int column) const { return valueToDateTime(value(column)); }
 
     // Any row, for binding a whole result to a grid.
-    const QVariant &at(int row, int column) const;
+    QVariant at(int row, int column) const;
+
+    // A back end that keeps date-times as text marks their columns: the text
+    // becomes a QDateTime only when the field is read, so that fetching a
+    // large result costs no date conversions nobody asks for.
+    void markDateColumn(int column);
 
     static QString valueToText(const QVariant &v);
     static Decimal valueToDecimal(const QVariant &v);
@@ -78,7 +87,12 @@ private:
 
     QStringList m_columns;
     QHash<QString, int> m_index;  // lower-cased name -> first column
-    QList<QList<QVariant>> m_rows;
+    QVariant cooked(const QVariant &raw, int column) const;
+
+    const QVariant &raw(int row, int column) const { return m_values[qsizetype(row) * m_columns.size() + column]; }
+
+    QList<QVariant> m_values;  // row after row
+    QList<bool> m_dateColumns;
     int m_pos = 0;
 };
 
