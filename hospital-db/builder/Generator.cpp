@@ -37,7 +37,7 @@ void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &opti
     for (int i = 1; i <= options.patients; ++i) {
         conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QStringLiteral("H%1").arg(i, 7, 10, QLatin1Char('0')),
+                       {QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')),
                         QString::fromLatin1(kLastNames[pick(int(std::size(kLastNames)))]),
                         QString::fromLatin1(kFirstNames[pick(int(std::size(kFirstNames)))]),
                         QString::fromLatin1(kLastNames[pick(int(std::size(kLastNames)))]),
@@ -49,7 +49,7 @@ void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &opti
         const bool discharged = pick(20) != 0;
         conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, StationID) "
                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QString::number(100000 + i), QStringLiteral("H%1").arg(1 + pick(options.patients), 7, 10, QLatin1Char('0')),
+                       {QString::number(9000000 + i), QStringLiteral("G%1").arg(1 + pick(options.patients), 7, 10, QLatin1Char('0')),
                         db::demoDateTimeText(adm),
                         discharged ? QVariant(db::demoDateTimeText(adm.addDays(1 + pick(14)))) : QVariant(),
                         QStringLiteral("%1%2").arg(2 + pick(5)).arg(1 + pick(40), 2, 10, QLatin1Char('0')),
@@ -58,7 +58,7 @@ void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &opti
     for (int i = 0; i < options.stationLogs; ++i) {
         conn.runNative(QStringLiteral("INSERT INTO STATION__tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QString::number(100001 + pick(options.admissions)),
+                       {QString::number(9000001 + pick(options.admissions)),
                         db::demoDateTimeText(start.addSecs(qint64(rng() % kSpanSeconds))),
                         QString::fromLatin1(kRemarks[pick(int(std::size(kRemarks)))]),
                         QStringLiteral("N%1").arg(1 + pick(300), 4, 10, QLatin1Char('0')),

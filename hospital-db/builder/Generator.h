@@ -15,7 +15,9 @@ struct GeneratorOptions {
 
 // Fills a freshly created demo database up to hospital size, for
 // benchmarks: many patients and admissions and years of station-log rows,
-// spread over the hospital's wards. Deterministic for a given seed.
+// spread over the hospital's wards. Deterministic for a given seed. The
+// generated hospital numbers ("G0000001"...) and admission numbers
+// ("9000001"...) stay apart from the seeded ward's.
 void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &options);
 
 // Creates (or reuses, when it was made with the same options) a generated

@@ -329,13 +329,18 @@ TEST(DemoDatabase, GeneratorFillsTheSameSchemaDeterministically)
     o.admissions = 80;
     o.stationLogs = 500;
     const QString path = hospitaldb::generatedDatabase(dir.filePath("big.db"), o);
+    auto seeded = hospitaldb::openDemoDatabase(dir.filePath("seeded.db"));
     auto conn = hospitaldb::openDemoDatabase(path);
-    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster").integer(0), 50);
-    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient").integer(0), 80);
-    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM STATION..tbStationLogs").integer(0), 500);
-    // Every log row points at a generated admission.
+    for (const char *table : {"PATIENT_DATA..tbMaster", "PATIENT_DATA..tbPatient", "STATION..tbStationLogs"}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
+        const int added = int(conn->open(sql).integer(0) - seeded->open(sql).integer(0));
+        EXPECT_EQ(added, QLatin1String(table).endsWith(QLatin1String("tbMaster")) ? 50
+                         : QLatin1String(table).endsWith(QLatin1String("tbPatient")) ? 80 : 500)
+            << table;
+    }
+    // Every generated log row points at a generated admission.
     EXPECT_EQ(conn->open("SELECT COUNT(*) FROM STATION..tbStationLogs L LEFT OUTER JOIN PATIENT_DATA..tbPatient P "
-                         "ON P.IDNum = L.Idnum WHERE P.IDNum IS NULL")
+                         "ON P.IDNum = L.Idnum WHERE P.IDNum IS NULL AND L.Idnum LIKE '9%'")
                   .integer(0),
               0);
 }
