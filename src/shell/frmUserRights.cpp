@@ -24,6 +24,16 @@ frmUserRights::frmUserRights(QWidget *parent) : QDialog(parent), ui(std::make_un
     m_search->setPickOnEnter(true);
     connect(m_search, &shell::NurseUserSearch::picked, this, &frmUserRights::pickEmployee);
 
+    // The ticks belong to the employee picked; once the id is typed over,
+    // they would be saved under someone else, so the rights wait for a new pick.
+    connect(ui->txtEmployeeID, &QLineEdit::textEdited, this, [this] {
+        if (!ui->cmdSave->isEnabled())
+            return;
+        ui->txtEmployee->clear();
+        setAllTicks(false);
+        ui->fraRights->setEnabled(false);
+        ui->cmdSave->setEnabled(false);
+    });
     connect(ui->chkSelectAll, &QCheckBox::toggled, this, &frmUserRights::setAllTicks);
     connect(ui->cmdSave, &QPushButton::clicked, this, &frmUserRights::save);
     connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -551,3 +551,18 @@ TEST_F(ShellTest, PickerClosedWithoutAChoiceLeavesTheMailboxesEmpty)
     }
     EXPECT_EQ(boxes.count(), 0);
 }
+
+TEST_F(RightsEditorTest, TypingOverThePickedIdWithdrawsTheTicksUntilTheNextPick)
+{
+    searchAndPick("SNURSE");
+    EXPECT_TRUE(cmdSave()->isEnabled());
+    // Saving now would give SNURSE's ticks to whoever the box names.
+    QTest::keyClicks(txtEmployeeID(), "X");
+    EXPECT_FALSE(cmdSave()->isEnabled());
+    EXPECT_FALSE(fraRights()->isEnabled());
+    EXPECT_TRUE(ticked().isEmpty());
+    EXPECT_TRUE(txtEmployee()->text().isEmpty());
+    searchAndPick("CNURSE");
+    EXPECT_TRUE(cmdSave()->isEnabled());
+    EXPECT_TRUE(ticked().contains("29"));
+}
