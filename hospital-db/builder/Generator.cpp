@@ -47,13 +47,14 @@ void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &opti
     for (int i = 1; i <= options.admissions; ++i) {
         const QDateTime adm = start.addSecs(qint64(rng() % kSpanSeconds));
         const bool discharged = pick(20) != 0;
-        conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, StationID) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+        // Generated stays were acknowledged by their ward on admission.
+        conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, StationID, "
+                                      "StationAcknowledged, AcknowledgedBy) VALUES (?, ?, ?, ?, ?, ?, ?, 'GEN')"),
                        {QString::number(9000000 + i), QStringLiteral("G%1").arg(1 + pick(options.patients), 7, 10, QLatin1Char('0')),
                         db::demoDateTimeText(adm),
                         discharged ? QVariant(db::demoDateTimeText(adm.addDays(1 + pick(14)))) : QVariant(),
                         QStringLiteral("%1%2").arg(2 + pick(5)).arg(1 + pick(40), 2, 10, QLatin1Char('0')),
-                        QString::fromLatin1(kStations[pick(int(std::size(kStations)))])});
+                        QString::fromLatin1(kStations[pick(int(std::size(kStations)))]), db::demoDateTimeText(adm.addSecs(1800))});
     }
     for (int i = 0; i < options.stationLogs; ++i) {
         conn.runNative(QStringLiteral("INSERT INTO STATION__tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "

@@ -3,10 +3,12 @@
 namespace hospitaldb {
 
 void registerCheckUserDepartmentAccess(db::ProcedureCatalog &catalog);
+void registerSaveAcknowledgement(db::ProcedureCatalog &catalog);
 
 void registerNativeProcedures(db::ProcedureCatalog &catalog)
 {
     registerCheckUserDepartmentAccess(catalog);
+    registerSaveAcknowledgement(catalog);
 }
 
 } // namespace hospitaldb

@@ -1,36 +1,87 @@
 #include "shell/Reports.h"
 
 #include "platform/app/Folders.h"
-#include "platform/ui/MessageBox.h"
+#include "shell/Settings.h"
+#include "shell/frmReportMedicationsheet.h"
+#include "shell/frmReportViewer.h"
+#include "shell/report/Printing.h"
+#include "shell/report/ReportEngine.h"
+#include "shell/report/ReportTemplate.h"
 
-#include <QFileInfo>
+#include "platform/ui/ModalDialog.h"
 
 QString reportTemplatePath(const QString &fileName)
 {
     return app::reportsFolder() + QLatin1Char('/') + fileName;
 }
 
-void OpenCrystalReport(const QString &templatePath, const QVariantList &parameters)
+void ReleaseReport()
 {
     gReport = OpenReport();
-    gReport.templatePath = templatePath;
-    gReport.parameters = parameters;
-    gReport.isOpen = true;
+}
+
+void OpenCrystalReport(const QString &templatePath, const QVariantList &parameters)
+{
+    auto tmpl = std::make_shared<const report::Template>(report::loadTemplate(templatePath));
+    // A value that does not fit its field is refused now, when it is given.
+    report::fieldValues(tmpl->main, parameters);
+
+    OpenReport opened;
+    opened.templatePath = templatePath;
+    opened.parameters = parameters;
+    opened.reportTemplate = std::move(tmpl);
+    opened.hospitalName = gHospitalName;
+    opened.isOpen = true;
+    gReport = std::move(opened);
 }
 
 void OpenCrystalSubreport(const QString &subreportName, const QVariantList &parameters)
 {
-    gReport.subreports.append({subreportName, parameters});
+    if (!gReport.isOpen || !gReport.reportTemplate)
+        throw report::ReportError(
+            QStringLiteral("The subreport %1 cannot be prepared: no report is open.").arg(subreportName));
+    const report::Section *sub = gReport.reportTemplate->subreport(subreportName);
+    if (!sub)
+        throw report::ReportError(QStringLiteral("The report %1 has no subreport named %2.")
+                                      .arg(gReport.reportTemplate->fileName(), subreportName));
+    report::fieldValues(*sub, parameters);
+    for (OpenReport::Subreport &s : gReport.subreports) {
+        if (s.name.compare(sub->name, Qt::CaseInsensitive) == 0) {
+            s.parameters = parameters;
+            return;
+        }
+    }
+    gReport.subreports.append({sub->name, parameters});
 }
 
 void ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPrint, bool modalViewer)
 {
-    Q_UNUSED(showGroupTree);
-    Q_UNUSED(directPrint);
-    Q_UNUSED(modalViewer);
-    // Until the report engine is in place the report is announced, not drawn.
-    ui::msgBox(QStringLiteral("The report \"%1\" (%2) cannot be printed yet: report printing is not available in this version.")
-                   .arg(caption, QFileInfo(gReport.templatePath).fileName()),
-               ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
-    gReport.isOpen = false;
+    // Filled before any window opens, so that a failing dataset reaches the
+    // caller's error box rather than an empty viewer.
+    std::shared_ptr<const report::Rendered> rendered = report::render(gReport);
+
+    if (directPrint) {
+        // The print permission does not apply here: the program itself asked
+        // for the paper (verified results, reprinted request forms).
+        struct Release {
+            ~Release() { ReleaseReport(); }
+        } release;
+        report::printToDefaultPrinter(*rendered);
+        return;
+    }
+    if (modalViewer) {
+        frmReportMedicationsheet viewer;
+        viewer.setReport(rendered);
+        viewer.setShowGroupTree(showGroupTree);
+        viewer.setWindowTitle(caption);
+        viewer.setDirectPrint(false);
+        ui::execModal(viewer);
+        return;
+    }
+    auto *viewer = new frmReportViewer();
+    viewer->setReport(rendered);
+    viewer->setShowGroupTree(showGroupTree);
+    viewer->setWindowTitle(caption);
+    viewer->setDirectPrint(false);
+    viewer->showInMainWindow();
 }

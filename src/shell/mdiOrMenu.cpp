@@ -7,11 +7,21 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "shell/Assistant.h"
+#include "shell/CommonBoxes.h"
 #include "shell/Components.h"
+#include "shell/Polls.h"
+#include "shell/Reports.h"
+#include "shell/SelectedPatient.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/UserRights.h"
 #include "shell/Version.h"
 #include "shell/clsParameters.h"
+#include "shell/frmReport.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "shell/frmUserLogs.h"
+#include "shell/frmUserRights.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,16 +31,135 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+std::function<void(mdiOrMenu &)> mdiOrMenu::loadAssistant = [](mdiOrMenu &main) { main.loadAgent(); };
+
 namespace {
 
 QString instanceLockName = QString::fromLatin1(app::SingleInstance::defaultLockName);
+
+QHash<QString, mdiOrMenu::Opener> &openers()
+{
+    static QHash<QString, mdiOrMenu::Opener> registered;
+    return registered;
+}
+
+// What the box says for a window whose subsystem has not registered it yet.
+QString functionOfWindow(const QString &windowName)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("frmSearch"), QStringLiteral("The patient list")},
+        {QStringLiteral("frmInfo"), QStringLiteral("Personal Info")},
+        {QStringLiteral("frmRecievable"), QStringLiteral("Receivable Update")},
+        {QStringLiteral("frmChargeSlipVerification"), QStringLiteral("Charge Slip Setting")},
+        {QStringLiteral("frmAssessmentEntry"), QStringLiteral("Assessment Entry")},
+        {QStringLiteral("frmMaintainedRoom"), QStringLiteral("Change Maintained Room")},
+        {QStringLiteral("frmCancelMaintainedRoom"), QStringLiteral("Cancel Maintained Room")},
+        {QStringLiteral("frmNewPatients"), QStringLiteral("The list of new patients")},
+        {QStringLiteral("frmDischargeComm"), QStringLiteral("The list of patients ready for discharge")},
+        {QStringLiteral("frmClaimBillSLip"), QStringLiteral("Printing of bill claim slips")},
+        {QStringLiteral("frmAutoPrint"), QStringLiteral("Printing of verified results")},
+        {QStringLiteral("frmDCRInstructionMedicationSheet"),
+         QStringLiteral("Discharge Instructions and Medications Sheet Entry")},
+        {QStringLiteral("frmProcessNotification"), QStringLiteral("Room transfer notification")},
+    };
+    return names.value(windowName, windowName);
+}
+
+// The ward reports of the menus and the toolbar's View Reports drop-down.
+// Each right is tested for the signed-in user before the date prompt; the
+// census and the discharges are prepared by a procedure first.
+struct ReportValues {
+    QString dateFrom, dateTo;
+    QDate serverDate;
+};
+
+enum class Preparation { None, Census, Discharges };
+
+struct ReportItem {
+    const char *item;
+    const char *right;
+    const char *refusal;
+    const char *datePrompt;
+    Preparation preparation;
+    const char *templateFile;
+    const char *caption;
+    bool groupTree;
+    QVariantList (*parameters)(const ReportValues &);
+};
+
+const ReportItem *reportItem(const QString &item)
+{
+    static const ReportItem items[] = {
+        {"mnuDetailed", "18", "Sorry, you don't have access right to view Detailed Income Report!",
+         "Enter Report Date for Income Report", Preparation::None, "Nurse_Station_Income_Detailed.RPT",
+         "Income Report (Detailed)", false,
+         [](const ReportValues &v) { return QVariantList{v.dateFrom, v.dateTo, gStationCode, gIsShowAmount}; }},
+        {"mnuSummary", "21", "Sorry,you don't have access right to view Summary Income Report!",
+         "Enter Report Date for Income Report", Preparation::None, "Nurse_Station_Income_Summary.RPT",
+         "Income Report (Summary)", false,
+         [](const ReportValues &v) { return QVariantList{v.dateFrom, v.dateTo, gStationCode, gIsShowAmount}; }},
+        // The price list is the first ward's at every site.
+        {"mnuPriceList", "", "", "", Preparation::None, "ListProcedures.RPT", "List of Procedures and Supplies", false,
+         [](const ReportValues &) { return QVariantList{QStringLiteral("NWX")}; }},
+        {"mnuLedger", "", "", "", Preparation::None, "Patient_Ledger.RPT", "", false,
+         [](const ReportValues &) {
+             // One record, read once: the ledger never mixes two patients.
+             const SelectedPatient p = gSelectedPatient;
+             return QVariantList{gHospitalName,
+                                 gHospitalAddress,
+                                 QString(),
+                                 QStringLiteral("PATIENT'S ICU LEDGER"),
+                                 p.patientName,
+                                 p.patientAddress,
+                                 p.accountNumber,
+                                 p.accountCompany,
+                                 p.admissionId.trimmed(),
+                                 p.hospitalNumber.trimmed(),
+                                 p.admissionDate,
+                                 p.dischargeDate,
+                                 p.roomId,
+                                 p.hospitalNumber.trimmed(),
+                                 p.admissionId.trimmed(),
+                                 QStringLiteral("IC")};
+         }},
+        {"mnuAudit", "", "", "Enter Report Date for Audit Report", Preparation::None, "Audit_report.RPT", "", false,
+         [](const ReportValues &v) {
+             return QVariantList{v.dateFrom, v.dateTo, gHospitalName, gHospitalAddress, QStringLiteral("ICU AUDIT REPORT")};
+         }},
+        {"mnuMonthly", "", "", "Enter Report Date for Monthly Report", Preparation::None, "Monthly_Report.RPT", "", false,
+         [](const ReportValues &v) {
+             return QVariantList{gHospitalName, gHospitalAddress, QStringLiteral("MONTHLY ICU REPORT"), v.dateFrom, v.dateTo};
+         }},
+        {"mnuDiet", "", "", "", Preparation::None, "Diet_List.Rpt", "Diet List", false,
+         [](const ReportValues &) {
+             return QVariantList{gStationCode, gHospitalName.trimmed(), gHospitalAddress.trimmed(),
+                                 gStationName.trimmed() + QStringLiteral(" - Diet List")};
+         }},
+        {"mnuCensus", "", "", "", Preparation::Census, "CensusByStation_GUV.rpt", "Census Report by Station", false,
+         [](const ReportValues &v) { return QVariantList{QLocale::c().toString(v.serverDate, QStringLiteral("MM/dd/yyyy"))}; }},
+        {"mnuDischarge", "", "", "", Preparation::Discharges, "NurseDischargeReport.rpt", "Discharged List", false,
+         [](const ReportValues &) {
+             return QVariantList{gStationName.trimmed(), gHospitalName.trimmed(), gHospitalAddress.trimmed()};
+         }},
+        {"mnuDischargeNoticeStatus", "", "", "", Preparation::None, "PatientDischargeNoticeStatus.RPT",
+         "Patient Discharge Notice Status", false, [](const ReportValues &) { return QVariantList{gStationCode}; }},
+        {"mnuRS", "", "", "", Preparation::None, "List_of_RequestOrders.Rpt", "", true,
+         [](const ReportValues &) { return QVariantList{gSelectedPatient.admissionId.trimmed()}; }},
+    };
+    for (const ReportItem &r : items)
+        if (item == QLatin1String(r.item))
+            return &r;
+    return nullptr;
+}
 
 } // namespace
 
@@ -50,6 +179,7 @@ mdiOrMenu::mdiOrMenu(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(
     buildMenus();
     buildStatusBar();
     buildTimers();
+    buildToolbar();
 }
 
 mdiOrMenu::~mdiOrMenu()
@@ -75,6 +205,42 @@ QTimer *mdiOrMenu::timer(const QString &name) const
     return m_timers.value(name);
 }
 
+void mdiOrMenu::setOpener(const QString &windowName, Opener opener)
+{
+    if (windowName == QLatin1String("frmSearch")) {
+        showPatientList = std::move(opener);
+        return;
+    }
+    if (opener)
+        openers().insert(windowName, std::move(opener));
+    else
+        openers().remove(windowName);
+}
+
+mdiOrMenu::Opener mdiOrMenu::opener(const QString &windowName)
+{
+    if (windowName == QLatin1String("frmSearch"))
+        return showPatientList;
+    return openers().value(windowName);
+}
+
+bool mdiOrMenu::openWindow(const QString &windowName)
+{
+    const Opener open = opener(windowName);
+    if (!open) {
+        notAvailableYet(functionOfWindow(windowName));
+        return false;
+    }
+    try {
+        open(*this);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    return true;
+}
+
 void mdiOrMenu::notAvailableYet(const QString &function)
 {
     ui::msgBox(QStringLiteral("%1 is not available yet in this version.").arg(function), ui::Buttons::Ok,
@@ -92,48 +258,63 @@ void mdiOrMenu::buildMenus()
     };
     QMenu *file = menu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
     connect(addItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open")), &QAction::triggered, this,
-            [this] { showPatientList ? showPatientList(*this) : notAvailableYet(QStringLiteral("The patient list")); });
+            [this] { openWindow(QStringLiteral("frmSearch")); });
     connect(addItem(file, QStringLiteral("mnuChargeSlip"), QStringLiteral("Charge Slip Setting")), &QAction::triggered, this,
-            [this] { notAvailableYet(QStringLiteral("Charge Slip Setting")); });
+            &mdiOrMenu::mnuChargeSlip_Click);
     connect(addItem(file, QStringLiteral("mnuUser"), QStringLiteral("User Settings")), &QAction::triggered, this,
             &mdiOrMenu::mnuUser_Click);
     connect(addItem(file, QStringLiteral("mnuLogs"), QStringLiteral("User Logs")), &QAction::triggered, this,
             &mdiOrMenu::mnuLogs_Click);
 
+    const auto report = [this](QAction *item) {
+        connect(item, &QAction::triggered, this, [this, name = item->objectName()] { printReport(name); });
+        return item;
+    };
     QMenu *reports = menu(QStringLiteral("mnuReports"), QStringLiteral("R&eports"));
-    addItem(reports, QStringLiteral("mnuDetailed"), QStringLiteral("Income Report (Detailed)"));
-    addItem(reports, QStringLiteral("mnuSummary"), QStringLiteral("Income Report (Summary)"));
-    addItem(reports, QStringLiteral("mnuPriceList"), QStringLiteral("Price List"))->setVisible(false);
-    addItem(reports, QStringLiteral("mnuLedger"), QStringLiteral("Patient's Ledger"))->setEnabled(false);
+    report(addItem(reports, QStringLiteral("mnuDetailed"), QStringLiteral("Income Report (Detailed)")));
+    report(addItem(reports, QStringLiteral("mnuSummary"), QStringLiteral("Income Report (Summary)")));
+    report(addItem(reports, QStringLiteral("mnuPriceList"), QStringLiteral("Price List")))->setVisible(false);
+    report(addItem(reports, QStringLiteral("mnuLedger"), QStringLiteral("Patient's Ledger")))->setEnabled(false);
+    // Never shown: their reports run from the toolbar's View Reports.
     for (const auto &[name, caption] : {std::pair{"mnuAudit", "Audit Report"}, {"mnuMonthly", "Monthly Report"},
                                         {"mnuDiet", "Diet List"}, {"mnuCensus", "Census Report"},
                                         {"mnuDischarge", "Discharges for the Day"}}) {
-        QAction *a = addItem(reports, QLatin1String(name), QLatin1String(caption));
+        QAction *a = report(addItem(reports, QLatin1String(name), QLatin1String(caption)));
         a->setVisible(false);
         a->setEnabled(false);
     }
 
     QMenu *inquiry = menu(QStringLiteral("mnuInquiry"), QStringLiteral("&Inquiry"));
-    addItem(inquiry, QStringLiteral("mnuCF4"), QStringLiteral("CF4 (Philhealth)"));
+    connect(addItem(inquiry, QStringLiteral("mnuCF4"), QStringLiteral("CF4 (Philhealth)")), &QAction::triggered, this,
+            &mdiOrMenu::mnuCF4_Click);
+    // Kept for the sites that show it; choosing it does nothing.
     addItem(inquiry, QStringLiteral("mnuFluidIO"), QStringLiteral("Fluid Input and Output"))->setVisible(false);
-    addItem(inquiry, QStringLiteral("mnuDischargeNoticeStatus"), QStringLiteral("Patient Discharge Notice Status"));
-    addItem(inquiry, QStringLiteral("mnuInfo"), QStringLiteral("Personal Info"))->setEnabled(false);
-    addItem(inquiry, QStringLiteral("mnuRS"), QStringLiteral("Request Status"))->setEnabled(false);
+    report(addItem(inquiry, QStringLiteral("mnuDischargeNoticeStatus"), QStringLiteral("Patient Discharge Notice Status")));
+    connect(addItem(inquiry, QStringLiteral("mnuInfo"), QStringLiteral("Personal Info")), &QAction::triggered, this,
+            [this] { openWindow(QStringLiteral("frmInfo")); });
+    menuItem(QStringLiteral("mnuInfo"))->setEnabled(false);
+    report(addItem(inquiry, QStringLiteral("mnuRS"), QStringLiteral("Request Status")))->setEnabled(false);
 
     QAction *recv = bar->addAction(QStringLiteral("&Receivable Update"));
     recv->setObjectName(QStringLiteral("mnuRecvbles"));
     m_items.insert(recv->objectName(), recv);
+    connect(recv, &QAction::triggered, this, &mdiOrMenu::mnuRecvbles_Click);
 
     QMenu *maintained = menu(QStringLiteral("mnuMaintained"), QStringLiteral("&Maintained Room"));
     maintained->menuAction()->setVisible(false);
-    addItem(maintained, QStringLiteral("mnuChange"), QStringLiteral("Change Maintained Room"))->setEnabled(false);
-    addItem(maintained, QStringLiteral("mnuCancel"), QStringLiteral("Cancel Maintained Room"))->setEnabled(false);
+    connect(addItem(maintained, QStringLiteral("mnuChange"), QStringLiteral("Change Maintained Room")), &QAction::triggered,
+            this, [this] { openWindow(QStringLiteral("frmMaintainedRoom")); });
+    connect(addItem(maintained, QStringLiteral("mnuCancel"), QStringLiteral("Cancel Maintained Room")), &QAction::triggered,
+            this, [this] { openWindow(QStringLiteral("frmCancelMaintainedRoom")); });
+    menuItem(QStringLiteral("mnuChange"))->setEnabled(false);
+    menuItem(QStringLiteral("mnuCancel"))->setEnabled(false);
 
     QAction *assessment = bar->addAction(QStringLiteral("&Assessment Entry"));
     assessment->setObjectName(QStringLiteral("mnuAssessment"));
     assessment->setVisible(false);
     assessment->setEnabled(false);
     m_items.insert(assessment->objectName(), assessment);
+    connect(assessment, &QAction::triggered, this, &mdiOrMenu::mnuAssessment_Click);
 
     QMenu *window = menu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     connect(window, &QMenu::aboutToShow, this, [this, window] {
@@ -150,9 +331,6 @@ void mdiOrMenu::buildMenus()
     connect(addItem(exitMenu, QStringLiteral("mnuExitApps"), QStringLiteral("Exit Application")), &QAction::triggered, this,
             &QWidget::close);
 
-    m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setMovable(false);
     m_lblChargeSlip = new QLabel(this);
     m_lblChargeSlip->setObjectName(QStringLiteral("lblChageSLip_1"));
     m_lblChargeSlip->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 15.75pt;"));
@@ -189,6 +367,73 @@ void mdiOrMenu::buildStatusBar()
     clock->start(1000);
 }
 
+void mdiOrMenu::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setIconSize(QSize(32, 32));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QStyle *style = QApplication::style();
+
+    auto button = [&](const QString &key, const QString &caption, const QString &toolTip, QStyle::StandardPixmap icon) {
+        auto *b = new QToolButton(m_toolbar);
+        b->setObjectName(key);
+        b->setText(caption);
+        b->setToolTip(toolTip);
+        b->setIcon(style->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        m_toolbar->addWidget(b);
+        m_toolButtons.insert(key, b);
+        return b;
+    };
+    // Only "Open" acts when pressed; the other two act through their
+    // drop-down items, and pressing their face does nothing.
+    connect(button(QStringLiteral("Open"), QStringLiteral("Patient List"), QStringLiteral("Patient List"),
+                   QStyle::SP_DirOpenIcon),
+            &QToolButton::clicked, this, [this] { openWindow(QStringLiteral("frmSearch")); });
+    auto dropDown = [&](QToolButton *b, const QList<std::pair<const char *, const char *>> &items) {
+        auto *m = new QMenu(b);
+        m->setObjectName(b->objectName() + QStringLiteral("_menu"));
+        for (const auto &[caption, key] : items) {
+            QAction *a = m->addAction(QLatin1String(caption));
+            a->setObjectName(QStringLiteral("Toolbar1_") + QLatin1String(key));
+            m_toolMenuItems.insert(QLatin1String(key), a);
+        }
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    dropDown(button(QStringLiteral("Report"), QStringLiteral("View Reports"), QStringLiteral("Reports"),
+                    QStyle::SP_FileDialogDetailedView),
+             {{"Audit Report", "Audit"},
+              {"Monthly Report", "Month"},
+              {"Diet List", "Diet"},
+              {"Census Report", "Census"},
+              {"Discharges For the Day", "Discharge"}});
+    dropDown(button(QStringLiteral("Exit"), QStringLiteral("Exit App."), QStringLiteral("Exit Application"),
+                    QStyle::SP_DialogCloseButton),
+             {{"Exit Application", "Exit"}});
+    // Each drop-down item runs the menu item of the same meaning.
+    for (const auto &[key, item] : {std::pair{"Audit", "mnuAudit"}, {"Month", "mnuMonthly"}, {"Diet", "mnuDiet"},
+                                    {"Census", "mnuCensus"}, {"Discharge", "mnuDischarge"}})
+        connect(m_toolMenuItems.value(QLatin1String(key)), &QAction::triggered, this,
+                [this, name = QString::fromLatin1(item)] { printReport(name); });
+    connect(m_toolMenuItems.value(QStringLiteral("Exit")), &QAction::triggered, this, &QWidget::close);
+
+    m_toolbar->addSeparator();
+    m_polls = new AlertPolls(*this, *m_toolbar);
+}
+
+QToolButton *mdiOrMenu::toolbarButton(const QString &key) const
+{
+    return m_toolButtons.value(key);
+}
+
+QAction *mdiOrMenu::toolbarMenuItem(const QString &key) const
+{
+    return m_toolMenuItems.value(key);
+}
+
 QString mdiOrMenu::panelText(int panel) const
 {
     return panel >= 1 && panel <= m_panels.size() ? m_panels[panel - 1]->text() : QString();
@@ -209,7 +454,9 @@ void mdiOrMenu::buildTimers()
         {"Timer1", 1000, true},         {"tmrComm", 5000, false},          {"tmrButton", 50, false},
         {"tmrNewPatients", 30000, false}, {"tmrChkDischarge", 10000, false}, {"tmrChkClaimSlip", 10000, false},
         {"tmrDCRInstructions", 10000, false}, {"tmrDischarge", 50, false},  {"tmrClaimSlip", 50, false},
-        {"tmrDCRInsMeds", 500, false},  {"tmrRoomTransfer", 0, false},
+        // The room-transfer timer has no tick action; a zero interval would
+        // keep the event loop spinning for nothing.
+        {"tmrDCRInsMeds", 500, false},  {"tmrRoomTransfer", 60000, false},
     };
     for (const T &t : timers) {
         auto *timer = new QTimer(this);
@@ -219,10 +466,6 @@ void mdiOrMenu::buildTimers()
         m_timers.insert(timer->objectName(), timer);
     }
     connect(m_timers.value(QStringLiteral("Timer1")), &QTimer::timeout, this, &mdiOrMenu::onTimer1);
-    connect(m_timers.value(QStringLiteral("tmrNewPatients")), &QTimer::timeout, this, [this] {
-        if (newPatientsPoll)
-            newPatientsPoll(*this);
-    });
 }
 
 QString mdiOrMenu::serverLabel(bool hideServerIP, const QString &serverName, const QString &liveServer,
@@ -284,6 +527,7 @@ bool mdiOrMenu::startUp()
     // 5-6.
     gCanPrintReport = true;
     m_timers.value(QStringLiteral("tmrRoomTransfer"))->start();
+    m_polls->roomTransferButton()->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon));
     gIsSessionStarted = true;
     m_timers.value(QStringLiteral("tmrButton"))->start();
     m_timers.value(QStringLiteral("tmrComm"))->start();
@@ -299,7 +543,7 @@ bool mdiOrMenu::startUp()
         // 8-9. Server time and settings. A failed settings load stops the
         // program rather than running with every protective switch off.
         db::Connection &conn = gSession->sqlConnection();
-        gServerNow = conn.serverNow();
+        GetServerDateTime();
         LoadSettingsFrom(conn);
 
         // 10. Status bar.
@@ -352,8 +596,7 @@ bool mdiOrMenu::startUp()
     // 17. The new-patients poll runs once at once.
     if (gParameters.ShowNewPatients()) {
         m_timers.value(QStringLiteral("tmrNewPatients"))->start();
-        if (newPatientsPoll)
-            newPatientsPoll(*this);
+        m_polls->runPoll(shell::PollKind::NewPatients);
     }
 
     // 18. Components 11 to 17.
@@ -449,23 +692,168 @@ void mdiOrMenu::onDisplayChanged()
     w->setGeometry(fitToWorkArea(w->geometry(), area));
 }
 
+void mdiOrMenu::mnuChargeSlip_Click()
+{
+    // The number series is set by the nurse who signs in here; a cancelled
+    // or refused sign-in ends the setting rather than falling back to the
+    // desktop's user.
+    if (!frmTransaction_UserValidation::ask(this, 0))
+        return;
+    try {
+        if (!CheckUserRight(QStringLiteral("20"), gValidatedUserId)) {
+            ui::msgBox(QStringLiteral("Sorry, you don't have access right for Charge Slip Setting!"), ui::Buttons::Ok,
+                       ui::Icon::Information, QStringLiteral("Message"));
+            return;
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    openWindow(QStringLiteral("frmChargeSlipVerification"));
+}
+
 void mdiOrMenu::mnuUser_Click()
 {
     if (!gSession)
         return;
-    if (gSession->checkusersettings()) {
-        notAvailableYet(QStringLiteral("User Settings"));
-        return;
+    bool allowed = gSession->checkusersettings();
+    if (!allowed) {
+        ui::msgBox(QStringLiteral("Invalid Password"), ui::Buttons::Ok, ui::Icon::Critical);
+        // A correct second attempt opens the editor after all.
+        allowed = gSession->checkusersettings();
     }
-    ui::msgBox(QStringLiteral("Invalid Password"), ui::Buttons::Ok, ui::Icon::Critical);
-    // A correct second attempt opens the editor after all.
-    if (gSession->checkusersettings())
-        notAvailableYet(QStringLiteral("User Settings"));
+    if (!allowed)
+        return;
+    frmUserRights editor(this);
+    ui::execModal(editor);
 }
 
 void mdiOrMenu::mnuLogs_Click()
 {
-    notAvailableYet(QStringLiteral("User Logs"));
+    frmUserLogs::showWindow(this);
+}
+
+void mdiOrMenu::mnuRecvbles_Click()
+{
+    gCanPrintReport = true;
+    try {
+        if (!CheckUserRight(QStringLiteral("13"))) {
+            ui::msgBox(QStringLiteral("Sorry, you don't have access right for Receivable Entry!"), ui::Buttons::Ok,
+                       ui::Icon::Information, QStringLiteral("Message"));
+            return;
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    // The receivable search chooses its own patient; the items of the
+    // patient list's patient wait until the list chooses one again.
+    for (const char *name : {"mnuInfo", "mnuLedger", "mnuRS"})
+        m_items.value(QLatin1String(name))->setEnabled(false);
+    openWindow(QStringLiteral("frmRecievable"));
+}
+
+void mdiOrMenu::mnuCF4_Click()
+{
+    try {
+        if (!gSession)
+            throw std::runtime_error("Nobody is signed in.");
+        clsCF4 &cf4 = gSession->getKelvorclasses().getClsCF4();
+        cf4.IdNum = gAdmissionId;
+        cf4.StationID = gStationCode;
+        cf4.Title = QStringLiteral("PhilHealth CF4 Entries ") + QStringLiteral(" - ") + gPatientName + QStringLiteral(" ( ")
+                    + gAdmissionId + QStringLiteral(" )");
+        cf4.ShowPrint = gParameters.NursePrintCF4();
+        cf4.HospitalName = gHospitalName;
+        cf4.HospitalAddress = gHospitalAddress;
+        cf4.ReportPath = app::reportsFolder();
+        cf4.EmployeeCode = gSession->EmployeeCode();
+        cf4.ShowEntry(this);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void mdiOrMenu::mnuAssessment_Click()
+{
+    try {
+        if (!CheckUserRight(QStringLiteral("9"))) {
+            ui::msgBox(QStringLiteral("Sorry, you don't have access right for Assessment Entry!"), ui::Buttons::Ok,
+                       ui::Icon::Information, QStringLiteral("Message"));
+            return;
+        }
+        db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_ChargingCodes"));
+        WalkInAssessment setup;
+        for (; !rs.eof(); rs.moveNext()) {
+            if (setup.departments.size() == kWalkInDepartmentLabels)
+                throw std::runtime_error(QStringLiteral("The ward charges to more departments than the assessment entry "
+                                                        "can show (%1).")
+                                             .arg(kWalkInDepartmentLabels)
+                                             .toStdString());
+            setup.departments << rs.text(QStringLiteral("RevenueID")) + QStringLiteral(" - ")
+                                     + rs.text(QStringLiteral("ItemName")).trimmed();
+        }
+        setup.deptCode = gStationCode;
+        setup.caption = QStringLiteral("ASSESSMENT ENTRY");
+        m_walkIn = setup;
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    openWindow(QStringLiteral("frmAssessmentEntry"));
+}
+
+void mdiOrMenu::printReport(const QString &item)
+{
+    const ReportItem *r = reportItem(item);
+    if (!r)
+        return;
+    try {
+        if (*r->right && !CheckUserRight(QLatin1String(r->right))) {
+            ui::msgBox(QLatin1String(r->refusal), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Message"));
+            return;
+        }
+        ReportValues values;
+        if (*r->datePrompt) {
+            // A cancelled prompt ends the report silently.
+            if (!frmReport::askDates(QLatin1String(r->datePrompt), this))
+                return;
+            values.dateFrom = gReportDateFrom;
+            values.dateTo = gReportDateTo;
+        }
+        if (r->preparation != Preparation::None) {
+            // The day is the server's, read now: a desktop left running past
+            // midnight prints the new day.
+            values.serverDate = GetServerDateTime().date();
+            db::Connection &conn = shell::connection();
+            if (r->preparation == Preparation::Census)
+                conn.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
+                                   {values.serverDate, gStationCode.trimmed()});
+            else
+                conn.callProcedure(QStringLiteral("STATION..Nurse_dischargeList"),
+                                   {gStationCode.trimmed(), values.serverDate});
+        }
+        OpenCrystalReport(reportTemplatePath(QLatin1String(r->templateFile)), r->parameters(values));
+        ShowCrystalReport(r->groupTree, QLatin1String(r->caption), false, false);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void mdiOrMenu::loadAgent()
+{
+    if (m_agent)
+        return;
+    m_agent = new Assistant(QLatin1String(Assistant::kCharacterId),
+                            app::resourcesFolder() + QLatin1Char('/') + QLatin1String(Assistant::kPictureFile), this);
+    connect(m_agent, &Assistant::DblClick, m_polls, &AlertPolls::Agent1_DblClick);
 }
 
 void mdiOrMenu::closeEvent(QCloseEvent *event)
@@ -487,10 +875,11 @@ void mdiOrMenu::shutdown()
     for (QTimer *t : std::as_const(m_timers))
         t->stop();
     shell::releaseComponents(gIsSessionStarted, gParameters.ShowCF4());
-    if (gIsAssistantLoaded && loadAssistant) {
-        // The assistant belongs to the main window and goes with it.
-        gIsAssistantLoaded = false;
+    if (gIsAssistantLoaded) {
+        delete m_agent;
+        m_agent = nullptr;
     }
+    gIsAssistantLoaded = false;
     gIsSessionStarted = false;
     if (m_instance)
         m_instance->release();

@@ -3,9 +3,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+class AlertPolls;
+class Assistant;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -41,12 +44,51 @@ public:
     // The lock file that keeps a second copy from starting (tests use their own).
     static void setInstanceLockName(const QString &name);
     // What the one-shot timer shows (splash, patient list, assistant); later
-    // windows register here. Tests replace them.
+    // windows register here. Tests replace them. The assistant is loaded by
+    // loadAgent unless replaced.
     static inline std::function<void(mdiOrMenu &)> showSplash;
     static inline std::function<void(mdiOrMenu &)> showPatientList;
-    static inline std::function<void(mdiOrMenu &)> loadAssistant;
-    // The new-patients poll, run by its timer and once at start-up.
-    static inline std::function<void(mdiOrMenu &)> newPatientsPoll;
+    static std::function<void(mdiOrMenu &)> loadAssistant;
+
+    // The windows of the later subsystems open through openers that their
+    // subsystems register under the window's name ("frmInfo",
+    // "frmRecievable", "frmDischargeComm", ...). An opener of a modal window
+    // returns when the window has closed. The patient list ("frmSearch") is
+    // showPatientList. A null opener removes the window's opener.
+    using Opener = std::function<void(mdiOrMenu &)>;
+    static void setOpener(const QString &windowName, Opener opener);
+    static Opener opener(const QString &windowName);
+    // Runs the window's opener; a window whose subsystem has not registered
+    // one yet is answered with a box saying that the function is not
+    // available yet. Errors of the window are shown in the common error box.
+    // Answers whether an opener ran.
+    bool openWindow(const QString &windowName);
+
+    // What the hidden "&Assessment Entry" item hands the walk-in assessment
+    // window before its opener runs: the captions of its department labels
+    // (lblDepartment(0), (1), ...), its lblDeptCode and its caption.
+    struct WalkInAssessment {
+        QStringList departments;
+        QString deptCode;
+        QString caption;
+    };
+    const WalkInAssessment &walkInAssessment() const { return m_walkIn; }
+    // The walk-in window has nine department labels.
+    static constexpr int kWalkInDepartmentLabels = 9;
+
+    // The toolbar's buttons by key ("Open", "Report", "Exit") and their
+    // drop-down items by key ("Audit", "Month", "Diet", "Census",
+    // "Discharge", "Exit").
+    QToolButton *toolbarButton(const QString &key) const;
+    QAction *toolbarMenuItem(const QString &key) const;
+
+    // The alert buttons and their polls.
+    AlertPolls &alertPolls() const { return *m_polls; }
+    // The assistant character (Agent1); null until the one-shot timer has
+    // loaded it.
+    Assistant *assistant() const { return m_agent; }
+    // Loads the character under its id from the application folder.
+    void loadAgent();
 
     // Panel 8's server label.
     static QString serverLabel(bool hideServerIP, const QString &serverName, const QString &liveServer,
@@ -68,8 +110,14 @@ private:
     void onActivate();
     void onDisplayChanged();
     void shutdown();
+    void buildToolbar();
+    void mnuChargeSlip_Click();
     void mnuUser_Click();
     void mnuLogs_Click();
+    void mnuRecvbles_Click();
+    void mnuCF4_Click();
+    void mnuAssessment_Click();
+    void printReport(const QString &item);
     void notAvailableYet(const QString &function);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
 
@@ -79,6 +127,11 @@ private:
     QList<QLabel *> m_panels;
     QHash<QString, QTimer *> m_timers;
     QHash<QString, QAction *> m_items;
+    QHash<QString, QToolButton *> m_toolButtons;
+    QHash<QString, QAction *> m_toolMenuItems;
+    AlertPolls *m_polls = nullptr;
+    Assistant *m_agent = nullptr;
+    WalkInAssessment m_walkIn;
     std::unique_ptr<app::SingleInstance> m_instance;
     bool m_shutDown = false;
 };

@@ -1,0 +1,26 @@
+-- The ward's patients with a final discharge order (sent, processed or
+-- forwarded) whose discharge instructions and medication sheet are not
+-- written yet: those still in the ward and those discharged within the last
+-- day. Columns by position: admission no., hospital no., patient name, date
+-- discharged (Null while in the ward), date ordered, date admitted, room,
+-- attending doctor.
+CREATE PROCEDURE Station..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet
+    @StationCode varchar(10)
+AS
+SELECT P.IDNum,
+       P.HospNum,
+       RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')) AS [Patient Name],
+       P.DcrDate AS [Date Discharged],
+       (SELECT MAX(N.NoticeDate) FROM STATION..TBNURSEDISCHARGENOTICE N
+         WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y')) AS [Date Ordered],
+       P.AdmDate AS [Date Admitted],
+       P.RoomID AS Room,
+       P.AttendingDr1 AS Doctor
+FROM PATIENT_DATA..tbPatient P
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
+WHERE P.StationID = @StationCode
+  AND (P.DcrDate IS NULL OR P.DcrDate BETWEEN DATEADD(day, -1, GETDATE()) AND GETDATE())
+  AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
+               WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
+  AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = P.IDNum)
+ORDER BY P.IDNum;

@@ -1,0 +1,51 @@
+-- BILLING: the patients' bills. The ward reads them to keep a charge-slip
+-- number from being handed out twice.
+
+-- In-patient charges, one row per line.
+CREATE TABLE BILLING..tbBillDailyBill (
+    Refnum varchar(20),
+    IDNum varchar(20),
+    RevenueID varchar(10),
+    ItemID varchar(20),
+    Quantity float,
+    Amount money,
+    TransDate datetime,
+    UserID varchar(20)
+);
+CREATE INDEX ix_refnum ON BILLING..tbBillDailyBill (Refnum);
+
+-- Out-patient and emergency-room charges; a line has its reference and the
+-- charge slip it was written on.
+CREATE TABLE BILLING..tbBillOPDailyOut (
+    Refnum varchar(20),
+    ChargeSlip varchar(20),
+    IDNum varchar(20),
+    RevenueID varchar(10),
+    ItemID varchar(20),
+    Quantity float,
+    Amount money,
+    TransDate datetime,
+    UserID varchar(20)
+);
+CREATE INDEX ix_refnum ON BILLING..tbBillOPDailyOut (Refnum);
+CREATE INDEX ix_chargeslip ON BILLING..tbBillOPDailyOut (ChargeSlip);
+
+-- Cash assessments (bills paid before the service).
+CREATE TABLE BILLING..tbCashAssessment (
+    Refnum varchar(20),
+    IDNum varchar(20),
+    RevenueID varchar(10),
+    ItemID varchar(20),
+    Quantity float,
+    Amount money,
+    TransDate datetime,
+    RecordStatus varchar(1)
+);
+CREATE INDEX ix_refnum ON BILLING..tbCashAssessment (Refnum);
+
+-- The rate type of an out-patient or emergency-room visit, which prices its
+-- doctors' fees.
+CREATE TABLE BILLING..tbBillOPDClassification (
+    IDNum varchar(20) NOT NULL PRIMARY KEY,
+    RateType varchar(5)
+);

@@ -1,0 +1,60 @@
+-- STATION: what the shared ordering and billing checks read.
+
+-- The ward's requests to the service sections, one row per exam or item.
+-- RecordStatus: empty while pending, 'X' processed, 'R' revoked.
+CREATE TABLE STATION..tbNurseCommunicationFile (
+    RequestID int IDENTITY(1,1) PRIMARY KEY,
+    RequestNum varchar(20),
+    IDNum varchar(20) NOT NULL,
+    RevenueID varchar(10) NOT NULL,
+    ItemID varchar(20) NOT NULL,
+    Description varchar(200),
+    Quantity float,
+    Amount money,
+    StationID varchar(10),
+    RequestDate datetime,
+    RequestBy varchar(20),
+    StatFlag varchar(1),
+    Remarks varchar(200),
+    Reason varchar(200),
+    SpecimenID varchar(10),
+    RecordStatus varchar(1),
+    RevokeBy varchar(20),
+    RevokeDate datetime,
+    ProcessBy varchar(20),
+    ProcessDate datetime
+);
+CREATE INDEX ix_idnum_item ON STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID);
+
+-- The departments that have cleared a patient for discharge; a row without a
+-- clearing date is a clearance still open.
+CREATE TABLE STATION..tbNurseDeptClearance (
+    ClearanceID int IDENTITY(1,1) PRIMARY KEY,
+    IDNum varchar(20) NOT NULL,
+    DepartmentID varchar(10) NOT NULL,
+    ClearDate datetime,
+    ClearBy varchar(20)
+);
+CREATE INDEX ix_idnum_dept ON STATION..tbNurseDeptClearance (IDNum, DepartmentID);
+
+-- The discharge orders sent to billing; RecordStatus 'F' final, 'P'
+-- processed by billing, 'C' cancelled.
+CREATE TABLE STATION..TBNURSEDISCHARGENOTICE (
+    NoticeID int IDENTITY(1,1) PRIMARY KEY,
+    IDNUM varchar(20) NOT NULL,
+    NoticeDate datetime,
+    SentBy varchar(20),
+    RECORDSTATUS varchar(1)
+);
+CREATE INDEX ix_idnum ON STATION..TBNURSEDISCHARGENOTICE (IDNUM);
+
+-- How the ward prices and classifies an admission: isSpecial 1 or 9 is a
+-- special patient (price class F), 0 an ordinary one; isInternational 'Y'
+-- an international patient; PHICMember a valid national health insurance
+-- member for this stay. An admission without a row is priced at class A.
+CREATE TABLE STATION..tbNursePatientClass (
+    IDNum varchar(20) NOT NULL PRIMARY KEY,
+    isSpecial int,
+    isInternational varchar(1),
+    PHICMember bit
+);

@@ -1,0 +1,85 @@
+#include "patients/ChartTargets.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QHash>
+
+namespace patients {
+
+namespace {
+
+QHash<QString, ChartOpener> &openers()
+{
+    static QHash<QString, ChartOpener> table;
+    return table;
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> PatientHeader::boxes() const
+{
+    return {{QStringLiteral("txtPatient"), txtPatient},
+            {QStringLiteral("txtDoctor1"), txtDoctor1},
+            {QStringLiteral("txtDoctor2"), txtDoctor2},
+            {QStringLiteral("txtDoctor3"), txtDoctor3},
+            {QStringLiteral("txtId"), txtId},
+            {QStringLiteral("txtPno"), txtPno},
+            {QStringLiteral("txtDateAdmitted"), txtDateAdmitted},
+            {QStringLiteral("txtDateDischarged"), txtDateDischarged},
+            {QStringLiteral("txtDob"), txtDob},
+            {QStringLiteral("txtRoom"), txtRoom},
+            {QStringLiteral("txtAge"), txtAge},
+            {QStringLiteral("txtSex"), txtSex},
+            {QStringLiteral("txtBloodType"), txtBloodType},
+            {QStringLiteral("txtStatus"), txtStatus},
+            {QStringLiteral("txtAdiet"), txtAdiet},
+            {QStringLiteral("txtDiagnosis"), txtDiagnosis}};
+}
+
+void setChartOpener(const QString &windowName, ChartOpener opener)
+{
+    if (opener)
+        openers().insert(windowName, std::move(opener));
+    else
+        openers().remove(windowName);
+}
+
+ChartOpener chartOpener(const QString &windowName)
+{
+    return openers().value(windowName);
+}
+
+QString chartFunctionName(const QString &windowName)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("frmPharmacyRequest"), QStringLiteral("The pharmacy and central-supply request menu")},
+        {QStringLiteral("frmPHEntry"), QStringLiteral("Pharmacy Request Entry")},
+        {QStringLiteral("frmCSREntry"), QStringLiteral("Central Supply Request Entry")},
+        {QStringLiteral("frmPostDiet"), QStringLiteral("Post New Diet")},
+        {QStringLiteral("frmDischargeMenu"), QStringLiteral("Discharges /Room Transfer")},
+        {QStringLiteral("frmHBPS"), QStringLiteral("The discharge order")},
+        {QStringLiteral("frmHBPSCaseRate"), QStringLiteral("The discharge order (case rates)")},
+        {QStringLiteral("frmCharge"), QStringLiteral("Post Charges")},
+        {QStringLiteral("frmCashAssessment"), QStringLiteral("Cash Assessment Entry")},
+        {QStringLiteral("frmAssessmentClinical"), QStringLiteral("Assessment Entry For Clinical Departments")},
+        {QStringLiteral("frmAdministeredMeds"), QStringLiteral("Entry for Administered Medicines")},
+        {QStringLiteral("frmDoctors"), QStringLiteral("Additional doctors")},
+        {QStringLiteral("frmNotificationforHemodialysis"), QStringLiteral("Notification for Hemodialysis")},
+        {QStringLiteral("ValidateICDCode"), QStringLiteral("The ICD 10 code search")},
+    };
+    return names.value(windowName, windowName);
+}
+
+bool openChartWindow(frmFinal &chart, const ChartLaunch &launch)
+{
+    const ChartOpener opener = chartOpener(launch.windowName);
+    if (!opener) {
+        ui::msgBox(QStringLiteral("%1 is not available yet in this version.").arg(chartFunctionName(launch.windowName)),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
+        return false;
+    }
+    opener(chart, launch);
+    return true;
+}
+
+} // namespace patients

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/Decimal.h"
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// The acknowledgement of a new patient by the ward.
+
+namespace patients {
+
+enum class Acknowledgement {
+    Acknowledged,
+    // Another desktop acknowledged the patient first: nothing was done.
+    AlreadyAcknowledged,
+};
+
+// Acknowledges the admission at the station as the user, in one
+// transaction: the patient is claimed (only when nobody acknowledged him
+// yet), then, for a patient who came through the emergency room or the
+// out-patient department, the additional emergency-room fee is added (when
+// the ward's ERFeeOnDischarge switch is on) and the visit's balance is
+// consolidated into the admission; the station log records it. Any failure
+// rolls all of it back and passes to the caller.
+Acknowledgement AcknowledgePatient(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
+                                   const QString &userId);
+
+// The emergency-room or out-patient visit the admission came from; empty
+// when none. Errors pass to the caller.
+QString erOpdNumber(db::Connection &conn, const QString &admissionId);
+
+// The unpaid balance of a visit's bill: the hospital bill less the
+// payments; 0 when the visit has no bill.
+db::Decimal erBillBalance(db::Connection &conn, const QString &visitNumber);
+
+} // namespace patients
+
+// The visit number of the admission, or empty; a database error is shown
+// in the common error box and answers empty.
+QString GetErOpdNumber(const QString &admissionId);

@@ -1,0 +1,24 @@
+#include "patients/PatientContext.h"
+
+#include "shell/Components.h"
+
+namespace patients {
+
+components::PatientSearch *patientSearch()
+{
+    return dynamic_cast<components::PatientSearch *>(gPatientSearch.get());
+}
+
+void setReloadFlags(bool all)
+{
+    for (bool *flag : {&gReloadVitalSigns, &gReloadXrayResults, &gReloadUltraResults, &gReloadCTResults,
+                       &gReloadClinicalSummary, &gReloadLabResults, &gReloadHeartResults, &gReloadPTResults,
+                       &gReloadNuclearResults, &gReloadPulmoResults})
+        *flag = true;
+    if (all) {
+        gReloadORSchedule = true;
+        gReloadNeuroResults = true;
+    }
+}
+
+} // namespace patients

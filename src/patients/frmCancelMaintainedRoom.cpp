@@ -1,0 +1,77 @@
+#include "patients/frmCancelMaintainedRoom.h"
+
+#include "patients/PatientContext.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/SelectedPatient.h"
+#include "shell/Session.h"
+#include "ui_frmCancelMaintainedRoom.h"
+
+namespace {
+
+// The patient box of both windows: the patient chosen in the patient list
+// (name and admission from the one selected-patient record).
+template <class U>
+void fillPatient(U &u)
+{
+    u.lblInfo_4->setText(gPatientName);
+    components::PatientSearch *ps = patients::patientSearch();
+    if (!ps)
+        return;
+    std::unique_ptr<components::AdmissionRecord> chosen = ps->FindAdmission(gAdmissionId);
+    const components::AdmissionRecord &a = chosen ? *chosen : ps->Admission();
+    u.lblInfo_5->setText(a.AdmissionDate().isValid() ? text::usDateTime(a.AdmissionDate()) : QString());
+    u.lblInfo_6->setText(a.HospitalNumber());
+    u.lblInfo_7->setText(a.IDNumber());
+}
+
+} // namespace
+frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmCancelMaintainedRoom>())
+{
+    ui->setupUi(this);
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmCancelMaintainedRoom::revoke);
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
+    fillPatient(*ui);
+    try {
+        const db::Recordset rs = shell::connection().callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});
+        if (!rs.eof()) {
+            ui->lblMaintainedRoom_3->setText(rs.text(QStringLiteral("OldRoomID")));
+            ui->lblMaintainedRoom_4->setText(rs.text(QStringLiteral("Station")));
+            ui->lblMaintainedRoom_5->setText(rs.number(QStringLiteral("RoomRate")).format(2));
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+frmCancelMaintainedRoom::~frmCancelMaintainedRoom() = default;
+
+void frmCancelMaintainedRoom::showRevoke(QWidget *parent)
+{
+    frmCancelMaintainedRoom dlg(parent);
+    ::ui::execModal(dlg);
+}
+
+void frmCancelMaintainedRoom::revoke()
+{
+    if (::ui::msgBox(QStringLiteral("Are you sure you want to revoke this maintained Room?"), ::ui::Buttons::YesNo,
+                     ::ui::Icon::Question, QStringLiteral("Confirmation"))
+        != ::ui::Answer::Yes)
+        return;
+    try {
+        shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                                          {ui->lblInfo_7->text().trimmed(), shell::employeeCode(), QStringLiteral("C")});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    ::ui::msgBox(QStringLiteral("Maintained room successfully revoked."), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                 QStringLiteral("Notification"));
+    accept();
+}

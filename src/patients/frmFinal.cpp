@@ -1,0 +1,1142 @@
+#include "patients/frmFinal.h"
+
+#include "patients/AccountStatus.h"
+#include "patients/PatientTags.h"
+#include "patients/frmCheckData.h"
+#include "patients/frmHtWt.h"
+#include "patients/frmPrecautions.h"
+#include "patients/frmSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/AccountChecks.h"
+#include "rules/Mailboxes.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/UserRights.h"
+#include "shell/clsParameters.h"
+#include "shell/frmMessage.h"
+#include "shell/frmSupervisorAccessCode.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "ui_frmFinal.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QPointer<frmFinal> s_chart;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kMessage = QStringLiteral("Message");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The time of day as the old forms wrote it: " 05:00:00 PM".
+QString clockText(const QTime &t)
+{
+    return QLocale::c().toString(t, QStringLiteral(" hh:mm:ss AP"));
+}
+
+void info(const QString &text, const QString &title = kNotification)
+{
+    ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Information, title);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ window
+
+frmFinal::frmFinal(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmFinal>()), m_timer1(new QTimer(this)),
+      m_tmrPrecautions(new QTimer(this)), m_tmrBlink(new QTimer(this))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    s_chart = this;
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(1);
+    m_tmrPrecautions->setObjectName(QStringLiteral("tmrPrecautions"));
+    m_tmrPrecautions->setInterval(60000);
+    m_tmrBlink->setObjectName(QStringLiteral("tmrBlinkPrecautions"));
+    m_tmrBlink->setInterval(50);
+    connect(m_timer1, &QTimer::timeout, this, &frmFinal::onTimer1);
+    connect(m_tmrPrecautions, &QTimer::timeout, this, &frmFinal::checkPrecautions);
+    connect(m_tmrBlink, &QTimer::timeout, this, &frmFinal::blinkPrecautions);
+
+    for (int i = 0; i <= 12; ++i) {
+        if (QPushButton *b = sideButton(i))
+            connect(b, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
+    }
+    connect(ui->cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
+    connect(ui->cmdPrecautions, &QPushButton::clicked, this, &frmFinal::showPrecautions);
+    connect(ui->cmdSave, &QPushButton::clicked, this, [this] {
+        if (patients::gChartPages.SendOrders)
+            patients::gChartPages.SendOrders(*this);
+    });
+    connect(ui->tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::onTabChanged);
+
+    // The header boxes hold a single blank until a patient is loaded.
+    for (QLineEdit *b : ui->fraHeader->findChildren<QLineEdit *>())
+        if (b != ui->txtId && b != ui->txtPno)
+            b->setText(QStringLiteral(" "));
+
+    // The order grid holds one empty order line until orders are entered.
+    ui->mshflexOrders->setCols(18);
+    ui->mshflexOrders->setRows(2);
+    ui->mshflexProcessed_1->setRows(2);
+
+    // The chart sees every key before its controls.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // The window's load.
+    LoadSettings();
+    ui->tabSSTab1->setEnabled(false);
+    if (patients::gChartPages.Initialize)
+        patients::gChartPages.Initialize(*this);
+    for (int page = 5; page <= 8; ++page)
+        ui->tabSSTab2->setTabVisible(page, false);
+    if (gServerNow.isValid())
+        ui->MonthView1->setSelectedDate(gServerNow.date());
+    ui->cmdResultX_2->setVisible(gIsNursePrint);
+    ui->cmdResultU_2->setVisible(gIsNursePrint);
+    ui->cmdCTexit_2->setVisible(gIsNursePrint);
+    m_timer1->start();
+}
+
+frmFinal::~frmFinal()
+{
+    if (s_chart == this)
+        gChartPatient = ChartPatientContext();
+}
+
+frmFinal *frmFinal::instance()
+{
+    return s_chart;
+}
+
+frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QString &admissionId, int page)
+{
+    frmFinal *chart = s_chart;
+    const bool created = !chart;
+    if (created)
+        chart = new frmFinal;
+    chart->ui->txtPno->setText(hospitalNumber);
+    chart->ui->txtId->setText(admissionId);
+    // An open chart given another patient loads that patient's header at
+    // once rather than keep showing the previous one's under the new number.
+    if (!created)
+        chart->reloadHeader();
+    chart->ui->tabSSTab1->setCurrentIndex(page);
+    if (created && area) {
+        QMdiSubWindow *sub = area->addSubWindow(chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+    } else if (auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget())) {
+        if (area)
+            area->setActiveSubWindow(sub);
+        sub->showMaximized();
+    } else {
+        chart->show();
+    }
+    return chart;
+}
+
+QPushButton *frmFinal::sideButton(int index) const
+{
+    return findChild<QPushButton *>(QStringLiteral("cmdNextPatient_%1").arg(index));
+}
+
+::ui::FlexGrid *frmFinal::ordersGrid() const
+{
+    return ui->mshflexOrders;
+}
+
+::ui::FlexGrid *frmFinal::pendingRequestsGrid() const
+{
+    return ui->mshflexProcessed_1;
+}
+
+QTabWidget *frmFinal::tabs() const
+{
+    return ui->tabSSTab1;
+}
+
+QTimer *frmFinal::timer(const QString &name) const
+{
+    for (QTimer *t : {m_timer1, m_tmrPrecautions, m_tmrBlink})
+        if (t->objectName() == name)
+            return t;
+    return nullptr;
+}
+
+QString frmFinal::box(const QString &name) const
+{
+    if (auto *line = findChild<QLineEdit *>(name))
+        return line->text();
+    if (auto *memo = findChild<QPlainTextEdit *>(name))
+        return memo->toPlainText();
+    return QString();
+}
+
+void frmFinal::setBox(const char *name, const QString &text)
+{
+    const QString n = QLatin1String(name);
+    if (auto *line = findChild<QLineEdit *>(n))
+        line->setText(text);
+    else if (auto *memo = findChild<QPlainTextEdit *>(n))
+        memo->setPlainText(text);
+}
+
+patients::PatientHeader frmFinal::header() const
+{
+    patients::PatientHeader h;
+    h.txtPatient = box(QStringLiteral("txtPatient"));
+    h.txtDoctor1 = box(QStringLiteral("txtDoctor1"));
+    h.txtDoctor2 = box(QStringLiteral("txtDoctor2"));
+    h.txtDoctor3 = box(QStringLiteral("txtDoctor3"));
+    h.txtId = box(QStringLiteral("txtId"));
+    h.txtPno = box(QStringLiteral("txtPno"));
+    h.txtDateAdmitted = box(QStringLiteral("txtDateAdmitted"));
+    h.txtDateDischarged = box(QStringLiteral("txtDateDischarged"));
+    h.txtDob = box(QStringLiteral("txtDob"));
+    h.txtRoom = box(QStringLiteral("txtRoom"));
+    h.txtAge = box(QStringLiteral("txtAge"));
+    h.txtSex = box(QStringLiteral("txtSex"));
+    h.txtBloodType = box(QStringLiteral("txtBloodType"));
+    h.txtStatus = box(QStringLiteral("txtStatus"));
+    h.txtAdiet = box(QStringLiteral("txtAdiet"));
+    h.txtDiagnosis = box(QStringLiteral("txtDiagnosis"));
+    return h;
+}
+
+// ------------------------------------------------------------------ header
+
+void frmFinal::reloadHeader()
+{
+    m_timer1->start();
+}
+
+void frmFinal::refreshPatientTags()
+{
+    try {
+        setWindowTitle(patients::LoadPatientOtherInfo(ui->txtId->text()));
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frmFinal::onTimer1()
+{
+    m_timer1->stop();
+    LoadPatientHeader();
+    ui->tabSSTab2->setCurrentIndex(0);
+    if (gShowPrecautions) {
+        ui->cmdPrecautions->setVisible(true);
+        m_tmrPrecautions->start();
+        checkPrecautions();
+    }
+}
+
+QString frmFinal::philhealthStatus(const QString &admissionId, const QString &membership, bool hasMaster2Row,
+                                   const QString &master2)
+{
+    const QString id = admissionId.trimmed().toUpper();
+    if (!id.endsWith(QLatin1Char('B'))) {
+        const QString status = membership.trimmed();
+        return QLatin1Char(' ') + (status.isEmpty() ? QStringLiteral("NON-PHIC") : status);
+    }
+    // A visit: the patient master's membership when it is recorded; with
+    // nothing recorded anywhere the patient is not known to be a member.
+    const QString value = hasMaster2Row ? master2.trimmed() : membership.trimmed();
+    const bool member = hasMaster2Row ? !(value.isEmpty() || value == QLatin1String("0")) : !value.isEmpty();
+    return QLatin1Char(' ') + (member ? QStringLiteral("WITH-PHIC") : QStringLiteral("NON-PHIC"));
+}
+
+void frmFinal::refreshDiet()
+{
+    const db::Recordset rs = shell::connection().open(
+        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
+                       "where tbpatient2.Idnum = ?"),
+        {ui->txtId->text()});
+    ui->txtAdiet->setText(rs.eof() ? QString() : rs.text(QStringLiteral("Diet")));
+}
+
+void frmFinal::LoadPatientHeader()
+{
+    m_patient.membership.clear();
+    m_patient.admissionType.clear();
+    gMembership.clear();
+    gAdmissionType.clear();
+    ui->lblPhilhealth_1->setText(QStringLiteral(" "));
+    ui->tabSSTab1->setEnabled(false);
+    try {
+        components::PatientSearch *ps = patients::patientSearch();
+        const QString id = ui->txtId->text();
+        if (ps) {
+            ps->Admission().Refresh();
+        }
+        // The component's current admission follows the chart for the
+        // windows that read it; the chart itself keeps a record of its own.
+        std::unique_ptr<components::AdmissionRecord> own;
+        if (ps && ps->ValidateAdmission(id))
+            own = ps->FindAdmission(id);
+        if (own) {
+            const components::AdmissionData &a = own->data();
+            ChartPatientContext p = m_patient;
+            p.admissionId = id;
+            p.hospitalNumber = ui->txtPno->text();
+            p.admission = std::shared_ptr<components::AdmissionRecord>(std::move(own));
+
+            ui->txtPatient->setText(a.Patient.fullName());
+            p.patientName = ui->txtPatient->text();
+            ui->txtSex->setText(a.Patient.Sex);
+            ui->txtStatus->setText(a.Patient.CivilStatus.Description);
+            ui->txtDob->setText(a.Patient.BirthDate.isValid() ? text::usDate(a.Patient.BirthDate.date()) : QString());
+
+            ui->txtDiagnosis->setPlainText(a.History.AdmittingDiagnosis);
+            ui->txtADMDiagnosis->setPlainText(a.History.AdmittingDiagnosis);
+            ui->txtChiefComplaints->setPlainText(a.History.ChiefComplaint);
+            ui->txtImpression->setPlainText(a.History.AdmittingImpression);
+            ui->txtHt->setText(a.History.Height);
+            ui->txtWt->setText(a.History.Weight);
+
+            p.admissionDate = a.AdmissionDate;
+            p.dischargeDate = a.DischargeDate;
+            ui->txtAge->setText(a.Age);
+            ui->txtRoom->setText(a.Room.RoomID);
+            p.roomId = a.Room.RoomID;
+            p.roomClassId = a.Room.RoomClassID;
+            if (gParameters.EnableHMORate() && IsHmoPatient(id))
+                p.roomClassId = QStringLiteral("H");
+            p.roomRate = a.Room.RoomRate;
+            ui->txtDateAdmitted->setText(a.AdmissionDate.isValid() ? text::usDateTime(a.AdmissionDate) : QString());
+            ui->txtDateDischarged->setText(a.DischargeDate.isValid() ? text::usDateTime(a.DischargeDate) : QString());
+            ui->txtMannerOfAdmission->setText(a.HowAdmitted.Description);
+
+            p.attendingDoctorCode = a.AttendingDoctor1.Code;
+            gAttendingDoctorCode = p.attendingDoctorCode;
+            ui->txtDoctor2->setText(a.AttendingDoctor1.CompleteName);
+            ui->txtDoctor3->setText(a.AttendingDoctor2.CompleteName);
+            ui->txtDoctor1->setText(a.AdmittingDoctor.CompleteName);
+
+            if (const auto master = ps->FindPatient(ui->txtPno->text())) {
+                p.address = master->Address().CompleteAddress;
+                ui->txtBloodType->setText(master->BloodType());
+                ui->txtPxAccount->setPlainText(GetPatientAccountText(id));
+            }
+            m_patient = p;
+            gChartPatient = m_patient;
+
+            refreshDiet();
+
+            QString status;
+            const db::Recordset membership = shell::connection().callProcedure(
+                QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {id.trimmed()});
+            if (!membership.eof()) {
+                m_patient.membership = membership.text(QStringLiteral("Membership"));
+                m_patient.admissionType = membership.text(QStringLiteral("ADMType"));
+                status = m_patient.membership;
+            }
+            bool hasMaster2 = false;
+            QString master2;
+            if (id.trimmed().toUpper().endsWith(QLatin1Char('B'))) {
+                const db::Recordset rs = shell::connection().open(
+                    QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
+                    {ui->txtPno->text().trimmed()});
+                hasMaster2 = !rs.eof();
+                if (hasMaster2)
+                    master2 = rs.text(QStringLiteral("Philhealth"));
+            }
+            ui->lblPhilhealth_1->setText(philhealthStatus(id, status, hasMaster2, master2));
+            gChartPatient = m_patient;
+
+            ui->pctMeter->show();
+            Get_CanPenProc();
+            ui->pctMeter->hide();
+
+            setWindowTitle(patients::LoadPatientOtherInfo(id));
+            ApplyDepartmentChargeFlags();
+        }
+    } catch (const db::DbError &e) {
+        ui->pctMeter->hide();
+        ShowErrorMessage(e);
+    }
+    ui->tabSSTab1->setEnabled(true);
+}
+
+QString frmFinal::GetPatientAccountText(const QString &admissionId)
+{
+    QString text;
+    try {
+        db::Connection &conn = shell::connection();
+        db::Recordset rs = conn.open(
+            QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, "
+                           "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "
+                           "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.ACCOUNTNUM  Where Idnum = ?"),
+            {admissionId});
+        if (!rs.eof()) {
+            text = rs.text(QStringLiteral("AccountNum")) == rs.text(QStringLiteral("HospNum"))
+                       ? QStringLiteral("PERSONAL")
+                       : rs.text(QStringLiteral("CompanyName"));
+        }
+        rs = conn.open(
+            QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(AccountNumII,'') as AccountNum, "
+                           "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "
+                           "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.ACCOUNTNUMII  Where Idnum = ?"),
+            {admissionId});
+        if (!rs.eof()) {
+            const QString second = rs.text(QStringLiteral("AccountNum"));
+            if (second == rs.text(QStringLiteral("HospNum")))
+                text += QStringLiteral("/PERSONAL");
+            else if (!second.trimmed().isEmpty())
+                text += QLatin1Char('/') + rs.text(QStringLiteral("CompanyName"));
+        }
+    } catch (const db::DbError &) {
+        // The account text is a courtesy of the header: what was found stands.
+    }
+    return text;
+}
+
+void frmFinal::ApplyDepartmentChargeFlags()
+{
+    QPushButton *clinical = sideButton(btnClinicalAssessment);
+    if (gIsAllowClinicalAssessmentWithoutValidation) {
+        clinical->setEnabled(true);
+        return;
+    }
+    clinical->setEnabled(false);
+    if (!m_patient.admission)
+        return;
+    m_patient.admission->Refresh();
+    const components::AdmissionRecord &a = *m_patient.admission;
+    auto list = [&](bool ok, QWidget *lst, QWidget *more) {
+        if (ok) {
+            lst->setEnabled(true);
+            more->setEnabled(true);
+        } else {
+            lst->setEnabled(false);
+            clinical->setEnabled(true);
+        }
+    };
+    list(a.OkeyLab(), ui->lstListLaboratory, ui->cmdLabMore);
+    list(a.OkeyXray(), ui->lstListXray, ui->cmdXrayMore);
+    list(a.OkeyUltra(), ui->lstListUltra, ui->cmdUltraMore);
+    if (a.OkeyPH())
+        sideButton(btnPharmacy)->setEnabled(true);
+    else
+        clinical->setEnabled(true);
+    if (a.OkeyCS())
+        sideButton(btnCentralSupply)->setEnabled(true);
+    else
+        clinical->setEnabled(true);
+    for (bool ok : {a.OkeyCT(), a.OkeyPT(), a.OkeyHS(), a.OkeyRTS(), a.OkeyNU()})
+        if (!ok)
+            clinical->setEnabled(true);
+}
+
+// ------------------------------------------------------------- precautions
+
+QString frmFinal::GetPatientPrecautions(const QString &admissionId)
+{
+    try {
+        const QString sql = admissionId.endsWith(QLatin1Char('B'))
+                                ? QStringLiteral(" select Precautions from PATIENT_DATA..tbOutpatientHistory Where IDNum = ?")
+                                : QStringLiteral(" select Precautions from PATIENT_DATA..tbpatientHistory Where IDNum = ?");
+        const db::Recordset rs = shell::connection().open(sql, {admissionId.trimmed()});
+        return rs.eof() ? QString() : rs.text(QStringLiteral("Precautions"));
+    } catch (const db::DbError &e) {
+        ::ui::msgBox(e.description() + QStringLiteral("\r\n\r\nPlease notify the EDP department."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Critical, QStringLiteral("Warning"));
+        return QString();
+    }
+}
+
+void frmFinal::checkPrecautions()
+{
+    if (!GetPatientPrecautions(ui->txtId->text()).trimmed().isEmpty()) {
+        if (!m_tmrBlink->isActive())
+            m_tmrBlink->start();
+    } else {
+        m_tmrBlink->stop();
+        ui->cmdPrecautions->setStyleSheet(QString());
+    }
+}
+
+QColor frmFinal::blinkColour(int step)
+{
+    static const int rgb[6][3] = {{255, 255, 192}, {255, 255, 128}, {255, 255, 0},
+                                  {192, 192, 0},   {128, 128, 0},   {64, 64, 0}};
+    const int i = step <= 5 ? step : 11 - step;
+    return QColor(rgb[i][0], rgb[i][1], rgb[i][2]);
+}
+
+void frmFinal::blinkPrecautions()
+{
+    ui->cmdPrecautions->setStyleSheet(QStringLiteral("background: %1;").arg(blinkColour(m_blinkStep).name()));
+    m_blinkStep = m_blinkStep == 11 ? 0 : m_blinkStep + 1;
+}
+
+void frmFinal::showPrecautions()
+{
+    frmPrecautions dlg(ui->txtId->text(), this);
+    ::ui::execModal(dlg);
+    checkPrecautions();
+}
+
+// ------------------------------------------------------------------- pages
+
+void frmFinal::Get_CanPenProc()
+{
+    if (patients::gChartPages.Get_CanPenProc)
+        patients::gChartPages.Get_CanPenProc(*this);
+}
+
+void frmFinal::Reload_PendingRequests()
+{
+    if (patients::gChartPages.Reload_PendingRequests)
+        patients::gChartPages.Reload_PendingRequests(*this);
+}
+
+bool frmFinal::hasPendingRequests() const
+{
+    const ::ui::FlexGrid *g = ui->mshflexProcessed_1;
+    return g->rows() > 1 && !g->textMatrix(1, 1).isEmpty();
+}
+
+bool frmFinal::hasUnsentOrders() const
+{
+    const ::ui::FlexGrid *g = ui->mshflexOrders;
+    return g->rows() > 2 || (g->rows() == 2 && !g->textMatrix(1, 1).isEmpty());
+}
+
+void frmFinal::selectFirstPage()
+{
+    const QSignalBlocker block(ui->tabSSTab1);
+    ui->tabSSTab1->setCurrentIndex(0);
+}
+
+void frmFinal::onTabChanged(int page)
+{
+    auto run = [this](const std::function<void(frmFinal &)> &hook) {
+        if (hook)
+            hook(*this);
+    };
+    const auto &pages = patients::gChartPages;
+    try {
+        switch (page) {
+        case 2:
+            if (!CheckUserRight(QStringLiteral("10"))) {
+                info(QStringLiteral("Sorry, you don't have access right to View Results."));
+                selectFirstPage();
+                return;
+            }
+            gCanPrintReport = CheckUserRight(QStringLiteral("16"));
+            if (gReloadXrayResults) {
+                run(pages.GetXrayResults);
+                gReloadXrayResults = false;
+            }
+            break;
+        case 3:
+            if (gReloadVitalSigns) {
+                run(pages.Get_VitalSigns);
+                gReloadVitalSigns = false;
+            }
+            break;
+        case 4:
+            run(pages.GetNurseNotes);
+            break;
+        case 5:
+            if (!CheckUserRight(QStringLiteral("11"))) {
+                info(QStringLiteral("Sorry, you don't have access right to Update Patient Profile."));
+                selectFirstPage();
+                return;
+            }
+            run(pages.GetPatientProfile);
+            break;
+        case 6:
+            if (gReloadClinicalSummary) {
+                run(pages.GetClinicalSummary);
+                gReloadClinicalSummary = false;
+            }
+            break;
+        case 7:
+            if (!CheckUserRight(QStringLiteral("12"))) {
+                info(QStringLiteral("Sorry, you don't have access right to Schedule Operation."));
+                selectFirstPage();
+                return;
+            }
+            if (gReloadORSchedule) {
+                run(pages.GetORRooms);
+                run(pages.ResetScheduleEntry);
+                gReloadORSchedule = false;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+// -------------------------------------------------------------------- exit
+
+void frmFinal::cmdExit_Click()
+{
+    if (hasUnsentOrders() && frmMessage::ask(this)) {
+        ui->tabSSTab1->setCurrentIndex(0);
+        if (patients::gChartPages.SendOrders)
+            patients::gChartPages.SendOrders(*this);
+    }
+    if (::ui::msgBox(QStringLiteral("Do you really want to exit?"), ::ui::Buttons::YesNo, ::ui::Icon::Question,
+                     QStringLiteral("Confirmation"))
+        != ::ui::Answer::Yes)
+        return;
+    m_exiting = true;
+    if (patients::gChartPages.UnloadPickLists)
+        patients::gChartPages.UnloadPickLists(true);
+    close();
+    if (frmSearch *list = frmSearch::instance())
+        list->chartClosed();
+}
+
+void frmFinal::closeEvent(QCloseEvent *event)
+{
+    if (!m_exiting && patients::gChartPages.UnloadPickLists)
+        patients::gChartPages.UnloadPickLists(false);
+    for (QTimer *t : {m_timer1, m_tmrPrecautions, m_tmrBlink})
+        t->stop();
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        if (s_chart == this)
+            gChartPatient = ChartPatientContext();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+    }
+}
+
+// -------------------------------------------------------------------- keys
+
+bool frmFinal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->text() == QLatin1String("'"))
+            return true;
+        if (key->key() >= Qt::Key_F5 && key->key() <= Qt::Key_F11) {
+            handleFunctionKey(key->key());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmFinal::handleFunctionKey(int qtKey)
+{
+    try {
+        switch (qtKey) {
+        case Qt::Key_F5:
+            reloadHeader();
+            return true;
+        case Qt::Key_F6:
+            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to Request Medicines.")))
+                return true;
+            OpenPharmacyEntry();
+            return true;
+        case Qt::Key_F7:
+            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to request from Central Supplies.")))
+                return true;
+            CSR();
+            return true;
+        case Qt::Key_F8:
+            // Only through the Room Transfer button's own gate.
+            openRoomTransfer();
+            return true;
+        case Qt::Key_F9:
+            // Only through the Discharge Order button's own gate.
+            if (refuseWithoutRight("6", QStringLiteral("Sorry, you don't have access right to Send Clearance/Discharge Order.")))
+                return true;
+            openDischargeOrder();
+            return true;
+        case Qt::Key_F10:
+            patients::openChartWindow(*this, launchFor(QStringLiteral("ValidateICDCode")));
+            return true;
+        case Qt::Key_F11:
+            if (refuseWithoutRight("19", QStringLiteral("Sorry, you don't have access right to View Statement Of Account.")))
+                return true;
+            StatementOfAccount();
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::exception &e) {
+        if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
+            ShowErrorMessage(*dbError);
+        else
+            ShowErrorMessage(e);
+        return true;
+    }
+}
+
+void frmFinal::StatementOfAccount()
+{
+    gCanPrintReport = CheckUserRight(QStringLiteral("17"));
+    const ChartPatientContext &p = m_patient;
+    components::AccountRecord account;
+    if (p.admission) {
+        p.admission->Refresh();
+        account = p.admission->Account();
+    }
+    const QString hospitalNumber = ui->txtPno->text();
+    const QString accountNumber = account.AccountNumber.trimmed();
+    auto dateOf = [](const QDateTime &dt) { return dt.isValid() ? text::usDate(dt.date()) : QString(); };
+    auto timeOf = [](const QDateTime &dt) {
+        return dt.isValid() ? QLocale::c().toString(dt.time(), QStringLiteral("hh:mm:ss AP")) : QString();
+    };
+    const QVariantList params = {
+        ui->txtId->text(),
+        gHospitalAddress,
+        ui->txtPatient->text(),
+        p.address.trimmed(),
+        accountNumber,
+        hospitalNumber.trimmed() == accountNumber ? QStringLiteral("PERSONAL") : account.Company.trimmed(),
+        hospitalNumber,
+        dateOf(p.admissionDate),
+        dateOf(p.dischargeDate),
+        ui->txtRoom->text(),
+        p.roomRate.toPlainString(),
+        timeOf(p.admissionDate),
+        timeOf(p.dischargeDate),
+        QString(),
+        QString(),
+        gSession ? gSession->EmployeeName() : QString(),
+        ui->txtDoctor2->text(),
+    };
+    try {
+        OpenCrystalReport(reportTemplatePath(QStringLiteral("StatementOfAccountPatientsLedgerByDepartment.RPT")), params);
+        OpenCrystalSubreport(QStringLiteral("HospitalBill"), {ui->txtId->text()});
+        OpenCrystalSubreport(QStringLiteral("MedicalFee"), {ui->txtId->text()});
+        ShowCrystalReport(false, QStringLiteral("Statement Of Accounts"), false, false);
+    } catch (...) {
+        gCanPrintReport = true;
+        throw;
+    }
+    gCanPrintReport = true;
+}
+
+// ------------------------------------------------------------------- gates
+
+bool frmFinal::refuseWithoutRight(const char *right, const QString &text, const QString &title)
+{
+    if (CheckUserRight(QLatin1String(right)))
+        return false;
+    info(text, title);
+    return true;
+}
+
+bool frmFinal::accountClosed()
+{
+    // The shared check reads the patient component's current stay: it is
+    // pointed at the chart's own patient first, whatever another window
+    // validated meanwhile.
+    const QString id = ui->txtId->text();
+    if (components::PatientSearch *ps = patients::patientSearch()) {
+        if (rules::isOutPatientNumber(id))
+            ps->OutPatient().OpenOutPatient(id, ui->txtPno->text());
+        else
+            ps->ValidateAdmission(id);
+    }
+    return IsAccountClosed(id);
+}
+
+bool frmFinal::departmentCleared(const QString &department, const QString &departmentName, const QString &title,
+                                 bool pleaseNotify)
+{
+    if (!IsDepartmentCleared(ui->txtId->text(), department))
+        return false;
+    info(QStringLiteral("Patient is already cleared by (") + departmentName + QStringLiteral("). ")
+             + (pleaseNotify ? QStringLiteral("If you have requests to make, please notify the Billing staff")
+                             : QStringLiteral("If you have requests to make, notify the Billing staff"))
+             + QStringLiteral(" immediately for further instructions."),
+         title);
+    return true;
+}
+
+bool frmFinal::finalDischargeOrderSent()
+{
+    if (!gNoRequestingAfterFinalNotice || !IsFinalDischargeOrderSent(ui->txtId->text()))
+        return false;
+    ::ui::msgBox(QStringLiteral("Final discharge order was already sent for ") + ui->txtPatient->text()
+                     + QStringLiteral("."),
+                 ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
+    return true;
+}
+
+patients::ChartLaunch frmFinal::launchFor(const QString &windowName) const
+{
+    patients::ChartLaunch launch;
+    launch.windowName = windowName;
+    return launch;
+}
+
+QList<QPair<QString, QString>> frmFinal::departments(const QString &procedure, const db::Params &args) const
+{
+    QList<QPair<QString, QString>> out;
+    db::Recordset rs = shell::connection().callProcedure(procedure, args);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out.append({rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("ItemName"))});
+    return out;
+}
+
+void frmFinal::cmdNextPatient_Click(int index)
+{
+    try {
+        switch (index) {
+        case btnHeightWeight:
+            openHeightWeight();
+            break;
+        case btnPharmacy:
+            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to Request Medicines.")))
+                return;
+            openPharmacyMenu(QStringLiteral("PH"));
+            break;
+        case btnCentralSupply:
+            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to Request Central Supplies.")))
+                return;
+            openPharmacyMenu(QStringLiteral("CS"));
+            break;
+        case btnChangeDiet:
+            if (refuseWithoutRight("6", QStringLiteral("Sorry,you don't have access right to Post New Diet!"), kMessage))
+                return;
+            changeDiet();
+            break;
+        case btnRoomTransfer:
+            openRoomTransfer();
+            break;
+        case btnPostCharges:
+            if (refuseWithoutRight("3", QStringLiteral("Sorry, you don't have access right to Post Charges.")))
+                return;
+            OpenPostCharges();
+            break;
+        case btnDischargeOrder:
+            if (refuseWithoutRight("6", QStringLiteral("Sorry, you don't have access right to Send Clearance/Discharge Order.")))
+                return;
+            openDischargeOrder();
+            break;
+        case btnCashAssessment:
+            if (refuseWithoutRight("9", QStringLiteral("Sorry, you don't have access right for Assessment Entry.")))
+                return;
+            OpenCashAssessment();
+            break;
+        case btnHemo: {
+            patients::ChartLaunch launch = launchFor(QStringLiteral("frmNotificationforHemodialysis"));
+            launch.properties.insert(QStringLiteral("IdNum"), ui->txtId->text());
+            launch.properties.insert(QStringLiteral("HospNum"), ui->txtPno->text());
+            patients::openChartWindow(*this, launch);
+            break;
+        }
+        case btnMedsAdministered:
+            if (frmTransaction_UserValidation::ask(this))
+                patients::openChartWindow(*this, launchFor(QStringLiteral("frmAdministeredMeds")));
+            break;
+        case btnDoctors: {
+            patients::ChartLaunch launch = launchFor(QStringLiteral("frmDoctors"));
+            launch.properties.insert(QStringLiteral("SMSMode"), false);
+            launch.properties.insert(QStringLiteral("IdNum"), ui->txtId->text());
+            launch.properties.insert(QStringLiteral("PName"), ui->txtPatient->text());
+            patients::openChartWindow(*this, launch);
+            LoadPatientHeader();
+            break;
+        }
+        case btnClinicalAssessment:
+            openClinicalAssessment();
+            break;
+        case btnCheckData:
+            if (refuseWithoutRight("8", QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis/Chief Complaints.")))
+                return;
+            openCheckData();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &e) {
+        if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
+            ShowErrorMessage(*dbError);
+        else
+            ShowErrorMessage(e);
+    }
+}
+
+void frmFinal::openHeightWeight()
+{
+    frmHtWt dlg(ui->txtId->text(), ui->txtHt->text(), ui->txtWt->text(), this);
+    ::ui::execModal(dlg);
+    if (dlg.saved()) {
+        ui->txtHt->setText(dlg.height());
+        ui->txtWt->setText(dlg.weight());
+    }
+    if (m_patient.admission)
+        m_patient.admission->Refresh();
+}
+
+void frmFinal::openPharmacyMenu(const QString &revenue)
+{
+    if (accountClosed())
+        return;
+    const bool pharmacy = revenue == QLatin1String("PH");
+    if (departmentCleared(revenue, pharmacy ? QStringLiteral("Pharmacy Department") : QStringLiteral("Central Supply Department"),
+                          kNotification, false))
+        return;
+    if (finalDischargeOrderSent())
+        return;
+    if (pharmacy && IsUnderPatientsMedicine(ui->txtId->text()))
+        info(QStringLiteral("Records indicate that this Patient is under patients medicine."));
+    patients::ChartLaunch launch = launchFor(QStringLiteral("frmPharmacyRequest"));
+    launch.properties.insert(QStringLiteral("SetRevenue"), revenue);
+    patients::openChartWindow(*this, launch);
+    Get_CanPenProc();
+}
+
+void frmFinal::OpenPharmacyEntry()
+{
+    if (accountClosed())
+        return;
+    if (departmentCleared(QStringLiteral("PH"), QStringLiteral("Pharmacy Department"), kNotification, true))
+        return;
+    if (finalDischargeOrderSent())
+        return;
+    if (m_patient.admission)
+        m_patient.admission->Refresh();
+    if (m_patient.admission && m_patient.admission->OkeyPH()) {
+        patients::openChartWindow(*this, launchFor(QStringLiteral("frmPHEntry")));
+        Get_CanPenProc();
+        return;
+    }
+    ::ui::msgBox(QStringLiteral("The patient's account has been placed under cash basis ")
+                     + QStringLiteral("for ( Pharmacy Charges ) by the Billing Officer. ")
+                     + QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further instructions."),
+                 ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+}
+
+void frmFinal::CSR()
+{
+    try {
+        if (accountClosed())
+            return;
+        if (departmentCleared(QStringLiteral("CS"), QStringLiteral("Central Supply Department"), kNotification, true))
+            return;
+        if (finalDischargeOrderSent())
+            return;
+        if (m_patient.admission)
+            m_patient.admission->Refresh();
+        if (m_patient.admission && m_patient.admission->OkeyCS()) {
+            patients::openChartWindow(*this, launchFor(QStringLiteral("frmCSREntry")));
+            Get_CanPenProc();
+            return;
+        }
+        ::ui::msgBox(QStringLiteral("The patient's account has been placed under cash basis ")
+                         + QStringLiteral("for ( Central Supply Charges ) by the Billing Officer. ")
+                         + QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further instructions."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        gIsStatCashBypass = false;
+        if (!gIsAllowByPassClinicalDepartmentCashBasis)
+            return;
+        const QString lfcr = QStringLiteral("\n\r");
+        if (::ui::msgBox(QStringLiteral("Note: You can by pass the cash basis condition if the request is really a 'STAT'.") + lfcr
+                             + QStringLiteral("Provided that you will enter the reason for the STAT request and a Supervisor Log-in.")
+                             + lfcr + lfcr + QStringLiteral("Do You want to Proceed?"),
+                         ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Confirmation"))
+            != ::ui::Answer::Yes)
+            return;
+        for (;;) {
+            frmSupervisorAccessCode::ask(this);
+            if (!gSupervisorId.trimmed().isEmpty())
+                break;
+            if (::ui::msgBox(QStringLiteral("Selected transaction will not continue! ") + kCrLf
+                                 + QStringLiteral("Are you sure you want to by pass the cash basis condition if the request is really a 'STAT'?"),
+                             ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Confirmation"))
+                != ::ui::Answer::Yes)
+                return;
+        }
+        gValidatedUserId = gSupervisorId;
+        gIsStatCashBypass = true;
+        struct ResetBypass {
+            ~ResetBypass() { gIsStatCashBypass = false; }
+        } reset;
+        patients::openChartWindow(*this, launchFor(QStringLiteral("frmCSREntry")));
+        Get_CanPenProc();
+    } catch (...) {
+        gIsStatCashBypass = false;
+        throw;
+    }
+}
+
+void frmFinal::changeDiet()
+{
+    if (departmentCleared(QStringLiteral("DT"), QStringLiteral("Dietary Department"), kMessage, false))
+        return;
+    patients::openChartWindow(*this, launchFor(QStringLiteral("frmPostDiet")));
+    refreshDiet();
+}
+
+void frmFinal::openRoomTransfer()
+{
+    if (!CheckUserRight(QStringLiteral("4")) && !CheckUserRight(QStringLiteral("5"))) {
+        info(QStringLiteral("Sorry,you don't have access right to Discharge and Transfer Room of Patient!"), kMessage);
+        return;
+    }
+    if (!gIsAllowRoomTransferWithPendingRequest) {
+        Reload_PendingRequests();
+        if (hasPendingRequests()) {
+            info(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+            return;
+        }
+    }
+    patients::openChartWindow(*this, launchFor(QStringLiteral("frmDischargeMenu")));
+}
+
+void frmFinal::openDischargeOrder()
+{
+    if (gIsCutoffClearance) {
+        // The server's clock, read now, against the cut-off time of day.
+        const QDateTime now = GetServerDateTime();
+        if (now.time() >= gCutoffClearanceTime.time()) {
+            info(QStringLiteral("Sending of Clearance/Discharge Order! is up to ") + clockText(gCutoffClearanceTime.time())
+                 + QStringLiteral(" only.") + kCrLf
+                 + QStringLiteral("Please notify the Billing staff immediately for further instructions."));
+            return;
+        }
+    }
+    Get_CanPenProc();
+    if (hasPendingRequests()) {
+        info(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."));
+        return;
+    }
+    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("Station..sp_Check_RemoteControl_Charges"),
+                                                               {ui->txtId->text().trimmed()});
+    if (!rs.eof() && rs.number(QStringLiteral("Amount")) > db::Decimal(0)) {
+        info(QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") + kCrLf
+             + QStringLiteral("Please credit first the remote control charge before sending Discharge Order."));
+        return;
+    }
+    patients::openChartWindow(*this, launchFor(gDOrderCaseRate ? QStringLiteral("frmHBPSCaseRate") : QStringLiteral("frmHBPS")));
+    if (m_patient.admission)
+        m_patient.admission->Refresh();
+}
+
+void frmFinal::OpenPostCharges()
+{
+    gCanPrintReport = true;
+    if (m_patient.admission)
+        m_patient.admission->Refresh();
+    const QString id = ui->txtId->text();
+    if (IsDepartmentCleared(id, gStationCode)) {
+        info(QStringLiteral("Patient is already cleared by (") + gStationCode + QStringLiteral(" Department). ")
+                 + QStringLiteral("If you have charges to make, notify the Billing staff")
+                 + QStringLiteral(" immediately for further instructions."),
+             kMessage);
+        return;
+    }
+    if (m_patient.admission && m_patient.admission->BillingDate().isValid()) {
+        ::ui::msgBox(QStringLiteral("The patient's account has already been closed . ")
+                         + QStringLiteral("If you have charges to make, notify the Billing staff")
+                         + QStringLiteral(" immediately for further instructions."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kMessage);
+        return;
+    }
+    if (IsAccountOnCashBasis(id)) {
+        ::ui::msgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("for (")
+                         + gStationCode + QStringLiteral(" Charges ) by the Billing Officer. ")
+                         + QStringLiteral("Please advice the patient/watcher to see the Billing staff immediately for further instructions."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kMessage);
+        return;
+    }
+    if (!m_patient.admission || m_patient.admission->Room().RoomClassID.trimmed().isEmpty()) {
+        ::ui::msgBox(QStringLiteral("Patient Has Incomplete Admission Records! Please Refer to the Admission Dept. To Check His/Her Record Especially the Room."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Critical, kMessage);
+        return;
+    }
+    patients::ChartLaunch launch = launchFor(QStringLiteral("frmCharge"));
+    launch.departments = departments(QStringLiteral("STATION..sp_NWX_ChargingCodes"), {});
+    launch.deptCode = gStationCode;
+    launch.caption = QStringLiteral("POST CHARGES");
+    launch.header = header();
+    launch.modal = false;
+    patients::openChartWindow(*this, launch);
+}
+
+void frmFinal::OpenCashAssessment()
+{
+    gCanPrintReport = true;
+    const QString id = ui->txtId->text();
+    if (!id.endsWith(QLatin1Char('B')) && !IsAccountOnCashBasis(id)) {
+        ::ui::msgBox(QStringLiteral("The patient's account has not been placed under cash basis ") + kCrLf
+                         + QStringLiteral(" for ( ") + gStationCode
+                         + QStringLiteral(" Charges ). Please use the Post Charges Option to enter charges."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kMessage);
+        return;
+    }
+    patients::ChartLaunch launch = launchFor(QStringLiteral("frmCashAssessment"));
+    launch.departments = departments(QStringLiteral("STATION..sp_NWX_ChargingCodes"), {});
+    launch.deptCode = gStationCode;
+    launch.caption = QStringLiteral("Cash Assessment Entry");
+    launch.header = header();
+    launch.modal = false;
+    patients::openChartWindow(*this, launch);
+}
+
+void frmFinal::openClinicalAssessment()
+{
+    patients::ChartLaunch launch = launchFor(QStringLiteral("frmAssessmentClinical"));
+    launch.departments = departments(QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
+                                     {ui->txtId->text().trimmed(), gIsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
+    launch.deptCode = gStationCode;
+    launch.header = header();
+    patients::openChartWindow(*this, launch);
+}
+
+void frmFinal::openCheckData()
+{
+    if (gClientName == QLatin1String("KOVEX")) {
+        for (;;) {
+            frmSupervisorAccessCode::ask(this);
+            if (!gSupervisorId.trimmed().isEmpty())
+                break;
+            if (::ui::msgBox(QStringLiteral("Selected transaction will not continue! ") + kCrLf
+                                 + QStringLiteral("Do you want to try again?"),
+                             ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Confirmation"))
+                != ::ui::Answer::Yes)
+                return;
+        }
+    }
+    frmTransaction_UserValidation::ask(this);
+    if (gValidatedUserId.trimmed().isEmpty())
+        return;
+    QString diagnosis;
+    QString complaint;
+    if (m_patient.admission) {
+        m_patient.admission->Refresh();
+        diagnosis = m_patient.admission->History().AdmittingDiagnosis;
+        complaint = m_patient.admission->History().ChiefComplaint;
+    }
+    frmCheckData dlg(ui->txtId->text(), diagnosis, complaint, this);
+    ::ui::execModal(dlg);
+    if (dlg.saved()) {
+        ui->txtADMDiagnosis->setPlainText(dlg.admittingDiagnosis());
+        ui->txtDiagnosis->setPlainText(dlg.admittingDiagnosis());
+        ui->txtChiefComplaints->setPlainText(dlg.chiefComplaint());
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "patients/ChartTargets.h"
+#include "patients/PatientContext.h"
+#include "platform/db/Param.h"
+
+#include <QColor>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmFinal;
+}
+namespace ui {
+class FlexGrid;
+}
+class QMdiArea;
+class QTimer;
+class QPushButton;
+class QTabWidget;
+
+// "Clinical Procedures": the chart of one admission. Its header (the
+// current-patient context) is loaded from the admission number one timer
+// tick after the chart opens; its side buttons and function keys open the
+// ward's other functions for the chart's own patient after their gates.
+class frmFinal : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmFinal(QWidget *parent = nullptr);
+    ~frmFinal() override;
+
+    // The chart that is open, or null (one exists at a time).
+    static frmFinal *instance();
+    // Opens the chart for a patient (reusing the open one), on a page of
+    // tabSSTab1; the header loads at the next tick of Timer1. The chart is
+    // a child of the main window's area when one is given.
+    static frmFinal *open(QMdiArea *area, const QString &hospitalNumber, const QString &admissionId, int page);
+
+    // The chart's own patient.
+    const ChartPatientContext &patient() const { return m_patient; }
+
+    // The side buttons, by index (0 to 12).
+    enum Button {
+        btnHeightWeight = 0, btnPharmacy = 1, btnCentralSupply = 2, btnChangeDiet = 3, btnRoomTransfer = 4,
+        btnPostCharges = 5, btnDischargeOrder = 6, btnCashAssessment = 7, btnHemo = 8, btnMedsAdministered = 9,
+        btnDoctors = 10, btnClinicalAssessment = 11, btnCheckData = 12
+    };
+    QPushButton *sideButton(int index) const;
+    void cmdNextPatient_Click(int index);
+
+    // The header load; and ApplyDepartmentChargeFlags, which it ends with.
+    void LoadPatientHeader();
+    void ApplyDepartmentChargeFlags();
+    // Reloads the header at the next tick (F5).
+    void reloadHeader();
+    // Reads the patient tags again and rebuilds the caption (after the
+    // request remarks dialog wrote the transplant and dialysis codes).
+    void refreshPatientTags();
+
+    // Central-supply request entry, with the STAT bypass (F7 and the
+    // supplies menu's "Charge Request Entry").
+    void CSR();
+    // The request lists of the Nurses Activity Request page (Part of order
+    // entry); the chart calls them through the page hooks.
+    void Get_CanPenProc();
+    void Reload_PendingRequests();
+    // Whether the pending-requests list holds a request.
+    bool hasPendingRequests() const;
+
+    // The function keys F5 to F11 (key codes 116 to 122); answers whether
+    // the key has a meaning here.
+    bool handleFunctionKey(int qtKey);
+
+    // "&Back to Patient List".
+    void cmdExit_Click();
+    // The precautions check (first tick, every minute, after the
+    // precautions window closes).
+    void checkPrecautions();
+    // One tick of the Precautions button's blink.
+    void blinkPrecautions();
+
+    // The account text of the header.
+    static QString GetPatientAccountText(const QString &admissionId);
+    // The precautions of the admission; empty when none. A database error
+    // is shown ("Warning") and answers empty.
+    static QString GetPatientPrecautions(const QString &admissionId);
+    // The PhilHealth status shown after "PHIC TYPE ": " NON-PHIC", " WITH-PHIC"
+    // or " " and the membership. `master2` is the patient's tbMaster2 value
+    // for a visit (Null or '0' = not a member; no row = unknown).
+    static QString philhealthStatus(const QString &admissionId, const QString &membership, bool hasMaster2Row,
+                                    const QString &master2);
+    // The blink colour of a step (0 to 11).
+    static QColor blinkColour(int step);
+
+    // The header boxes the charge and assessment windows copy.
+    patients::PatientHeader header() const;
+    // A header box's text by its name (txtId, txtPatient, ...).
+    QString box(const QString &name) const;
+
+    ::ui::FlexGrid *ordersGrid() const;
+    ::ui::FlexGrid *pendingRequestsGrid() const;
+    QTabWidget *tabs() const;
+    QTimer *timer(const QString &name) const;
+    int blinkStep() const { return m_blinkStep; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void onTimer1();
+    void onTabChanged(int page);
+    void setBox(const char *name, const QString &text);
+    void refreshDiet();
+    bool hasUnsentOrders() const;
+    void selectFirstPage();
+
+    // The gates.
+    bool accountClosed();
+    bool departmentCleared(const QString &department, const QString &departmentName, const QString &title,
+                           bool pleaseNotify);
+    bool finalDischargeOrderSent();
+    bool refuseWithoutRight(const char *right, const QString &text, const QString &title = QStringLiteral("Notification"));
+    void openPharmacyMenu(const QString &revenue);
+    void OpenPharmacyEntry();
+    void OpenPostCharges();
+    void OpenCashAssessment();
+    void openClinicalAssessment();
+    void openRoomTransfer();
+    void openDischargeOrder();
+    void openCheckData();
+    void openHeightWeight();
+    void changeDiet();
+    void StatementOfAccount();
+    void showPrecautions();
+    patients::ChartLaunch launchFor(const QString &windowName) const;
+    QList<QPair<QString, QString>> departments(const QString &procedure, const db::Params &args) const;
+
+    std::unique_ptr<Ui::frmFinal> ui;
+    ChartPatientContext m_patient;
+    QTimer *m_timer1;
+    QTimer *m_tmrPrecautions;
+    QTimer *m_tmrBlink;
+    int m_blinkStep = 0;
+    bool m_exiting = false;
+};

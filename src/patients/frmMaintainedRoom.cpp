@@ -1,0 +1,135 @@
+#include "patients/frmMaintainedRoom.h"
+
+#include "patients/PatientContext.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/SelectedPatient.h"
+#include "shell/Session.h"
+#include "ui_frmMaintainedRoom.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+// The patient box of both windows: the patient chosen in the patient list
+// (name and admission from the one selected-patient record).
+template <class U>
+void fillPatient(U &u)
+{
+    u.lblInfo_4->setText(gPatientName);
+    components::PatientSearch *ps = patients::patientSearch();
+    if (!ps)
+        return;
+    std::unique_ptr<components::AdmissionRecord> chosen = ps->FindAdmission(gAdmissionId);
+    const components::AdmissionRecord &a = chosen ? *chosen : ps->Admission();
+    u.lblInfo_5->setText(a.AdmissionDate().isValid() ? text::usDateTime(a.AdmissionDate()) : QString());
+    u.lblInfo_6->setText(a.HospitalNumber());
+    u.lblInfo_7->setText(a.IDNumber());
+}
+
+} // namespace
+
+frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmMaintainedRoom>())
+{
+    ui->setupUi(this);
+    ::ui::KeyFilter::install(ui->txtRoom, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
+    ui->txtRoom->installEventFilter(this);
+    connect(ui->cmdRoom, &QToolButton::clicked, this, &frmMaintainedRoom::pickRoom);
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmMaintainedRoom::save);
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
+    // Editing the box drops the room validated before.
+    connect(ui->txtRoom, &QLineEdit::textEdited, this, [this] { m_validated = false; });
+    fillPatient(*ui);
+    try {
+        const db::Recordset rs = shell::connection().callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});
+        if (!rs.eof()) {
+            ui->txtRoom->setText(rs.text(QStringLiteral("OldRoomID")));
+            m_oldRoom = rs.text(QStringLiteral("OldRoomID"));
+            ui->lblMaintainedRoom_2->setText(rs.text(QStringLiteral("Station")));
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+frmMaintainedRoom::~frmMaintainedRoom() = default;
+
+void frmMaintainedRoom::showChange(QWidget *parent)
+{
+    frmMaintainedRoom dlg(parent);
+    ::ui::execModal(dlg);
+}
+
+void frmMaintainedRoom::takeRoom()
+{
+    const components::RoomRecord &room = patients::patientSearch()->Room();
+    ui->txtRoom->setText(room.RoomID);
+    ui->lblMaintainedRoom_2->setText(room.Station.Description);
+    m_newStation = room.Station.Code;
+    m_newRate = room.RoomRate;
+    m_validated = true;
+}
+
+void frmMaintainedRoom::pickRoom()
+{
+    components::PatientSearch *ps = patients::patientSearch();
+    try {
+        if (ps && ps->ValidateRoom(QString()))
+            takeRoom();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+bool frmMaintainedRoom::validateRoomBox()
+{
+    components::PatientSearch *ps = patients::patientSearch();
+    try {
+        if (ps && !ui->txtRoom->text().trimmed().isEmpty() && ps->ValidateRoom(ui->txtRoom->text())) {
+            takeRoom();
+            return true;
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    ui->txtRoom->setFocus();
+    return false;
+}
+
+void frmMaintainedRoom::save()
+{
+    // Only a room the patient component knows is saved, with its own
+    // station and rate.
+    if (!m_validated && !validateRoomBox())
+        return;
+    try {
+        shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
+                                          {ui->lblInfo_7->text().trimmed(), ui->txtRoom->text().trimmed(),
+                                           m_newStation.trimmed(), m_newRate, shell::employeeCode(), m_oldRoom});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    ::ui::msgBox(QStringLiteral("Maintained Room Successfully Updated."), ::ui::Buttons::Ok, ::ui::Icon::None,
+                 QStringLiteral("Notification"));
+    accept();
+}
+
+bool frmMaintainedRoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->txtRoom && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            validateRoomBox();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

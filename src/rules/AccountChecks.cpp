@@ -1,0 +1,157 @@
+#include "rules/AccountChecks.h"
+
+#include "platform/components/PatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/Components.h"
+#include "shell/Session.h"
+#include "shell/clsParameters.h"
+
+namespace rules {
+
+bool isOutPatientNumber(const QString &admissionId)
+{
+    return admissionId.trimmed().endsWith(QLatin1Char('B'), Qt::CaseSensitive);
+}
+
+} // namespace rules
+
+namespace {
+
+// The old zero date (30 Dec 1899) stands for "no date" as an invalid value
+// does.
+bool isSetDate(const QDateTime &dt)
+{
+    return dt.isValid() && dt.date() != QDate(1899, 12, 30);
+}
+
+// Runs a check that reports its own database errors: the common error box,
+// and the answer False.
+template <class Check>
+bool reportingErrors(Check check)
+{
+    try {
+        return check();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    return false;
+}
+
+bool anyRow(const QString &procedure, const QString &argument)
+{
+    return !shell::connection().callProcedure(procedure, {argument}).isEmpty();
+}
+
+} // namespace
+
+bool IsAccountClosed(const QString &admissionId)
+{
+    auto *patients = dynamic_cast<components::PatientSearch *>(gPatientSearch.get());
+    if (!patients)
+        throw db::DbError(QStringLiteral("The patient component is not available."));
+    const QString id = admissionId.trimmed();
+    components::StayRecord *stay = nullptr;
+    if (rules::isOutPatientNumber(id))
+        stay = &patients->OutPatient();
+    else
+        stay = &patients->Admission();
+    // The component's current stay may be another patient's, left by
+    // another window: then the stay is looked up by its own number.
+    std::unique_ptr<components::AdmissionRecord> own;
+    if (stay->IDNumber().trimmed() != id) {
+        own = patients->FindAdmission(id);
+        if (!own)
+            return false;
+        stay = own.get();
+    }
+    // Billing may have closed the account since the window opened.
+    stay->Refresh();
+    if (!isSetDate(stay->BillingDate()))
+        return false;
+    ui::msgBox(QStringLiteral("The patient's account has already been closed. ") + QStringLiteral("\n\n") +
+                   QStringLiteral("If you have transactions to make, please notify the Billing staff") +
+                   QStringLiteral(" immediately for further instructions."),
+               ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
+    return true;
+}
+
+bool IsDepartmentCleared(const QString &admissionId, const QString &departmentCode)
+{
+    const db::Recordset rs = shell::connection().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {admissionId.trimmed(), departmentCode.trimmed()});
+    if (rs.eof())
+        return false;
+    return !rs.isNull(QStringLiteral("ClearDate")) && !rs.text(QStringLiteral("ClearDate")).isEmpty();
+}
+
+bool IsFinalDischargeOrderSent(const QString &admissionId)
+{
+    return !shell::connection()
+                .open(QStringLiteral("SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ? "
+                                     "AND (RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') "),
+                      {admissionId.trimmed()})
+                .isEmpty();
+}
+
+bool IsValidPhicPatient(const QString &admissionId)
+{
+    return reportingErrors([&] { return anyRow(QStringLiteral("STATION..CheckIfValidPHICPatient"), admissionId); });
+}
+
+bool IsCF4Required(const QString &admissionId)
+{
+    // The start date is compared as a yyyy-mm-dd text; a blank in front of
+    // it would let every stay pass, so it is trimmed for the comparison too.
+    const QString start = gParameters.RequireCF4Start().trimmed();
+    if (!start.isEmpty()) {
+        const bool dateRuleHolds = reportingErrors([&] {
+            const QString sql = rules::isOutPatientNumber(admissionId)
+                                    ? QStringLiteral("SELECT 1 FROM Patient_Data..tbOutPatient WHERE IDNum = ? "
+                                                     "AND CONVERT(varchar(10),AdmDate,121) >= ?")
+                                    : QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient WHERE IDNum = ? "
+                                                     "AND CONVERT(varchar(10),AdmDate,121) >= ?");
+            return !shell::connection().open(sql, {admissionId, start}).isEmpty();
+        });
+        if (!dateRuleHolds)
+            return false;
+    }
+    // Reports its own error, once.
+    return IsValidPhicPatient(admissionId);
+}
+
+bool IsPnfItem(const QString &itemCode)
+{
+    return reportingErrors([&] { return anyRow(QStringLiteral("Station..CheckIfPNF"), itemCode); });
+}
+
+bool IsInternationalPatient(const QString &admissionId)
+{
+    return reportingErrors([&] {
+        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..CheckIfInternational"),
+                                                                   {admissionId});
+        return !rs.eof() && rs.text(QStringLiteral("isInternational")) == QLatin1String("Y");
+    });
+}
+
+bool IsHmoPatient(const QString &admissionId)
+{
+    return reportingErrors([&] {
+        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"),
+                                                                   {admissionId.trimmed()});
+        return !rs.eof() && rs.text(QStringLiteral("Class")) == QLatin1String("P");
+    });
+}
+
+bool HasICDepartmentLine(const ui::FlexGrid &grid)
+{
+    for (int row = 1; row < grid.rows(); ++row) {
+        if (grid.textMatrix(row, 1).trimmed() == QLatin1String("IC"))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+class FlexGrid;
+}
+
+// The yes/no checks the chart, the request windows, charge posting, returns,
+// discharge and the assessments run before they accept work for a patient.
+// Only IsAccountClosed speaks to the nurse; every other refusal is worded by
+// its caller.
+
+namespace rules {
+
+// An admission number whose last character (after trimming) is an upper-case
+// "B" is an emergency-room or out-patient stay.
+bool isOutPatientNumber(const QString &admissionId);
+
+} // namespace rules
+
+// Whether billing has closed the account of the stay: the patient component
+// re-reads the admission (or, for a number ending in "B", the out-patient
+// visit) and the account is closed when its billing date is set. A closed
+// account is told to the nurse ("Notification") and answers True. The stay
+// is judged by the number given, never by a patient type another window left
+// behind. Errors (a missing patient component included) reach the caller.
+bool IsAccountClosed(const QString &admissionId);
+
+// Whether the department has cleared the patient: the first clearance row
+// has a clearing date. Errors reach the caller.
+bool IsDepartmentCleared(const QString &admissionId, const QString &departmentCode);
+
+// Whether the final discharge order is on record (sent or processed).
+// Errors reach the caller.
+bool IsFinalDischargeOrderSent(const QString &admissionId);
+
+// The following show the common error box on a database error and answer
+// False.
+
+// Whether the patient is a valid national health insurance member for the
+// stay.
+bool IsValidPhicPatient(const QString &admissionId);
+
+// Whether the claim form (CF4) applies: the stay began on or after the
+// set-up date RequireCF4Start (any stay when it is blank) and the patient is
+// a valid member.
+bool IsCF4Required(const QString &admissionId);
+
+// Whether the item is on the national drug formulary.
+bool IsPnfItem(const QString &itemCode);
+
+// Whether the patient is international (exactly "Y").
+bool IsInternationalPatient(const QString &admissionId);
+
+// Whether the patient is an HMO member (class exactly "P").
+bool IsHmoPatient(const QString &admissionId);
+
+// Whether an entry grid holds a line of department "IC" (column 1, trimmed,
+// upper case exactly).
+bool HasICDepartmentLine(const ui::FlexGrid &grid);

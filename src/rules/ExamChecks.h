@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/db/Decimal.h"
+
+#include <QString>
+
+// The questions every ordering window asks before it adds an exam, a supply
+// or a medicine to a patient's order. All run on the shared connection and
+// let a database error reach the caller.
+//
+// Calling order: IsExamAlreadyRequested first; only when it answers False,
+// IsExamRepeatRefused. When either answers True the item is not added.
+
+// True when the same item of the same section is requested for the admission
+// and still pending; the nurse has then been told when it was requested
+// ("Confirmation", OK only). The three values are trimmed.
+bool IsExamAlreadyRequested(const QString &admissionId, const QString &itemCode, const QString &sectionCode);
+
+// True when the item was processed today and the nurse answered No to doing
+// it again; False when it was not, or the nurse chose to repeat it.
+bool IsExamRepeatRefused(const QString &admissionId, const QString &itemCode, const QString &sectionCode);
+
+// The largest quantity that may be ordered of a laboratory or x-ray exam:
+// the catalogue's MaxQty for an exam that is both a procedure and of open
+// quantity, else 1 (also for a code not in the catalogue, and for an open-
+// quantity procedure without a MaxQty).
+db::Decimal GetLabExamMaxQty(const QString &examCode);
+db::Decimal GetXrayExamMaxQty(const QString &examCode);

@@ -1,0 +1,121 @@
+#include "rules/SlipChecks.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/ui/ErrorBox.h"
+#include "shell/Session.h"
+#include "shell/clsParameters.h"
+
+#include <QApplication>
+#include <QLabel>
+
+bool IsReferenceNumberUsed(db::Connection &conn, const QString &referenceNumber)
+{
+    const QString n = referenceNumber.trimmed();
+    QString sql = QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
+                                 " Union All "
+                                 " Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?");
+    db::Params params{n, n};
+    if (gParameters.FifteenCSlipFormat()) {
+        sql += QStringLiteral(" Union All "
+                              " Select Refnum From BILLING..tbCashAssessment Where Refnum = ?");
+        params << n;
+    }
+    sql += QStringLiteral(" Union All "
+                          " Select Refnum From BILLING..tbBillOPDailyOut Where ChargeSlip = ?"
+                          " Union All "
+                          " Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?");
+    params << n << n;
+    return !conn.open(sql, params).isEmpty();
+}
+
+bool IsReferenceNumberUsed(const QString &referenceNumber)
+{
+    return IsReferenceNumberUsed(shell::connection(), referenceNumber);
+}
+
+namespace rules {
+
+QString DrawUnusedNumber(db::Connection &conn, const QString &table, const QString &column,
+                         const std::function<QString(std::int64_t)> &format)
+{
+    db::Transaction tx(conn);
+    QString number;
+    do {
+        number = format(conn.drawNextNumber(table, column));
+    } while (IsReferenceNumberUsed(conn, number));
+    tx.commit();
+    return number;
+}
+
+} // namespace rules
+
+void ShowChargeSlipNumber(QLabel &label)
+{
+    const db::Recordset rs = shell::connection().open(QStringLiteral("Select * from STATION..tbNWXChargeSlip"));
+    if (!rs.eof())
+        label.setText(rs.text(QStringLiteral("Chargeslip")).trimmed());
+}
+
+void ShowChargeSlipNumber()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *label = window->findChild<QLabel *>(QStringLiteral("lblChageSLip_1"))) {
+            ShowChargeSlipNumber(*label);
+            return;
+        }
+    }
+}
+
+bool IsAllDigits(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The demo database keeps every hospital database in one file, its tables
+// named "<DB>__<table>": a database exists when it has a table there. (On
+// SQL Server the catalogue query itself fails for a database that does not
+// exist.)
+void requireDemoDatabase(db::Connection &conn, const QString &database)
+{
+    auto *demo = dynamic_cast<db::DemoConnection *>(&conn);
+    if (!demo)
+        return;
+    QString escaped = database;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const db::Recordset rs = demo->runNative(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name LIKE ? ESCAPE '\\' LIMIT 1"),
+        {escaped + QStringLiteral("\\_\\_%")});
+    if (rs.isEmpty())
+        throw db::DbError(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                              .arg(database));
+}
+
+} // namespace
+
+qint16 CountProcedureParameters(const QString &databaseName, const QString &procedureName)
+{
+    try {
+        db::Connection &conn = shell::connection();
+        // The count is taken in the named database by naming it in front of
+        // the procedure; the shared connection is never switched with USE.
+        const db::QualifiedName name =
+            db::QualifiedName::parse(databaseName + QStringLiteral("..") + procedureName);
+        requireDemoDatabase(conn, name.database);
+        const int count = conn.procedureParameterCount(name.canonical());
+        return qint16(count < 0 ? 0 : count);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    return 0;
+}

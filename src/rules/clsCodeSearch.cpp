@@ -1,0 +1,142 @@
+#include "rules/clsCodeSearch.h"
+
+#include "platform/components/Registry.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/frmCodeSearchList.h"
+
+#include <QApplication>
+
+namespace {
+
+db::Recordset doctorsByCode(db::Connection &conn, const QString &text, const clsCodeSearch &)
+{
+    return conn.open(QStringLiteral("SELECT DoctorID AS Code, Lastname, Firstname, Middlename, Specialization "
+                                    "FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ? AND Status = 'A'"),
+                     {text});
+}
+
+db::Recordset doctorsMatching(db::Connection &conn, const QString &text, const clsCodeSearch &)
+{
+    // The typed text begins the doctor's code, last name or first name.
+    const QString pattern = clsCodeSearch::likePrefix(text);
+    return conn.open(QStringLiteral("SELECT DoctorID AS Code, Lastname, Firstname, Middlename, Specialization "
+                                    "FROM BUILD_FILE..tbCoDoctor "
+                                    "WHERE Status = 'A' AND (DoctorID LIKE ? ESCAPE '\\' "
+                                    "OR Lastname LIKE ? ESCAPE '\\' OR Firstname LIKE ? ESCAPE '\\') "
+                                    "ORDER BY Lastname, Firstname, DoctorID"),
+                     {pattern, pattern, pattern});
+}
+
+QHash<int, clsCodeSearch::Listing> &listings()
+{
+    static QHash<int, clsCodeSearch::Listing> all = [] {
+        QHash<int, clsCodeSearch::Listing> h;
+        h.insert(clsCodeSearch::Doctors, {QStringLiteral("List of Doctors"), doctorsByCode, doctorsMatching});
+        return h;
+    }();
+    return all;
+}
+
+} // namespace
+
+db::Decimal clsCodeSearch::clsListingRecord::Rate(const QString &classLetter) const
+{
+    const QString letter = classLetter.trimmed().toUpper();
+    if (letter.size() != 1 || letter < QLatin1String("A") || letter > QLatin1String("H"))
+        return db::Decimal();
+    return db::Recordset::valueToDecimal(field(QStringLiteral("Rate") + letter));
+}
+
+void clsCodeSearch::registerListing(int kind, Listing listing)
+{
+    listings().insert(kind, std::move(listing));
+}
+
+bool clsCodeSearch::hasListing(int kind)
+{
+    return listings().contains(kind);
+}
+
+QString clsCodeSearch::likePrefix(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"))
+        .replace(QLatin1Char('['), QStringLiteral("\\["));
+    return escaped + QLatin1Char('%');
+}
+
+bool clsCodeSearch::SearchListing(const QString &searchText, int listingKind)
+{
+    const auto it = listings().constFind(listingKind);
+    if (it == listings().constEnd())
+        return false;
+    db::Connection *conn = connection();
+    if (!conn)
+        throw db::DbError(QStringLiteral("The code search has no connection."));
+    const QString text = searchText.trimmed();
+    if (!text.isEmpty()) {
+        const db::Recordset exact = it->byCode(*conn, text, *this);
+        if (!exact.isEmpty()) {
+            take(listingKind, exact);
+            return true;
+        }
+    }
+    db::Recordset rows = it->matching(*conn, text, *this);
+    if (rows.isEmpty())
+        return false;
+    frmCodeSearchList list(it->caption, rows, QApplication::activeWindow());
+    if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)
+        return false;
+    rows.setPosition(list.pickedRecord());
+    take(listingKind, rows);
+    return true;
+}
+
+const clsCodeSearch::clsListingRecord &clsCodeSearch::Record(int kind) const
+{
+    static const clsListingRecord none;
+    const auto it = m_records.constFind(kind);
+    return it == m_records.constEnd() ? none : it.value();
+}
+
+void clsCodeSearch::take(int kind, const db::Recordset &row)
+{
+    if (kind == Doctors) {
+        DoctorRecord.ResultCode = row.text(0);
+        DoctorRecord.Lastname = row.text(QStringLiteral("Lastname"));
+        DoctorRecord.FirstName = row.text(QStringLiteral("Firstname"));
+        DoctorRecord.MiddleName = row.text(QStringLiteral("Middlename"));
+        return;
+    }
+    clsListingRecord record;
+    record.ResultCode = row.text(0);
+    const QStringList names = row.columnNames();
+    for (int c = 0; c < names.size(); ++c)
+        record.fields.insert(names.at(c).toLower(), row.text(c));
+    m_records.insert(kind, record);
+}
+
+void clsCodeSearch::setProperty(const QString &name, const QVariant &value)
+{
+    components::OutsideComponent::setProperty(name, value);
+    if (name.compare(QLatin1String("MTS_Server"), Qt::CaseInsensitive) == 0)
+        MTS_Server = value.toString();
+    else if (name.compare(QLatin1String("SearchMode"), Qt::CaseInsensitive) == 0)
+        SearchMode = value.toBool();
+    else if (name.compare(QLatin1String("CompanyName"), Qt::CaseInsensitive) == 0)
+        CompanyName = value.toString();
+    else if (name.compare(QLatin1String("OtherSectionID"), Qt::CaseInsensitive) == 0)
+        OtherSectionID = value.toString();
+}
+
+namespace rules {
+
+void registerComponents()
+{
+    components::Registry::instance().registerClass<clsCodeSearch>(QString::fromLatin1(clsCodeSearch::progId));
+}
+
+} // namespace rules

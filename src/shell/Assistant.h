@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+class SpeechBalloon;
+class QVariantAnimation;
+
+// The assistant character of the ward's desktop: a small frameless window,
+// always above the other windows, with the character's picture and a speech
+// balloon over it. It stands for the animated character the ward was used
+// to: the discharge poll shows it and has it announce patients whose
+// discharge is overdue, and a double-click on it opens the discharge list.
+// The members keep the character's own names (Show, Hide, Play, Speak,
+// Stop, LanguageID), so that the poll reads as the ward's old one did.
+class Assistant : public QWidget {
+    Q_OBJECT
+public:
+    // The id the main window loads its character under.
+    static constexpr const char *kCharacterId = "genie";
+    // The character's picture in the application folder's resources.
+    static constexpr const char *kPictureFile = "genie.png";
+
+    // A character under an id, drawn from a picture file; when the file
+    // cannot be read the character draws a picture of its own, so that the
+    // ward is still told.
+    Assistant(const QString &characterId, const QString &pictureFile, QWidget *parent = nullptr);
+    ~Assistant() override;
+
+    QString characterId() const { return m_characterId; }
+
+    // Shows the character at the lower right corner of the desktop (or where
+    // the nurse last dragged it).
+    void Show();
+    // Hides the character and its balloon.
+    void Hide();
+    // Ends the running animation and what the character was still to say.
+    void Stop();
+    // Plays a named animation; "announce" makes the character bounce for a
+    // moment. Unknown names are ignored, as the character did.
+    void Play(const QString &animation);
+    // Says a sentence in the balloon. Sentences queue up: each stays long
+    // enough to be read, then the next follows; the balloon closes after
+    // the last.
+    void Speak(const QString &text);
+
+    int LanguageID() const { return m_languageId; }
+    void setLanguageID(int languageId) { m_languageId = languageId; }
+
+    // What the ward sees: whether the character is out, the sentence in its
+    // balloon (empty when the balloon is closed), the animation running.
+    bool isShownOnDesktop() const { return m_shown; }
+    QString balloonText() const;
+    QString currentAnimation() const { return m_animation; }
+    // Every sentence it was given, in order, since it was loaded.
+    const QStringList &spoken() const { return m_spoken; }
+    // How long a sentence stays in the balloon.
+    static int readingTimeMs(const QString &text);
+
+signals:
+    // A double-click on the character, with its id.
+    void DblClick(const QString &characterId);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    static QPixmap drawnPicture();
+    void sayNext();
+    void placeOnDesktop();
+    // Lays the window out again, keeping the character's feet where they
+    // were, and cuts the window to the picture and the balloon.
+    void refit();
+
+    QString m_characterId;
+    SpeechBalloon *m_balloon = nullptr;
+    QLabel *m_picture = nullptr;
+    QTimer *m_speech = nullptr;
+    QVariantAnimation *m_bounce = nullptr;
+    QStringList m_queue;
+    QStringList m_spoken;
+    QString m_animation;
+    int m_languageId = 0;
+    bool m_shown = false;
+    bool m_placed = false;
+    QPoint m_dragFrom;
+    int m_bounceOffset = 0;
+};

@@ -1,0 +1,110 @@
+#include "shell/StationLog.h"
+
+#include "platform/app/ProgramLog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "shell/Session.h"
+
+#include <exception>
+
+void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationId)
+{
+    QString failure;
+    try {
+        shell::connection().execute(
+            QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
+                           "Values(?,GetDate(), ?,?,Host_Name(),?)"),
+            {admissionId, remarks, userId, stationId});
+        return;
+    } catch (const db::DbError &e) {
+        failure = e.description();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    // The nurse's action stands; the audit trail must at least show that a
+    // row is missing and what it would have said.
+    app::programLog(QStringLiteral("Station log not written (%1): admission \"%2\", remarks \"%3\", user \"%4\", station \"%5\"")
+                        .arg(failure, admissionId, remarks, userId, stationId));
+}
+
+void SaveStationLogs(const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationCode)
+{
+    shell::connection().callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                                      {admissionId.trimmed(), remarks, userId, stationCode});
+}
+
+namespace stationlog {
+
+QString acknowledgedRemark()
+{
+    return QStringLiteral("PX ACKNOWLEDGED");
+}
+
+QString precautionsRemark(const QString &newPrecautions)
+{
+    return QStringLiteral("UPDATE PRECAUTIONS: ") + newPrecautions;
+}
+
+QString heightWeightRemark(const QString &oldHeight, const QString &oldWeight, const QString &newHeight,
+                           const QString &newWeight)
+{
+    return QStringLiteral("OLDH:%1 OLDW:%2 NEWH:%3 NEWW:%4").arg(oldHeight, oldWeight, newHeight, newWeight);
+}
+
+QString dietRemark(const QString &oldDiet, const QString &oldRemarks, const QString &newDiet,
+                   const QString &newRemarks)
+{
+    return QStringLiteral("OLDDIET:%1 OLDREMARKS:%2 NEWDIET:%3 NEWREMARKS:%4")
+        .arg(oldDiet, oldRemarks, newDiet, newRemarks);
+}
+
+QString doctorsRemark(const QStringList &doctorCodes)
+{
+    QStringList trimmed;
+    trimmed.reserve(doctorCodes.size());
+    for (const QString &code : doctorCodes)
+        trimmed.append(code.trimmed());
+    return trimmed.join(QLatin1Char(',')) + QStringLiteral(" - DOCTORS");
+}
+
+QString dischargeRemark(const QString &result, const QString &finalDiagnosis, const QString &disposition,
+                        const QString &reason, const QString &transferTo)
+{
+    return QStringLiteral("Discharged patient; Saved Result: ") + result
+           + QStringLiteral(";Saved Final Diagnosis: ") + finalDiagnosis.trimmed()
+           + QStringLiteral(";Saved Disposition: ") + disposition
+           + QStringLiteral(";Saved Reason: ") + reason
+           + QStringLiteral(";Saved TransferTo: ") + transferTo;
+}
+
+QString shortStayOverrideRemark(bool allowed)
+{
+    return QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ")
+           + (allowed ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED"));
+}
+
+QString revokedReturnRemark(const QString &chargeSlip, const QString &itemCode, const QString &creditMemo,
+                            const QString &reason)
+{
+    return QStringLiteral("REVOKED POST RETURN REQUEST:%1:%2:%3:%4").arg(chargeSlip, itemCode, creditMemo, reason);
+}
+
+QString cancelledRehabRemark(const QString &requestNumber)
+{
+    return QStringLiteral("CANCELED PT REQUEST: ") + requestNumber;
+}
+
+void writeShortStayOverride(const QString &admissionId, bool allowed, const QString &userId,
+                            const QString &stationCode)
+{
+    shell::connection().execute(
+        QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
+                       "VALUES (?,GetDate(),?,?,Host_Name(),?)"),
+        {admissionId, shortStayOverrideRemark(allowed), userId, stationCode});
+}
+
+} // namespace stationlog

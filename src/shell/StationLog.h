@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The station log (STATION..tbStationLogs): the ward's audit trail, one row
+// per recorded action on a patient, stamped with the server's time and the
+// desktop's name. Rows are only ever added.
+
+// Adds a row through an insert on the shared connection (inside the caller's
+// transaction when one is open). Never reports to the user: the action it
+// records is already done. A row that cannot be written goes to the program
+// log with its four values instead of being lost without a trace.
+void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationId);
+
+// Adds a row through the procedure STATION..sp_Save_Station_Logs, the form
+// the height-and-weight, diet and doctors windows use; the admission number
+// is trimmed. Errors pass to the caller, whose transaction they roll back.
+void SaveStationLogs(const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationCode);
+
+// The remarks of the rows the windows write, and the few rows with a form of
+// their own.
+namespace stationlog {
+
+// The precautions row carries this station instead of the ward's.
+inline constexpr const char *kPrecautionsStation = "ER";
+
+// "PX ACKNOWLEDGED"
+QString acknowledgedRemark();
+// "UPDATE PRECAUTIONS: " and the new precautions as typed.
+QString precautionsRemark(const QString &newPrecautions);
+// "OLDH:<h> OLDW:<w> NEWH:<h> NEWW:<w>", no blank after the colons.
+QString heightWeightRemark(const QString &oldHeight, const QString &oldWeight, const QString &newHeight,
+                           const QString &newWeight);
+// "OLDDIET:<d> OLDREMARKS:<r> NEWDIET:<d> NEWREMARKS:<r>", the texts as they are.
+QString dietRemark(const QString &oldDiet, const QString &oldRemarks, const QString &newDiet,
+                   const QString &newRemarks);
+// The doctor codes, each trimmed, joined by commas (an empty slot leaves two
+// commas side by side), then " - DOCTORS".
+QString doctorsRemark(const QStringList &doctorCodes);
+// "Discharged patient; Saved Result: <result>;Saved Final Diagnosis: <dx, trimmed>
+// ;Saved Disposition: <d>;Saved Reason: <r>;Saved TransferTo: <t>" (one line).
+QString dischargeRemark(const QString &result, const QString &finalDiagnosis, const QString &disposition,
+                        const QString &reason, const QString &transferTo);
+// "ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ALLOWED" or "... DENIED".
+QString shortStayOverrideRemark(bool allowed);
+// "REVOKED POST RETURN REQUEST:<slip>:<item>:<credit memo>:<reason>"
+QString revokedReturnRemark(const QString &chargeSlip, const QString &itemCode, const QString &creditMemo,
+                            const QString &reason);
+// "CANCELED PT REQUEST: " and the request number.
+QString cancelledRehabRemark(const QString &requestNumber);
+
+// The discharge window's own row for the PhilHealth short-stay override (F2),
+// written whether or not the nurse's sign-in succeeded (the user is then
+// empty). Errors pass to the caller.
+void writeShortStayOverride(const QString &admissionId, bool allowed, const QString &userId,
+                            const QString &stationCode);
+
+} // namespace stationlog

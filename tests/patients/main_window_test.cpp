@@ -1,0 +1,111 @@
+#include "PatientsFixture.h"
+
+#include "patients/Patients.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/mdiOrMenu.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using testsupport::child;
+using testsupport::PatientsTest;
+
+namespace {
+
+// The patient windows as the main window opens them.
+class InTheMainWindow : public PatientsTest {
+protected:
+    void SetUp() override
+    {
+        PatientsTest::SetUp();
+        patients::registerWithShell();
+        main = std::make_unique<mdiOrMenu>();
+        main->show();
+    }
+    void TearDown() override
+    {
+        closeWindows();
+        main.reset();
+        for (const char *w : {"frmSearch", "frmInfo", "frmNewPatients", "frmMaintainedRoom", "frmCancelMaintainedRoom"})
+            mdiOrMenu::setOpener(QLatin1String(w), nullptr);
+        PatientsTest::TearDown();
+    }
+    bool enabled(const char *item) { return main->menuItem(QLatin1String(item))->isEnabled(); }
+    int rowOf(frmSearch &list, const char *admission)
+    {
+        for (int r = 1; r < list.grid()->rows(); ++r)
+            if (list.grid()->textMatrix(r, frmSearch::colAdmNum) == QLatin1String(admission))
+                return r;
+        return -1;
+    }
+
+    std::unique_ptr<mdiOrMenu> main;
+};
+
+TEST_F(InTheMainWindow, TheListOpensAsAChildAndDrivesThePatientMenus)
+{
+    ASSERT_TRUE(main->openWindow(QStringLiteral("frmSearch")));
+    frmSearch *list = frmSearch::instance();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().first()->isMaximized());
+    // Opening it again brings the same list forward.
+    main->openWindow(QStringLiteral("frmSearch"));
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+
+    EXPECT_FALSE(enabled("mnuInquiry"));
+    EXPECT_FALSE(enabled("mnuInfo"));
+    // A hidden menu reads as disabled; shown here to see what the list sets.
+    main->menuItem(QStringLiteral("mnuMaintained"))->setVisible(true);
+    list->choosePatient(rowOf(*list, "261104"));  // keeps a maintained room
+    for (const char *item : {"mnuInquiry", "mnuRS", "mnuInfo", "mnuLedger", "mnuMaintained"})
+        EXPECT_TRUE(enabled(item)) << item;
+    list->choosePatient(rowOf(*list, "261101"));
+    EXPECT_FALSE(enabled("mnuMaintained"));
+
+    // Personal Info through the menu.
+    QString shown;
+    dialogs.queue([&](QDialog &d) {
+        shown = child<QLabel>(d, QStringLiteral("lblPatient"))->text();
+        return int(QDialog::Rejected);
+    });
+    main->menuItem(QStringLiteral("mnuInfo"))->trigger();
+    EXPECT_EQ(shown, "SANTOS, MARIA LOPEZ");
+
+    list->search();
+    EXPECT_FALSE(enabled("mnuInquiry"));
+    EXPECT_FALSE(enabled("mnuRS"));
+
+    list->choosePatient(rowOf(*list, "261104"));
+    list->close();
+    QApplication::processEvents();
+    for (const char *item : {"mnuRS", "mnuMaintained", "mnuInfo", "mnuLedger"})
+        EXPECT_FALSE(enabled(item)) << item;
+}
+
+TEST_F(InTheMainWindow, TheChartOpensBesideTheListAndGoesBackToIt)
+{
+    main->openWindow(QStringLiteral("frmSearch"));
+    frmSearch *list = frmSearch::instance();
+    const int row = rowOf(*list, "261102");
+    list->grid()->setRow(row);
+    list->choosePatient(row);
+    list->openChart();
+    QTest::qWait(20);
+    frmFinal *chart = frmFinal::instance();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(chart->box(QStringLiteral("txtPatient")), "REYES, JOSE CRUZ");
+    EXPECT_TRUE(child<QLabel>(*list, QStringLiteral("lblProcedures_0"))->isEnabled());
+
+    boxes.queue(ui::Answer::Yes);
+    chart->cmdExit_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frmFinal::instance());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(child<QLabel>(*list, QStringLiteral("lblProcedures_0"))->isEnabled());
+}
+
+} // namespace

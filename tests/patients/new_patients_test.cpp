@@ -1,0 +1,177 @@
+#include "PatientsFixture.h"
+
+#include "patients/NewPatients.h"
+#include "patients/frmNewPatients.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/clsParameters.h"
+
+using testsupport::child;
+using testsupport::PatientsTest;
+
+namespace {
+
+class NewPatients : public PatientsTest {
+protected:
+    QStringList waiting()
+    {
+        QStringList out;
+        db::Recordset rs = wardDb().callProcedure(QStringLiteral("STATION..LoadNewPatients"), {QStringLiteral("NWX")});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.text(1);
+        return out;
+    }
+    QString fee(const char *visit)
+    {
+        return text(QStringLiteral("SELECT AdditionalERFee FROM BILLING..tbBillOPConfinement WHERE IDNum = ?"),
+                    {QString::fromLatin1(visit)});
+    }
+    QStringList consolidations(const char *admission)
+    {
+        QStringList out;
+        db::Recordset rs = wardDb().open(
+            QStringLiteral("SELECT OPDIDNum, Balance, ConsolidatedBy FROM BILLING..tbBillConsolidation WHERE IDNum = ?"),
+            {QString::fromLatin1(admission)});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.text(0) + QLatin1Char('|') + rs.text(1) + QLatin1Char('|') + rs.text(2);
+        return out;
+    }
+    int logRows(const char *admission)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks = 'PX ACKNOWLEDGED'"),
+                      {QString::fromLatin1(admission)});
+    }
+};
+
+TEST_F(NewPatients, AcknowledgementClaimsThePatientAndConsolidatesTheVisit)
+{
+    ASSERT_TRUE(gParameters.ERFeeOnDischarge());
+    EXPECT_EQ(waiting(), (QStringList{"261140", "261141", "261142"}));
+    struct Case {
+        const char *hosp, *admission;
+        QStringList consolidated;
+        const char *visit, *fee;
+    } cases[] = {
+        // A bill of 800 with 300 paid, and the emergency-room fee of 350.
+        {"104250", "261140", {"44990B|850|SNURSE"}, "44990B", "350"},
+        // A visit number left blank: no visit.
+        {"104251", "261141", {}, nullptr, nullptr},
+        // A visit without a bill: the fee is its whole balance.
+        {"104252", "261142", {"44991B|350|SNURSE"}, "44991B", "350"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.admission);
+        EXPECT_EQ(patients::AcknowledgePatient(wardDb(), QLatin1String(c.hosp), QLatin1String(c.admission),
+                                               QStringLiteral("SNURSE")),
+                  patients::Acknowledgement::Acknowledged);
+        EXPECT_EQ(consolidations(c.admission), c.consolidated);
+        if (c.visit)
+            EXPECT_EQ(fee(c.visit), QLatin1String(c.fee));
+        EXPECT_EQ(logRows(c.admission), 1);
+        EXPECT_FALSE(waiting().contains(QLatin1String(c.admission)));
+    }
+    // Acknowledged patients are on the ward's list from now on.
+    EXPECT_EQ(wardDb().callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"),
+                                     {QStringLiteral("C"), QString(), QString(), QStringLiteral("26114")})
+                  .recordCount(),
+              3);
+}
+
+TEST_F(NewPatients, WithoutTheFeeSwitchOnlyTheBalanceIsConsolidated)
+{
+    wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '0' WHERE Field = 'NWXERFeeOnDischarge'"));
+    signIn(QStringLiteral("SNURSE"));
+    ASSERT_FALSE(gParameters.ERFeeOnDischarge());
+    patients::AcknowledgePatient(wardDb(), QStringLiteral("104250"), QStringLiteral("261140"), QStringLiteral("SNURSE"));
+    EXPECT_EQ(consolidations("261140"), QStringList{"44990B|500|SNURSE"});
+    EXPECT_EQ(fee("44990B"), "0");
+}
+
+TEST_F(NewPatients, AFailureRollsTheWholeAcknowledgementBack)
+{
+    conn().runNativeScript(QStringLiteral("DROP TABLE BILLING__tbBillConsolidation"));
+    EXPECT_THROW(patients::AcknowledgePatient(wardDb(), QStringLiteral("104250"), QStringLiteral("261140"),
+                                              QStringLiteral("SNURSE")),
+                 db::DbError);
+    EXPECT_TRUE(waiting().contains(QStringLiteral("261140")));
+    EXPECT_EQ(fee("44990B"), "0");
+    EXPECT_EQ(logRows("261140"), 0);
+}
+
+TEST_F(NewPatients, ASecondDesktopCannotAcknowledgeThePatientAgain)
+{
+    auto otherDesktop = database().openAnother();
+    EXPECT_EQ(patients::AcknowledgePatient(wardDb(), QStringLiteral("104250"), QStringLiteral("261140"),
+                                           QStringLiteral("SNURSE")),
+              patients::Acknowledgement::Acknowledged);
+    EXPECT_EQ(patients::AcknowledgePatient(*otherDesktop, QStringLiteral("104250"), QStringLiteral("261140"),
+                                           QStringLiteral("CNURSE")),
+              patients::Acknowledgement::AlreadyAcknowledged);
+    EXPECT_EQ(fee("44990B"), "350");
+    EXPECT_EQ(consolidations("261140").size(), 1);
+    EXPECT_EQ(logRows("261140"), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT AcknowledgedBy FROM PATIENT_DATA..tbPatient WHERE IDNum = '261140'")), "SNURSE");
+}
+
+TEST_F(NewPatients, TheWindowAcknowledgesUntilNobodyWaits)
+{
+    QStringList rowsShown;
+    dialogs.queue([&](QDialog &d) {
+        ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
+        for (int r = 1; r < g->rows(); ++r)
+            rowsShown << g->textMatrix(r, 2);
+        QPushButton *ack = child<QPushButton>(d, QStringLiteral("cmdAcknowledge"));
+        // Cancelling the sign-in leaves the patient waiting.
+        queueSignInCancelled();
+        g->setRow(1);
+        ack->click();
+        for (int i = 0; i < 3; ++i) {
+            queueSignIn();
+            g->setRow(1);
+            ack->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmNewPatients::showNewPatients();
+    EXPECT_EQ(rowsShown, (QStringList{"261140", "261141", "261142"}));
+    EXPECT_TRUE(waiting().isEmpty());
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{"You have successfully acknowledged patient CORPUZ, ALFREDO MANANSALA to the station.",
+                           "You have successfully acknowledged patient LACSON, BEATRIZ OCAMPO to the station.",
+                           "You have successfully acknowledged patient PANGANIBAN, ROMEO SISON to the station.",
+                           "There are no new patients as of this moment. \r\n\r\nThis window will be closed."}));
+
+    // Opened again with nobody waiting, it says so and closes.
+    boxes.clear();
+    dialogs.queue([](QDialog &d) {
+        QApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+        return int(QDialog::Accepted);
+    });
+    frmNewPatients::showNewPatients();
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(dialogs.shown().last().result, int(QDialog::Rejected));
+}
+
+TEST_F(NewPatients, ARowMustBeChosenAndAFailureIsReported)
+{
+    conn().runNativeScript(QStringLiteral("DROP TABLE BILLING__tbBillConsolidation"));
+    dialogs.queue([this](QDialog &d) {
+        ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
+        g->setCurrentCell(-1, -1);
+        g->setTextMatrix(1, 2, QStringLiteral(" "));
+        child<QPushButton>(d, QStringLiteral("cmdAcknowledge"))->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"Please select patient to acknowledge."});
+        child<QPushButton>(d, QStringLiteral("cmdRefresh"))->click();
+        queueSignIn();
+        g->setRow(1);
+        child<QPushButton>(d, QStringLiteral("cmdAcknowledge"))->click();
+        EXPECT_TRUE(d.isVisible());
+        return int(QDialog::Rejected);
+    });
+    frmNewPatients::showNewPatients();
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String("Error While Acknowledging Patient  ")));
+    EXPECT_TRUE(waiting().contains(QStringLiteral("261140")));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "ShellFixture.h"
+
+#include "shell/Reports.h"
+#include "shell/frmReport.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+// A server day well away from the desktop's, so that a prompt dated by the
+// desktop shows up.
+const QDateTime kServerTime(QDate::currentDate().addDays(-50), QTime(23, 40));
+
+class ReportDatePromptTest : public testsupport::ShellTest {
+protected:
+    db::ClockSetting clock() const override { return {kServerTime, 0}; }
+
+    // Shows the prompt through the report menus' road and acts on it.
+    bool ask(const QString &caption, std::function<void(frmReport &)> act)
+    {
+        dialogs.queue([act](QDialog &dlg) {
+            auto *prompt = qobject_cast<frmReport *>(&dlg);
+            EXPECT_NE(prompt, nullptr);
+            if (prompt)
+                act(*prompt);
+            return int(QDialog::Rejected);  // as by Esc when the action left it open
+        });
+        return frmReport::askDates(caption);
+    }
+
+    static QDateEdit *picker(frmReport &p, const char *name) { return p.findChild<QDateEdit *>(QLatin1String(name)); }
+    static void click(frmReport &p, const char *name) { p.findChild<QPushButton *>(QLatin1String(name))->click(); }
+};
+
+} // namespace
+
+TEST_F(ReportDatePromptTest, OpensOnTheServersDateWhichIsTheLatestThatCanBePicked)
+{
+    gReportDateFrom = QStringLiteral("stale");
+    gReportDateTo = QStringLiteral("stale");
+    ask(QStringLiteral("Enter Report Date for Income Report"), [](frmReport &p) {
+        EXPECT_EQ(p.windowTitle(), "Enter Report Date for Income Report");
+        EXPECT_TRUE(gReportDateFrom.isEmpty());
+        EXPECT_TRUE(gReportDateTo.isEmpty());
+        for (const char *name : {"dtpFrom", "dtpTo"}) {
+            QDateEdit *d = picker(p, name);
+            EXPECT_EQ(d->date(), kServerTime.date()) << name;
+            EXPECT_EQ(d->maximumDate(), kServerTime.date()) << name;
+            d->setDate(kServerTime.date().addDays(1));
+            EXPECT_EQ(d->date(), kServerTime.date()) << name << " took a day after the server's";
+        }
+        EXPECT_FALSE(p.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    });
+    // Without a caption of its own the prompt keeps its own.
+    ask(QString(), [](frmReport &p) { EXPECT_EQ(p.windowTitle(), "ENTER Report Date"); });
+}
+
+TEST_F(ReportDatePromptTest, OkHandsOnTheRangeOrRefusesAFromDateAfterTheToDate)
+{
+    const QDate to = kServerTime.date();
+    struct Case {
+        const char *name;
+        QDate from;
+        bool accepted;
+    } cases[] = {
+        {"a week", to.addDays(-7), true},
+        {"one day", to, true},
+        {"from the day after", to.addDays(1), false},  // set after the to-date was moved back
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        bool stayedOpen = false;
+        const bool answered = ask(QString(), [&](frmReport &p) {
+            picker(p, "dtpTo")->setDate(c.accepted ? to : to.addDays(-1));
+            picker(p, "dtpFrom")->setDate(c.accepted ? c.from : to);
+            click(p, "cmdOption_0");
+            stayedOpen = p.result() != QDialog::Accepted;
+        });
+        EXPECT_EQ(answered, c.accepted);
+        EXPECT_EQ(stayedOpen, !c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(boxes.count(), 0);
+            EXPECT_EQ(gReportDateFrom, c.from.toString(QStringLiteral("M/d/yyyy")));
+            EXPECT_EQ(gReportDateTo, to.toString(QStringLiteral("M/d/yyyy")));
+        } else {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, "Invalid dates.");
+            EXPECT_EQ(boxes.last().title, "Notification");
+            EXPECT_EQ(boxes.last().icon, ui::Icon::Information);
+            EXPECT_TRUE(gReportDateFrom.isEmpty());
+            EXPECT_TRUE(gReportDateTo.isEmpty());
+        }
+    }
+}
+
+TEST_F(ReportDatePromptTest, CancelEscAndTheTitleBarLeaveBothMailboxesEmpty)
+{
+    struct Case {
+        const char *name;
+        std::function<void(frmReport &)> close;
+    } cases[] = {
+        {"Cancel", [](frmReport &p) { click(p, "cmdOption_1"); }},
+        {"Esc", [](frmReport &p) { p.reject(); }},
+        {"title bar", [](frmReport &p) { p.close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ask(QString(), [&c](frmReport &p) {
+            picker(p, "dtpFrom")->setDate(kServerTime.date().addDays(-3));
+            c.close(p);
+        }));
+        EXPECT_TRUE(gReportDateFrom.isEmpty());
+        EXPECT_TRUE(gReportDateTo.isEmpty());
+    }
+}

@@ -1,0 +1,352 @@
+#include "ReportFixture.h"
+
+#include "platform/db/DbError.h"
+#include "shell/report/ReportEngine.h"
+#include "shell/report/ReportTemplate.h"
+
+#include <QDir>
+#include <functional>
+
+using testsupport::ReportTest;
+
+namespace {
+
+// The templates the ward's menus, the user-logs window and the chart open.
+const char *const kWardTemplates[] = {
+    "Nurse_Station_Income_Detailed.RPT", "Nurse_Station_Income_Summary.RPT", "ListProcedures.RPT",
+    "Patient_Ledger.RPT",                "Audit_report.RPT",                 "Monthly_Report.RPT",
+    "Diet_List.Rpt",                     "CensusByStation_GUV.rpt",          "NurseDischargeReport.rpt",
+    "PatientDischargeNoticeStatus.RPT",  "List_of_RequestOrders.Rpt",        "NurseLogs.RPT",
+    "StatementOfAccountPatientsLedgerByDepartment.RPT",
+};
+
+class ReportTemplatesTest : public ReportTest {
+protected:
+    QString shortDate(const QDate &d) const { return d.toString(QStringLiteral("M/d/yyyy")); }
+
+    QString render(const QString &file, const QVariantList &values,
+                   const QList<std::pair<QString, QVariantList>> &subreports = {})
+    {
+        OpenCrystalReport(reportTemplatePath(file), values);
+        for (const auto &[name, vals] : subreports)
+            OpenCrystalSubreport(name, vals);
+        return report::renderToText(gReport);
+    }
+
+    void exec(const QString &sql, const db::Params &params = {}) { gSession->sqlConnection().execute(sql, params); }
+
+    // A line of the ward's log book.
+    void charge(const QString &idnum, const QString &station, const QString &revenue, const QString &item,
+                const QString &description, int qty, const char *amount, const QDateTime &when,
+                const QString &status = QStringLiteral("X"))
+    {
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, HospNum, ItemID, Amount, Quantity, TransDate, "
+                            "RevenueID, RecordStatus, UserID, Description, StationID, ReferenceNum) "
+                            "VALUES (?, 'H1', ?, ?, ?, ?, ?, ?, 'SNURSE', ?, ?, 'T-SLIP')"),
+             {idnum, item, *db::Decimal::parse(QLatin1String(amount)), qty, when, revenue, status, description, station});
+    }
+};
+
+} // namespace
+
+// Every template of reports/ loads, binds its values and renders against the
+// demo database, and prints the demo's own rows.
+TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
+{
+    const QDate today = sql().serverNow().date();
+    const QString from = shortDate(today.addDays(-30));
+    const QString to = shortDate(today);
+    // What the program writes to the station log, so that the nurses' logs
+    // have rows to print.
+    exec(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                        "VALUES ('261101', GETDATE(), 'PX ACKNOWLEDGED', 'SNURSE', 'WS-01', 'NWX')"));
+    const QDate lastDischarge = sql()
+                                    .open(QStringLiteral("SELECT MAX(DcrDate) AS D FROM PATIENT_DATA..tbPatient "
+                                                         "WHERE StationID = 'NWX'"))
+                                    .dateTime(QStringLiteral("D"))
+                                    .date();
+
+    struct Case {
+        const char *file;
+        QVariantList values;
+        QList<std::pair<QString, QVariantList>> subreports;
+        std::function<void()> prepare;  // the statement the menu runs first
+        QStringList expected;
+    };
+    const QString hospital = gHospitalName;
+    const QString address = gHospitalAddress;
+    const QList<Case> cases = {
+        {"Nurse_Station_Income_Detailed.RPT", {from, to, QStringLiteral("NWX"), true}, {}, {},
+         {QStringLiteral("NURSE STATION INCOME REPORT (DETAILED)"), QStringLiteral("SANTOS, MARIA LOPEZ"),
+          QStringLiteral("GRAND TOTAL")}},
+        {"Nurse_Station_Income_Summary.RPT", {from, to, QStringLiteral("NWX"), true}, {}, {},
+         {QStringLiteral("NURSE STATION INCOME REPORT (SUMMARY)"), QStringLiteral("PHARMACY")}},
+        {"ListProcedures.RPT", {QStringLiteral("NWX")}, {}, {},
+         {QStringLiteral("LIST OF PROCEDURES AND SUPPLIES"), QStringLiteral("NEBULIZATION")}},
+        {"Patient_Ledger.RPT",
+         {hospital, address, QString(), QStringLiteral("PATIENT'S ICU LEDGER"), QStringLiteral("SANTOS, MARIA LOPEZ"),
+          QStringLiteral("12 Mabini St., Nexwald City"), QStringLiteral("104211"), QStringLiteral("PERSONAL"),
+          QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("12/01/2026 08:15 AM"), QString(),
+          QStringLiteral("301"), QStringLiteral("104211"), QStringLiteral("261101"), QStringLiteral("IC")},
+         {}, {},
+         {QStringLiteral("PATIENT'S ICU LEDGER"), QStringLiteral("CEFTRIAXONE 1 G VIAL")}},
+        {"Audit_report.RPT", {from, to, hospital, address, QStringLiteral("ICU AUDIT REPORT")}, {}, {},
+         {QStringLiteral("ICU AUDIT REPORT"), QStringLiteral("Pascual, Liza")}},
+        {"Monthly_Report.RPT", {hospital, address, QStringLiteral("MONTHLY ICU REPORT"), from, to}, {}, {},
+         {QStringLiteral("MONTHLY ICU REPORT"), QStringLiteral("PHARMACY")}},
+        {"Diet_List.Rpt", {QStringLiteral("NWX"), hospital, address, QStringLiteral("Nexwald Ward - Diet List")}, {}, {},
+         {QStringLiteral("Nexwald Ward - Diet List"), QStringLiteral("RENAL DIET")}},
+        {"CensusByStation_GUV.rpt", {today.toString(QStringLiteral("MM/dd/yyyy"))}, {},
+         [this, today] {
+             sql().callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
+                                 {today.startOfDay(), QStringLiteral("NWX")});
+         },
+         {QStringLiteral("DAILY CENSUS BY STATION"), QStringLiteral("SANTOS, MARIA LOPEZ")}},
+        {"NurseDischargeReport.rpt", {QStringLiteral("Nexwald Ward"), hospital, address}, {},
+         [this, lastDischarge] {
+             sql().callProcedure(QStringLiteral("STATION..Nurse_dischargeList"),
+                                 {QStringLiteral("NWX"), lastDischarge.startOfDay()});
+         },
+         {QStringLiteral("DISCHARGES FOR THE DAY"), QStringLiteral("Nexwald Ward"), QStringLiteral("DISCHARGED")}},
+        {"PatientDischargeNoticeStatus.RPT", {QStringLiteral("NWX")}, {}, {},
+         {QStringLiteral("PATIENT DISCHARGE NOTICE STATUS"), QStringLiteral("FINAL ORDER SENT TO BILLING")}},
+        {"List_of_RequestOrders.Rpt", {QStringLiteral("261101")}, {}, {},
+         {QStringLiteral("LIST OF REQUEST ORDERS"), QStringLiteral("SANTOS, MARIA LOPEZ"),
+          QStringLiteral("FASTING BLOOD SUGAR")}},
+        {"NurseLogs.RPT",
+         {hospital, address, QStringLiteral("D"), from, to, QString(), QString()}, {}, {},
+         {QStringLiteral("NURSE LOGS"), QStringLiteral("EDIT PATIENT PROFILE"), QStringLiteral("PX ACKNOWLEDGED")}},
+        {"StatementOfAccountPatientsLedgerByDepartment.RPT",
+         {QStringLiteral("261101"), address, QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("12 Mabini St."),
+          QStringLiteral("104211"), QStringLiteral("PERSONAL"), QStringLiteral("104211"), QStringLiteral("12/01/2026"),
+          QString(), QStringLiteral("301"), QStringLiteral("6000"), QStringLiteral("08:15:00 AM"), QString(), QString(),
+          QString(), QStringLiteral("Pascual, Liza"), QStringLiteral("SANTIAGO, EMILIO R.")},
+         {{QStringLiteral("HospitalBill"), {QStringLiteral("261101")}}, {QStringLiteral("MedicalFee"), {QStringLiteral("261101")}}},
+         {},
+         {QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("PHARMACY"), QStringLiteral("FIRST CASE RATE"),
+          QStringLiteral("TOTAL AMOUNT DUE")}},
+    };
+
+    // Every ward template is in the folder, and every template of the folder
+    // has its case here.
+    const QString folderPath = QFileInfo(report::findTemplateFile(reportTemplatePath(QStringLiteral("NurseLogs.RPT")))).absolutePath();
+    QStringList inFolder;
+    for (const QString &f : QDir(folderPath).entryList(QDir::Files))
+        if (f.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
+            inFolder << f;
+    for (const char *name : kWardTemplates)
+        EXPECT_TRUE(inFolder.contains(QLatin1String(name))) << name << " is missing from " << folderPath.toStdString();
+    for (const QString &f : inFolder) {
+        const bool covered = std::any_of(cases.begin(), cases.end(), [&f](const Case &c) {
+            return f.compare(QLatin1String(c.file), Qt::CaseInsensitive) == 0;
+        });
+        EXPECT_TRUE(covered) << f.toStdString() << " has no values in this test";
+    }
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            if (c.prepare)
+                c.prepare();
+            // The program's own spelling of the name may differ in letter case.
+            const QString text = render(QString::fromLatin1(c.file).toUpper(), c.values, c.subreports);
+            EXPECT_TRUE(text.contains(hospital)) << "no hospital heading";
+            EXPECT_TRUE(text.contains(address)) << "no hospital address";
+            for (const QString &e : c.expected)
+                EXPECT_TRUE(text.contains(e)) << "missing " << e.toStdString() << "\n" << text.left(3000).toStdString();
+            const auto rendered = report::render(gReport);
+            EXPECT_GE(rendered->pageCount(), 1);
+            EXPECT_FALSE(rendered->title.isEmpty());
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(ReportTemplatesTest, IncomeReportsTotalTheStationsPostedLinesOfThePeriod)
+{
+    const QDate day(2020, 1, 15);
+    const QDateTime noon(day, QTime(12, 0));
+    charge(QStringLiteral("T1"), QStringLiteral("NWX"), QStringLiteral("PH"), QStringLiteral("M1"),
+           QStringLiteral("TEST MEDICINE A"), 2, "1234.50", noon);
+    charge(QStringLiteral("T1"), QStringLiteral("NWX"), QStringLiteral("PH"), QStringLiteral("M2"),
+           QStringLiteral("TEST MEDICINE B"), 1, "100.25", noon.addSecs(11 * 3600 + 59 * 60));  // 11:59 PM
+    charge(QStringLiteral("T1"), QStringLiteral("NWX"), QStringLiteral("NWX"), QStringLiteral("P1"),
+           QStringLiteral("TEST PROCEDURE"), 1, "300", noon);
+    // Not counted: another ward, another day, a line not posted.
+    charge(QStringLiteral("T2"), QStringLiteral("QOVA"), QStringLiteral("PH"), QStringLiteral("M3"),
+           QStringLiteral("OTHER WARD MEDICINE"), 1, "999", noon);
+    charge(QStringLiteral("T1"), QStringLiteral("NWX"), QStringLiteral("PH"), QStringLiteral("M4"),
+           QStringLiteral("NEXT DAY MEDICINE"), 1, "999", noon.addDays(1).addSecs(-11 * 3600));
+    charge(QStringLiteral("T1"), QStringLiteral("NWX"), QStringLiteral("PH"), QStringLiteral("M5"),
+           QStringLiteral("UNPOSTED MEDICINE"), 1, "999", noon, QStringLiteral("R"));
+
+    const QVariantList period{QStringLiteral("1/15/2020"), QStringLiteral("1/15/2020"), QStringLiteral("NWX")};
+    const QString detailed = render(QStringLiteral("Nurse_Station_Income_Detailed.RPT"), period + QVariantList{true});
+    for (const char *expected : {"TEST MEDICINE A", "TEST MEDICINE B", "TEST PROCEDURE", "1,234.50", "Total PHARMACY: 2 line(s)",
+                                 "1,334.75", "GRAND TOTAL: 3 line(s)", "1,634.75", "January 15, 2020"})
+        EXPECT_TRUE(detailed.contains(QLatin1String(expected))) << expected;
+    for (const char *absent : {"OTHER WARD MEDICINE", "NEXT DAY MEDICINE", "UNPOSTED MEDICINE"})
+        EXPECT_FALSE(detailed.contains(QLatin1String(absent))) << absent;
+
+    const QString summary = render(QStringLiteral("Nurse_Station_Income_Summary.RPT"), period + QVariantList{true});
+    EXPECT_TRUE(summary.contains(QLatin1String("1,334.75")));
+    EXPECT_TRUE(summary.contains(QLatin1String("1,634.75")));
+    EXPECT_TRUE(summary.contains(QLatin1String("01/15/2020")));
+
+    // A hospital that does not show amounts gets lines and quantities only.
+    for (const char *file : {"Nurse_Station_Income_Detailed.RPT", "Nurse_Station_Income_Summary.RPT"}) {
+        const QString hidden = render(QLatin1String(file), period + QVariantList{false});
+        EXPECT_TRUE(hidden.contains(QLatin1String("TEST MEDICINE A")) || hidden.contains(QLatin1String("PHARMACY"))) << file;
+        for (const char *amount : {"1,234.50", "1,334.75", "1,634.75", "Amount"})
+            EXPECT_FALSE(hidden.contains(QLatin1String(amount))) << file << " shows " << amount;
+    }
+}
+
+TEST_F(ReportTemplatesTest, NurseLogsSelectRowsByTheTransactionsLetterOrByUser)
+{
+    const QDateTime when(QDate(2020, 2, 10), QTime(9, 30));
+    struct Row {
+        const char *remarks;
+        const char *user;
+    } rows[] = {
+        {"CANCELED PT REQUEST: PT-0042", "SNURSE"},
+        {"REVOKED POST RETURN REQUEST:CS100:MED01:CM7:wrong item", "CNURSE"},
+        {"OLDDIET:SOFT OLDREMARKS: NEWDIET:NPO NEWREMARKS:for surgery", "SNURSE"},
+        {"OLDH:160 OLDW:60 NEWH:160 NEWW:58", "SNURSE"},
+        {"D001,D002 - DOCTORS", "CNURSE"},
+        {"PX ACKNOWLEDGED", "SNURSE"},
+        {"Discharged patient; Saved Result: IMPROVED", "CNURSE"},
+        {"ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: DENIED", ""},
+        {"SEND REQUEST: LB-1234", "SNURSE"},
+        {"UPDATE PRECAUTIONS: Contact precautions", "CNURSE"},
+    };
+    for (const Row &r : rows)
+        exec(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                            "VALUES ('261101', ?, ?, ?, 'WS-01', 'NWX')"),
+             {when, QString::fromLatin1(r.remarks), QString::fromLatin1(r.user)});
+    // Outside the period.
+    exec(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID) VALUES "
+                        "('261101', ?, 'OLDDIET:LATE NEWDIET:LATE', 'SNURSE')"),
+         {when.addDays(1)});
+
+    struct Case {
+        const char *letter;
+        const char *user;
+        QList<int> rowsShown;  // indexes into rows
+    } cases[] = {
+        {"A", "", {0, 1}}, {"B", "", {2}},    {"C", "", {3}},    {"D", "", {4, 5}},
+        {"E", "", {6, 7}}, {"F", "", {8}},    {"P", "", {9}},    {"v", "CNURSE", {1, 4, 6, 9}},
+        {"V", "NOBODY", {}}, {"X", "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.letter);
+        const QString text = render(QStringLiteral("NurseLogs.RPT"),
+                                    {gHospitalName, gHospitalAddress, QLatin1String(c.letter), QStringLiteral("2/10/2020"),
+                                     QStringLiteral("2/10/2020"), QLatin1String(c.user), QString()});
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            EXPECT_EQ(text.contains(QLatin1String(rows[i].remarks)), c.rowsShown.contains(i)) << rows[i].remarks;
+        EXPECT_FALSE(text.contains(QLatin1String("LATE")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Entries: %1").arg(c.rowsShown.size())));
+    }
+    const QString byUser = render(QStringLiteral("NurseLogs.RPT"), {gHospitalName, gHospitalAddress, QStringLiteral("V"),
+                                                                    QStringLiteral("2/10/2020"), QStringLiteral("2/10/2020"),
+                                                                    QStringLiteral("CNURSE"), QString()});
+    EXPECT_TRUE(byUser.contains(QLatin1String("CNURSE Dizon, Ramona Abad")));
+}
+
+TEST_F(ReportTemplatesTest, TheStatementOfAccountAddsTheHospitalBillAndTheProfessionalFees)
+{
+    const QDateTime when(QDate(2020, 3, 1), QTime(10, 0));
+    charge(QStringLiteral("T9001"), QStringLiteral("NWX"), QStringLiteral("PH"), QStringLiteral("M1"),
+           QStringLiteral("MEDICINE"), 1, "100.25", when);
+    charge(QStringLiteral("T9001"), QStringLiteral("NWX"), QStringLiteral("LB"), QStringLiteral("CBC"),
+           QStringLiteral("CBC"), 1, "200", when);
+    charge(QStringLiteral("T9002"), QStringLiteral("NWX"), QStringLiteral("LB"), QStringLiteral("CBC"),
+           QStringLiteral("CBC"), 1, "5000", when);
+    exec(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) "
+                        "VALUES ('T9001', 'D004', 'SANTOS, MIGUEL L.', 1000, 1, '2')"));
+
+    QVariantList values(17);
+    values[0] = QStringLiteral("T9001");
+    values[2] = QStringLiteral("DELA CRUZ, JUAN");
+    values[10] = QStringLiteral("2,450.50");
+    const QVariantList idnum{QStringLiteral("T9001")};
+    const QString text = render(QStringLiteral("StatementOfAccountPatientsLedgerByDepartment.RPT"), values,
+                                {{QStringLiteral("HospitalBill"), idnum}, {QStringLiteral("MedicalFee"), idnum}});
+    for (const char *expected : {"DELA CRUZ, JUAN", "2,450.50", "PHARMACY", "LABORATORY", "300.25", "SANTOS, MIGUEL L.",
+                                 "SECOND CASE RATE", "1,000.00", "1,300.25"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    EXPECT_FALSE(text.contains(QLatin1String("5,000.00")));
+
+    // Subreports the program gave no admission print nothing of anybody.
+    const QString unfilled = render(QStringLiteral("StatementOfAccountPatientsLedgerByDepartment.RPT"), values);
+    EXPECT_TRUE(unfilled.contains(QLatin1String("No hospital charges.")));
+    EXPECT_TRUE(unfilled.contains(QLatin1String("No professional fees entered.")));
+}
+
+TEST_F(ReportTemplatesTest, PreparedReportsPrintOnlyThisDesktopsRows)
+{
+    const QString here = sql().hostName();
+    const QDateTime day(QDate(2020, 4, 2), QTime(0, 0));
+    for (const QString &host : {here, QStringLiteral("OTHER-DESK")}) {
+        const QString name = host == here ? QStringLiteral("OUR PATIENT") : QStringLiteral("THEIR PATIENT");
+        exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbAdmCensusByStation (Hostname, StationID, CensusDate, IDNum, "
+                            "PatientName, RoomID, AdmDate, AdmittedToday, DischargedToday, Remaining) "
+                            "VALUES (?, 'NWX', ?, 'C1', ?, '301', ?, 1, 0, 1)"),
+             {host, day, name, day.addSecs(3600)});
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseDischargeList (Hostname, StationID, ReportDate, IDNum, PatientName, "
+                            "RoomID, DcrDate, ResultID, DispositionID) VALUES (?, 'NWX', ?, 'C1', ?, '301', ?, '2', '5')"),
+             {host, day, name, day.addSecs(7200)});
+    }
+    const QString census = render(QStringLiteral("CensusByStation_GUV.rpt"), {QStringLiteral("04/02/2020")});
+    EXPECT_TRUE(census.contains(QLatin1String("OUR PATIENT")));
+    EXPECT_FALSE(census.contains(QLatin1String("THEIR PATIENT")));
+    EXPECT_TRUE(census.contains(QLatin1String("ADMITTED")));
+    // Another day's census is not this one.
+    EXPECT_FALSE(render(QStringLiteral("CensusByStation_GUV.rpt"), {QStringLiteral("04/03/2020")})
+                     .contains(QLatin1String("OUR PATIENT")));
+
+    const QString discharges =
+        render(QStringLiteral("NurseDischargeReport.rpt"), {QStringLiteral("Nexwald Ward"), gHospitalName, gHospitalAddress});
+    EXPECT_TRUE(discharges.contains(QLatin1String("OUR PATIENT")));
+    EXPECT_FALSE(discharges.contains(QLatin1String("THEIR PATIENT")));
+    EXPECT_TRUE(discharges.contains(QLatin1String("IMPROVED")));
+    EXPECT_TRUE(discharges.contains(QLatin1String("DAMA/HAMA")));
+    EXPECT_TRUE(discharges.contains(QLatin1String("04/02/2020")));
+}
+
+TEST_F(ReportTemplatesTest, TheRequestStatusListsOneAdmissionsRequestsByDepartment)
+{
+    const QDateTime when(QDate(2020, 5, 5), QTime(8, 0));
+    struct Req {
+        const char *num;
+        const char *idnum;
+        const char *revenue;
+        const char *description;
+        const char *status;
+    } reqs[] = {
+        {"R-1", "T7001", "LB", "TEST EXAM PENDING", ""},
+        {"R-2", "T7001", "LB", "TEST EXAM DONE", "X"},
+        {"R-3", "T7001", "XR", "TEST XRAY REVOKED", "R"},
+        {"R-4", "T7002", "LB", "ANOTHER PATIENTS EXAM", ""},
+    };
+    for (const Req &r : reqs)
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, "
+                            "Quantity, RequestDate, RequestBy, RecordStatus, ProcessDate, RevokeDate) "
+                            "VALUES (?, ?, ?, 'I1', ?, 1, ?, 'SNURSE', ?, ?, ?)"),
+             {QString::fromLatin1(r.num), QString::fromLatin1(r.idnum), QString::fromLatin1(r.revenue),
+              QString::fromLatin1(r.description), when, QString::fromLatin1(r.status), when.addSecs(3600), when.addSecs(7200)});
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("List_of_RequestOrders.Rpt")), {QStringLiteral("T7001")});
+    const auto rendered = report::render(gReport);
+    const QString text = rendered->text();
+    for (const char *expected : {"TEST EXAM PENDING", "PENDING", "TEST EXAM DONE", "DONE", "05/05/2020 09:00 AM",
+                                 "TEST XRAY REVOKED", "REVOKED", "05/05/2020 10:00 AM"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    EXPECT_FALSE(text.contains(QLatin1String("ANOTHER PATIENTS EXAM")));
+    // The departments are the groups the viewer's tree lists.
+    QStringList groups;
+    for (const auto &h : rendered->headings())
+        groups << h.text;
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("LABORATORY"), QStringLiteral("X-RAY")}));
+}
