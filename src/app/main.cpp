@@ -5,6 +5,7 @@
 #include "shell/mdiOrMenu.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -23,6 +24,10 @@ int main(int argc, char **argv)
     mdiOrMenu main;
     if (!main.startUp())
         return 1;
+    // Without a window manager (a bare X server) "maximised" means nothing:
+    // take the screen's work area so the whole window is usable.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     return app.exec();
 }

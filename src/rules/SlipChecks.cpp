@@ -1,7 +1,6 @@
 #include "rules/SlipChecks.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/DemoConnection.h"
 #include "platform/ui/ErrorBox.h"
 #include "shell/Session.h"
 #include "shell/clsParameters.h"
@@ -76,31 +75,6 @@ bool IsAllDigits(const QString &text)
     return true;
 }
 
-namespace {
-
-// The demo database keeps every hospital database in one file, its tables
-// named "<DB>__<table>": a database exists when it has a table there. (On
-// SQL Server the catalogue query itself fails for a database that does not
-// exist.)
-void requireDemoDatabase(db::Connection &conn, const QString &database)
-{
-    auto *demo = dynamic_cast<db::DemoConnection *>(&conn);
-    if (!demo)
-        return;
-    QString escaped = database;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const db::Recordset rs = demo->runNative(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name LIKE ? ESCAPE '\\' LIMIT 1"),
-        {escaped + QStringLiteral("\\_\\_%")});
-    if (rs.isEmpty())
-        throw db::DbError(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
-                              .arg(database));
-}
-
-} // namespace
-
 qint16 CountProcedureParameters(const QString &databaseName, const QString &procedureName)
 {
     try {
@@ -109,7 +83,6 @@ qint16 CountProcedureParameters(const QString &databaseName, const QString &proc
         // the procedure; the shared connection is never switched with USE.
         const db::QualifiedName name =
             db::QualifiedName::parse(databaseName + QStringLiteral("..") + procedureName);
-        requireDemoDatabase(conn, name.database);
         const int count = conn.procedureParameterCount(name.canonical());
         return qint16(count < 0 ? 0 : count);
     } catch (const db::DbError &e) {

@@ -344,3 +344,11 @@ TEST(DemoDatabase, GeneratorFillsTheSameSchemaDeterministically)
                   .integer(0),
               0);
 }
+
+TEST_F(DemoDbTest, ParameterProbeRefusesADatabaseThatDoesNotExist)
+{
+    EXPECT_EQ(conn().procedureParameterCount("STATION..sp_NoSuchProcedure"), -1);
+    EXPECT_THROW(conn().procedureParameterCount("NOSUCHDB..sp_Save_Station_Logs"), db::DbError);
+    // A database name is matched literally, wildcards included.
+    EXPECT_THROW(conn().procedureParameterCount("STATIO_..sp_Save_Station_Logs"), db::DbError);
+}

@@ -429,6 +429,21 @@ bool DemoConnection::procedureExists(const QString &fullName)
 
 int DemoConnection::procedureParameterCount(const QString &fullName)
 {
+    // As on the server, naming a database that does not exist is an error,
+    // while an unknown procedure of an existing database has no parameters.
+    const QualifiedName q = QualifiedName::parse(fullName);
+    if (!q.database.isEmpty()) {
+        QString pattern = q.database;
+        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        const Recordset rs = runNative(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name LIKE ? ESCAPE '\\' LIMIT 1"),
+            {pattern + QStringLiteral("\\_\\_%")});
+        if (rs.isEmpty())
+            throw DbError(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                              .arg(q.database));
+    }
     const EmulatedProcedure *p = m_options.procedures ? m_options.procedures->find(fullName) : nullptr;
     return p ? int(p->parameters.size()) : -1;
 }
