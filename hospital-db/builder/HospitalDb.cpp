@@ -86,32 +86,6 @@ QStringList splitStatements(const QString &text)
     return out;
 }
 
-QStringList splitTopLevel(const QString &s)
-{
-    QStringList out;
-    int depth = 0;
-    bool quote = false;
-    int start = 0;
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (quote) {
-            if (c == u'\'')
-                quote = false;
-        } else if (c == u'\'') {
-            quote = true;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
-            out << s.mid(start, i - start).trimmed();
-            start = i + 1;
-        }
-    }
-    out << s.mid(start).trimmed();
-    return out;
-}
-
 enum class ColKind { Text, Integer, Numeric, DateTime };
 
 ColKind kindOf(const QString &type, const QString &table)
@@ -163,7 +137,7 @@ QString convertCreateTable(const QString &stmt)
                                               QRegularExpression::CaseInsensitiveOption);
     QStringList cols;
     QStringList numericCols;
-    for (const QString &def : splitTopLevel(m.captured(3))) {
+    for (const QString &def : db::ProcedureCatalog::splitTopLevel(m.captured(3))) {
         if (def.isEmpty())
             continue;
         if (def.startsWith(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive)

@@ -1,5 +1,6 @@
 #include "patients/frmCancelMaintainedRoom.h"
 
+#include "patients/MaintainedRoom.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
@@ -10,25 +11,6 @@
 #include "shell/Session.h"
 #include "ui_frmCancelMaintainedRoom.h"
 
-namespace {
-
-// The patient box of both windows: the patient chosen in the patient list
-// (name and admission from the one selected-patient record).
-template <class U>
-void fillPatient(U &u)
-{
-    u.lblInfo_4->setText(gPatientName);
-    components::PatientSearch *ps = patients::patientSearch();
-    if (!ps)
-        return;
-    std::unique_ptr<components::AdmissionRecord> chosen = ps->FindAdmission(gAdmissionId);
-    const components::AdmissionRecord &a = chosen ? *chosen : ps->Admission();
-    u.lblInfo_5->setText(a.AdmissionDate().isValid() ? text::usDateTime(a.AdmissionDate()) : QString());
-    u.lblInfo_6->setText(a.HospitalNumber());
-    u.lblInfo_7->setText(a.IDNumber());
-}
-
-} // namespace
 frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmCancelMaintainedRoom>())
@@ -36,7 +18,7 @@ frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
     ui->setupUi(this);
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmCancelMaintainedRoom::revoke);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
-    fillPatient(*ui);
+    patients::fillMaintainedRoomPatient(*ui);
     try {
         const db::Recordset rs = shell::connection().callProcedure(
             QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});

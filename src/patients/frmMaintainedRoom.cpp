@@ -1,5 +1,6 @@
 #include "patients/frmMaintainedRoom.h"
 
+#include "patients/MaintainedRoom.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
@@ -13,25 +14,6 @@
 
 #include <QKeyEvent>
 
-namespace {
-
-// The patient box of both windows: the patient chosen in the patient list
-// (name and admission from the one selected-patient record).
-template <class U>
-void fillPatient(U &u)
-{
-    u.lblInfo_4->setText(gPatientName);
-    components::PatientSearch *ps = patients::patientSearch();
-    if (!ps)
-        return;
-    std::unique_ptr<components::AdmissionRecord> chosen = ps->FindAdmission(gAdmissionId);
-    const components::AdmissionRecord &a = chosen ? *chosen : ps->Admission();
-    u.lblInfo_5->setText(a.AdmissionDate().isValid() ? text::usDateTime(a.AdmissionDate()) : QString());
-    u.lblInfo_6->setText(a.HospitalNumber());
-    u.lblInfo_7->setText(a.IDNumber());
-}
-
-} // namespace
 
 frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -45,7 +27,7 @@ frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
     // Editing the box drops the room validated before.
     connect(ui->txtRoom, &QLineEdit::textEdited, this, [this] { m_validated = false; });
-    fillPatient(*ui);
+    patients::fillMaintainedRoomPatient(*ui);
     try {
         const db::Recordset rs = shell::connection().callProcedure(
             QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});

@@ -63,33 +63,6 @@ QVariant parseDefault(const QString &literal)
     throw DbError(QStringLiteral("Unsupported parameter default: %1").arg(literal));
 }
 
-// Splits at commas that are outside quotes and parentheses.
-QStringList splitTopLevel(const QString &s)
-{
-    QStringList out;
-    int depth = 0;
-    bool quote = false;
-    int start = 0;
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (quote) {
-            if (c == u'\'')
-                quote = false;
-        } else if (c == u'\'') {
-            quote = true;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
-            out << s.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    out << s.mid(start);
-    return out;
-}
-
 QString stripLineComments(const QString &src)
 {
     QStringList lines = src.split(u'\n');
@@ -146,6 +119,32 @@ EmulatedProcedure ProcedureCatalog::parseSource(const QString &source)
         throw DbError(QStringLiteral("Procedure %1: %2").arg(p.fullName, e.description()));
     }
     return p;
+}
+
+QStringList ProcedureCatalog::splitTopLevel(const QString &s)
+{
+    QStringList out;
+    int depth = 0;
+    bool quote = false;
+    int start = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (quote) {
+            if (c == u'\'')
+                quote = false;
+        } else if (c == u'\'') {
+            quote = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            out << s.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    out << s.mid(start).trimmed();
+    return out;
 }
 
 QVariant ProcedureCatalog::convertArgument(const QVariant &value, const QString &type, const QString &paramName)

@@ -55,6 +55,10 @@ public:
     // the demo database's date-time text. Throws DbError when it cannot.
     static QVariant convertArgument(const QVariant &value, const QString &type, const QString &paramName);
 
+    // Splits a declaration list at the commas outside quotes and
+    // parentheses; each part trimmed.
+    static QStringList splitTopLevel(const QString &text);
+
 private:
     static QString key(const QString &fullName);
     QHash<QString, EmulatedProcedure> m_procs;
