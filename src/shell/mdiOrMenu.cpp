@@ -875,6 +875,9 @@ void mdiOrMenu::shutdown()
     for (QTimer *t : std::as_const(m_timers))
         t->stop();
     shell::releaseComponents(gIsSessionStarted, gParameters.ShowCF4());
+    // Windows left open outside the workspace (the user logs, a viewer)
+    // must not keep the program alive.
+    UnloadAllForms(this);
     if (gIsAssistantLoaded) {
         delete m_agent;
         m_agent = nullptr;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -253,4 +254,21 @@ TEST(MainWindow, FitsTheActiveWindowIntoTheWorkArea)
     };
     for (const auto &c : cases)
         EXPECT_EQ(mdiOrMenu::fitToWorkArea(c.window, c.area), c.fitted);
+}
+
+TEST_F(StartUpTest, ClosingTheMainWindowClosesTheWindowsLeftOpen)
+{
+    queueSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+    mdiOrMenu w;
+    ASSERT_TRUE(w.startUp());
+    w.show();
+    QPointer<QWidget> logs = new QWidget(nullptr, Qt::Window);
+    logs->setAttribute(Qt::WA_DeleteOnClose);
+    logs->show();
+    ASSERT_TRUE(logs->isVisible());
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(logs.isNull() || !logs->isVisible());
+    EXPECT_FALSE(gIsSessionStarted);
+    EXPECT_EQ(gSession, nullptr);
 }
