@@ -60,8 +60,8 @@ public:
     // Central-supply request entry, with the STAT bypass (F7 and the
     // supplies menu's "Charge Request Entry").
     void CSR();
-    // The request lists of the Nurses Activity Request page (Part of order
-    // entry); the chart calls them through the page hooks.
+    // The request lists of the Nurses Activity Request page, which belong to
+    // order entry; the chart calls them through the page hooks.
     void Get_CanPenProc();
     void Reload_PendingRequests();
     // Whether the pending-requests list holds a request.

@@ -203,9 +203,12 @@ TEST_F(ChartHeader, PrecautionsBlinkWhileThePatientHasThem)
     EXPECT_EQ(frmFinal::blinkColour(6), QColor(64, 64, 0));
     EXPECT_EQ(frmFinal::blinkColour(11), QColor(255, 255, 192));
     frmFinal *chart = frmFinal::instance();
+    // Step the blink by hand only: the running timer would add its own steps.
+    chart->timer(QStringLiteral("tmrBlinkPrecautions"))->stop();
+    const int start = chart->blinkStep();
     for (int i = 0; i < 12; ++i)
         chart->blinkPrecautions();
-    EXPECT_EQ(chart->blinkStep(), 0);
+    EXPECT_EQ(chart->blinkStep(), start);
     // A lower-case "b" is not a visit here: its in-patient history is read.
     EXPECT_TRUE(frmFinal::GetPatientPrecautions(QStringLiteral("45002b")).isEmpty());
 }
