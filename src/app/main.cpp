@@ -1,4 +1,9 @@
+#include "chart/ChartRecords.h"
+#include "charges/Charges.h"
+#include "discharge/Discharge.h"
+#include "orders/Orders.h"
 #include "patients/Patients.h"
+#include "results/Results.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/frmSplash.h"
@@ -16,6 +21,11 @@ int main(int argc, char **argv)
     // window opens for them.
     rules::registerComponents();
     patients::registerWithShell();
+    orders::registerWithShell();
+    charges::registerWithShell();
+    results::registerWithShell();
+    discharge::registerWithShell();
+    chartrecords::registerWithShell();
     mdiOrMenu::showSplash = [](mdiOrMenu &main) {
         frmSplash splash(&main);
         ui::execModal(splash);

@@ -1,0 +1,9 @@
+#include "charges/Charges.h"
+
+namespace charges {
+
+void registerWithShell()
+{
+}
+
+} // namespace charges

@@ -1,0 +1,9 @@
+#include "chart/ChartRecords.h"
+
+namespace chartrecords {
+
+void registerWithShell()
+{
+}
+
+} // namespace chartrecords

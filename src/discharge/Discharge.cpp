@@ -1,0 +1,11 @@
+#include "discharge/Discharge.h"
+
+namespace discharge {
+
+void registerWithShell()
+{
+    registerTransfers();
+    registerDischargeOrder();
+}
+
+} // namespace discharge

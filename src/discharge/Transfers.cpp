@@ -1,0 +1,9 @@
+#include "discharge/Discharge.h"
+
+namespace discharge {
+
+void registerTransfers()
+{
+}
+
+} // namespace discharge

@@ -1,0 +1,9 @@
+#include "results/Results.h"
+
+namespace results {
+
+void registerWithShell()
+{
+}
+
+} // namespace results
