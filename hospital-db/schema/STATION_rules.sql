@@ -22,7 +22,12 @@ CREATE TABLE STATION..tbNurseCommunicationFile (
     RevokeBy varchar(20),
     RevokeDate datetime,
     ProcessBy varchar(20),
-    ProcessDate datetime
+    ProcessDate datetime,
+    -- The pharmacy and central-supply lines of one request save share a key.
+    TransactionKey varchar(30),
+    -- Set by the section when the request's result is out.
+    ResultDate datetime,
+    ResultBy varchar(20)
 );
 CREATE INDEX ix_idnum_item ON STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID);
 

@@ -1,5 +1,6 @@
 #include "shell/Components.h"
 
+#include "platform/components/ActivityRequest.h"
 #include "platform/components/Registry.h"
 #include "shell/Session.h"
 
@@ -18,8 +19,11 @@ void registerShellComponents()
     auto &reg = components::Registry::instance();
     if (!reg.isRegistered(QLatin1String(progid::CurrentUser)))
         reg.registerClass<clsCurrentuser>(QLatin1String(progid::CurrentUser));
+    // The request lists answer by kind; the subsystems register their kinds.
+    if (!reg.isRegistered(QLatin1String(progid::ActivityRequest)))
+        components::registerActivityRequest(QLatin1String(progid::ActivityRequest));
     for (const char *id : {progid::ListGeneric, progid::ListDrugs, progid::PatientSearch, progid::Drug,
-                           progid::LabResultViewer, progid::CodeSearch, progid::ICDCodeSearch, progid::ActivityRequest,
+                           progid::LabResultViewer, progid::CodeSearch, progid::ICDCodeSearch,
                            progid::ActivityResults, progid::ConfinementResults, progid::Confinement, progid::ChargeSlip,
                            progid::IssuedMedicines, progid::PatientInfo}) {
         if (!reg.isRegistered(QLatin1String(id)))
