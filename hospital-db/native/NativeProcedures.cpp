@@ -4,11 +4,15 @@ namespace hospitaldb {
 
 void registerCheckUserDepartmentAccess(db::ProcedureCatalog &catalog);
 void registerSaveAcknowledgement(db::ProcedureCatalog &catalog);
+void registerSendDcrNotice(db::ProcedureCatalog &catalog);
+void registerRevokeHBPS(db::ProcedureCatalog &catalog);
 
 void registerNativeProcedures(db::ProcedureCatalog &catalog)
 {
     registerCheckUserDepartmentAccess(catalog);
     registerSaveAcknowledgement(catalog);
+    registerSendDcrNotice(catalog);
+    registerRevokeHBPS(catalog);
 }
 
 } // namespace hospitaldb

@@ -30,7 +30,8 @@ CREATE TABLE BILLING..tbBillOPDailyOut (
 CREATE INDEX ix_refnum ON BILLING..tbBillOPDailyOut (Refnum);
 CREATE INDEX ix_chargeslip ON BILLING..tbBillOPDailyOut (ChargeSlip);
 
--- Cash assessments (bills paid before the service).
+-- Cash assessments (bills paid before the service). Status: Null or empty
+-- while unpaid, 'Given' once paid, 'REVOKED'; RecordStatus keeps its own meaning.
 CREATE TABLE BILLING..tbCashAssessment (
     Refnum varchar(20),
     IDNum varchar(20),
@@ -39,7 +40,8 @@ CREATE TABLE BILLING..tbCashAssessment (
     Quantity float,
     Amount money,
     TransDate datetime,
-    RecordStatus varchar(1)
+    RecordStatus varchar(1),
+    Status varchar(10)
 );
 CREATE INDEX ix_refnum ON BILLING..tbCashAssessment (Refnum);
 

@@ -42,14 +42,32 @@ CREATE TABLE STATION..tbNurseDeptClearance (
 );
 CREATE INDEX ix_idnum_dept ON STATION..tbNurseDeptClearance (IDNum, DepartmentID);
 
--- The discharge orders sent to billing; RecordStatus 'F' final, 'P'
--- processed by billing, 'C' cancelled.
+-- The discharge orders sent to billing, at most one per admission;
+-- RecordStatus 'S' saved, 'F' final, 'P' processed by billing, 'Y' processing
+-- sheet forwarded to billing, 'R' revoked ('C' cancelled in older rows). The
+-- ward writes it through STATION..Nurse_SendDcrNotice and billing revokes it
+-- through Billing..sp_Billing_RevokeHBPS. OPERATIONDATE is NULL for an order
+-- without operation.
 CREATE TABLE STATION..TBNURSEDISCHARGENOTICE (
     NoticeID int IDENTITY(1,1) PRIMARY KEY,
     IDNUM varchar(20) NOT NULL,
     NoticeDate datetime,
     SentBy varchar(20),
-    RECORDSTATUS varchar(1)
+    RECORDSTATUS varchar(1),
+    ORDEREDDATE datetime,
+    BILLUPTO datetime,
+    OPERATIONDATE datetime,
+    PROCEDURES varchar(max),
+    MEDICALFEES varchar(max),
+    REMARKS varchar(max),
+    FINALDIAGNOSIS varchar(max),
+    PATIENTNAME varchar(100),
+    PATIENTTYPE varchar(1),
+    ARG14 varchar(20),
+    ISAUTOORDERTIME bit,
+    REVOKEDBY varchar(20),
+    REVOKEDDATE datetime,
+    REVOKEREMARKS varchar(250)
 );
 CREATE INDEX ix_idnum ON STATION..TBNURSEDISCHARGENOTICE (IDNUM);
 
