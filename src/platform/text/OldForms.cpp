@@ -93,4 +93,112 @@ QDateTime parseOldDateTime(const QString &text)
     return QDateTime(d, t);
 }
 
+namespace {
+
+QString groupThousands(const QString &digits)
+{
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+bool isPlaceholder(QChar c)
+{
+    return c == QLatin1Char('0') || c == QLatin1Char('#');
+}
+
+} // namespace
+
+QString formatNumber(const db::Decimal &value, const QString &picture)
+{
+    const qsizetype point = picture.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? picture : picture.left(point);
+    const QString fraction = point < 0 ? QString() : picture.mid(point + 1);
+
+    // Literal text before the first and after the last placeholder.
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (isPlaceholder(whole.at(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    QString prefix = first < 0 ? whole : whole.left(first);
+    prefix.remove(QLatin1Char(','));
+    QString suffix;
+    int minWhole = 0;
+    bool grouped = false;
+    if (first >= 0) {
+        for (qsizetype i = first; i <= last; ++i) {
+            if (whole.at(i) == QLatin1Char('0'))
+                ++minWhole;
+            else if (whole.at(i) == QLatin1Char(','))
+                grouped = true;
+        }
+        suffix = whole.mid(last + 1);
+        if (suffix.contains(QLatin1Char(','))) {
+            grouped = true;
+            suffix.remove(QLatin1Char(','));
+        }
+    }
+    int minDecimals = 0, maxDecimals = 0;
+    QString fractionSuffix;
+    for (qsizetype i = 0; i < fraction.size(); ++i) {
+        const QChar c = fraction.at(i);
+        if (c == QLatin1Char('0')) {
+            ++maxDecimals;
+            minDecimals = maxDecimals;
+        } else if (c == QLatin1Char('#')) {
+            ++maxDecimals;
+        } else {
+            fractionSuffix += c;
+        }
+    }
+
+    const db::Decimal rounded = value.round(qMin(maxDecimals, db::Decimal::kScale));
+    const std::int64_t units = rounded.units() < 0 ? -rounded.units() : rounded.units();
+    const std::int64_t wholeValue = units / db::Decimal::kFactor;
+    QString fractionDigits = QString::number(units % db::Decimal::kFactor).rightJustified(db::Decimal::kScale, QLatin1Char('0'));
+    fractionDigits = fractionDigits.left(qMin(maxDecimals, db::Decimal::kScale))
+                         .leftJustified(maxDecimals, QLatin1Char('0'));
+    while (fractionDigits.size() > minDecimals && fractionDigits.endsWith(QLatin1Char('0')))
+        fractionDigits.chop(1);
+
+    QString wholeDigits = wholeValue == 0 ? QString() : QString::number(wholeValue);
+    if (wholeDigits.size() < minWhole)
+        wholeDigits = wholeDigits.rightJustified(minWhole, QLatin1Char('0'));
+    if (wholeDigits.isEmpty() && fractionDigits.isEmpty())
+        return QString();
+    if (grouped)
+        wholeDigits = groupThousands(wholeDigits);
+    QString out = prefix + wholeDigits + suffix;
+    if (!fractionDigits.isEmpty())
+        out += QLatin1Char('.') + fractionDigits;
+    out += fractionSuffix;
+    if (rounded.units() < 0)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString formatNumber(const QString &number, const QString &picture)
+{
+    if (number.trimmed().isEmpty())
+        return QString();
+    return formatNumber(leadingNumber(number), picture);
+}
+
+QString parenthesizedAmount(const db::Decimal &value)
+{
+    const db::Decimal rounded = value.round(2);
+    if (rounded < db::Decimal(0))
+        return QLatin1Char('(') + (-rounded).format(2) + QLatin1Char(')');
+    return rounded.format(2);
+}
+
 } // namespace text

@@ -19,6 +19,25 @@ db::Decimal leadingNumber(const QString &text);
 // Computed numbers written back into cells: plain decimal text, no grouping.
 inline QString plainNumber(const db::Decimal &d) { return d.toPlainString(); }
 
+// A number through a picture of the old format function: '0' a digit always
+// shown (padded with zeros), '#' a digit shown only when significant, ','
+// (anywhere in the whole part) groups thousands, '.' the decimal point;
+// other characters are shown as they stand, before or after the digits. The
+// value is rounded to the picture's decimals (at most four are significant).
+// The point is shown only when decimals follow it, and a value that leaves
+// no digit at all ("#,###" of 0) is the empty text.
+//   formatNumber(1234.5, "#,###") -> "1,235"; formatNumber(0, "#,###") -> ""
+//   formatNumber(42, "000000") -> "000042"; formatNumber(12.5, "###0.00") -> "12.50"
+QString formatNumber(const db::Decimal &value, const QString &picture);
+// The same for a number held as text (a grid cell): an empty or blank text
+// is the empty text, any other is read by its leading number.
+QString formatNumber(const QString &number, const QString &picture);
+
+// An amount as the ward's money figures show it: two decimals, thousands
+// grouped, a negative amount in parentheses. 0 -> "0.00",
+// -12.5 -> "(12.50)", 1234.5 -> "1,234.50".
+QString parenthesizedAmount(const db::Decimal &value);
+
 // "mm/dd/yyyy hh:mm:ss AM/PM", the form handed to reports and components.
 QString usDateTime(const QDateTime &dt);
 // "mm/dd/yyyy"

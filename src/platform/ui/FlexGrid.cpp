@@ -102,7 +102,7 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
 
 void FlexGrid::onRowsInserted(int first, int last)
 {
-    if (columnCount() == 0)
+    if (columnCount() == 0 || !m_fixedFirstColumn)
         return;
     for (int r = first; r <= last; ++r) {
         if (!item(r, 0))
@@ -125,6 +125,30 @@ void FlexGrid::onColumnsRemoved(int first, int last)
 {
     m_colAlign.remove(first, last - first + 1);
     m_widthTwips.remove(first, last - first + 1);
+}
+
+void FlexGrid::setFixedFirstColumn(bool fixed)
+{
+    if (fixed == m_fixedFirstColumn)
+        return;
+    m_fixedFirstColumn = fixed;
+    if (columnCount() == 0)
+        return;
+    // The cells of column 0 take the look and flags of their new kind.
+    for (int r = 0; r < rowCount(); ++r) {
+        QTableWidgetItem *old = item(r, 0);
+        const QString text = old ? old->text() : QString();
+        QTableWidgetItem *it;
+        if (fixed) {
+            it = newFixedItem();
+        } else {
+            it = new QTableWidgetItem;
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            applyAlignment(it, 0, false);
+        }
+        it->setText(text);
+        setItem(r, 0, it);
+    }
 }
 
 QTableWidgetItem *FlexGrid::newFixedItem() const
@@ -172,7 +196,7 @@ QTableWidgetItem *FlexGrid::cellItem(int row, int col)
         return headingItem(col);
     QTableWidgetItem *it = item(row - 1, col);
     if (!it) {
-        if (col == 0) {
+        if (isFixedCol(col)) {
             it = newFixedItem();
         } else {
             it = new QTableWidgetItem;
@@ -291,7 +315,7 @@ void FlexGrid::applyAlignment(QTableWidgetItem *item, int col, bool heading) con
         return;
     Qt::Alignment h = col < m_colAlign.size() ? m_colAlign.at(col) : Qt::Alignment();
     if (!h)
-        h = (!heading && col > 0 && looksNumeric(item->text())) ? Qt::AlignRight : Qt::AlignLeft;
+        h = (!heading && !isFixedCol(col) && looksNumeric(item->text())) ? Qt::AlignRight : Qt::AlignLeft;
     item->setTextAlignment(h | Qt::AlignVCenter);
 }
 
@@ -302,7 +326,7 @@ void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
     m_colAlign[col] = alignment & Qt::AlignHorizontal_Mask;
     if (QTableWidgetItem *h = horizontalHeaderItem(col))
         applyAlignment(h, col, true);
-    if (col == 0)
+    if (isFixedCol(col))
         return;
     for (int r = 0; r < rowCount(); ++r) {
         if (QTableWidgetItem *it = item(r, col))
@@ -366,7 +390,7 @@ void FlexGrid::resetCell(int row, int col, bool keepText)
         return;
     if (!keepText)
         it->setText(QString());
-    if (row > 0 && col == 0)
+    if (row > 0 && isFixedCol(col))
         it->setBackground(palette().color(QPalette::Button));
     else
         it->setData(Qt::BackgroundRole, QVariant());
@@ -406,7 +430,7 @@ int FlexGrid::col() const
     const int c = currentColumn();
     if (c >= 0)
         return c;
-    return columnCount() > 1 ? 1 : 0;
+    return columnCount() > firstDataCol() ? firstDataCol() : 0;
 }
 
 void FlexGrid::setCol(int col)
@@ -425,7 +449,7 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor &color)
     QTableWidgetItem *it = cellItem(row, col);
     if (color.isValid())
         it->setBackground(color);
-    else if (row > 0 && col == 0)
+    else if (row > 0 && isFixedCol(col))
         it->setBackground(palette().color(QPalette::Button));
     else
         it->setData(Qt::BackgroundRole, QVariant());
@@ -464,7 +488,7 @@ QColor FlexGrid::cellForeColor(int row, int col) const
 
 void FlexGrid::setRowBackColor(int row, const QColor &color)
 {
-    for (int c = 1; c < cols(); ++c)
+    for (int c = firstDataCol(); c < cols(); ++c)
         setCellBackColor(row, c, color);
 }
 
@@ -490,9 +514,9 @@ bool FlexGrid::cellBold(int row, int col) const
 
 bool FlexGrid::isEmptyGrid() const
 {
-    if (rows() < 2 || cols() < 2)
+    if (rows() < 2 || cols() <= firstDataCol())
         return true;
-    return textMatrix(1, 1).isEmpty();
+    return textMatrix(1, firstDataCol()).isEmpty();
 }
 
 int FlexGrid::appendLine(const QStringList &cells)
@@ -506,10 +530,11 @@ int FlexGrid::appendLine(const QStringList &cells)
         setRows(rows() + 1);
         target = rows() - 1;
     }
-    if (cells.size() >= cols())
+    const int first = firstDataCol();
+    if (cells.size() + first > cols())
         qWarning() << "FlexGrid" << objectName() << ": appendLine drops cells past column" << cols() - 1;
-    for (int i = 0; i < cells.size() && i + 1 < cols(); ++i)
-        setTextMatrix(target, i + 1, cells.at(i));
+    for (int i = 0; i < cells.size() && i + first < cols(); ++i)
+        setTextMatrix(target, i + first, cells.at(i));
     return target;
 }
 
@@ -521,7 +546,7 @@ void FlexGrid::removeLine(int row)
         removeRow(row - 1);
         return;
     }
-    for (int c = 1; c < cols(); ++c)
+    for (int c = firstDataCol(); c < cols(); ++c)
         setTextMatrix(row, c, QString());
 }
 

@@ -21,7 +21,9 @@ QColor vbColor(quint32 bbggrr);
 // - row 0 is the fixed heading row, shown as the horizontal header; data rows
 //   are 1 .. rows()-1 and sit at table row (row - 1);
 // - column 0 is the fixed first column: a real column, grey and not
-//   selectable, so column numbers are the table's own.
+//   selectable, so column numbers are the table's own. A grid without a
+//   fixed column (setFixedFirstColumn(false)) has column 0 as an ordinary,
+//   selectable data column; its data then starts at column 0.
 // Cells hold text. Editing in the grid itself is off (the windows lay their
 // own editor over a cell); reads and writes outside the grid are ignored
 // with a warning. Like the old grid it starts with 2 rows and 2 columns.
@@ -89,16 +91,16 @@ public:
     QColor cellBackColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor &color);
     QColor cellForeColor(int row, int col) const;
-    // Every column but the fixed one.
+    // Every column but a fixed one.
     void setRowBackColor(int row, const QColor &color);
     void setCellBold(int row, int col, bool bold);
     bool cellBold(int row, int col) const;
 
     // The grid always keeps one data row; an empty grid is one whose row 1
-    // has nothing in column 1.
+    // has nothing in its first data column.
     bool isEmptyGrid() const;
-    // cells[i] goes to column i + 1. Writes into row 1 when its column 1 is
-    // empty, else into a new last row; answers the row written.
+    // cells[i] goes to column i + firstDataCol(). Writes into row 1 when
+    // the grid is empty, else into a new last row; answers the row written.
     int appendLine(const QStringList &cells);
     // Removes the row, or, when it is the only data row, empties its cells
     // from column 1 on.
@@ -106,12 +108,18 @@ public:
     // One data row, empty and without cell formatting.
     void resetToOneEmptyRow();
 
-    // Headings from the column names (from column 1; column 0 stays the
-    // fixed column), one row per record (one empty row when there is none).
+    // Headings from the column names (from the first data column; a fixed
+    // column 0 stays), one row per record (one empty row when there is none).
     // Replaces all text and cell formatting.
     void bindRecordset(const db::Recordset &recordset);
 
     static int twipsToPixels(int twips);
+
+    // Whether column 0 is the fixed column (the default) or a data column.
+    void setFixedFirstColumn(bool fixed);
+    bool hasFixedFirstColumn() const { return m_fixedFirstColumn; }
+    // The first data column: 1 with the fixed column, else 0.
+    int firstDataCol() const { return m_fixedFirstColumn ? 1 : 0; }
 
 signals:
     // In grid coordinates; a click on a heading gives row 0.
@@ -134,6 +142,8 @@ private:
 
     QList<Qt::Alignment> m_colAlign;   // per column; empty = general
     QList<int> m_widthTwips;           // per column; -1 = not set by twips
+    bool m_fixedFirstColumn = true;
+    bool isFixedCol(int col) const { return m_fixedFirstColumn && col == 0; }
 };
 
 } // namespace ui

@@ -8,15 +8,16 @@ namespace ui {
 void FlexGrid::bindRecordset(const db::Recordset &recordset)
 {
     setRedraw(false);
-    setCols(recordset.fieldCount() + 1);
+    const int first = firstDataCol();
+    setCols(recordset.fieldCount() + first);
     setRows(qMax(recordset.recordCount(), 1) + 1);
     clearGrid();
     const QStringList names = recordset.columnNames();
     for (int c = 0; c < names.size(); ++c)
-        setTextMatrix(0, c + 1, names.at(c));
+        setTextMatrix(0, c + first, names.at(c));
     for (int r = 0; r < recordset.recordCount(); ++r) {
         for (int c = 0; c < recordset.fieldCount(); ++c)
-            setTextMatrix(r + 1, c + 1, db::Recordset::valueToText(recordset.at(r, c)));
+            setTextMatrix(r + 1, c + first, db::Recordset::valueToText(recordset.at(r, c)));
     }
     setRedraw(true);
 }
