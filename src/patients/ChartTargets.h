@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Decimal.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <functional>
 
 class frmFinal;
+class QWidget;
 
 namespace patients {
 
@@ -84,5 +87,26 @@ struct ChartPageHooks {
 };
 
 inline ChartPageHooks gChartPages;
+
+// The CDF figures of a kidney patient, computed for the patient of the window
+// that asks (the charge and assessment windows, when they load).
+struct CdfSummary {
+    db::Decimal HospBill;
+    db::Decimal TotalCDF;
+    db::Decimal PaidCDF;      // utilized
+    db::Decimal CDFBalance;
+    db::Decimal NetHospBill;
+    // The patient has CDF rows and a balance left: the CDF button is enabled.
+    bool hasBalance = false;
+};
+
+// Set by the discharge-order subsystem; while empty, the CDF buttons stay
+// disabled.
+struct CdfHooks {
+    std::function<CdfSummary(const QString &admissionId, const QString &hospitalNumber)> compute;
+    std::function<void(const CdfSummary &summary, QWidget *parent)> show;
+};
+
+inline CdfHooks gCdf;
 
 } // namespace patients

@@ -82,12 +82,26 @@ void kelvorclasses::InitWithDB(db::Connection &conn)
 
 bool clsCF4::ValidateRequirements()
 {
-    if (!connection)
+    // The windows that ask stop without a word of their own: the claim form
+    // says what is missing.
+    if (!connection) {
+        ui::msgBox(QStringLiteral("The claim form (CF4) requirements of this patient cannot be checked."),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
         return false;
-    const db::Recordset rs = connection->open(
-        QStringLiteral("SELECT COUNT(*) AS Missing FROM MEDICARE..tbCF4Requirements WHERE IDNum = ? AND ISNULL(IsComplete, 0) = 0"),
+    }
+    db::Recordset rs = connection->open(
+        QStringLiteral("SELECT Requirement FROM MEDICARE..tbCF4Requirements WHERE IDNum = ? AND ISNULL(IsComplete, 0) = 0 "
+                       "ORDER BY Requirement"),
         {IdNum.trimmed()});
-    return rs.integer(QStringLiteral("Missing")) == 0;
+    if (rs.isEmpty())
+        return true;
+    QStringList missing;
+    for (; !rs.eof(); rs.moveNext())
+        missing << QStringLiteral("- ") + rs.text(QStringLiteral("Requirement")).trimmed();
+    ui::msgBox(QStringLiteral("The claim form (CF4) of this patient is not complete. Still missing:\r\n")
+                   + missing.join(QStringLiteral("\r\n")),
+               ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
+    return false;
 }
 
 void clsCF4::ShowEntry(QWidget *parent)

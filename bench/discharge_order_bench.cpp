@@ -1,0 +1,216 @@
+// The discharge order on a hospital-size demo database: the plain order's
+// Send with its checks (unpaid assessments, open oxygen tank, the notice
+// re-read and written in one transaction), the diagnosis-code keyword list,
+// and the CDF figures of a patient with 5,000 billing transactions. Target:
+// each at most 100 ms (median); "median_ms" is the median of the timed
+// calls, "within_target" 1 when it meets the target.
+//
+// The database is the generator's hospital with the discharge order's rows
+// added: a full-size ICD catalogue (14,000 codes) and case-rate catalogue
+// (8,000), a notice for each of the 50,000 admissions, 200,000 assessment
+// lines and two million billing transactions.
+//
+// NS_BENCH_DCORDER_DB names the file (default: in the temp folder).
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "discharge/cdf/CdfSummary.h"
+#include "discharge/order/DischargeNotice.h"
+#include "discharge/order/ICDCodeSearch.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/SqlServerEmulation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kIcdCodes = 14000;
+constexpr int kCaseRates = 8000;
+constexpr int kAssessments = 200000;
+constexpr int kTransactions = 2000000;
+constexpr int kCdfPatientTransactions = 5000;
+const QString kCdfAdmission = QStringLiteral("8000001");
+const QString kCdfPatient = QStringLiteral("K0000001");
+
+const char *const kWords[] = {"ACUTE", "CHRONIC", "PNEUMONIA", "FEVER", "INFECTION", "DISEASE", "SYNDROME", "FRACTURE",
+                              "OF", "LUNG", "KIDNEY", "HEART", "LIVER", "UNSPECIFIED", "WITH", "WITHOUT",
+                              "COMPLICATION", "HYPERTENSION", "DIABETES", "GASTROENTERITIS", "ANEMIA", "STAGE"};
+const char *const kRevenues[] = {"LB", "PH", "CS", "XR", "US", "RM", "OR", "MD", "PY", "SS", "CP", "DS", "NU", "PT"};
+
+bool hasOrderRows(db::DemoConnection &conn)
+{
+    try {
+        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM BILLING__tbBillPatientTransaction")).value(0).toInt()
+               > 1000000;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+void addOrderRows(db::DemoConnection &conn)
+{
+    std::mt19937 rng(20261214);
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    auto words = [&](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << QString::fromLatin1(kWords[pick(int(std::size(kWords)))]);
+        return out.join(QLatin1Char(' '));
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    db::Transaction tx(conn);
+    for (int i = 0; i < kIcdCodes; ++i) {
+        const QString code = QStringLiteral("%1%2.%3").arg(QChar(u'A' + i % 26)).arg(i / 26 % 100, 2, 10, QLatin1Char('0')).arg(i / 2600);
+        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO BUILD_FILE__tbICDDiagMain (Code, Description) VALUES (?, ?)"),
+                       {code, words(3 + pick(4))});
+        if (i < kCaseRates)
+            conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMed_MedicalCaseRates (ICDCode, PackageId, "
+                                          "Description, Status) VALUES (?, 'CR-AGE', ?, ?)"),
+                           {code, words(3), pick(4) ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    db::Recordset adm = conn.runNative(QStringLiteral("SELECT IDNum, HospNum FROM PATIENT_DATA__tbPatient "
+                                                      "WHERE IDNum >= '9000000' ORDER BY IDNum"));
+    QStringList ids, hospnums;
+    for (; !adm.eof(); adm.moveNext()) {
+        ids << adm.text(0);
+        hospnums << adm.text(1);
+    }
+    for (int i = 0; i < ids.size(); ++i)
+        conn.runNative(QStringLiteral("INSERT INTO STATION__TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS, "
+                                      "ORDEREDDATE, BILLUPTO, FINALDIAGNOSIS, PATIENTTYPE) VALUES (?, ?, 'NURSE', ?, ?, ?, ?, 'I')"),
+                       {ids.at(i), db::demoDateTimeText(now.addDays(-pick(700))),
+                        QString::fromLatin1(i % 10 == 0 ? "F" : "Y"), db::demoDateTimeText(now.addDays(-pick(700))),
+                        db::demoDateTimeText(now.addDays(-pick(700))), words(4)});
+    for (int i = 0; i < kAssessments; ++i)
+        conn.runNative(QStringLiteral("INSERT INTO BILLING__tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, "
+                                      "Amount, TransDate, RecordStatus, Status) VALUES (?, ?, ?, 'ITEM', 1, 100, ?, 'A', ?)"),
+                       {QString::number(5000000 + i), ids.at(pick(int(ids.size()))),
+                        QString::fromLatin1(pick(5) == 0 ? "IC" : "LB"), db::demoDateTimeText(now.addDays(-pick(700))),
+                        pick(10) ? QVariant(QStringLiteral("Given")) : QVariant()});
+    for (int i = 0; i < kTransactions; ++i) {
+        const int a = pick(int(ids.size()));
+        conn.runNative(QStringLiteral("INSERT INTO BILLING__tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, "
+                                      "DrCr, LGRP, LocationID, hemorequest, Amount, TransDate) "
+                                      "VALUES (?, ?, ?, 'ITEM', 'C', 'I', ?, NULL, ?, ?)"),
+                       {ids.at(a), hospnums.at(a), QString::fromLatin1(kRevenues[pick(int(std::size(kRevenues)))]),
+                        QString::number(pick(120)), 10 + pick(5000), db::demoDateTimeText(now.addDays(-pick(700)))});
+    }
+    for (int i = 0; i < kCdfPatientTransactions; ++i)
+        conn.runNative(QStringLiteral("INSERT INTO BILLING__tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, "
+                                      "DrCr, LGRP, LocationID, hemorequest, Amount, TransDate) "
+                                      "VALUES (?, ?, ?, 'ITEM', 'C', 'I', ?, ?, ?, ?)"),
+                       {kCdfAdmission, kCdfPatient, QString::fromLatin1(kRevenues[pick(int(std::size(kRevenues)))]),
+                        QString::number(pick(120)), pick(3) == 0 ? QVariant(1) : QVariant(), 10 + pick(5000),
+                        db::demoDateTimeText(now.addDays(-pick(30)))});
+    for (int i = 0; i < 12; ++i)
+        conn.runNative(QStringLiteral("INSERT INTO BILLING__tbParsCDFTransaction (hospnum, Amount) VALUES (?, 20000)"),
+                       {kCdfPatient});
+    conn.runNative(QStringLiteral("INSERT INTO BILLING__tbParsCDFUtilized (hospnum, Amount) VALUES (?, 35000)"), {kCdfPatient});
+    tx.commit();
+    conn.runNativeScript(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "discharge order rows added\n");
+}
+
+QString databasePath()
+{
+    static const QString path = [] {
+        hospitaldb::GeneratorOptions o;
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DCORDER_DB"));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QStringLiteral("ns-bench-dcorder.db"));
+        hospitaldb::generatedDatabase(file, o);
+        db::DemoOptions opts;
+        opts.path = file;
+        opts.procedures = hospitaldb::catalog();
+        auto conn = db::DemoConnection::open(opts);
+        if (!hasOrderRows(*conn))
+            addOrderRows(*conn);
+        return file;
+    }();
+    return path;
+}
+
+std::unique_ptr<db::DemoConnection> open()
+{
+    db::DemoOptions o;
+    o.path = databasePath();
+    o.procedures = hospitaldb::catalog();
+    return db::DemoConnection::open(o);
+}
+
+template <class F>
+void timed(benchmark::State &state, F &&call)
+{
+    call();  // translations are made once per run
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        call();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
+}
+
+void BM_PlainSend(benchmark::State &state)
+{
+    auto conn = open();
+    const QString admission = QStringLiteral("9000011");
+    discharge::NoticeValues v;
+    v.admissionId = admission;
+    v.user = QStringLiteral("SNURSE");
+    v.orderedDate = QDateTime::currentDateTime();
+    v.billUpTo = v.orderedDate;
+    v.operationDate = v.orderedDate;
+    v.finalDiagnosis = QStringLiteral("PNEUMONIA");
+    v.status = QStringLiteral("F");
+    v.patientName = QStringLiteral("PATIENT, BENCH");
+    v.patientType = QStringLiteral("I");
+    timed(state, [&] {
+        benchmark::DoNotOptimize(discharge::hasUnpaidAssessments(*conn, admission, QStringLiteral("IC")));
+        benchmark::DoNotOptimize(discharge::hasOpenOxygenTank(*conn, admission));
+        const discharge::NoticeRecord atOpening = discharge::DischargeNotice::check(*conn, admission);
+        v.noticeDate = conn->serverNow();
+        discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v);
+    });
+}
+
+void BM_IcdKeywordList(benchmark::State &state)
+{
+    auto conn = open();
+    ICDCodeSearch search;
+    search.clsICD.isphilhealth = true;
+    int rows = 0;
+    timed(state, [&] { rows = search.matching(*conn, QStringLiteral("PNEUMONIA")).recordCount(); });
+    state.counters["rows"] = rows;
+}
+
+void BM_CdfSummary(benchmark::State &state)
+{
+    auto conn = open();
+    timed(state, [&] { benchmark::DoNotOptimize(ComputeCdfSummary(*conn, kCdfAdmission, kCdfPatient).hasBalance); });
+}
+
+BENCHMARK(BM_PlainSend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcdKeywordList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CdfSummary)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    databasePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace db {
+class Connection;
+}
+
+namespace discharge {
+
+// The ward's one discharge notice per admission, through which the
+// discharge order reaches billing. The ward writes S (saved) and F (final);
+// billing moves it on to P (processed: the patient may go home), Y (the
+// processing sheet was forwarded) or R (revoked).
+struct NoticeRecord {
+    bool exists = false;
+    // The state as read: a Null state is one blank; empty when there is no
+    // notice.
+    QString state;
+    QDateTime billUpTo;
+    // Invalid (Null) for an order without operation.
+    QDateTime operationDate;
+    QDateTime orderedDate;
+    QDateTime noticeDate;
+    QString procedures;
+    QString medicalFees;
+    QString remarks;
+    QString finalDiagnosis;
+
+    // The state letter compared by the windows (blanks trimmed).
+    QString letter() const { return state.trimmed(); }
+};
+
+// The values of one send, in the procedure's order. Dates travel as
+// date-times.
+struct NoticeValues {
+    QString admissionId;   // the chart's admission number, untrimmed
+    QString user;          // the nurse who signed in for this send
+    QDateTime noticeDate;  // the server's time of the click
+    QDateTime orderedDate;
+    QDateTime billUpTo;
+    QDateTime operationDate;  // passed also without operation
+    QString finalDiagnosis;
+    QString operation;        // empty without operation
+    QString medicalFees;
+    QString remarks;
+    QString status;           // "S" or "F"
+    QString patientName;      // trimmed
+    QString patientType;      // "I" or "O"
+    bool autoOrderTime = false;
+};
+
+// What a write found when it re-read the notice inside its transaction.
+enum class WriteOutcome {
+    Written,
+    // The notice is no longer the one the window opened with (billing
+    // processed it, another desktop wrote it): nothing was written.
+    Changed,
+};
+
+// The text shown when a write finds the notice changed under the window.
+QString noticeChangedMessage();
+
+class DischargeNotice {
+public:
+    // STATION..Nurse_CheckDcrNotice for the trimmed admission number.
+    static NoticeRecord check(db::Connection &conn, const QString &admissionId);
+    // STATION..Nurse_SendDcrNotice; joins the caller's transaction.
+    static void send(db::Connection &conn, const NoticeValues &values);
+    // Billing..sp_Billing_RevokeHBPS for the trimmed admission number.
+    static void revoke(db::Connection &conn, const QString &admissionId, const QString &user, const QString &reason);
+
+    // Whether the notice read now is still the one read at opening: the
+    // same presence, state letter and notice date.
+    static bool unchanged(const NoticeRecord &atOpening, const NoticeRecord &now);
+
+    // One transaction: re-read the notice, then send. Changed rolls back and
+    // writes nothing; a database error rolls back and passes to the caller.
+    static WriteOutcome sendIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening, const NoticeValues &values);
+    // The same for the revoke.
+    static WriteOutcome revokeIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening, const QString &admissionId,
+                                          const QString &user, const QString &reason);
+};
+
+// The checks a send makes before it asks for the sign-in; database errors
+// pass to the caller.
+// Unpaid cash-assessment lines of the admission in the department.
+bool hasUnpaidAssessments(db::Connection &conn, const QString &admissionId, const QString &deptCode);
+// An oxygen tank still open at the admission's bedside.
+bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId);
+
+// The two discharge order windows.
+enum class OrderWindow { Plain, CaseRate };
+
+// Which of a window's buttons the notice state enables. The plain window has
+// no Save.
+struct NoticeButtons {
+    bool save = false;
+    bool send = false;
+    bool revoke = false;
+    friend bool operator==(const NoticeButtons &, const NoticeButtons &) = default;
+};
+
+// The buttons for a notice: `exists` false is no notice; `letter` the
+// trimmed state. The client site turns on the case-rate Save for F and P at
+// "TQZ" (compared as stored).
+NoticeButtons buttonsFor(OrderWindow window, bool exists, const QString &letter, const QString &clientName);
+
+// The NOTICE DATE panel: the notice date as "mm/dd/yyyy hh:mm:ss AM/PM" for
+// a notice in F or P, else empty.
+QString noticeDateText(const NoticeRecord &notice);
+
+// The automatic close of both windows: the state read at opening is kept
+// (emptied when there was no notice, so that nothing carries over from an
+// earlier patient), and each tick closes the window when it is exactly "Y".
+class NoticeWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit NoticeWatch(QObject *parent = nullptr);
+
+    void keep(const NoticeRecord &notice) { m_kept = notice.exists ? notice.state : QString(); }
+    const QString &kept() const { return m_kept; }
+
+    // Starts the ticks (every second unless a test sets another interval).
+    void start(int intervalMs = 1000);
+    void stop() { m_timer.stop(); }
+    bool isActive() const { return m_timer.isActive(); }
+    QTimer &timer() { return m_timer; }
+
+    // One tick: answers whether the window must close (the timer is then
+    // stopped and forwarded() emitted).
+    bool tick();
+
+signals:
+    void forwarded();
+
+private:
+    QTimer m_timer;
+    QString m_kept;
+};
+
+} // namespace discharge

@@ -1,0 +1,217 @@
+#include "DischargeOrderFixture.h"
+
+#include "discharge/Discharge.h"
+#include "discharge/cdf/CdfSummary.h"
+#include "discharge/cdf/frmCdfViewing.h"
+
+#include <QLineEdit>
+
+using discharge::CdfTransaction;
+
+namespace {
+
+CdfTransaction tx(const char *revenue, const char *item = "", const char *drcr = "C", const char *lgrp = "I",
+                  const char *location = "", qint64 hemo = 0)
+{
+    CdfTransaction t;
+    t.RevenueID = QString::fromLatin1(revenue);
+    t.ItemID = QString::fromLatin1(item);
+    t.DrCr = QString::fromLatin1(drcr);
+    t.LGRP = QString::fromLatin1(lgrp);
+    t.LocationID = QString::fromLatin1(location);
+    t.hemorequest = hemo;
+    return t;
+}
+
+} // namespace
+
+TEST(CdfRules, TransactionsFallIntoTheirRevenueGroups)
+{
+    const struct {
+        CdfTransaction row;
+        const char *group;
+    } cases[] = {
+        {tx("CP"), "CP"},
+        {tx(" or "), "X4"},
+        {tx("RM"), "X4"},
+        {tx("RA"), "X1"},
+        {tx("PH", "", "C", "I", "103"), "X4"},
+        {tx("PH", "", "C", "I", "114"), "OTHER"},
+        {tx("PH", "", "C", "I", "0114"), "X2"},
+        {tx("pc", "", "C", "I", " 109 "), "X8"},
+        {tx("PH", "", "C", "I", "113"), "Y5"},
+        {tx("CS", "", "C", "I", "22", 1), "X7"},
+        {tx("CS", "", "C", "I", "22"), "OTHER"},
+        {tx("NS", "", "C", "I", "100"), "X4"},
+        {tx("CC", "", "C", "I", "43"), "X8"},
+        {tx("CS", "", "C", "I", "41"), "X7"},
+        {tx("CS", "", "C", "I", "31"), "Y5"},
+        {tx("CS", "", "C", "I", "36"), "X4"},
+        {tx("CS", "", "C", "I", "5"), "X3"},
+        {tx("KS"), "X7"},
+        {tx("CT"), "X8"},
+        {tx("NU"), "X9"},
+        {tx("LB"), "Y1"},
+        {tx("PT"), "Y2"},
+        {tx("NE"), "Y3"},
+        {tx("HS"), "Y4"},
+        {tx("PA"), "Y5"},
+        {tx("PN"), "Y6"},
+        {tx("SS", "SS1"), "Z1"},
+        {tx("SS", "ss4"), "Z4"},
+        {tx("SS", "SS5"), ""},
+        {tx("PY"), "Z5"},
+        {tx("CD"), "Z6"},
+        {tx("PP"), "Z7"},
+        {tx("QF"), "Z8"},
+        {tx("MD"), "MD"},
+        {tx("ZZ", " ss3"), "Z3"},
+        {tx("ZZ", "", "p"), "MD"},
+        {tx("ZZ", "", "C", "d"), "Z6"},
+        {tx("ZZ", "", "C", "I"), "OTHER"},
+        {tx(""), "OTHER"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(discharge::cdfGroupOf(c.row), c.group)
+            << c.row.RevenueID.toStdString() << "/" << c.row.ItemID.toStdString() << "/" << c.row.LocationID.toStdString();
+    EXPECT_TRUE(discharge::isCreditGroup("CP"));
+    EXPECT_TRUE(discharge::isCreditGroup("Z6"));
+    EXPECT_FALSE(discharge::isCreditGroup("MD"));
+    EXPECT_FALSE(discharge::isCreditGroup("OTHER"));
+    EXPECT_EQ(TrimUpper("  or x "), "OR X");
+}
+
+TEST(CdfRules, AnEmergencyRoomStayUsesTheConsolidatedCall)
+{
+    const struct {
+        const char *admission;
+        bool consolidated;
+    } cases[] = {{"A00123B", true}, {"A00123b", false}, {"A00123", false}, {"A00123B  ", true}};
+    for (const auto &c : cases) {
+        const discharge::KidneyCall call = discharge::kidneyCallFor(c.admission);
+        const QString id = QString::fromLatin1(c.admission);
+        EXPECT_EQ(call.procedure.endsWith("_Consolidated"), c.consolidated) << c.admission;
+        EXPECT_EQ(call.first, c.consolidated ? QString() : id) << c.admission;
+        EXPECT_EQ(call.second, c.consolidated ? id : QString()) << c.admission;
+    }
+}
+
+namespace {
+
+class CdfSummaryTest : public testsupport::DischargeOrderTest {
+protected:
+    void charge(const QString &admission, const char *revenue, const char *amount, const char *lgrp = "I")
+    {
+        wardDb().execute("INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, DrCr, LGRP, "
+                         "LocationID, hemorequest, Amount) VALUES (?, 'K1', ?, '', 'C', ?, '', NULL, ?)",
+                         {admission, revenue, lgrp, *db::Decimal::parse(amount)});
+    }
+    void cdfRow(const QString &hospnum, const char *amount)
+    {
+        wardDb().execute("INSERT INTO BILLING..tbParsCDFTransaction (hospnum, Amount) VALUES (?, ?)",
+                         {hospnum, *db::Decimal::parse(amount)});
+    }
+    void utilized(const QString &hospnum, const char *amount)
+    {
+        wardDb().execute("INSERT INTO BILLING..tbParsCDFUtilized (hospnum, Amount) VALUES (?, ?)",
+                         {hospnum, *db::Decimal::parse(amount)});
+    }
+    static db::Decimal d(const char *text) { return *db::Decimal::parse(text); }
+};
+
+} // namespace
+
+TEST_F(CdfSummaryTest, TheFiguresFromTransactionsCdfRowsAndUtilized)
+{
+    struct Case {
+        const char *name;
+        QList<std::pair<const char *, const char *>> transactions;  // revenue, amount
+        QList<const char *> cdfRows;
+        QList<const char *> used;
+        const char *bill, *total, *paid, *balance, *net;
+        bool hasBalance;
+    };
+    const QList<Case> cases = {
+        {"credits negative", {{"LB", "100.00"}, {"PY", "-25.00"}}, {}, {}, "75", "0", "0", "0", "75", false},
+        {"credits positive", {{"LB", "100.00"}, {"PY", "25.00"}}, {}, {}, "75", "0", "0", "0", "75", false},
+        {"cp negative", {{"CP", "-30.00"}}, {}, {"10.00"}, "-30", "0", "-40", "40", "10", false},
+        {"cp positive", {{"CP", "30.00"}}, {}, {"10.00"}, "-30", "0", "40", "-40", "-70", false},
+        {"utilized zero", {{"CP", "30.00"}}, {}, {"0"}, "-30", "0", "30", "-30", "-60", false},
+        {"utilized negative", {{"CP", "30.00"}}, {}, {"-10.00"}, "-30", "0", "30", "-30", "-60", false},
+        {"one cdf row", {{"LB", "900.00"}}, {"500.00"}, {"200.00"}, "900", "500", "200", "300", "200", true},
+        {"several cdf rows", {{"LB", "900.00"}}, {"500.00", "250.25", "0.25"}, {}, "900", "750.5", "0", "750.5", "149.5", true},
+        {"balance zero", {}, {"200.00"}, {"200.00"}, "0", "200", "200", "0", "-400", false},
+        {"no cdf rows, utilized", {}, {}, {"150.00"}, "0", "0", "150", "-150", "-150", false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString admission = QStringLiteral("K%1").arg(++n);
+        const QString hospnum = QStringLiteral("H%1").arg(n);
+        for (const auto &[revenue, amount] : c.transactions)
+            charge(admission, revenue, amount);
+        for (const char *amount : c.cdfRows)
+            cdfRow(hospnum, amount);
+        for (const char *amount : c.used)
+            utilized(hospnum, amount);
+        const patients::CdfSummary s = ComputeCdfSummary(wardDb(), admission, hospnum);
+        EXPECT_EQ(s.HospBill, d(c.bill)) << c.name;
+        EXPECT_EQ(s.TotalCDF, d(c.total)) << c.name;
+        EXPECT_EQ(s.PaidCDF, d(c.paid)) << c.name;
+        EXPECT_EQ(s.CDFBalance, d(c.balance)) << c.name;
+        EXPECT_EQ(s.NetHospBill, d(c.net)) << c.name;
+        EXPECT_EQ(s.hasBalance, c.hasBalance) << c.name;
+    }
+}
+
+TEST_F(CdfSummaryTest, TheDialysisPatientAndAnEmergencyRoomVisit)
+{
+    const patients::CdfSummary s = ComputeCdfSummary(wardDb(), "261104", "104214");
+    // Charges 28,425.50 (the doctors' fees included); credits -6,200.00:
+    // the SS1 and senior discounts, the payment and the CDF credit.
+    EXPECT_EQ(s.HospBill, d("22225.5"));
+    EXPECT_EQ(s.TotalCDF, d("30000"));
+    EXPECT_EQ(s.PaidCDF, d("-5500"));
+    EXPECT_EQ(s.CDFBalance, d("35500"));
+    EXPECT_EQ(s.NetHospBill, d("-2274.5"));
+    EXPECT_TRUE(s.hasBalance);
+
+    // The visit's rows come through the consolidated call; with trailing
+    // blanks too.
+    const patients::CdfSummary er = ComputeCdfSummary(wardDb(), "45001B  ", "104260");
+    EXPECT_EQ(er.HospBill, d("1650"));
+    EXPECT_FALSE(er.hasBalance);
+}
+
+TEST_F(CdfSummaryTest, TheWindowShowsTheGivenFigures)
+{
+    patients::CdfSummary s;
+    s.HospBill = d("1234567.5");
+    s.TotalCDF = d("0");
+    s.PaidCDF = d("-12.5");
+    s.CDFBalance = d("0.5");
+    s.NetHospBill = d("-1000");
+    frmCdfViewing w(s);
+    const auto box = [&w](const char *name) { return testsupport::child<QLineEdit>(w, name)->text(); };
+    EXPECT_EQ(box("txtHospBill"), "1,234,567.50");
+    EXPECT_EQ(box("txtTotalCDF"), "0.00");
+    EXPECT_EQ(box("txtPaidCDF"), "(12.50)");
+    EXPECT_EQ(box("txtCDFBalance"), "0.50");
+    EXPECT_EQ(box("txtNetHospBill"), "(1,000.00)");
+    EXPECT_TRUE(testsupport::child<QLineEdit>(w, "txtHospBill")->isReadOnly());
+    EXPECT_EQ(w.windowTitle(), "CDF");
+
+    // The hook the charge and assessment windows call.
+    discharge::registerDischargeOrder();
+    ASSERT_TRUE(patients::gCdf.compute);
+    EXPECT_EQ(patients::gCdf.compute("261104", "104214").TotalCDF, d("30000"));
+    QStringList seen;
+    dialogs.queue([&seen](QDialog &dlg) {
+        seen << dlg.objectName() << testsupport::child<QLineEdit>(dlg, "txtPaidCDF")->text();
+        return int(QDialog::Rejected);
+    });
+    patients::gCdf.show(s, nullptr);
+    EXPECT_EQ(seen, (QStringList{"frmCdfViewing", "(12.50)"}));
+    patients::gCdf = patients::CdfHooks();
+    patients::setChartOpener("frmHBPS", nullptr);
+    patients::setChartOpener("ValidateICDCode", nullptr);
+}
