@@ -372,3 +372,20 @@ TEST_F(PlainOrderTest, TheChartOpensThePlainOrderAndTheCodeList)
     patients::setChartOpener("frmHBPS", nullptr);
     patients::setChartOpener("ValidateICDCode", nullptr);
 }
+
+TEST_F(PlainOrderTest, AnUnreadableNoticeOpensNothingAndAFailedCheckLetsTheSendGoOn)
+{
+    const discharge::OrderPatient patient = patientOf("104211", "261101");
+    conn().runNative("DROP TABLE BILLING__tbCashAssessment");
+    EXPECT_FALSE(frmHBPS::HasUnpaidAssessments("261101", "IC"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().title, "Notification");
+    EXPECT_TRUE(boxes.last().text.endsWith("Please notify your IT department."));
+
+    boxes.clear();
+    conn().runNative("DROP TABLE STATION__TBNURSEDISCHARGENOTICE");
+    discharge::openPlainOrder(patient, nullptr);
+    EXPECT_EQ(dialogs.count(), 0);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.endsWith("Please notify your IT department."));
+}
