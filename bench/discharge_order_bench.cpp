@@ -163,7 +163,11 @@ void timed(benchmark::State &state, F &&call)
 void BM_PlainSend(benchmark::State &state)
 {
     auto conn = open();
-    const QString admission = QStringLiteral("9000011");
+    // A generated admission whose final order billing has not processed yet.
+    const QString admission =
+        conn->runNative(QStringLiteral("SELECT IDNUM FROM STATION__TBNURSEDISCHARGENOTICE WHERE RECORDSTATUS = 'F' "
+                                       "AND IDNUM >= '9000000' ORDER BY IDNUM LIMIT 1"))
+            .text(0);
     discharge::NoticeValues v;
     v.admissionId = admission;
     v.user = QStringLiteral("SNURSE");
