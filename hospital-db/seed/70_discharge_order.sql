@@ -41,6 +41,8 @@ UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'CHRONIC KIDNEY DISEA
     Procedures = 'HEMODIALYSIS' WHERE IDNum = '261104';
 UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'ACUTE GASTROENTERITIS WITH MODERATE DEHYDRATION'
  WHERE IDNum = '261103';
+UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'CONGESTIVE HEART FAILURE, NYHA III'
+ WHERE IDNum = '261110';
 
 -- An intensive-care monitoring assessment of 261103 not paid yet.
 INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus, Status) VALUES
@@ -142,4 +144,4 @@ INSERT INTO BILLING..tbParsCDFTransaction (hospnum, Amount, TransDate, Remarks) 
 ('104214', 20000, '2026-11-02 09:00:00', 'DIALYSIS FUND'),
 ('104214', 10000, '2026-12-01 09:00:00', 'DIALYSIS FUND - TOP UP');
 INSERT INTO BILLING..tbParsCDFUtilized (hospnum, IDNum, Amount, TransDate) VALUES
-('104214', '260901', 4000, '2026-11-20 10:00:00');
+('104214', '261104', 4000, '2026-11-20 10:00:00');
