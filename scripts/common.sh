@@ -6,7 +6,7 @@ NS_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev
   libqt6sql6-odbc libqt6sql6-sqlite unixodbc-dev tdsodbc libsqliteodbc
   libsqlite3-dev libgtest-dev libbenchmark-dev libkainjow-mustache-dev
-  xvfb xauth poppler-utils ccache
+  xvfb xauth poppler-utils ccache libqt6opengl6-dev
 )
 
 ns_install_packages() {
