@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 class frmFinal;
 
@@ -62,6 +63,10 @@ QString chartFunctionName(const QString &windowName);
 // summary, operating-room schedule). Each subsystem sets its own when it
 // registers; until then a page has nothing to load.
 struct ChartPageHooks {
+    // Build the pages other subsystems put into the chart's tabs; each runs
+    // once per chart, in its load, before the chart installs its key preview
+    // (so that the quote drop and F5 to F11 reach the new pages).
+    std::vector<std::function<void(frmFinal &)>> BuildPages;
     // The order-entry reset (the window's Initialize).
     std::function<void(frmFinal &)> Initialize;
     // Refills the processed, pending and cancelled request lists.

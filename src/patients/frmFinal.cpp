@@ -96,12 +96,15 @@ frmFinal::frmFinal(QWidget *parent)
     ui->mshflexOrders->setRows(2);
     ui->mshflexProcessed_1->setRows(2);
 
+    // The window's load.
+    LoadSettings();
+    for (const auto &build : patients::gChartPages.BuildPages)
+        if (build)
+            build(*this);
+
     // The chart sees every key before its controls.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-
-    // The window's load.
-    LoadSettings();
     ui->tabSSTab1->setEnabled(false);
     if (patients::gChartPages.Initialize)
         patients::gChartPages.Initialize(*this);
@@ -109,9 +112,6 @@ frmFinal::frmFinal(QWidget *parent)
         ui->tabSSTab2->setTabVisible(page, false);
     if (gServerNow.isValid())
         ui->MonthView1->setSelectedDate(gServerNow.date());
-    ui->cmdResultX_2->setVisible(gIsNursePrint);
-    ui->cmdResultU_2->setVisible(gIsNursePrint);
-    ui->cmdCTexit_2->setVisible(gIsNursePrint);
     m_timer1->start();
 }
 
