@@ -37,7 +37,7 @@ bool hasResultRows(db::DemoConnection &conn)
     }
 }
 
-// For every generated admission: a dozen laboratory results over its stay,
+// For every admission: a dozen laboratory results over its stay,
 // two x-ray, one ultrasound and one CT result, two heart-station results and
 // their verified rows (printed but for one in fifty of the patients still in
 // the ward).
@@ -47,8 +47,7 @@ void addResultRows(db::DemoConnection &conn)
     auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
     db::Transaction tx(conn);
     db::Recordset adm = conn.runNative(QStringLiteral(
-        "SELECT IDNum, StationID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient WHERE IDNum >= '100000' "
-        "AND IDNum < '200000' ORDER BY IDNum"));
+        "SELECT IDNum, StationID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
     for (; !adm.eof(); adm.moveNext()) {
         const QString id = adm.text(0);
         const QString station = adm.text(1);
@@ -127,8 +126,8 @@ std::unique_ptr<db::DemoConnection> open()
 // An admission still in a ward, with results.
 QString admissionOf(db::DemoConnection &conn)
 {
-    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE DcrDate IS NULL AND IDNum >= '100000' "
-                                         "AND IDNum < '200000' AND StationID = 'NWX' ORDER BY IDNum LIMIT 1"))
+    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE DcrDate IS NULL AND StationID = 'NWX' "
+                                         "ORDER BY IDNum DESC LIMIT 1"))
         .text(0);
 }
 

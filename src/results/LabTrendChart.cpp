@@ -12,9 +12,7 @@ namespace results {
 
 QImage drawLineChart(const report::LineChart &data, const QSize &size)
 {
-    // Drawn at twice the layout size so that the printed line stays sharp.
-    const qreal scale = 2.0;
-    QImage image(size * scale, QImage::Format_ARGB32);
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
 
     auto *chart = new QChart;
@@ -40,7 +38,8 @@ QImage drawLineChart(const report::LineChart &data, const QSize &size)
     chart->addSeries(dots);
 
     auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("MM/dd/yy"));
+    // Results of a few days are told apart by their time too.
+    x->setFormat(first.isValid() && first.daysTo(last) < 3 ? QStringLiteral("MM/dd hh:mm") : QStringLiteral("MM/dd/yy"));
     x->setTitleText(QStringLiteral("Result date"));
     if (first.isValid()) {
         // One result still gets a readable axis: a day either side.
@@ -62,7 +61,7 @@ QImage drawLineChart(const report::LineChart &data, const QSize &size)
     chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())), QRectF(QPointF(0, 0), QSizeF(size)));
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
     return image;
 }

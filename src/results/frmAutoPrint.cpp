@@ -48,6 +48,8 @@ frmAutoPrint::frmAutoPrint(QWidget *parent) : QDialog(parent), ui(std::make_uniq
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     for (int tab = 0; tab < 4; ++tab) {
+        // The frames' bold captions are not the lists' font.
+        grid(tab)->setFont(font());
         connect(grid(tab), &::ui::FlexGrid::cellClickedAt, this, [this, tab](int row, int) {
             if (row > 0)
                 printTaggedButton(tab)->setEnabled(true);

@@ -1,6 +1,8 @@
 #include "ResultsFixture.h"
 
 #include "platform/text/RtfText.h"
+#include "results/Results.h"
+#include "shell/mdiOrMenu.h"
 
 using testsupport::ResultsTest;
 
@@ -64,4 +66,20 @@ TEST_F(ResultsComponentTest, GetResultsAnswersEachKind)
     EXPECT_EQ(c->GetResults(QStringLiteral("261101"), QStringLiteral("1")).text(QStringLiteral("Dr. MiddleName")),
               QStringLiteral("CRUZ"));
     EXPECT_EQ(c->GetResults(QStringLiteral("261106"), QStringLiteral("1")).recordCount(), 0);
+}
+
+// The subsystem's registration: its components under their ProgIDs, the
+// verified-results window's opener, the chart hooks and the chart painter.
+TEST_F(ResultsComponentTest, RegistersItsComponentsAndWindows)
+{
+    patients::gChartPages = patients::ChartPageHooks();
+    report::lineChartPainter = nullptr;
+    results::registerWithShell();
+    auto &reg = components::Registry::instance();
+    EXPECT_NE(dynamic_cast<results::clsResults *>(reg.create(QStringLiteral("Brimsel.clsResults")).get()), nullptr);
+    EXPECT_NE(dynamic_cast<results::Labresultviewer *>(reg.create(QStringLiteral("Quenbar.Labresultviewer")).get()), nullptr);
+    EXPECT_TRUE(bool(mdiOrMenu::opener(QStringLiteral("frmAutoPrint"))));
+    EXPECT_EQ(patients::gChartPages.BuildPages.size(), 1u);
+    EXPECT_TRUE(bool(patients::gChartPages.GetXrayResults));
+    EXPECT_TRUE(bool(report::lineChartPainter));
 }
