@@ -63,9 +63,9 @@ QString chartFunctionName(const QString &windowName);
 // summary, operating-room schedule). Each subsystem sets its own when it
 // registers; until then a page has nothing to load.
 struct ChartPageHooks {
-    // Build the pages other subsystems put into the chart's tabs; each runs
-    // once per chart, in its load, before the chart installs its key preview
-    // (so that the quote drop and F5 to F11 reach the new pages).
+    // Build the pages of other subsystems into the chart's empty tabs; the
+    // chart runs each once in its constructor, before it puts its key
+    // preview on every control, so that the pages' boxes are covered too.
     std::vector<std::function<void(frmFinal &)>> BuildPages;
     // The order-entry reset (the window's Initialize).
     std::function<void(frmFinal &)> Initialize;

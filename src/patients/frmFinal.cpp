@@ -96,8 +96,7 @@ frmFinal::frmFinal(QWidget *parent)
     ui->mshflexOrders->setRows(2);
     ui->mshflexProcessed_1->setRows(2);
 
-    // The window's load.
-    LoadSettings();
+    // The pages other subsystems lay into the empty tabs.
     for (const auto &build : patients::gChartPages.BuildPages)
         if (build)
             build(*this);
@@ -105,6 +104,9 @@ frmFinal::frmFinal(QWidget *parent)
     // The chart sees every key before its controls.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+
+    // The window's load.
+    LoadSettings();
     ui->tabSSTab1->setEnabled(false);
     if (patients::gChartPages.Initialize)
         patients::gChartPages.Initialize(*this);

@@ -46,9 +46,10 @@ Labresultviewer::Outcome Labresultviewer::Show_Results()
         const bool mayPrint = ViewMode != 0 || gCanPrintReport;
         if (AutoPrint && mayPrint) {
             openReport();
-            if (!ShowCrystalReport(false, QStringLiteral("Laboratory Results"), true, false))
-                return Outcome::Failed;
-            outcome = Outcome::Printed;
+            if (ShowCrystalReport(false, QStringLiteral("Laboratory Results"), true, false))
+                outcome = Outcome::Printed;
+            else if (ViewMode != 0)
+                return Outcome::Failed;  // nothing printed and nothing shown
         }
         if (ViewMode == 0) {
             frmLabResultViewer window(*this, rs);

@@ -41,9 +41,10 @@ public:
 
     enum class Outcome { Shown, Printed, Failed };
     // Shows and/or prints as the members say. Failed: nothing to show, a
-    // database or report error (in the common error box), or a print that
-    // produced no paper. With ViewMode 0 the automatic print is made only for
-    // a user who may print results (gCanPrintReport).
+    // database or report error (in the common error box), or, without the
+    // window, a print that produced no paper. With ViewMode 0 the automatic
+    // print is made only for a user who may print results (gCanPrintReport),
+    // and the window is shown even when no paper came out.
     Outcome Show_Results();
 
     // The template of the printout.

@@ -8,6 +8,7 @@
 #include "results/ResultGrids.h"
 #include "shell/Components.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/UserRights.h"
 #include "ui_RadiologyPage.h"
 
@@ -79,6 +80,12 @@ RadiologyPage::RadiologyPage(frmFinal &chart, Section section, QWidget *parent)
 }
 
 RadiologyPage::~RadiologyPage() = default;
+
+void RadiologyPage::showEvent(QShowEvent *event)
+{
+    ui->cmdButton_2->setVisible(gIsNursePrint);
+    QWidget::showEvent(event);
+}
 
 ::ui::FlexGrid *RadiologyPage::grid() const
 {

@@ -48,6 +48,11 @@ public:
     // date, 3 exam, 4 films, 5 reading doctor.
     QLabel *valueBox(int which) const;
 
+protected:
+    // The print button follows the hospital's setting as the chart last
+    // loaded it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct Names;
     static const Names &namesOf(Section s);

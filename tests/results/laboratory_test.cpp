@@ -232,6 +232,14 @@ TEST_F(LaboratoryTest, ViewerFindsARequestOrAChargeSlip)
     const QString pdf = installPdfPrinter();
     EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Printed);
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    // Shown in the window, the result still opens when no paper came out.
+    report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
+    viewer->ViewMode = 0;
+    gCanPrintReport = true;
+    dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
+    EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Shown);
+    EXPECT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmLabResultViewer")});
+    EXPECT_EQ(boxes.last().text, report::noPrinterMessage());
     viewer->RequestNum = QStringLiteral("LB-NONE");
     EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Failed);
 }

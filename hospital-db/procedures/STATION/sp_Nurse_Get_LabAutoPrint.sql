@@ -7,7 +7,7 @@ CREATE PROCEDURE STATION..sp_Nurse_Get_LabAutoPrint
 AS
 SELECT RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')) AS [Patient Name],
        V.ExamName AS [Examination],
-       ISNULL((SELECT MAX(C.RequestDate) FROM STATION..tbNurseCommunicationFile C WHERE C.RequestNum = V.RequestNum),
+       ISNULL((SELECT MAX(C.RequestDate) FROM STATION..tbNurseCommunicationFile C WHERE C.IDNum = V.IDNum AND C.RequestNum = V.RequestNum),
               V.VerifiedDate) AS [Date Requested],
        V.ChargeSlip AS [Charge Slip],
        V.RequestNum AS [Request No.],

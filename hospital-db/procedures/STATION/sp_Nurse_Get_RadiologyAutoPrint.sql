@@ -10,7 +10,7 @@ CREATE PROCEDURE STATION..sp_Nurse_Get_RadiologyAutoPrint
 AS
 SELECT RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')) AS [Patient Name],
        V.ExamName AS [Examination],
-       ISNULL((SELECT MAX(C.RequestDate) FROM STATION..tbNurseCommunicationFile C WHERE C.RequestNum = V.RequestNum),
+       ISNULL((SELECT MAX(C.RequestDate) FROM STATION..tbNurseCommunicationFile C WHERE C.IDNum = V.IDNum AND C.RequestNum = V.RequestNum),
               V.VerifiedDate) AS [Date Requested],
        V.ChargeSlip AS [Charge Slip],
        V.RequestNum AS [Request No.],
@@ -22,18 +22,18 @@ SELECT RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISN
        M.Address,
        CS.Description AS [Civil Status],
        RTRIM(ISNULL(D.Lastname, '') + ', ' + ISNULL(D.Firstname, '') + ' ' + ISNULL(D.Middlename, '')) AS [Attending Doctor],
-       (SELECT MAX(RTRIM(ISNULL(R.DrLastName, '') + ', ' + ISNULL(R.DrFirstName, '') + ' ' + ISNULL(R.DrMiddleName, '')))
-          FROM (SELECT X.Requestnum, X.DrLastName, X.DrFirstName, X.DrMiddleName FROM RADIOLOGY..tbXRResult X WHERE @Type = 1
-                UNION ALL
-                SELECT C2.Requestnum, C2.DrLastName, C2.DrFirstName, C2.DrMiddleName FROM RADIOLOGY..tbCTResult C2 WHERE @Type = 2
-                UNION ALL
-                SELECT U.Requestnum, U.DrLastName, U.DrFirstName, U.DrMiddleName FROM RADIOLOGY..tbUlResult U WHERE @Type = 3) R
-         WHERE R.Requestnum = V.RequestNum) AS [Radiologist]
+       CASE WHEN COALESCE(X.Requestnum, C2.Requestnum, U.Requestnum) IS NULL THEN NULL
+            ELSE RTRIM(ISNULL(COALESCE(X.DrLastName, C2.DrLastName, U.DrLastName), '') + ', '
+                       + ISNULL(COALESCE(X.DrFirstName, C2.DrFirstName, U.DrFirstName), '') + ' '
+                       + ISNULL(COALESCE(X.DrMiddleName, C2.DrMiddleName, U.DrMiddleName), '')) END AS [Radiologist]
 FROM STATION..tbNurseVerifiedResults V
 LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = V.IDNum
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 LEFT JOIN BUILD_FILE..tbCoCivilStatus CS ON CS.CivilStatusID = M.CivilStatusID
 LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1
+LEFT JOIN RADIOLOGY..tbXRResult X ON @Type = 1 AND X.Requestnum = V.RequestNum
+LEFT JOIN RADIOLOGY..tbCTResult C2 ON @Type = 2 AND C2.Requestnum = V.RequestNum
+LEFT JOIN RADIOLOGY..tbUlResult U ON @Type = 3 AND U.Requestnum = V.RequestNum
 WHERE V.StationID = @StationCode AND V.PrintedDate IS NULL
   AND V.SectionID = CASE @Type WHEN 1 THEN 'XR' WHEN 2 THEN 'CT' WHEN 3 THEN 'US' ELSE '' END
 ORDER BY V.VerifiedDate, V.ResultID;
