@@ -65,8 +65,7 @@ TEST_F(ChartResultsTest, EachListLoadsOnceUntilRefreshOrAnotherPatient)
     // Another patient's chart: the flags are set again.
     chart->tabs()->setCurrentIndex(0);
     patients::setReloadFlags(true);
-    frmFinal::open(nullptr, QStringLiteral("104212"), QStringLiteral("261102"), 0);
-    QTest::qWait(20);
+    openChart(QStringLiteral("104212"), QStringLiteral("261102"));
     chart->tabs()->setCurrentIndex(2);
     EXPECT_EQ(calls.value(QStringLiteral("1")), 2);
     EXPECT_EQ(chart->findChild<ui::FlexGrid *>(QStringLiteral("mshflexXray"))->textMatrix(1, 1), QStringLiteral("XR-261202"));
@@ -136,8 +135,7 @@ TEST_F(ChartResultsTest, HiddenTabsStayHiddenAndLoadWhenChosen)
     // A patient without results: every hidden list one empty, disabled row.
     chart->tabs()->setCurrentIndex(0);
     patients::setReloadFlags(true);
-    frmFinal::open(nullptr, QStringLiteral("104216"), QStringLiteral("261106"), 0);
-    QTest::qWait(20);
+    openChart(QStringLiteral("104216"), QStringLiteral("261106"));
     for (int t = 5; t <= 8; ++t)
         p.dispatch(t);
     for (const char *name : {"mshflexPT", "mshflexNuclear", "mshflexPulmo", "mshflexNeuro"}) {
