@@ -3,6 +3,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "results/RadiologyPage.h"
 #include "results/ServicePages.h"
+#include "results/HeartPage.h"
+#include "results/LabPage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -226,4 +228,39 @@ TEST_F(ChartResultsTest, EmptyAndNullListsAndTrimmedRequestNumbers)
     xray->showChosen();
     EXPECT_EQ(xray->interpretation()->toPlainText(), QStringLiteral("plain text result"));
     EXPECT_EQ(xray->valueBox(5)->text(), QStringLiteral(" ,  "));
+}
+
+// A list whose source fails shows the common error box and keeps its one
+// empty row; the chart stays usable.
+TEST_F(ChartResultsTest, FailingListsShowTheErrorBoxAndStayEmpty)
+{
+    frmFinal *chart = openResults(QStringLiteral("104213"), QStringLiteral("261103"));
+    results::ChartResults &p = pages(*chart);
+    struct Case {
+        const char *table;
+        std::function<void()> load;
+        const char *grid;
+    };
+    const QList<Case> cases = {
+        {"RADIOLOGY__tbXRResult", [&p] { p.radiology(Section::Xray)->load(); }, "mshflexXray"},
+        {"LABORATORY__tbLabResult", [&p] { p.lab()->load(); }, "mshflexLab"},
+        {"HEARTSTATION__tbHSResult", [&p] { p.heart()->load(); }, "mshflexHeart"},
+        {"REHAB__tbPTResult", [&p] { p.rehab()->load(); }, "mshflexPT"},
+        {"NUCLEAR__tbNMResult", [&p] { p.nuclear()->load(); }, "mshflexNuclear"},
+        {"PULMONARY__tbPulmoResult", [&p] { p.pulmo()->load(); }, "mshflexPulmo"},
+        {"NEUROLOGY__tbNeuroResult", [&p] { p.neuro()->load(); }, "mshflexNeuro"},
+    };
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        boxes.clear();
+        demo.runNativeScript(QStringLiteral("ALTER TABLE %1 RENAME TO %1_gone").arg(QLatin1String(c.table)));
+        c.load();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("Please notify your IT department.")));
+        ui::FlexGrid *g = chart->findChild<ui::FlexGrid *>(QLatin1String(c.grid));
+        EXPECT_EQ(g->rows(), 2);
+        EXPECT_TRUE(g->textMatrix(1, 1).isEmpty());
+        demo.runNativeScript(QStringLiteral("ALTER TABLE %1_gone RENAME TO %1").arg(QLatin1String(c.table)));
+    }
 }
