@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "results/frmAutoPrint.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -81,7 +82,12 @@ TEST_F(VerifiedResultsTest, PrintAllMarksWhatWasPrinted)
 {
     const QString pdf = installPdfPrinter();
     frmAutoPrint w;
+    const ui::FlexGrid &xray = *w.grid(frmAutoPrint::Xray);
+    const QString progress = QStringLiteral("Printing :  ") + xray.textMatrix(2, 1) + QStringLiteral("'s ")
+                             + xray.textMatrix(2, 2) + QStringLiteral(" result.");
     w.printAll(frmAutoPrint::Xray);
+    EXPECT_EQ(w.statusLabel(frmAutoPrint::Xray)->text(), progress);
+    EXPECT_EQ(w.progressBar(frmAutoPrint::Xray)->value(), 2);
     EXPECT_EQ(mark(QStringLiteral("XR-261203")), QStringLiteral("XR"));
     EXPECT_EQ(mark(QStringLiteral("XR-260217")), QString());
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
