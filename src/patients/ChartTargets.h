@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 class frmFinal;
 class QWidget;
@@ -65,6 +66,10 @@ QString chartFunctionName(const QString &windowName);
 // summary, operating-room schedule). Each subsystem sets its own when it
 // registers; until then a page has nothing to load.
 struct ChartPageHooks {
+    // Build the pages of other subsystems into the chart's empty tabs; the
+    // chart runs each once in its constructor, before it puts its key
+    // preview on every control, so that the pages' boxes are covered too.
+    std::vector<std::function<void(frmFinal &)>> BuildPages;
     // The order-entry reset (the window's Initialize).
     std::function<void(frmFinal &)> Initialize;
     // Refills the processed, pending and cancelled request lists.

@@ -96,6 +96,11 @@ frmFinal::frmFinal(QWidget *parent)
     ui->mshflexOrders->setRows(2);
     ui->mshflexProcessed_1->setRows(2);
 
+    // The pages other subsystems lay into the empty tabs.
+    for (const auto &build : patients::gChartPages.BuildPages)
+        if (build)
+            build(*this);
+
     // The chart sees every key before its controls.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -109,9 +114,6 @@ frmFinal::frmFinal(QWidget *parent)
         ui->tabSSTab2->setTabVisible(page, false);
     if (gServerNow.isValid())
         ui->MonthView1->setSelectedDate(gServerNow.date());
-    ui->cmdResultX_2->setVisible(gIsNursePrint);
-    ui->cmdResultU_2->setVisible(gIsNursePrint);
-    ui->cmdCTexit_2->setVisible(gIsNursePrint);
     m_timer1->start();
 }
 

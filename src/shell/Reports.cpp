@@ -54,7 +54,7 @@ void OpenCrystalSubreport(const QString &subreportName, const QVariantList &para
     gReport.subreports.append({sub->name, parameters});
 }
 
-void ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPrint, bool modalViewer)
+bool ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPrint, bool modalViewer)
 {
     // Filled before any window opens, so that a failing dataset reaches the
     // caller's error box rather than an empty viewer.
@@ -66,8 +66,7 @@ void ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPr
         struct Release {
             ~Release() { ReleaseReport(); }
         } release;
-        report::printToDefaultPrinter(*rendered);
-        return;
+        return report::printToDefaultPrinter(*rendered);
     }
     if (modalViewer) {
         frmReportMedicationsheet viewer;
@@ -76,7 +75,7 @@ void ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPr
         viewer.setWindowTitle(caption);
         viewer.setDirectPrint(false);
         ui::execModal(viewer);
-        return;
+        return true;
     }
     auto *viewer = new frmReportViewer();
     viewer->setReport(rendered);
@@ -84,4 +83,5 @@ void ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPr
     viewer->setWindowTitle(caption);
     viewer->setDirectPrint(false);
     viewer->showInMainWindow();
+    return true;
 }

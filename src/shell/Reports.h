@@ -56,8 +56,10 @@ void OpenCrystalSubreport(const QString &subreportName, const QVariantList &para
 // Fills the open report from the database and prints it at once on the
 // default printer (then releases gReport), shows it in the modal viewer
 // frmReportMedicationsheet, or opens it in a new child-window viewer
-// frmReportViewer.
-void ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPrint, bool modalViewer);
+// frmReportViewer. Answers false only for a direct print that produced no
+// paper because the desktop has no printer (the box saying so was shown);
+// a caller that records the print as done must not do so then.
+bool ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPrint, bool modalViewer);
 
 // Releases gReport (a closed viewer, a direct print).
 void ReleaseReport();

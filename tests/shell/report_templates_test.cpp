@@ -18,6 +18,11 @@ const char *const kWardTemplates[] = {
     "Diet_List.Rpt",                     "CensusByStation_GUV.rpt",          "NurseDischargeReport.rpt",
     "PatientDischargeNoticeStatus.RPT",  "List_of_RequestOrders.Rpt",        "NurseLogs.RPT",
     "StatementOfAccountPatientsLedgerByDepartment.RPT",
+    // The results' templates.
+    "RadioResult.Rpt", "LaboratoryResult_InTabularFormat_Graph.rpt", "LabResultViewer.rpt", "EEGReport.Rpt",
+    "EMG-NCVReport.Rpt", "Exam_2DEcho_Adult.rpt", "Echo2_Rep.rpt", "Exam_Hemodynamic.rpt", "AbdominalAorta2.rpt",
+    "Carotid.rpt", "Carotid2.rpt", "ArterialLower.rpt", "ArterialLower2.rpt", "ArterialUpper.rpt", "ArterialUpper2.rpt",
+    "RenalArtery.rpt", "Transcranial.rpt", "ResultECG.rpt", "VenousUpper.rpt", "VenousLower.rpt",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -125,6 +130,56 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          {},
          {QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("PHARMACY"), QStringLiteral("FIRST CASE RATE"),
           QStringLiteral("TOTAL AMOUNT DUE")}},
+        {"RadioResult.Rpt",
+         {QStringLiteral("X-RAY SECTION"), hospital, address, QStringLiteral("SNURSE"), QStringLiteral("261101")}, {},
+         [this] {
+             QVariantList args(24, QString());
+             args[0] = QStringLiteral("SANTOS, MARIA LOPEZ");
+             args[3] = QStringLiteral("CHEST PA");
+             args[7] = QStringLiteral("261101 ");
+             args[11] = QStringLiteral("{\\rtf1 \\b IMPRESSION:\\b0  Normal chest.\\par }");
+             args[17] = QStringLiteral("SNURSE");
+             db::Params params;
+             for (const QVariant &a : args)
+                 params << a.toString();
+             sql().callProcedure(QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"), params);
+         },
+         {QStringLiteral("X-RAY SECTION"), QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("IMPRESSION: Normal chest.")}},
+        {"LaboratoryResult_InTabularFormat_Graph.rpt", {QStringLiteral("261101"), QStringLiteral("GLUC")}, {}, {},
+         {QStringLiteral("LABORATORY RESULT GRAPH"), QStringLiteral("CAPILLARY BLOOD GLUCOSE"), QStringLiteral("9.1")}},
+        {"LabResultViewer.rpt",
+         {QStringLiteral("LB-261301"), QString(), QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("104211"),
+          QStringLiteral("261101"), QStringLiteral("301"), QStringLiteral("78 Y"), QStringLiteral("F"),
+          QStringLiteral("SNURSE"), QStringLiteral("NWX")},
+         {}, {}, {QStringLiteral("LABORATORY RESULTS"), QStringLiteral("WHITE BLOOD CELLS"), QStringLiteral("SANTOS, MARIA LOPEZ")}},
+        {"EEGReport.Rpt", {QStringLiteral("EEG-0451")}, {}, {}, {QStringLiteral("EEG"), QStringLiteral("Normal awake EEG.")}},
+        {"EMG-NCVReport.Rpt", {QStringLiteral("EMG-0122")},
+         {{QStringLiteral("NCVDataReport"), {QStringLiteral("EMG-0122"), QStringLiteral("104213")}},
+          {QStringLiteral("EMGDataReport"), {QStringLiteral("EMG-0122"), QStringLiteral("104213")}}},
+         {}, {QStringLiteral("LEFT PERONEAL (MOTOR)"), QStringLiteral("LEFT TIBIALIS ANTERIOR"), QStringLiteral("Axonal")}},
+        {"Exam_2DEcho_Adult.rpt",
+         {address, QStringLiteral("HS-261401"), QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("12 Mabini St."),
+          QStringLiteral("78 Y"), QStringLiteral("F"), QStringLiteral("SANTIAGO, EMILIO R."), QString(), QString(), QString(),
+          QString(), QStringLiteral("301"), QString(), QString(), QStringLiteral("HS-261401")},
+         {}, {}, {QStringLiteral("2D ECHOCARDIOGRAPHY"), QStringLiteral("Normal 2D echo study.")}},
+        {"Echo2_Rep.rpt", {hospital, QStringLiteral("HS-261401"), address}, {}, {},
+         {QStringLiteral("ECHOCARDIOGRAPHY"), QStringLiteral("Normal 2D echo study.")}},
+        {"Exam_Hemodynamic.rpt",
+         {QStringLiteral("HS-261401"), QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("SANTIAGO, EMILIO R."),
+          QStringLiteral("BAUTISTA, RICARDO L.")},
+         {}, {}, {QStringLiteral("HEMODYNAMIC"), QStringLiteral("SANTOS, MARIA LOPEZ")}},
+        {"AbdominalAorta2.rpt", {QStringLiteral("HS-261403-2")}, {}, {}, {QStringLiteral("ABDOMINAL AORTA"), QStringLiteral("No aneurysm.")}},
+        {"Carotid.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("CAROTID"), QStringLiteral("No significant stenosis.")}},
+        {"Carotid2.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("IMPRESSION"), QStringLiteral("No significant stenosis.")}},
+        {"ArterialLower.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("LOWER EXTREMITIES")}},
+        {"ArterialLower2.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("ARTERIAL DUPLEX SCAN, LOWER")}},
+        {"ArterialUpper.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("ARTERIAL EVALUATION, UPPER")}},
+        {"ArterialUpper2.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("ARTERIAL DUPLEX SCAN, UPPER")}},
+        {"RenalArtery.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("RENAL ARTERY")}},
+        {"Transcranial.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("TRANSCRANIAL")}},
+        {"ResultECG.rpt", {QStringLiteral("HS-261404")}, {}, {}, {QStringLiteral("ELECTROCARDIOGRAM"), QStringLiteral("SINUS TACHYCARDIA")}},
+        {"VenousUpper.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("VENOUS EXAMINATION, UPPER")}},
+        {"VenousLower.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("VENOUS EXAMINATION, LOWER")}},
     };
 
     // Every ward template is in the folder, and every template of the folder

@@ -31,6 +31,13 @@ std::unique_ptr<QPrinter> defaultPrinter(const Rendered &rendered)
     return printer;
 }
 
+bool printerAvailable()
+{
+    if (printerFactory)
+        return printerFactory() != nullptr;
+    return !QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinters().isEmpty();
+}
+
 QString noPrinterMessage()
 {
     return QStringLiteral("No printer is installed on this computer, so the report cannot be printed. "

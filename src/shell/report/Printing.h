@@ -21,6 +21,9 @@ std::unique_ptr<QPrinter> defaultPrinter(const Rendered &rendered);
 // installed". Cleared, the desktop's own printers are used.
 inline std::function<std::unique_ptr<QPrinter>()> printerFactory;
 
+// Whether direct printing has a printer to go to.
+bool printerAvailable();
+
 // What the program says when a report is to be printed on a desktop that
 // has no printer.
 QString noPrinterMessage();

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
 #include "platform/text/OldForms.h"
+#include "platform/text/RtfText.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
 
@@ -15,6 +16,7 @@
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <kainjow/mustache.hpp>
 
@@ -154,6 +156,8 @@ QString formatValue(const QVariant &v, ColumnFormat f)
         const QDateTime dt = db::Recordset::valueToDateTime(v);
         return dt.isValid() ? dt.toString(QStringLiteral("hh:mm AP")) : QString();
     }
+    case ColumnFormat::Rtf:
+        return text::rtfToHtml(db::Recordset::valueToText(v));
     case ColumnFormat::Text:
         break;
     }
@@ -245,7 +249,36 @@ struct Sums {
 
 // One dataset's rows for the layout: rows, count, empty, sum, first and,
 // with a group column, groups.
-mu::data datasetData(const Dataset &ds, const db::Recordset &rs)
+QImage chartImage(const Dataset &ds, const db::Recordset &rs)
+{
+    const int x = rs.columnIndex(ds.chart.x);
+    const int y = rs.columnIndex(ds.chart.y);
+    const int ref = ds.chart.reference.isEmpty() ? -1 : rs.columnIndex(ds.chart.reference);
+    if (x < 0 || y < 0 || (!ds.chart.reference.isEmpty() && ref < 0))
+        throw ReportError(QStringLiteral("The chart of the dataset \"%1\" names a column it does not return.").arg(ds.name));
+    LineChart chart;
+    chart.xTitle = ds.chart.x;
+    chart.yTitle = ds.chart.y;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QDateTime when = db::Recordset::valueToDateTime(rs.at(r, x));
+        bool ok = false;
+        const double value = db::Recordset::valueToText(rs.at(r, y)).trimmed().toDouble(&ok);
+        if (when.isValid() && ok)
+            chart.points.append({when, value});
+        if (ref >= 0 && chart.reference.isEmpty())
+            chart.reference = db::Recordset::valueToText(rs.at(r, ref)).trimmed();
+    }
+    const QSize size(kChartWidth, kChartHeight);
+    if (lineChartPainter)
+        return lineChartPainter(chart, size);
+    QImage empty(size, QImage::Format_ARGB32);
+    empty.fill(Qt::white);
+    QPainter p(&empty);
+    p.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
+    return empty;
+}
+
+mu::data datasetData(const Dataset &ds, const db::Recordset &rs, QHash<QString, QImage> *images)
 {
     const QStringList &cols = rs.columnNames();
     QList<ColumnFormat> formats;
@@ -282,6 +315,14 @@ mu::data datasetData(const Dataset &ds, const db::Recordset &rs)
     out.set("sum", sums.data());
     if (rs.recordCount() > 0)
         out.set("first", rowData(0, 1));
+    if (ds.chart.isSet() && images) {
+        const QString name = QStringLiteral("chart%1-%2").arg(images->size() + 1).arg(ds.name);
+        images->insert(name, chartImage(ds, rs));
+        out.set("chart", utf8(QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+                                  .arg(name)
+                                  .arg(kChartWidth)
+                                  .arg(kChartHeight)));
+    }
 
     if (!ds.groupBy.isEmpty()) {
         const int g = rs.columnIndex(ds.groupBy);
@@ -328,7 +369,8 @@ db::Recordset runDataset(const Section &section, const Dataset &ds, const QVaria
 }
 
 QString fillSection(const Template &tmpl, const Section &section, const QVariantList &given, const QString *hospitalName,
-                    const mu::data *subreports, const QDateTime &printedAt, db::Connection &conn)
+                    const mu::data *subreports, const QDateTime &printedAt, db::Connection &conn,
+                    QHash<QString, QImage> *images)
 {
     const QVariantList values = fieldValues(section, given);
     mu::data ctx{mu::data::type::object};
@@ -346,7 +388,7 @@ QString fillSection(const Template &tmpl, const Section &section, const QVariant
     if (subreports)
         ctx.set("subreports", *subreports);
     for (const Dataset &ds : section.datasets)
-        ctx.set(utf8(ds.name), datasetData(ds, runDataset(section, ds, values, tmpl.fileName(), conn)));
+        ctx.set(utf8(ds.name), datasetData(ds, runDataset(section, ds, values, tmpl.fileName(), conn), images));
 
     mu::mustache layout(utf8(section.layout));
     const std::string html = layout.render(ctx);
@@ -489,6 +531,8 @@ void Rendered::layOut()
     m_doc->setDefaultFont(reportFont(9));
     m_doc->setDocumentMargin(0);
     m_doc->setDefaultStyleSheet(QString::fromLatin1(kBaseStyle));
+    for (auto it = images.cbegin(); it != images.cend(); ++it)
+        m_doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     m_doc->setHtml(html);
     m_doc->setPageSize(bodyRect().size());
 }
@@ -590,9 +634,9 @@ std::shared_ptr<Rendered> render(const Template &tmpl, const QString &hospitalNa
         for (const auto &[name, vals] : subreportValues)
             if (name.trimmed().compare(sub.name, Qt::CaseInsensitive) == 0)
                 given = vals;
-        subs.set(utf8(sub.name), utf8(fillSection(tmpl, sub, given, nullptr, nullptr, out->printedAt, conn)));
+        subs.set(utf8(sub.name), utf8(fillSection(tmpl, sub, given, nullptr, nullptr, out->printedAt, conn, &out->images)));
     }
-    out->html = fillSection(tmpl, tmpl.main, values, &hospitalName, &subs, out->printedAt, conn);
+    out->html = fillSection(tmpl, tmpl.main, values, &hospitalName, &subs, out->printedAt, conn, &out->images);
     out->layOut();
     return out;
 }

@@ -3,12 +3,15 @@
 #include "shell/report/ReportTemplate.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -36,6 +39,21 @@ QVariant fieldValue(const ParameterField &field, const QVariant &given);
 // stay Null.
 QVariantList fieldValues(const Section &section, const QVariantList &given);
 
+// The data of a dataset's line chart (ChartSpec): points in row order.
+struct LineChart {
+    QString xTitle, yTitle;
+    QList<std::pair<QDateTime, double>> points;
+    // The reference column's first value ("120 - 160"), printed with the chart.
+    QString reference;
+};
+// Draws a line chart as an image of the given size (layout units). Set by
+// the subsystem that draws charts; without it a chart prints as an empty
+// frame.
+inline std::function<QImage(const LineChart &chart, const QSize &size)> lineChartPainter;
+// The size a chart is drawn at, in layout units (1/96 inch).
+inline constexpr int kChartWidth = 640;
+inline constexpr int kChartHeight = 280;
+
 // A report filled from the database and laid out in pages.
 class Rendered {
 public:
@@ -49,6 +67,8 @@ public:
     PageSetup page;
     QString html;        // the filled layout
     QDateTime printedAt; // the server's time when the report was filled
+    // The charts of the layout, by the name its <img> tags give them.
+    QHash<QString, QImage> images;
 
     QTextDocument &document() const { return *m_doc; }
     int pageCount() const;

@@ -51,7 +51,7 @@ std::optional<ColumnFormat> columnFormat(const QString &word)
         {QStringLiteral("text"), ColumnFormat::Text},         {QStringLiteral("money"), ColumnFormat::Money},
         {QStringLiteral("number"), ColumnFormat::Number},     {QStringLiteral("integer"), ColumnFormat::Integer},
         {QStringLiteral("date"), ColumnFormat::Date},         {QStringLiteral("datetime"), ColumnFormat::DateTime},
-        {QStringLiteral("time"), ColumnFormat::Time},
+        {QStringLiteral("time"), ColumnFormat::Time},         {QStringLiteral("rtf"), ColumnFormat::Rtf},
     };
     const auto it = formats.constFind(word.toLower());
     if (it == formats.constEnd())
@@ -320,7 +320,7 @@ private:
         Dataset d;
         d.name = name;
         d.line = headerLine;
-        static const QRegularExpression option(QStringLiteral(R"(^\s*(bind|format|group|procedure)\s*=(.*)$)"),
+        static const QRegularExpression option(QStringLiteral(R"(^\s*(bind|format|group|procedure|chart)\s*=(.*)$)"),
                                                QRegularExpression::CaseInsensitiveOption);
         int i = from;
         QStringList bindTokens;
@@ -343,12 +343,17 @@ private:
                     const auto fmt = columnFormat(item.section(u':', 1).trimmed());
                     if (col.isEmpty() || !fmt)
                         fail(i + 1, QStringLiteral("\"%1\" is not a column with a format (money, number, integer, "
-                                                   "date, datetime, time, text)")
+                                                   "date, datetime, time, text, rtf)")
                                         .arg(item.trimmed()));
                     d.formats.insert(col.toLower(), *fmt);
                 }
             } else if (key == QLatin1String("group")) {
                 d.groupBy = value;
+            } else if (key == QLatin1String("chart")) {
+                const QStringList cols = value.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+                if (cols.size() < 2 || cols.size() > 3)
+                    fail(i + 1, QStringLiteral("a chart names its x and y columns and, optionally, a reference column"));
+                d.chart = {cols[0], cols[1], cols.value(2)};
             } else {
                 d.procedure = value;
             }

@@ -28,8 +28,9 @@
 //
 //   [dataset logs]
 //   bind = DateFrom, 1            ; one parameter field (name or index) per '?', in order
-//   format = Transdate:datetime, Amount:money
-//   group = Department            ; rows arrive ordered by it; consecutive equal values form a group
+//   format = Transdate:datetime, Amount:money, Interpretation:rtf
+//   group = Department
+//   chart = Resultdate, result, NormalValue  ; a line chart of the rows            ; rows arrive ordered by it; consecutive equal values form a group
 //   SELECT ... WHERE Transdate >= ? AND Transdate < DATEADD(day, 1, ?)
 //
 //   [dataset prepared]
@@ -56,6 +57,8 @@
 //                            formatted money, number or integer)
 //   <dataset>.groups         with group = Column: key, the first row's
 //                            columns, rows, count and sum of each group
+//   <dataset>.chart          with chart =: the line chart as an image
+//                            ({{{x.chart}}}), drawn by report::lineChartPainter
 //   subreports.<Name>        the filled subreport, as HTML: {{{subreports.Name}}}
 // An empty text counts as false, so {{#Phone}}Tel. {{Phone}}{{/Phone}} leaves
 // out the label with the empty value. Headings (<h1>..<h6>) are the entries
@@ -83,7 +86,17 @@ struct ParameterField {
 };
 
 // How the values of a column are printed.
-enum class ColumnFormat { Text, Money, Number, Integer, Date, DateTime, Time };
+// Rtf: rich text (the sections' interpretations) turned into HTML; the
+// layout prints such a column unescaped ({{{Interpretation}}}).
+enum class ColumnFormat { Text, Money, Number, Integer, Date, DateTime, Time, Rtf };
+
+// A line chart drawn from a dataset's rows: x a date-time column, y a column
+// read as a number (rows whose y is no number are left out), reference a
+// column whose first value is printed under the chart (a normal range).
+struct ChartSpec {
+    QString x, y, reference;
+    bool isSet() const { return !x.isEmpty(); }
+};
 
 struct Dataset {
     QString name;
@@ -92,6 +105,7 @@ struct Dataset {
     QList<int> bindings;  // the parameter field of each marker (or procedure argument), in order
     QHash<QString, ColumnFormat> formats;  // by lower-cased column name
     QString groupBy;    // empty: no groups
+    ChartSpec chart;    // "chart = x, y[, reference]": <dataset>.chart is the drawn chart
     int line = 0;       // where the dataset starts, for error texts
 };
 

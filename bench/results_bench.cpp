@@ -1,0 +1,216 @@
+// The result reads of one admission and the verified-results lists of a ward
+// on a hospital-size demo database with years of results added: the
+// component's four kinds, the two table-by-day procedures, the heart-station
+// list, both verified-results lists of a ward and the printed mark. Target:
+// each at most 100 ms (median); "median_ms" is the median of the timed calls,
+// "within_target" 1 when it meets the target.
+//
+// NS_BENCH_RESULTS_DB names the file (default: in the temp folder);
+// NS_BENCH_LOGS the number of station-log rows (default 2,000,000).
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/SqlServerEmulation.h"
+#include "results/clsResults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+const char *const kSections[] = {"HEMATOLOGY", "BLOOD CHEMISTRY", "SEROLOGY", "CLINICAL MICROSCOPY"};
+const char *const kExams[] = {"HGB", "WBC", "PLT", "CREA", "K", "NA", "GLUC", "UA"};
+
+bool hasResultRows(db::DemoConnection &conn)
+{
+    try {
+        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM LABORATORY__tbLabResult")).value(0).toInt() > 100000;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+// For every admission: a dozen laboratory results over its stay,
+// two x-ray, one ultrasound and one CT result, two heart-station results and
+// their verified rows (printed but for one in fifty of the patients still in
+// the ward).
+void addResultRows(db::DemoConnection &conn)
+{
+    std::mt19937 rng(20261214);
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    db::Transaction tx(conn);
+    db::Recordset adm = conn.runNative(QStringLiteral(
+        "SELECT IDNum, StationID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
+    for (; !adm.eof(); adm.moveNext()) {
+        const QString id = adm.text(0);
+        const QString station = adm.text(1);
+        const QDateTime admitted = adm.dateTime(2);
+        const bool inWard = !adm.dateTime(3).isValid();
+        for (int r = 0; r < 12; ++r) {
+            const QDateTime when = admitted.addSecs(3600 + pick(96 * 3600));
+            const int e = pick(8);
+            conn.runNative(QStringLiteral("INSERT INTO LABORATORY__tbLabResult (RequestNum, IDNum, ChargeSlip, LabExamID, "
+                                          "LabExam, SectionName, ResultDate, Result, NormalValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {QStringLiteral("L%1-%2").arg(id).arg(r), id, QStringLiteral("C%1-%2").arg(id).arg(r / 4),
+                            QLatin1String(kExams[e]), QLatin1String(kExams[e]), QLatin1String(kSections[e % 4]),
+                            db::demoDateTimeText(when), QString::number(pick(200)), QStringLiteral("1 - 100")});
+        }
+        for (const char *table : {"RADIOLOGY__tbXRResult", "RADIOLOGY__tbUlResult", "RADIOLOGY__tbCTResult"}) {
+            const int n = QLatin1String(table) == QLatin1String("RADIOLOGY__tbXRResult") ? 2 : 1;
+            for (int r = 0; r < n; ++r)
+                conn.runNative(QStringLiteral("INSERT INTO %1 (Requestnum, IDNum, ExamName, RequestDate, ResultDate, "
+                                              "DrLastName, DrFirstName, Interpretation) VALUES (?, ?, 'EXAM', ?, ?, "
+                                              "'DOC', 'ONE', '{\\rtf1 Normal.\\par }')")
+                                   .arg(QLatin1String(table)),
+                               {QStringLiteral("%1%2-%3").arg(QLatin1String(table).right(8).left(2)).arg(id).arg(r), id,
+                                db::demoDateTimeText(admitted.addSecs(7200)), db::demoDateTimeText(admitted.addSecs(9000))});
+        }
+        for (int r = 0; r < 2; ++r)
+            conn.runNative(QStringLiteral("INSERT INTO HEARTSTATION__tbHSResult (RequestNum, IDNum, ExamName, RequestDate, "
+                                          "ResultDate, FormType) VALUES (?, ?, 'ECG', ?, ?, 'I')"),
+                           {QStringLiteral("H%1-%2").arg(id).arg(r), id, db::demoDateTimeText(admitted.addSecs(3600)),
+                            db::demoDateTimeText(admitted.addSecs(7200))});
+        for (int r = 0; r < 4; ++r) {
+            const bool printed = !inWard || pick(50) != 0;
+            const char *section = r == 0 ? "XR" : r == 1 ? "CT" : r == 2 ? "US" : "LB";
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurseVerifiedResults (RequestNum, IDNum, StationID, "
+                                          "SectionID, ExamName, ChargeSlip, VerifiedDate, VerifiedBy, PrintedDate, "
+                                          "PrintedMark) VALUES (?, ?, ?, ?, 'EXAM', 'CS', ?, 'T', ?, ?)"),
+                           {QStringLiteral("V%1-%2").arg(id).arg(r), id, station, QLatin1String(section),
+                            db::demoDateTimeText(admitted.addSecs(7200)),
+                            printed ? QVariant(db::demoDateTimeText(admitted.addSecs(9000))) : QVariant(),
+                            printed ? QVariant(QLatin1String(section)) : QVariant()});
+        }
+    }
+    tx.commit();
+    conn.runNativeScript(QStringLiteral("ANALYZE"));
+}
+
+QString databasePath()
+{
+    static const QString path = [] {
+        hospitaldb::GeneratorOptions o;
+        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
+        if (!logs.isEmpty())
+            o.stationLogs = logs.toInt();
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_RESULTS_DB"));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QStringLiteral("ns-bench-results.db"));
+        hospitaldb::generatedDatabase(file, o);
+        db::DemoOptions opts;
+        opts.path = file;
+        opts.procedures = hospitaldb::catalog();
+        auto conn = db::DemoConnection::open(opts);
+        if (!hasResultRows(*conn))
+            addResultRows(*conn);
+        return file;
+    }();
+    return path;
+}
+
+std::unique_ptr<db::DemoConnection> open()
+{
+    db::DemoOptions o;
+    o.path = databasePath();
+    o.procedures = hospitaldb::catalog();
+    return db::DemoConnection::open(o);
+}
+
+// An admission still in a ward, with results.
+QString admissionOf(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE DcrDate IS NULL AND StationID = 'NWX' "
+                                         "ORDER BY IDNum DESC LIMIT 1"))
+        .text(0);
+}
+
+void timed(benchmark::State &state, const std::function<int()> &call)
+{
+    call();  // the translation is made once per run
+    std::vector<double> ms;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rows = call();
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(rows);
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
+    state.counters["rows"] = rows;
+}
+
+void BM_GetResults(benchmark::State &state, const char *kind)
+{
+    auto conn = open();
+    results::clsResults component;
+    component.InitConnection(*conn);
+    const QString adm = admissionOf(*conn);
+    timed(state, [&] { return component.GetResults(adm, QLatin1String(kind)).recordCount(); });
+}
+
+void BM_Procedure(benchmark::State &state, const char *procedure)
+{
+    auto conn = open();
+    const QString adm = admissionOf(*conn);
+    timed(state, [&] { return conn->callProcedure(QLatin1String(procedure), {adm}).recordCount(); });
+}
+
+void BM_VerifiedList(benchmark::State &state, int type)
+{
+    auto conn = open();
+    timed(state, [&] {
+        return type == 0 ? conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {QStringLiteral("NWX")}).recordCount()
+                         : conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"),
+                                               {QStringLiteral("NWX"), type})
+                               .recordCount();
+    });
+}
+
+void BM_Mark(benchmark::State &state)
+{
+    auto conn = open();
+    const QString request =
+        conn->runNative(QStringLiteral("SELECT RequestNum FROM STATION__tbNurseVerifiedResults WHERE SectionID = 'LB' "
+                                       "ORDER BY ResultID LIMIT 1"))
+            .text(0);
+    // Marks a request that is already printed: the same search and no change.
+    timed(state, [&] {
+        conn->callProcedure(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, QStringLiteral("LB")});
+        return 1;
+    });
+}
+
+BENCHMARK_CAPTURE(BM_GetResults, Xray, "1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GetResults, Ultrasound, "2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GetResults, CT, "3")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GetResults, Laboratory, "4")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Procedure, LabMaxCol, "STATION..sp_Nurse_GetPatient_LabResult_MaxCol")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Procedure, LabNormalValues, "STATION..sp_Nurse_GetPatient_LabResult_NormalValues")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Procedure, HeartStation, "STATION..Nurse_GetHrt")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VerifiedList, Laboratory, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VerifiedList, Xray, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mark)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    databasePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

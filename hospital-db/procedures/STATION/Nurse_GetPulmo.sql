@@ -1,0 +1,10 @@
+-- The admission's pulmonary-function results.
+CREATE PROCEDURE STATION..Nurse_GetPulmo
+    @IDNum varchar(20)
+AS
+SELECT R.RequestNum AS [TRANS. NO.], R.ExamName AS [EXAM. NAME], R.RequestDate AS [TRANS. DATE],
+       R.ResultDate AS [RESULT DATE], R.DrLastName AS [DR. LASTNAME], R.DrFirstName AS [DR. FIRSTNAME],
+       R.DrMiddleName AS [Dr. MiddleName], R.Interpretation
+FROM PULMONARY..tbPulmoResult R
+WHERE R.IDNum = @IDNum
+ORDER BY R.RequestDate, R.RequestNum;

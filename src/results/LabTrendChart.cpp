@@ -1,0 +1,69 @@
+#include "results/LabTrendChart.h"
+
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QLineSeries>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+namespace results {
+
+QImage drawLineChart(const report::LineChart &data, const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundBrush(Qt::white);
+    chart->setTitle(data.reference.isEmpty() ? QString() : QStringLiteral("Normal values: ") + data.reference);
+
+    auto *line = new QLineSeries;
+    auto *dots = new QScatterSeries;
+    dots->setMarkerSize(7);
+    double lo = 0, hi = 0;
+    QDateTime first, last;
+    for (int i = 0; i < data.points.size(); ++i) {
+        const auto &[when, value] = data.points[i];
+        line->append(qreal(when.toMSecsSinceEpoch()), value);
+        dots->append(qreal(when.toMSecsSinceEpoch()), value);
+        lo = i == 0 ? value : qMin(lo, value);
+        hi = i == 0 ? value : qMax(hi, value);
+        first = i == 0 ? when : qMin(first, when);
+        last = i == 0 ? when : qMax(last, when);
+    }
+    chart->addSeries(line);
+    chart->addSeries(dots);
+
+    auto *x = new QDateTimeAxis;
+    // Results of a few days are told apart by their time too.
+    x->setFormat(first.isValid() && first.daysTo(last) < 3 ? QStringLiteral("MM/dd hh:mm") : QStringLiteral("MM/dd/yy"));
+    x->setTitleText(QStringLiteral("Result date"));
+    if (first.isValid()) {
+        // One result still gets a readable axis: a day either side.
+        x->setRange(first.addSecs(first == last ? -86400 : -3600), last.addSecs(first == last ? 86400 : 3600));
+    }
+    auto *y = new QValueAxis;
+    const double pad = hi > lo ? (hi - lo) * 0.15 : (hi == 0 ? 1 : qAbs(hi) * 0.15);
+    y->setRange(lo - pad, hi + pad);
+    y->setTitleText(QStringLiteral("Result"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries *s : chart->series()) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+
+    QGraphicsScene scene;
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
+} // namespace results

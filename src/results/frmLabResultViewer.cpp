@@ -1,0 +1,74 @@
+#include "results/frmLabResultViewer.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "results/Labresultviewer.h"
+#include "results/ResultGrids.h"
+#include "shell/Reports.h"
+#include "shell/Session.h"
+#include "ui_frmLabResultViewer.h"
+
+namespace results {
+
+db::Recordset frmLabResultViewer::loadResults(db::Connection &conn, const QString &requestNum, const QString &chargeSlip)
+{
+    const QString req = requestNum.trimmed();
+    const QString slip = chargeSlip.trimmed();
+    if (req.isEmpty() && slip.isEmpty())
+        return db::Recordset();
+    const QString sql = QStringLiteral(
+        "SELECT R.RequestNum, R.ChargeSlip, R.SectionName, R.LabExam, R.Result, R.Unit, R.NormalValue, R.ResultDate, "
+        "R.MedTech, R.Pathologist FROM LABORATORY..tbLabResult R WHERE %1 "
+        "ORDER BY R.SectionName, R.RequestNum, R.SortOrder, R.ResultID");
+    if (!req.isEmpty())
+        return conn.open(sql.arg(QStringLiteral("R.RequestNum = ?")), {req});
+    return conn.open(sql.arg(QStringLiteral("R.ChargeSlip = ?")), {slip});
+}
+
+frmLabResultViewer::frmLabResultViewer(const Labresultviewer &viewer, const db::Recordset &results, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmLabResultViewer>()), m_viewer(viewer)
+{
+    ui->setupUi(this);
+    ui->lblPatientName->setText(viewer.PatientName);
+    ui->lblHospitalNumber->setText(viewer.HospitalNumber);
+    ui->lblIDNumber->setText(viewer.IDNumber);
+    ui->lblRoomNumber->setText(viewer.RoomNumber);
+    ui->lblAgeSex->setText(viewer.Age.trimmed() + QStringLiteral(" / ") + viewer.Sex.trimmed());
+    ui->lblSelection->setText(viewer.RequestNum.trimmed().isEmpty()
+                                  ? QStringLiteral("Charge slip ") + viewer.CSNumber.trimmed()
+                                  : QStringLiteral("Request ") + viewer.RequestNum.trimmed());
+
+    ::ui::FlexGrid &g = *ui->grdResults;
+    resetResultGrid(g, 9, QStringLiteral(" |<Request No.|<Section|<Examination|<Result|<Unit|<Normal Values|<Result Date|<Med. Tech."),
+                    {1200, 2000, 3000, 1500, 1000, 1800, 2000, 1500});
+    db::Recordset rs = results;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        appendRecord(g, rs,
+                     {QStringLiteral("RequestNum"), QStringLiteral("SectionName"), QStringLiteral("LabExam"),
+                      QStringLiteral("Result"), QStringLiteral("Unit"), QStringLiteral("NormalValue"),
+                      QStringLiteral("ResultDate"), QStringLiteral("MedTech")});
+
+    ui->cmdPrint->setEnabled(gCanPrintReport);
+    connect(ui->cmdPrint, &QPushButton::clicked, this, &frmLabResultViewer::print);
+    connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmLabResultViewer::~frmLabResultViewer() = default;
+
+void frmLabResultViewer::print()
+{
+    if (!gCanPrintReport)
+        return;
+    try {
+        m_viewer.openReport();
+        if (ShowCrystalReport(false, windowTitle(), true, false))
+            m_printed = true;
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+} // namespace results
