@@ -155,6 +155,7 @@ frmDischargeMenu::RoomCheck frmDischargeMenu::validateRoom()
     const QString text = ui->txtNewRoom->text();
     m_room.reset();
     m_validatedText.clear();
+    ui->txtNewStation->clear();
     if (text.trimmed().isEmpty())
         return RoomCheck::Unknown;
     components::PatientSearch *ps = patients::patientSearch();
