@@ -1,5 +1,6 @@
 #include "discharge/Discharge.h"
 
+#include "discharge/transfer/frmDCRInstructionMedicationSheet.h"
 #include "discharge/transfer/frmDischargeComm.h"
 #include "discharge/transfer/frmDischargeMenu.h"
 #include "discharge/transfer/frmPostDiet.h"
@@ -41,6 +42,15 @@ void registerTransfers()
         frmDischargeComm dlg(&main);
         ui::execModal(dlg);
     });
+    mdiOrMenu::setOpener(QStringLiteral("frmDCRInstructionMedicationSheet"), [](mdiOrMenu &main) {
+        frmDCRInstructionMedicationSheet dlg(&main);
+        ui::execModal(dlg);
+    });
+    patients::setChartOpener(QStringLiteral("frmDCRInstructionMedicationSheet"),
+                             [](frmFinal &chart, const patients::ChartLaunch &) {
+                                 frmDCRInstructionMedicationSheet dlg(&chart);
+                                 ui::execModal(dlg);
+                             });
     mdiOrMenu::setOpener(QStringLiteral("frmProcessNotification"), [](mdiOrMenu &main) {
         frmProcessNotification dlg(&main);
         dlg.setShowType(1);

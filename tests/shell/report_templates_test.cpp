@@ -125,6 +125,10 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          {},
          {QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("PHARMACY"), QStringLiteral("FIRST CASE RATE"),
           QStringLiteral("TOTAL AMOUNT DUE")}},
+        {"DischargeInstructions_MedicationSheet.rpt",
+         {QStringLiteral("261132"), hospital, address, QStringLiteral("MENDOZA, TEST PATIENT")}, {}, {},
+         {QStringLiteral("DISCHARGE INSTRUCTIONS AND MEDICATION SHEET"), QStringLiteral("MENDOZA, TEST PATIENT"),
+          QStringLiteral("Amlodipine 5 mg once a day"), QStringLiteral("Rest at home for one week.")}},
     };
 
     // Every ward template is in the folder, and every template of the folder
