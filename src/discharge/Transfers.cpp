@@ -3,6 +3,9 @@
 #include "discharge/transfer/frmDCRInstructionMedicationSheet.h"
 #include "discharge/transfer/frmDischargeComm.h"
 #include "discharge/transfer/frmDischargeMenu.h"
+#include "discharge/transfer/frmNotificationforHemodialysis.h"
+#include "discharge/transfer/frmPTRequestEntry.h"
+#include "discharge/transfer/frmScheduleRequestStatus.h"
 #include "discharge/transfer/frmPostDiet.h"
 #include "discharge/transfer/frmProcessNotification.h"
 #include "platform/db/Connection.h"
@@ -59,6 +62,27 @@ void registerTransfers()
     patients::setChartOpener(QStringLiteral("frmPostDiet"), [](frmFinal &chart, const patients::ChartLaunch &) {
         frmPostDiet dlg(chart.box(QStringLiteral("txtId")), chart.box(QStringLiteral("txtPno")),
                         chart.box(QStringLiteral("txtAdiet")), &chart);
+        ui::execModal(dlg);
+    });
+    // The windows the chart opens with properties set before the showing.
+    const auto withProperties = [](QDialog &dlg, const patients::ChartLaunch &launch) {
+        for (auto it = launch.properties.cbegin(); it != launch.properties.cend(); ++it)
+            dlg.setProperty(it.key().toLatin1().constData(), it.value().toString());
+    };
+    patients::setChartOpener(QStringLiteral("frmNotificationforHemodialysis"),
+                             [withProperties](frmFinal &chart, const patients::ChartLaunch &launch) {
+                                 frmNotificationforHemodialysis dlg(&chart);
+                                 withProperties(dlg, launch);
+                                 ui::execModal(dlg);
+                             });
+    patients::setChartOpener(QStringLiteral("frmPTRequestEntry"),
+                             [withProperties](frmFinal &chart, const patients::ChartLaunch &launch) {
+                                 frmPTRequestEntry dlg(&chart);
+                                 withProperties(dlg, launch);
+                                 ui::execModal(dlg);
+                             });
+    patients::setChartOpener(QStringLiteral("frmScheduleRequestStatus"), [](frmFinal &chart, const patients::ChartLaunch &) {
+        frmScheduleRequestStatus dlg(&chart);
         ui::execModal(dlg);
     });
     patients::setChartOpener(QStringLiteral("frmDischargeMenu"), [](frmFinal &chart, const patients::ChartLaunch &) {

@@ -29,6 +29,13 @@ protected:
         TransferTest::SetUp();
         discharge::registerTransfers();
     }
+    static int rowWith(ui::FlexGrid *g, const QString &admissionId)
+    {
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, 1) == admissionId)
+                return r;
+        return 0;
+    }
     QString noteStatus(const QString &admissionId)
     {
         return text(QStringLiteral("SELECT ISNULL(RecordStatus,'') + '|' + ISNULL(ProcessedBy,'') "
@@ -180,6 +187,31 @@ TEST_F(Notices, DischargeSheetsAreColouredSavedOnceAndUpdatedOnARetry)
                         "VALUES ('261160', ?, 'CNURSE', 'F')"),
          {now().addSecs(-7200)});
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261160'"), {now().addSecs(-3600)});
+    // The first print fails (no template where the program looks): the
+    // sheet is stored, the entry stays, and the retry updates that sheet.
+    {
+        frmDCRInstructionMedicationSheet first;
+        ui::FlexGrid *g = first.list();
+        first.pickRow(rowWith(g, QStringLiteral("261131")));
+        child<QPlainTextEdit>(first, QStringLiteral("txtDCRInstructions"))->setPlainText(QStringLiteral("Rest"));
+        child<QPlainTextEdit>(first, QStringLiteral("txtDCRMedications"))->setPlainText(QStringLiteral("None"));
+        app::setApplicationFolder(QStringLiteral("/nonexistent"));
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.queue({Answer::Ok, Answer::Ok});
+        EXPECT_FALSE(first.saveAndPrint());
+        EXPECT_GT(first.loadedTransNum(), 0);
+        EXPECT_FALSE(first.changed());
+        child<QLineEdit>(first, QStringLiteral("txtCheckInOn"))->setText(QStringLiteral("one week"));
+        EXPECT_TRUE(first.changed());
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.queue({Answer::Ok, Answer::Ok});
+        EXPECT_FALSE(first.saveAndPrint());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'")), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT CheckUpInOn FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'")),
+                  "one week");
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'"));
+        boxes.clear();
+    }
     // The templates of the source tree.
     app::setApplicationFolder(QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
     struct Restore {
