@@ -233,4 +233,23 @@ TEST_F(DischargeList, TheEntryTabNeedsTheNurseDischargeSettingAndTheSaveOnlySett
     EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
+TEST_F(DischargeList, TypingDropsQuotesAndUpperCasesTheReceivingHospital)
+{
+    frmDischargeComm dlg;
+    open(dlg, QStringLiteral("261131"));
+    QLineEdit *hospital = child<QLineEdit>(dlg, QStringLiteral("txtTransferTo"));
+    hospital->clear();
+    hospital->setFocus();
+    QTest::keyClicks(hospital, QStringLiteral("st. jude's"));
+    EXPECT_EQ(hospital->text(), "ST. JUDES");
+    QPlainTextEdit *dx = child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"));
+    dx->clear();
+    dx->setFocus();
+    QTest::keyClicks(dx, QStringLiteral("Crohn's"));
+    EXPECT_EQ(dx->toPlainText(), "Crohns");
+    // Pasted text keeps its quotes.
+    dx->insertPlainText(QStringLiteral(" patient's"));
+    EXPECT_EQ(dx->toPlainText(), "Crohns patient's");
+}
+
 } // namespace
