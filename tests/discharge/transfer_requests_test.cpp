@@ -301,4 +301,19 @@ TEST_F(Requests, DialyzersAreFilteredByALiteralPrefixAndARequestIsRevokedFromThe
     EXPECT_FALSE(dlg.isExpanded());
 }
 
+TEST_F(Requests, TheChartsHiddenHemoButtonHandsTheDialogItsPatient)
+{
+    frmFinal *chart = openChart(QStringLiteral("104220"), QStringLiteral("261110"));
+    EXPECT_FALSE(chart->sideButton(frmFinal::btnHemo)->isVisible());
+    dialogs.queue([](QDialog &d) {
+        auto &hemo = static_cast<frmNotificationforHemodialysis &>(d);
+        EXPECT_EQ(hemo.IdNum(), "261110");
+        EXPECT_EQ(hemo.HospNum(), "104220");
+        EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblData_0"))->text(), "CASTILLO");
+        return int(QDialog::Rejected);
+    });
+    chart->cmdNextPatient_Click(frmFinal::btnHemo);
+    EXPECT_EQ(dialogs.shownNames(), QStringList{"frmNotificationforHemodialysis"});
+}
+
 } // namespace
