@@ -39,6 +39,8 @@ CREATE TABLE BUILD_FILE..tbCoHowAdmitted (
 
 CREATE TABLE BUILD_FILE..tbCoDiet (
     DietID varchar(10) NOT NULL PRIMARY KEY,
+    -- The dietary department's standing remarks for the diet.
+    Remarks varchar(250),
     Diet varchar(100)
 );
 

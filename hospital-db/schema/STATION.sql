@@ -40,6 +40,8 @@ CREATE TABLE STATION..tbNursing_Settings (
     NWXClinicalDFSTAT bit,
     NWXAutoRemarks varchar(200),
     AssessmentMaxItems smallint,
+    -- Result and disposition of a discharge chosen from their tables.
+    isAllowShowNewResult bit,
     PHICOneDay int,
     NurseResultDispositionOnly bit
 );

@@ -65,6 +65,10 @@ QString chartFunctionName(const QString &windowName)
         {QStringLiteral("frmAdministeredMeds"), QStringLiteral("Entry for Administered Medicines")},
         {QStringLiteral("frmDoctors"), QStringLiteral("Additional doctors")},
         {QStringLiteral("frmNotificationforHemodialysis"), QStringLiteral("Notification for Hemodialysis")},
+        {QStringLiteral("frmPTRequestEntry"), QStringLiteral("Rehabilitation Medicine - Request Entry")},
+        {QStringLiteral("frmScheduleRequestStatus"), QStringLiteral("The list of operating-room requests")},
+        {QStringLiteral("frmDCRInstructionMedicationSheet"),
+         QStringLiteral("Discharge Instructions and Medications Sheet")},
         {QStringLiteral("ValidateICDCode"), QStringLiteral("The ICD 10 code search")},
     };
     return names.value(windowName, windowName);

@@ -103,6 +103,15 @@ bool IsValidPhicPatient(const QString &admissionId)
     return reportingErrors([&] { return anyRow(QStringLiteral("STATION..CheckIfValidPHICPatient"), admissionId); });
 }
 
+bool HasStayedOneDay(const QString &admissionId)
+{
+    if (anyRow(QStringLiteral("STATION..CheckIfStayedOneDay"), admissionId))
+        return true;
+    ui::msgBox(QStringLiteral("PhilHealth requires a 24 hour hospital stay: you may not proceed until the time has expired."),
+               ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
+    return false;
+}
+
 bool IsCF4Required(const QString &admissionId)
 {
     // The start date is compared as a yyyy-mm-dd text; a blank in front of

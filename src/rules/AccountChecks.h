@@ -31,6 +31,11 @@ bool IsAccountClosed(const QString &admissionId);
 // has a clearing date. Errors reach the caller.
 bool IsDepartmentCleared(const QString &admissionId, const QString &departmentCode);
 
+// Whether the admission has lasted 24 hours by the server's clock; when it
+// has not, the nurse is told that PhilHealth requires it ("Notification").
+// Errors reach the caller.
+bool HasStayedOneDay(const QString &admissionId);
+
 // Whether the final discharge order is on record (sent or processed).
 // Errors reach the caller.
 bool IsFinalDischargeOrderSent(const QString &admissionId);

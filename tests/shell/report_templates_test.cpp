@@ -180,6 +180,10 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
         {"ResultECG.rpt", {QStringLiteral("HS-261404")}, {}, {}, {QStringLiteral("ELECTROCARDIOGRAM"), QStringLiteral("SINUS TACHYCARDIA")}},
         {"VenousUpper.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("VENOUS EXAMINATION, UPPER")}},
         {"VenousLower.rpt", {QStringLiteral("HS-261402")}, {}, {}, {QStringLiteral("VENOUS EXAMINATION, LOWER")}},
+        {"DischargeInstructions_MedicationSheet.rpt",
+         {QStringLiteral("261132"), hospital, address, QStringLiteral("MENDOZA, TEST PATIENT")}, {}, {},
+         {QStringLiteral("DISCHARGE INSTRUCTIONS AND MEDICATION SHEET"), QStringLiteral("MENDOZA, TEST PATIENT"),
+          QStringLiteral("Amlodipine 5 mg once a day"), QStringLiteral("Rest at home for one week.")}},
     };
 
     // Every ward template is in the folder, and every template of the folder

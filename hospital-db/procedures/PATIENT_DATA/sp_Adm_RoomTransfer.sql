@@ -1,0 +1,22 @@
+-- Moves the patient to the room at once, at the rate given. A move to
+-- another station leaves a notification for the receiving ward to confirm
+-- (or revoke, which takes the patient back).
+CREATE PROCEDURE PATIENT_DATA..sp_Adm_RoomTransfer
+    @IDNum varchar(20),
+    @RoomID varchar(20),
+    @TransferDate datetime,
+    @UserID varchar(20),
+    @RoomRate money,
+    @TransferType varchar(1),
+    @StationID varchar(10)
+AS
+INSERT INTO PATIENT_DATA..tbRoom_Transfer_Communication (IDNum, HospNum, OriginalRoomID, DestinationRoomID,
+    OriginalStationID, DestinationStationID, RoomRate, RequestDate, RequestedBy, RecordStatus)
+SELECT P.IDNum, P.HospNum, P.RoomID, R.RoomID, P.StationID, R.StationID, @RoomRate, @TransferDate, @UserID, NULL
+FROM PATIENT_DATA..tbPatient P, BUILD_FILE..tbCoRoom R
+WHERE P.IDNum = @IDNum AND R.RoomID = @RoomID AND ISNULL(P.StationID, '') <> ISNULL(R.StationID, '');
+UPDATE PATIENT_DATA..tbPatient
+   SET RoomID = @RoomID,
+       StationID = ISNULL((SELECT TOP 1 StationID FROM BUILD_FILE..tbCoRoom WHERE RoomID = @RoomID), StationID),
+       RoomRate = @RoomRate
+ WHERE IDNum = @IDNum;

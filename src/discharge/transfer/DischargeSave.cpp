@@ -1,0 +1,142 @@
+#include "discharge/transfer/DischargeSave.h"
+
+#include "platform/components/PatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "shell/StationLog.h"
+
+namespace discharge {
+
+namespace {
+
+QDateTime toSecond(const QDateTime &dt)
+{
+    QDateTime out = dt;
+    out.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    return out;
+}
+
+QString withoutLineBreaks(QString text)
+{
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+void saveReferral(db::Connection &conn, const QString &admissionId, const QString &reason, const QString &hospital)
+{
+    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ReasonReferredTo = ?, ReferredTo = ?, HospID = ? "
+                                "WHERE IDNum = ?"),
+                 {reason.trimmed(), hospital, hospitalIdOf(conn, hospital).trimmed(), admissionId});
+}
+
+void saveHamaReason(db::Connection &conn, const QString &admissionId, const QString &reason)
+{
+    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET HAMAReason = ? WHERE IDNum = ?"),
+                 {reason.trimmed(), admissionId});
+}
+
+} // namespace
+
+bool isExemptFromStayRule(const QString &resultCode, const QString &dispositionCode)
+{
+    const QString r = resultCode.trimmed();
+    const QString d = dispositionCode.trimmed();
+    return r == QLatin1String(kResultDied) || d == QLatin1String(kDispositionTransferred)
+           || d == QLatin1String(kDispositionAbsconded) || d == QLatin1String(kDispositionHama);
+}
+
+bool isValidDischargeDate(const QDateTime &value, const QDateTime &admission, const QDateTime &serverNow)
+{
+    if (!value.isValid() || !admission.isValid() || !serverNow.isValid())
+        return false;
+    const QDateTime v = toSecond(value);
+    return toSecond(admission) <= v && v <= toSecond(serverNow);
+}
+
+std::optional<Refusal> checkFinalDiagnosis(const QString &finalDiagnosis)
+{
+    if (withoutLineBreaks(finalDiagnosis).trimmed().isEmpty())
+        return Refusal{QStringLiteral("Please enter FINAL DIAGNOSIS."), ui::Icon::Critical, Refusal::Focus::FinalDiagnosis};
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkReason(const QString &reason, const QString &what)
+{
+    const QString r = reason.trimmed();
+    if (r.isEmpty())
+        return Refusal{QStringLiteral("Please provide ") + what + QLatin1Char('.'), ui::Icon::Information,
+                       Refusal::Focus::ReasonPanel};
+    if (r.size() < 8)
+        return Refusal{QStringLiteral("Length of ") + what + QStringLiteral(" too short."), ui::Icon::Information,
+                       Refusal::Focus::ReasonPanel};
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkReasons(const QString &dispositionCode, const QString &reason, const QString &transferTo,
+                                    bool askForReasonTransfer, bool askForHamaDetails)
+{
+    const QString d = dispositionCode.trimmed();
+    if (d == QLatin1String(kDispositionTransferred) && askForReasonTransfer) {
+        if (auto refusal = checkReason(reason, QStringLiteral("reason for transfer")))
+            return refusal;
+        if (transferTo.trimmed().isEmpty())
+            return Refusal{QStringLiteral("Please provide where patient was transferred to."), ui::Icon::Critical,
+                           Refusal::Focus::ReasonPanel};
+    }
+    if (d == QLatin1String(kDispositionHama) && askForHamaDetails)
+        return checkReason(reason, QStringLiteral("reason for DAMA/HAMA"));
+    return std::nullopt;
+}
+
+QString hospitalIdOf(db::Connection &conn, const QString &hospitalName)
+{
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT HospitalID FROM BUILD_FILE..tbCoHospital WHERE HospitalName = ?"), {hospitalName.trimmed()});
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *admission, const DischargeEntry &entry,
+                          SaveMode mode, bool autoBillingDate, const QString &userId, const QString &stationCode)
+{
+    const QString id = entry.admissionId.trimmed();
+    db::Transaction tx(conn);
+    if (mode == SaveMode::Discharge) {
+        if (!admission)
+            throw db::DbError(QStringLiteral("The patient component is not available."));
+        if (!admission->DischargePatient(id, text::usDateTime(entry.dischargeDate), entry.resultCode,
+                                         entry.dispositionCode, userId.trimmed(), entry.room, entry.doctorCode)) {
+            tx.rollback();
+            return SaveOutcome::NotDischarged;
+        }
+    }
+    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
+                 {entry.finalDiagnosis.trimmed(), id});
+    if (mode == SaveMode::SaveOnly) {
+        conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DispositionID = ?, ResultID = ? WHERE IDNum = ?"),
+                     {entry.dispositionCode, entry.resultCode, id});
+    } else if (autoBillingDate) {
+        conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE() "
+                                    "WHERE IDNum = ? AND BillingDate IS NULL"),
+                     {id});
+    }
+    const QString d = entry.dispositionCode.trimmed();
+    if (d == QLatin1String(kDispositionHama)) {
+        saveReferral(conn, id, QString(), QString());
+        saveHamaReason(conn, id, entry.reason);
+    } else if (d == QLatin1String(kDispositionTransferred)) {
+        saveHamaReason(conn, id, QString());
+        saveReferral(conn, id, entry.reason, entry.transferTo);
+    } else {
+        saveReferral(conn, id, QString(), QString());
+        saveHamaReason(conn, id, QString());
+    }
+    WriteStationLog(id,
+                    stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis, entry.dispositionCode,
+                                                entry.reason, entry.transferTo),
+                    userId, stationCode);
+    tx.commit();
+    return mode == SaveMode::SaveOnly ? SaveOutcome::Saved : SaveOutcome::Discharged;
+}
+
+} // namespace discharge

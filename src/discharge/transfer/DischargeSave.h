@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/ui/MessageBox.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace components {
+class AdmissionRecord;
+}
+namespace db {
+class Connection;
+}
+
+// The discharge of a patient from the ward's discharge list: the checks of
+// what the nurse entered, the PhilHealth 24-hour stay rule and the writes,
+// apart from the window so that they can be run on their own.
+namespace discharge {
+
+// Result and disposition codes of the discharge tables.
+inline constexpr const char *kResultDied = "4";
+inline constexpr const char *kDispositionTransferred = "2";
+inline constexpr const char *kDispositionAbsconded = "3";
+inline constexpr const char *kDispositionHama = "5";
+
+// A patient who died, was transferred, absconded or left against advice
+// may leave before 24 hours whatever PhilHealth requires.
+bool isExemptFromStayRule(const QString &resultCode, const QString &dispositionCode);
+
+// A refusal of the entry, worded for the nurse.
+struct Refusal {
+    QString text;
+    ui::Icon icon = ui::Icon::Information;
+    // Where the window puts the nurse afterwards.
+    enum class Focus { None, FinalDiagnosis, ReasonPanel } focus = Focus::None;
+};
+
+// The discharge moment lies between the admission and the server's present
+// time, both ends allowed, compared to the second.
+bool isValidDischargeDate(const QDateTime &value, const QDateTime &admission, const QDateTime &serverNow);
+
+// The final diagnosis without its line breaks must not be blank.
+std::optional<Refusal> checkFinalDiagnosis(const QString &finalDiagnosis);
+
+// The reason asked for (8 characters or more, trimmed): "Please provide
+// <what>." when blank, "Length of <what> too short." when shorter.
+std::optional<Refusal> checkReason(const QString &reason, const QString &what);
+
+// The reasons a disposition requires by the station's switches: a transfer
+// its reason and receiving hospital, DAMA/HAMA its reason.
+std::optional<Refusal> checkReasons(const QString &dispositionCode, const QString &reason, const QString &transferTo,
+                                    bool askForReasonTransfer, bool askForHamaDetails);
+
+// What the nurse entered for the opened patient.
+struct DischargeEntry {
+    QString admissionId;       // trimmed
+    QString room;              // the list row's room
+    QString doctorCode;        // the list row's attending doctor
+    QDateTime dischargeDate;   // the picker's value
+    QString finalDiagnosis;    // the box as typed
+    QString resultCode;
+    QString dispositionCode;
+    QString reason;            // the reason box as typed
+    QString transferTo;        // the receiving-hospital box as typed
+};
+
+enum class SaveMode { SaveOnly, Discharge };
+enum class SaveOutcome { Saved, Discharged, NotDischarged };
+
+// Writes the entry in one transaction: in the save-only mode the final
+// diagnosis and the codes; otherwise the discharge through the patient
+// component and then the final diagnosis and (with autoBillingDate) the
+// billing date where it is still empty; in both the reasons of the
+// disposition (the other reasons emptied) and the station-log row. Any
+// failed write rolls all back and throws db::DbError. A discharge the
+// component refuses rolls back and answers NotDischarged. Texts are stored
+// as given, whatever quotes they hold.
+SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *admission, const DischargeEntry &entry,
+                          SaveMode mode, bool autoBillingDate, const QString &userId, const QString &stationCode);
+
+// The receiving hospital's code in the catalogue by its exact name
+// (trimmed); empty when the hospital is not catalogued.
+QString hospitalIdOf(db::Connection &conn, const QString &hospitalName);
+
+} // namespace discharge

@@ -1,0 +1,634 @@
+#include "discharge/transfer/frmDischargeComm.h"
+
+#include "discharge/transfer/DischargeSave.h"
+#include "discharge/transfer/TransferCommon.h"
+#include "patients/PatientContext.h"
+#include "patients/frmSearcher.h"
+#include "platform/components/PatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/ui/MessageBox.h"
+#include "rules/AccountChecks.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/StationLog.h"
+#include "shell/clsParameters.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "ui_frmDischargeComm.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+
+using discharge::transfer::info;
+
+namespace {
+
+constexpr int kListColumns = 10;
+constexpr int kListWidths[kListColumns] = {0, 0, 0, 2800, 2000, 2000, 0, 0, 0, 2000};
+constexpr int kDateColumns[] = {4, 5, 6, 9};
+
+QString firstText(const QString &sql, const db::Params &params)
+{
+    const db::Recordset rs = shell::connection().open(sql, params);
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+} // namespace
+
+frmDischargeComm::frmDischargeComm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), ui(std::make_unique<Ui::frmDischargeComm>()),
+      m_results(new QButtonGroup(this)), m_dispositions(new QButtonGroup(this))
+{
+    ui->setupUi(this);
+    const QList<QRadioButton *> results = {ui->optResults_0, ui->optResults_1, ui->optResults_2, ui->optResults_3,
+                                           ui->optResults_4};
+    for (int i = 0; i < results.size(); ++i)
+        m_results->addButton(results[i], i);
+    const QList<QRadioButton *> dispositions = {ui->optDisposition_0, ui->optDisposition_1, ui->optDisposition_2,
+                                                ui->optDisposition_3, ui->optDisposition_4, ui->optDisposition_5};
+    for (int i = 0; i < dispositions.size(); ++i)
+        m_dispositions->addButton(dispositions[i], i);
+    connect(m_results, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            onResultOption(id);
+    });
+    connect(m_dispositions, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            onDispositionOption(id);
+    });
+    connect(ui->cboDisposition, &QComboBox::textActivated, this, [this] { onDispositionList(); });
+    connect(ui->mshFlexDcrList, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) { openRow(row); });
+    connect(ui->tabDcr, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index == 0)
+            resetWindow();
+    });
+    connect(ui->lblExit_1, &QPushButton::clicked, this, &frmDischargeComm::save);
+    connect(ui->lblExit_0, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->imgLegend_1, &QToolButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdCloseHama, &QPushButton::clicked, ui->frReason, &QWidget::hide);
+    connect(ui->cmdSearchHosp, &QToolButton::clicked, this, &frmDischargeComm::searchHospital);
+    connect(ui->pctTransferred, &QToolButton::clicked, this, [this] { showReasonPanelFor(QStringLiteral("2")); });
+    connect(ui->pctHama, &QToolButton::clicked, this, [this] { showReasonPanelFor(QStringLiteral("5")); });
+    connect(ui->pctNewReason, &QToolButton::clicked, this, [this] {
+        try {
+            const QString code = GetDispositionId(ui->cboDisposition->currentText());
+            if (code == QLatin1String("2") || code == QLatin1String("5"))
+                showReasonPanelFor(code);
+        } catch (const db::DbError &e) {
+            ShowErrorMessage(e);
+        }
+    });
+    ::ui::KeyFilter::install(ui->txtTransferTo, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    installEventFilter(this);
+    ui->imgPatient->hide();
+    ui->lblPatient->hide();
+    ui->pctTransferred->hide();
+    ui->pctHama->hide();
+    ui->pctNewReason->hide();
+    ui->frmNewDisposition->hide();
+    ui->frReason->hide();
+    resetWindow();
+}
+
+frmDischargeComm::~frmDischargeComm() = default;
+
+ui::FlexGrid *frmDischargeComm::list() const
+{
+    return ui->mshFlexDcrList;
+}
+
+bool frmDischargeComm::ReadShowNewResultSetting()
+{
+    try {
+        const db::Recordset rs = shell::connection().open(
+            QStringLiteral("SELECT isnull(isAllowShowNewResult,0) as isAllowShowNewResult FROM STATION..TBNURSING_SETTINGS"));
+        return !rs.eof() && rs.boolean(0);
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmDischargeComm::clearOptions()
+{
+    for (QButtonGroup *group : {m_results, m_dispositions}) {
+        const QSignalBlocker block(group);
+        group->setExclusive(false);
+        for (QAbstractButton *b : group->buttons())
+            b->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
+void frmDischargeComm::resetWindow()
+{
+    m_loadedFinalDiagnosis.clear();
+    m_admissionId.clear();
+    m_room.clear();
+    m_doctorCode.clear();
+    m_admissionDate = QDateTime();
+    ui->txtADMDate->clear();
+    ui->txtADMTime->clear();
+    ui->tabDcr->setCurrentIndex(0);
+    ui->tabDcr->setTabEnabled(1, false);
+    ui->imgPatient->hide();
+    ui->lblPatient->hide();
+    ui->lblPatient->clear();
+    clearOptions();
+    ui->cboDisposition->setEditText(QString());
+    ui->cboResult->setEditText(QString());
+    try {
+        LoadDischargeList();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    m_override = false;
+    const bool saveOnly = gNurseResultDispositionOnly;
+    ui->lblDCRDate->setVisible(!saveOnly);
+    ui->dtpDCR_0->setVisible(!saveOnly);
+    ui->lblExit_1->setText(saveOnly ? QStringLiteral("Save") : QStringLiteral("Discharge"));
+    ui->tabDcr->setTabText(1, saveOnly ? QStringLiteral("Discharge Information") : QStringLiteral("Discharge Patient"));
+    ui->Frame2->setTitle(saveOnly ? QStringLiteral("Admission Information") : QStringLiteral("Discharge Information"));
+    if (ReadShowNewResultSetting()) {
+        ui->Frame4->hide();
+        ui->Frame5->hide();
+        ui->frmNewDisposition->show();
+        fillChoiceLists();
+    }
+}
+
+void frmDischargeComm::fillChoiceLists()
+{
+    try {
+        struct Fill {
+            QComboBox *box;
+            const char *sql;
+        } fills[] = {
+            {ui->cboDisposition, "SELECT Disposition FROM PATIENT_DATA..tbAdmDisposition WHERE Status = 1"},
+            {ui->cboResult, "SELECT Result FROM PATIENT_DATA..tbAdmResult WHERE Status = 1"},
+        };
+        for (const Fill &f : fills) {
+            db::Recordset rs = shell::connection().open(QString::fromLatin1(f.sql));
+            if (rs.isEmpty())
+                continue;
+            const QSignalBlocker block(f.box);
+            f.box->clear();
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                f.box->addItem(rs.text(0));
+            f.box->setEditText(QString());
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frmDischargeComm::LoadDischargeList()
+{
+    ui::FlexGrid *g = ui->mshFlexDcrList;
+    g->setRedraw(false);
+    g->clearGrid();
+    g->setRows(2);
+    g->setCols(kListColumns);
+    for (int c = 0; c < kListColumns; ++c)
+        g->setColWidthTwips(c, kListWidths[c]);
+    struct RedrawOn {
+        ui::FlexGrid *g;
+        ~RedrawOn() { g->setRedraw(true); }
+    } redraw{g};
+    db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"),
+                                                         {gStationCode.trimmed()});
+    g->bindRecordset(rs);
+    g->setCols(kListColumns);
+    for (int c = 0; c < kListColumns; ++c)
+        g->setColWidthTwips(c, kListWidths[c]);
+    if (rs.isEmpty()) {
+        g->setRows(2);
+        g->setEnabled(false);
+        return;
+    }
+    int row = 1;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row)
+        for (int c : kDateColumns)
+            if (c - 1 < rs.fieldCount())
+                g->setTextMatrix(row, c, text::usDateTime(rs.dateTime(c - 1)));
+    g->setEnabled(true);
+}
+
+void frmDischargeComm::openRow(int row)
+{
+    ui::FlexGrid *g = ui->mshFlexDcrList;
+    if (row < 1 || row >= g->rows() || g->textMatrix(row, 1).trimmed().isEmpty())
+        return;
+    try {
+        GetServerDateTime();
+        m_loadedFinalDiagnosis.clear();
+        m_admissionId.clear();
+        ui->txtADMDate->clear();
+        ui->txtADMTime->clear();
+        ui->txtFinalDiagnosis->clear();
+        // Another patient's reason must never be saved with this one.
+        ui->txtReason->clear();
+        ui->txtTransferTo->clear();
+        m_room.clear();
+        m_doctorCode.clear();
+        ui->imgPatient->hide();
+        ui->lblPatient->hide();
+        ui->lblPatient->clear();
+        m_loadingRow = true;
+
+        const QDateTime admitted = text::parseOldDateTime(g->textMatrix(row, 6));
+        ui->txtADMDate->setText(admitted.isValid() ? admitted.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+        ui->txtADMTime->setText(admitted.isValid() ? QLocale::c().toString(admitted, QStringLiteral("hh:mm:ss AP")) : QString());
+        m_admissionDate = admitted;
+        ui->dtpDCR_0->setDateTimeRange(admitted.isValid() ? admitted : gServerNow, gServerNow);
+        ui->dtpDCR_0->setDateTime(gServerNow);
+
+        m_admissionId = g->textMatrix(row, 1).trimmed();
+        m_room = g->textMatrix(row, 7).trimmed();
+        m_doctorCode = g->textMatrix(row, 8).trimmed();
+        ui->lblPatient->setText(g->textMatrix(row, 3).trimmed());
+        ui->lblPatient->show();
+        ui->imgPatient->show();
+
+        const QString storedResult = firstText(
+            QStringLiteral("SELECT ISNULL(ResultID,'') AS ResultID FROM PATIENT_DATA..TBPATIENT WHERE IDNUM = ?"), {m_admissionId});
+        const QString storedDisposition = firstText(
+            QStringLiteral("SELECT ISNULL(DispositionID,'') AS DispositionID FROM PATIENT_DATA..TBPATIENT WHERE IDNUM = ?"),
+            {m_admissionId});
+        if (ReadShowNewResultSetting()) {
+            const QSignalBlocker b1(ui->cboDisposition);
+            const QSignalBlocker b2(ui->cboResult);
+            ui->cboDisposition->setEditText(firstText(
+                QStringLiteral("SELECT ISNULL(Disposition,'') AS Disposition FROM PATIENT_DATA..tbadmdisposition "
+                               "WHERE dispositionid = ?"),
+                {storedDisposition.trimmed()}));
+            ui->cboResult->setEditText(firstText(
+                QStringLiteral("SELECT ISNULL(Result,'') AS Result FROM PATIENT_DATA..tbadmresult WHERE resultid = ?"),
+                {storedResult.trimmed()}));
+        }
+        clearOptions();
+        const int result = storedResult.trimmed().toInt();
+        if (result >= 1 && result <= 5)
+            m_results->button(result - 1)->setChecked(true);
+        const QString d = storedDisposition.trimmed();
+        if (d == QLatin1String("2")) {
+            ui->txtReason->setPlainText(firstText(
+                QStringLiteral("SELECT ISNULL(ReasonReferredTo,'') AS ReasonReferredTo FROM PATIENT_DATA..tbPatient "
+                               "WHERE IDNUM = ?"),
+                {m_admissionId}));
+            ui->txtTransferTo->setText(firstText(
+                QStringLiteral("SELECT ISNULL(H.HospitalName,P.ReferredTo) AS TransferredTo, P.HospID "
+                               "FROM PATIENT_DATA..tbPatient P "
+                               "LEFT OUTER JOIN Build_File..tbCoHospital H on H.HospitalID = P.HospID "
+                               "WHERE P.IDNUM = ?"),
+                {m_admissionId}));
+        } else if (d == QLatin1String("5")) {
+            ui->txtReason->setPlainText(firstText(
+                QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM PATIENT_DATA..tbPatientHistory WHERE IDNUM = ?"),
+                {m_admissionId}));
+        }
+        const int disposition = d.toInt();
+        if (disposition >= 1 && disposition <= 6)
+            m_dispositions->button(disposition - 1)->setChecked(true);
+        else
+            m_loadingRow = false;
+
+        if (components::PatientSearch *ps = patients::patientSearch()) {
+            if (ps->ValidateAdmission(m_admissionId)) {
+                ps->Admission().Refresh();
+                m_loadedFinalDiagnosis = ps->Admission().History().FinalDiagnosis;
+                ui->txtFinalDiagnosis->setPlainText(ps->Admission().History().FinalDiagnosis);
+                if (ps->Admission().AdmissionDate().isValid())
+                    m_admissionDate = ps->Admission().AdmissionDate();
+            }
+        }
+        if (gIsAllowNurseToDischarge) {
+            ui->tabDcr->setTabEnabled(1, true);
+            ui->tabDcr->setCurrentIndex(1);
+        }
+    } catch (const db::DbError &e) {
+        m_loadingRow = false;
+        ShowErrorMessage(e);
+    }
+}
+
+void frmDischargeComm::onResultOption(int index)
+{
+    if (index != 3) {
+        const QSignalBlocker block(m_dispositions);
+        if (ui->optDisposition_3->isChecked()) {
+            m_dispositions->setExclusive(false);
+            ui->optDisposition_3->setChecked(false);
+            m_dispositions->setExclusive(true);
+        }
+    }
+}
+
+void frmDischargeComm::setReasonCaption(bool required)
+{
+    m_reasonColour = required ? ui::vbColor(0x0000FF) : ui::vbColor(0xC00000);
+    ui->frReason->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; color: %1; }").arg(m_reasonColour.name()));
+}
+
+void frmDischargeComm::onDispositionOption(int index)
+{
+    if (!m_loadingRow) {
+        ui->txtReason->clear();
+        ui->txtTransferTo->clear();
+    }
+    if (index == 1 || index == 2 || index == 4 || index == 5) {
+        if (ui->optResults_3->isChecked()) {
+            const QSignalBlocker block(m_results);
+            m_results->setExclusive(false);
+            ui->optResults_3->setChecked(false);
+            m_results->setExclusive(true);
+        }
+    } else if (index == 3) {
+        ui->optResults_3->setChecked(true);
+    }
+    try {
+        if (index == 4) {
+            setReasonCaption(gParameters.AskForHAMADetails());
+            ui->txtReason->setPlainText(firstText(
+                QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM PATIENT_DATA..tbPatientHistory WHERE IDNUM = ?"),
+                {m_admissionId}));
+            ui->pctTransferred->hide();
+            ui->pctHama->show();
+            ui->frReason->setTitle(QStringLiteral("Reason for DAMA/HAMA"));
+            ui->txtTransferTo->hide();
+            ui->lblTransferTo->hide();
+            ui->cmdSearchHosp->hide();
+            ui->txtReason->setFixedHeight(ui::FlexGrid::twipsToPixels(1485));
+        } else if (index == 1) {
+            setReasonCaption(gParameters.AskForReasonTransfer());
+            ui->txtReason->setPlainText(firstText(
+                QStringLiteral("SELECT ISNULL(ReasonReferredTo,'') AS ReasonReferredTo FROM PATIENT_DATA..tbPatient WHERE IDNUM = ?"),
+                {m_admissionId}));
+            ui->txtTransferTo->setText(firstText(
+                QStringLiteral("SELECT ISNULL(H.HospitalName,P.ReferredTo) AS TransferredTo, P.HospID "
+                               "FROM PATIENT_DATA..tbPatient P "
+                               "LEFT OUTER JOIN Build_File..tbCoHospital H on H.HospitalID = P.HospID "
+                               "WHERE P.IDNUM = ?"),
+                {m_admissionId}));
+            ui->pctHama->hide();
+            ui->pctTransferred->show();
+            ui->frReason->setTitle(QStringLiteral("Reason for Transfer"));
+            ui->txtTransferTo->show();
+            ui->lblTransferTo->show();
+            ui->cmdSearchHosp->show();
+            ui->txtReason->setFixedHeight(ui::FlexGrid::twipsToPixels(825));
+        } else {
+            ui->pctTransferred->hide();
+            ui->pctHama->hide();
+            ui->frReason->hide();
+            ui->txtReason->clear();
+            ui->txtTransferTo->clear();
+        }
+        if ((index == 1 || index == 4) && !m_loadingRow)
+            ui->frReason->show();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    m_loadingRow = false;
+}
+
+void frmDischargeComm::onDispositionList()
+{
+    try {
+        if (m_loadingRow) {
+            m_loadingRow = false;
+        } else {
+            ui->txtReason->clear();
+            ui->txtTransferTo->clear();
+        }
+        const QString code = GetDispositionId(ui->cboDisposition->currentText());
+        if (code != QLatin1String("5") && code != QLatin1String("2")) {
+            ui->pctNewReason->hide();
+            ui->frReason->hide();
+            ui->txtReason->clear();
+            ui->txtTransferTo->clear();
+            return;
+        }
+        const bool transfer = code == QLatin1String("2");
+        setReasonCaption(transfer ? gParameters.AskForReasonTransfer() : gParameters.AskForHAMADetails());
+        ui->frReason->setTitle(transfer ? QStringLiteral("Reason for Transfer") : QStringLiteral("Reason for DAMA/HAMA"));
+        ui->txtTransferTo->setVisible(transfer);
+        ui->lblTransferTo->setVisible(transfer);
+        ui->cmdSearchHosp->setVisible(transfer);
+        ui->txtReason->setFixedHeight(ui::FlexGrid::twipsToPixels(transfer ? 825 : 1485));
+        ui->pctNewReason->show();
+        ui->frReason->show();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frmDischargeComm::showReasonPanelFor(const QString &dispositionCode)
+{
+    setReasonCaption(dispositionCode == QLatin1String("2") ? gParameters.AskForReasonTransfer()
+                                                           : gParameters.AskForHAMADetails());
+    ui->frReason->show();
+}
+
+void frmDischargeComm::searchHospital()
+{
+    if (!m_searcher)
+        m_searcher = std::make_unique<clsSearcher>();
+    if (m_searcher->SearchHospital(ui->txtTransferTo->text(), this))
+        ui->txtTransferTo->setText(m_searcher->Description());
+}
+
+QString frmDischargeComm::GetResultId(const QString &text)
+{
+    const QString id = firstText(QStringLiteral("SELECT ResultID FROM PATIENT_DATA..tbAdmResult WHERE Result = ?"), {text});
+    if (id.isEmpty())
+        ::ui::msgBox(QStringLiteral("Invalid selection for RESULT."), ::ui::Buttons::Ok, ::ui::Icon::Critical,
+                     QStringLiteral("Notification"));
+    return id;
+}
+
+QString frmDischargeComm::GetDispositionId(const QString &text)
+{
+    const QString id = firstText(
+        QStringLiteral("SELECT DispositionID FROM PATIENT_DATA..tbAdmDisposition WHERE Disposition = ?"), {text});
+    if (id.isEmpty())
+        ::ui::msgBox(QStringLiteral("Invalid selection for DISPOSITION."), ::ui::Buttons::Ok, ::ui::Icon::Critical,
+                     QStringLiteral("Notification"));
+    return id;
+}
+
+QString frmDischargeComm::chosenCode(QButtonGroup *group) const
+{
+    const int id = group->checkedId();
+    return id < 0 ? QString() : QString::number(id + 1);
+}
+
+bool frmDischargeComm::signIn(const QString &question)
+{
+    for (;;) {
+        if (frmTransaction_UserValidation::ask(this))
+            return true;
+        if (::ui::msgBox(question, ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
+            != ::ui::Answer::Yes)
+            return false;
+    }
+}
+
+void frmDischargeComm::save()
+{
+    if (m_admissionId.isEmpty())
+        return;
+    try {
+        // The codes come first: the stay rule's exemptions are judged by
+        // what is about to be saved, in both kinds of choice.
+        QString result, disposition;
+        const bool fromTables = ReadShowNewResultSetting();
+        if (fromTables) {
+            if (ui->cboResult->currentText().trimmed().isEmpty() || ui->cboDisposition->currentText().trimmed().isEmpty()) {
+                info(QStringLiteral("Please provide RESULT and DISPOSITION."), ::ui::Icon::Critical);
+                return;
+            }
+            result = GetResultId(ui->cboResult->currentText());
+            disposition = GetDispositionId(ui->cboDisposition->currentText());
+            if (result.isEmpty()) {
+                info(QStringLiteral("Invalid selection for RESULT."), ::ui::Icon::Critical);
+                return;
+            }
+            if (disposition.isEmpty()) {
+                info(QStringLiteral("Invalid selection for DISPOSITION."), ::ui::Icon::Critical);
+                return;
+            }
+        } else {
+            result = chosenCode(m_results);
+            disposition = chosenCode(m_dispositions);
+        }
+
+        if (gPHICOneDay && !m_override && !discharge::isExemptFromStayRule(result, disposition)) {
+            if (IsValidPhicPatient(m_admissionId) && !HasStayedOneDay(m_admissionId))
+                return;
+        }
+        m_override = false;
+
+        const bool saveOnly = gNurseResultDispositionOnly;
+        if (!saveOnly && !discharge::isValidDischargeDate(ui->dtpDCR_0->dateTime(), m_admissionDate, gServerNow)) {
+            info(QStringLiteral("Invalid discharge date."), ::ui::Icon::Exclamation);
+            return;
+        }
+        if (auto refusal = discharge::checkFinalDiagnosis(ui->txtFinalDiagnosis->toPlainText())) {
+            info(refusal->text, refusal->icon);
+            ui->txtFinalDiagnosis->setFocus();
+            if (!m_loadedFinalDiagnosis.trimmed().isEmpty())
+                ui->txtFinalDiagnosis->setPlainText(m_loadedFinalDiagnosis);
+            return;
+        }
+        if (!fromTables) {
+            if (result.isEmpty()) {
+                info(QStringLiteral("Please choose discharge result for the patient."));
+                return;
+            }
+            if (disposition.isEmpty()) {
+                info(QStringLiteral("Please choose discharge disposition for the patient."));
+                return;
+            }
+        }
+        m_resultCode = result;
+        m_dispositionCode = disposition;
+        if (auto refusal = discharge::checkReasons(disposition, ui->txtReason->toPlainText(), ui->txtTransferTo->text(),
+                                                   gParameters.AskForReasonTransfer(), gParameters.AskForHAMADetails())) {
+            info(refusal->text, refusal->icon);
+            ui->frReason->show();
+            return;
+        }
+
+        if (saveOnly) {
+            if (!signIn(QStringLiteral("Do you really want to save this information?")))
+                return;
+        } else {
+            if (::ui::msgBox(QStringLiteral("The patient is about to be discharged. Do you want to proceed?"),
+                             ::ui::Buttons::YesNo, ::ui::Icon::Critical, QStringLiteral("WARNING"))
+                != ::ui::Answer::Yes)
+                return;
+            if (!signIn(QStringLiteral("Selected patient will not be discharged. \r\n"
+                                       "Are you sure you want to discharge this patient?")))
+                return;
+        }
+
+        discharge::DischargeEntry entry;
+        entry.admissionId = m_admissionId;
+        entry.room = m_room;
+        entry.doctorCode = m_doctorCode;
+        entry.dischargeDate = ui->dtpDCR_0->dateTime();
+        entry.finalDiagnosis = ui->txtFinalDiagnosis->toPlainText();
+        entry.resultCode = result;
+        entry.dispositionCode = disposition;
+        entry.reason = ui->txtReason->toPlainText();
+        entry.transferTo = ui->txtTransferTo->text();
+        components::PatientSearch *ps = patients::patientSearch();
+        const discharge::SaveOutcome outcome = discharge::saveDischarge(
+            shell::connection(), ps ? &ps->Admission() : nullptr, entry,
+            saveOnly ? discharge::SaveMode::SaveOnly : discharge::SaveMode::Discharge, gAutoBillingDate,
+            gValidatedUserId.trimmed(), gStationCode);
+        if (outcome == discharge::SaveOutcome::NotDischarged) {
+            info(QStringLiteral("The patient could not be discharged."), ::ui::Icon::Exclamation);
+            return;
+        }
+        info(outcome == discharge::SaveOutcome::Saved ? QStringLiteral("Information successfully saved.")
+                                                      : QStringLiteral("Patient successfully discharged."));
+        resetWindow();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frmDischargeComm::shortStayOverride()
+{
+    if (!gPHICOneDay)
+        return;
+    m_override = frmTransaction_UserValidation::ask(this);
+    try {
+        stationlog::writeShortStayOverride(m_admissionId, m_override, gValidatedUserId, gStationCode);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    if (!m_override)
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text =
+        QStringLiteral("Using this feature will allow you to discharge PhilHealth or non-PhilHealth patients. ") + crlf
+        + QStringLiteral("PhilHealth requires that patients be confined for at least 24 hours in order to avail "
+                         "PhilHealth benefits.")
+        + crlf + crlf
+        + QStringLiteral("Please verify first from the patient if he/she has PhilHealth benefits before discharging.")
+        + crlf + crlf
+        + QStringLiteral("To proceed, click Yes. You will have to provide again your login information for verification.");
+    if (::ui::msgBox(text, ::ui::Buttons::YesNo, ::ui::Icon::Exclamation, QStringLiteral("Important Message"), 1)
+        != ::ui::Answer::Yes) {
+        m_override = false;
+        return;
+    }
+    save();
+}
+
+bool frmDischargeComm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        m_override = false;
+        if (key->text() == QLatin1String("'"))
+            return true;
+        if (key->key() == Qt::Key_F2) {
+            shortStayOverride();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched == ui->txtTransferTo) {
+            searchHospital();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

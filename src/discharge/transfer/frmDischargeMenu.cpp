@@ -1,0 +1,418 @@
+#include "discharge/transfer/frmDischargeMenu.h"
+
+#include "discharge/transfer/DischargeSave.h"
+#include "discharge/transfer/TransferCommon.h"
+#include "patients/PatientContext.h"
+#include "patients/frmFinal.h"
+#include "patients/frmSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
+#include "rules/AccountChecks.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/UserRights.h"
+#include "shell/clsParameters.h"
+#include "ui_frmDischargeMenu.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <type_traits>
+
+using discharge::transfer::ask;
+using discharge::transfer::info;
+
+namespace {
+
+constexpr int kDischargeTab = 0;
+constexpr int kTransferTab = 1;
+
+QDateTime toSecond(const QDateTime &dt)
+{
+    return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+}
+
+// Runs one of the chart's request-list reloads; a reload that answers
+// whether it completed is taken at its word, one that fails throws.
+template <class Reload>
+bool reloaded(Reload reload)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<Reload>, bool>)
+        return reload();
+    else {
+        reload();
+        return true;
+    }
+}
+
+} // namespace
+
+frmDischargeMenu::frmDischargeMenu(frmFinal &chart, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::frmDischargeMenu>()), m_chart(chart), m_results(new QButtonGroup(this)),
+      m_dispositions(new QButtonGroup(this))
+{
+    ui->setupUi(this);
+    const QList<QRadioButton *> results = {ui->optResults_0, ui->optResults_1, ui->optResults_2, ui->optResults_3,
+                                           ui->optResults_4};
+    for (int i = 0; i < results.size(); ++i)
+        m_results->addButton(results[i], i);
+    const QList<QRadioButton *> dispositions = {ui->optDisposition_0, ui->optDisposition_1, ui->optDisposition_2,
+                                                ui->optDisposition_3, ui->optDisposition_4, ui->optDisposition_5};
+    for (int i = 0; i < dispositions.size(); ++i)
+        m_dispositions->addButton(dispositions[i], i);
+    connect(m_results, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            onResultOption(id);
+    });
+    connect(m_dispositions, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            onDispositionOption(id);
+    });
+    connect(ui->cmdTransfer_0, &QPushButton::clicked, this, [this] { saveNewRoom(); });
+    connect(ui->cmdTransfer_1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdOptions_0, &QPushButton::clicked, this, [this] { saveDischarge(); });
+    connect(ui->cmdOptions_1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->tabMenu, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == kTransferTab)
+            ui->txtNewRoom->setFocus();
+    });
+    ::ui::KeyFilter::install(ui->txtNewRoom, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    try {
+        load();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+frmDischargeMenu::~frmDischargeMenu() = default;
+
+void frmDischargeMenu::load()
+{
+    const ChartPatientContext &patient = m_chart.patient();
+    m_admissionId = m_chart.box(QStringLiteral("txtId"));
+    m_admissionDate = patient.admissionDate;
+    m_admissionRate = patient.roomRate;
+    if (patient.admission) {
+        m_stationCode = patient.admission->Room().Station.Code;
+        ui->txtOldStation->setText(patient.admission->Room().Station.Description);
+    }
+    ui->txtOldRoom->setText(m_chart.box(QStringLiteral("txtRoom")));
+    applyTabRules();
+    if (gParameters.DisableRoomTransferNotice()) {
+        ui->lblTimeTransfer->hide();
+        ui->dtpTimeTransfer->hide();
+    }
+    const QDateTime now = GetServerDateTime();
+    ui->dtpTimeTransfer->setTime(toSecond(now).time());
+    ui->txtADMDate->setText(m_admissionDate.toString(QStringLiteral("MM/dd/yyyy")));
+    ui->txtADMTime->setText(QLocale::c().toString(m_admissionDate, QStringLiteral("hh:mm:ss AP")));
+    ui->dtpDCR_0->setDateTimeRange(toSecond(m_admissionDate.isValid() ? m_admissionDate : now), toSecond(now));
+    ui->dtpDCR_0->setDateTime(toSecond(now));
+}
+
+void frmDischargeMenu::applyTabRules()
+{
+    const bool discharge = CheckUserRight(QStringLiteral("4"));
+    const bool transfer = CheckUserRight(QStringLiteral("5"));
+    // The transfer tab is the only one shown; with the discharge right
+    // alone its controls are shown disabled, and Close stays usable.
+    m_transferUsable = transfer || !discharge;
+    for (QWidget *w : {static_cast<QWidget *>(ui->txtNewRoom), static_cast<QWidget *>(ui->dtpTimeTransfer),
+                       static_cast<QWidget *>(ui->chkAdditionBeds), static_cast<QWidget *>(ui->cmdTransfer_0)})
+        w->setEnabled(m_transferUsable);
+    ui->tabMenu->setTabVisible(kDischargeTab, false);
+    ui->tabMenu->setCurrentIndex(kTransferTab);
+}
+
+bool frmDischargeMenu::reloadPending(bool allLists)
+{
+    try {
+        if (allLists)
+            return reloaded([this] { return m_chart.Get_CanPenProc(); });
+        return reloaded([this] { return m_chart.Reload_PendingRequests(); });
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+}
+
+void frmDischargeMenu::refuseRoom(const QString &first, const QString &second)
+{
+    info(first + QStringLiteral("\n\r \n\r") + second, ::ui::Icon::Critical);
+    ui->txtNewRoom->clear();
+    ui->txtNewStation->clear();
+    m_room.reset();
+    m_validatedText.clear();
+}
+
+frmDischargeMenu::RoomCheck frmDischargeMenu::validateRoom()
+{
+    const QString text = ui->txtNewRoom->text();
+    m_room.reset();
+    m_validatedText.clear();
+    ui->txtNewStation->clear();
+    if (text.trimmed().isEmpty())
+        return RoomCheck::Unknown;
+    components::PatientSearch *ps = patients::patientSearch();
+    if (!ps || !ps->ValidateRoom(text)) {
+        ui->txtNewRoom->setFocus();
+        return RoomCheck::Unknown;
+    }
+    const components::RoomRecord room = ps->Room();
+    ui->txtNewRoom->setText(room.RoomID);
+    ui->txtNewStation->setText(room.Station.Description);
+    m_newRoomRate = room.RoomRate;
+    if (gIsValidateRoomTransfer && m_newRoomRate > m_admissionRate) {
+        refuseRoom(QStringLiteral("You can't transfer this Patient to other room at this time."),
+                   QStringLiteral("Call BILLING Department for approval of Room Transfer."));
+        return RoomCheck::Refused;
+    }
+    if (!gIsAllowRoomTransferWithPendingRequest && room.Station.Code.trimmed() != m_stationCode.trimmed()) {
+        if (!reloadPending(true)) {
+            ui->txtNewRoom->clear();
+            ui->txtNewStation->clear();
+            return RoomCheck::Refused;
+        }
+        if (m_chart.hasPendingRequests()) {
+            refuseRoom(QStringLiteral("You can`t transfer this Patient to other stations at this time! There are still "
+                                      "pending requests."),
+                       QStringLiteral("Please verify to the department(s) concerned to process your pending request(s)."));
+            return RoomCheck::Refused;
+        }
+    }
+    m_room = room;
+    m_validatedText = room.RoomID;
+    return RoomCheck::Accepted;
+}
+
+bool frmDischargeMenu::transferMomentValid(QDateTime &moment)
+{
+    const QDateTime now = toSecond(GetServerDateTime());
+    if (ui->dtpTimeTransfer->isHidden()) {
+        moment = now;
+        return true;
+    }
+    moment = QDateTime(now.date(), ui->dtpTimeTransfer->time());
+    moment = toSecond(moment);
+    if (m_admissionDate.isValid() && toSecond(m_admissionDate) <= moment && moment <= now)
+        return true;
+    info(QStringLiteral("Invalid Transfer Time."), ::ui::Icon::Critical);
+    ui->dtpTimeTransfer->setTime(toSecond(GetServerDateTime()).time());
+    ui->dtpTimeTransfer->setFocus();
+    return false;
+}
+
+bool frmDischargeMenu::saveNewRoom()
+{
+    if (!m_transferUsable)
+        return false;
+    try {
+        if (IsAccountClosed(m_admissionId))
+            return false;
+        if (ui->txtNewRoom->text().trimmed().isEmpty()) {
+            info(QStringLiteral("Please provide a new room."));
+            return false;
+        }
+        if (!m_room || ui->txtNewRoom->text() != m_validatedText) {
+            const RoomCheck check = validateRoom();
+            if (check == RoomCheck::Refused)
+                return false;
+            if (check == RoomCheck::Unknown) {
+                info(QStringLiteral("Please provide a new room."));
+                return false;
+            }
+        }
+        const QString room = m_room->RoomID;
+        QDateTime moment;
+        if (!transferMomentValid(moment))
+            return false;
+        if (!gIsAllowRoomTransferWithPendingRequest) {
+            if (!reloadPending(false))
+                return false;
+            if (m_chart.hasPendingRequests()) {
+                info(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+                return false;
+            }
+        }
+        if (!ask(QStringLiteral("Are you sure you want to transfer this patient  to Room ") + room + QLatin1Char('?')))
+            return false;
+        if (!discharge::transfer::signInOrGiveUp(this, QStringLiteral("Selected patient will not be transfered to room ")
+                                                           + room + QStringLiteral(" \r\n")
+                                                           + QStringLiteral("Are you sure you want to transfer this patient?")))
+            return false;
+        db::Decimal rate = m_newRoomRate;
+        if (ui->chkAdditionBeds->isChecked())
+            rate = rate / db::Decimal(2);
+        if (ui->dtpTimeTransfer->isHidden())
+            moment = toSecond(GetServerDateTime());
+
+        db::Connection &conn = shell::connection();
+        const bool requestOnly = gParameters.DisableRoomTransferNotice();
+        {
+            db::Transaction tx(conn);
+            if (gParameters.AllowOpenCloseTank()) {
+                const db::Recordset tank = conn.open(
+                    QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A "
+                                   "LEFT OUTER JOIN station..tbOpenCloseTank AS B ON A.idnum = B.idnum "
+                                   "WHERE A.Idnum = ? and B.Status = 1"),
+                    {m_admissionId});
+                if (!tank.isEmpty()) {
+                    tx.rollback();
+                    info(QStringLiteral("You can't transfer patient right now, please turn-off the oxygen tank in Post Charges."),
+                         ::ui::Icon::Critical);
+                    return false;
+                }
+            }
+            if (requestOnly) {
+                conn.callProcedure(QStringLiteral("STATION..NurseReq_RmTransfer"),
+                                   {m_admissionId, room, moment, gValidatedUserId.trimmed(), rate, QStringLiteral("1")});
+            } else {
+                conn.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                                   {m_admissionId, room, moment, gValidatedUserId, rate, QStringLiteral("1"), gStationCode});
+                const db::Recordset kept =
+                    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {m_admissionId});
+                if (!kept.isEmpty())
+                    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                                       {m_admissionId, gValidatedUserId, QStringLiteral("R")});
+            }
+            tx.commit();
+        }
+        info(requestOnly ? QStringLiteral("Request for room transfer to ") + room + QStringLiteral(" sent.")
+                         : QStringLiteral("Patient successfully transfered to ") + room + QLatin1Char('.'));
+        m_transferred = true;
+        accept();
+        m_chart.close();
+        if (frmSearch *list = frmSearch::instance())
+            list->chartClosed();
+        return true;
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+}
+
+void frmDischargeMenu::onResultOption(int index)
+{
+    if (index != 3 && ui->optDisposition_3->isChecked()) {
+        const QSignalBlocker block(m_dispositions);
+        m_dispositions->setExclusive(false);
+        ui->optDisposition_3->setChecked(false);
+        m_dispositions->setExclusive(true);
+    }
+}
+
+void frmDischargeMenu::onDispositionOption(int index)
+{
+    if (index == 3) {
+        ui->optResults_3->setChecked(true);
+    } else if (ui->optResults_3->isChecked()) {
+        const QSignalBlocker block(m_results);
+        m_results->setExclusive(false);
+        ui->optResults_3->setChecked(false);
+        m_results->setExclusive(true);
+    }
+}
+
+bool frmDischargeMenu::saveDischarge()
+{
+    try {
+        db::Connection &conn = shell::connection();
+        const db::Recordset notice = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {m_admissionId});
+        if (notice.isEmpty()) {
+            info(QStringLiteral("You are not allowed to discharge this patient. Please process/send first the Discharge "
+                                "Order to Billing Dept."),
+                 ::ui::Icon::Exclamation);
+            return false;
+        }
+        if (notice.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P")) {
+            info(QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing to print the "
+                                "Processing Sheet."),
+                 ::ui::Icon::Exclamation);
+            return false;
+        }
+        if (!discharge::isValidDischargeDate(ui->dtpDCR_0->dateTime(), m_admissionDate, gServerNow)) {
+            info(QStringLiteral("Please provide a valid discharge date."), ::ui::Icon::Exclamation);
+            return false;
+        }
+        if (!conn.callProcedure(QStringLiteral("STATION..List_PendingRequest"), {m_admissionId}).isEmpty()) {
+            info(QStringLiteral("Patient has pending request(s)! Can't discharge this patient."), ::ui::Icon::Exclamation);
+            return false;
+        }
+        const int r = m_results->checkedId();
+        const int d = m_dispositions->checkedId();
+        // A discharge without its result or disposition would leave the
+        // stay unclassified for the records office.
+        if (r < 0) {
+            info(QStringLiteral("Please choose discharge result for the patient."));
+            return false;
+        }
+        if (d < 0) {
+            info(QStringLiteral("Please choose discharge disposition for the patient."));
+            return false;
+        }
+        if (!discharge::transfer::signInOrGiveUp(this,
+                                                 QStringLiteral("Selected charge(s) will not be saved. \r\n"
+                                                                "Do you really want to discharge the patient?"),
+                                                 ::ui::Icon::Information))
+            return false;
+        const QString when = text::usDateTime(ui->dtpDCR_0->dateTime());
+        if (!ask(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"), ::ui::Icon::Critical,
+                 QStringLiteral("WARNING")))
+            return false;
+        components::PatientSearch *ps = patients::patientSearch();
+        if (!ps)
+            throw db::DbError(QStringLiteral("The patient component is not available."));
+        {
+            db::Transaction tx(conn);
+            if (!ps->Admission().DischargePatient(m_admissionId, when, QString::number(r + 1), QString::number(d + 1),
+                                                  gValidatedUserId.trimmed(), m_chart.box(QStringLiteral("txtRoom")),
+                                                  m_chart.patient().attendingDoctorCode)) {
+                tx.rollback();
+                info(QStringLiteral("The patient could not be discharged."), ::ui::Icon::Exclamation);
+                return false;
+            }
+            if (!conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {m_admissionId}).isEmpty())
+                conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                                   {m_admissionId, gValidatedUserId, QStringLiteral("D")});
+            tx.commit();
+        }
+        ::ui::msgBox(QStringLiteral("Patient Successfully Discharged ."));
+        accept();
+        return true;
+    } catch (const db::DbError &e) {
+        ::ui::msgBox(QStringLiteral("Error While Discharging Patient  ") + e.description(), ::ui::Buttons::Ok,
+                     ::ui::Icon::None, QStringLiteral("Warning"));
+        return false;
+    }
+}
+
+bool frmDischargeMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->text() == QLatin1String("'"))
+            return true;
+        if (watched == ui->txtNewRoom && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            try {
+                validateRoom();
+            } catch (const db::DbError &e) {
+                ShowErrorMessage(e);
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == ui->txtNewRoom) {
+        if (!ui->txtNewRoom->text().trimmed().isEmpty() && ui->txtNewRoom->text() != m_validatedText) {
+            try {
+                validateRoom();
+            } catch (const db::DbError &e) {
+                ShowErrorMessage(e);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,294 @@
+#include "discharge/transfer/frmNotificationforHemodialysis.h"
+
+#include "discharge/transfer/TransferCommon.h"
+#include "patients/PatientContext.h"
+#include "platform/components/PatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "rules/clsCodeSearch.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Components.h"
+#include "shell/Session.h"
+#include "ui_frmNotificationforHemodialysis.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+
+using discharge::transfer::ask;
+using discharge::transfer::info;
+
+namespace {
+
+constexpr int kRequestColumns = 11;
+constexpr int kRequestWidths[kRequestColumns] = {0, 1000, 1000, 2500, 2000, 2000, 1000, 1000, 1500, 1500, 1000};
+
+int checkedIndex(const QList<QRadioButton *> &options)
+{
+    for (int i = 0; i < options.size(); ++i)
+        if (options[i]->isChecked())
+            return i;
+    return 0;
+}
+
+} // namespace
+
+frmNotificationforHemodialysis::frmNotificationforHemodialysis(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmNotificationforHemodialysis>())
+{
+    ui->setupUi(this);
+    ui->txtDialyzer_1->hide();
+    ui->txtConsultant_1->hide();
+    ui->txtResident_1->hide();
+    ui->Picture6->hide();
+    ui->fraList->hide();
+    ui->optAccessType_0->setChecked(true);
+    ui->optDialysate_0->setChecked(true);
+    ui->optTransaction_0->setChecked(true);
+    connect(ui->cmdDialyzer, &QToolButton::clicked, this, [this] {
+        LoadDialyzerList();
+        ui->Picture6->show();
+        ui->mshflexDialyzer->setFocus();
+    });
+    connect(ui->mshflexDialyzer, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) { pickDialyzer(row); });
+    connect(ui->cmdConsultant, &QToolButton::clicked, this, [this] { lookUpDoctor(0); });
+    connect(ui->cmdResident, &QToolButton::clicked, this, [this] { lookUpDoctor(1); });
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { save(); });
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdList, &QPushButton::clicked, this, &frmNotificationforHemodialysis::toggleList);
+    connect(ui->mshflexLsitHemodialysis, &ui::FlexGrid::cellDoubleClickedAt, this,
+            [this](int row, int) { revokeRow(row); });
+    for (QWidget *w : {static_cast<QWidget *>(ui->txtDialyzer_0), static_cast<QWidget *>(ui->txtConsultant_0),
+                       static_cast<QWidget *>(ui->txtResident_0), static_cast<QWidget *>(ui->mshflexDialyzer)})
+        w->installEventFilter(this);
+}
+
+frmNotificationforHemodialysis::~frmNotificationforHemodialysis() = default;
+
+ui::FlexGrid *frmNotificationforHemodialysis::dialyzers() const
+{
+    return ui->mshflexDialyzer;
+}
+
+ui::FlexGrid *frmNotificationforHemodialysis::requests() const
+{
+    return ui->mshflexLsitHemodialysis;
+}
+
+bool frmNotificationforHemodialysis::isExpanded() const
+{
+    return !ui->fraList->isHidden();
+}
+
+void frmNotificationforHemodialysis::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded)
+        load();
+}
+
+void frmNotificationforHemodialysis::load()
+{
+    m_loaded = true;
+    try {
+        const QDateTime now = GetServerDateTime();
+        ui->dtpHemo_0->setMinimumDate(now.date());
+        ui->dtpHemo_0->setDate(now.date());
+        ui->dtpHemo_1->setTime(now.addSecs(3600).time());
+        LoadDialyzerList();
+        LoadPatientDetails();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    ui->fraList->hide();
+}
+
+void frmNotificationforHemodialysis::LoadPatientDetails()
+{
+    components::PatientSearch *ps = patients::patientSearch();
+    // The admission is read for this window alone: the component's current
+    // admission belongs to whoever validated it last.
+    std::unique_ptr<components::AdmissionRecord> adm = ps ? ps->FindAdmission(m_idNum.trimmed()) : nullptr;
+    if (adm) {
+        const components::PatientRecord &p = adm->Patient();
+        ui->lblData_0->setText(p.Lastname.trimmed());
+        ui->lblData_1->setText(p.FirstName.trimmed());
+        ui->lblData_2->setText(p.MiddleName.trimmed());
+        ui->lblData_3->setText(p.BirthDate.isValid() ? ::text::usDate(p.BirthDate.date()) : QString());
+        ui->lblData_4->setText(adm->Age());
+        ui->lblData_5->setText(p.Sex == QLatin1String("M") ? QStringLiteral("MALE") : QStringLiteral("FEMALE"));
+        ui->lblData_6->setText(adm->Room().Station.Code);
+        ui->lblData_7->setText(adm->Room().RoomID);
+        ui->txtDiagnosis->setPlainText(adm->History().AdmittingDiagnosis);
+    }
+    const db::Recordset rs = shell::connection().open(
+        QStringLiteral("select isnull(patientclass,'') as PatientClass from PATIENT_DATA..tbPatient2 where idnum = ?"),
+        {m_idNum.trimmed()});
+    if (!rs.eof())
+        ui->lblData_8->setText(rs.text(0) == QLatin1String("P") ? QStringLiteral("P-ay Patient")
+                                                                : QStringLiteral("S-ervice Patient"));
+}
+
+void frmNotificationforHemodialysis::LoadDialyzerList()
+{
+    ui::FlexGrid *g = ui->mshflexDialyzer;
+    g->setRedraw(false);
+    g->clearGrid();
+    g->setRows(2);
+    g->setCols(3);
+    try {
+        const db::Recordset rs = shell::connection().open(
+            QStringLiteral("Select DialyzerID AS Code,Description from HEMODIALYSIS..tbHemoDialyzer "
+                           "where description like ? ESCAPE '\\' Order by Description"),
+            {clsCodeSearch::likePrefix(ui->txtDialyzer_0->text())});
+        g->bindRecordset(rs);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    g->setFormatString(QStringLiteral(" |<Code  |<Description"));
+    g->setColWidthTwips(0, 1);
+    g->setColWidthTwips(1, 600);
+    g->setColWidthTwips(2, 2500);
+    g->setRedraw(true);
+}
+
+void frmNotificationforHemodialysis::pickDialyzer(int row)
+{
+    ui::FlexGrid *g = ui->mshflexDialyzer;
+    if (row < 1 || row >= g->rows() || g->textMatrix(row, 1).isEmpty())
+        return;
+    ui->txtDialyzer_0->setText(g->textMatrix(row, 2));
+    ui->txtDialyzer_1->setText(g->textMatrix(row, 1));
+    ui->Picture6->hide();
+}
+
+void frmNotificationforHemodialysis::lookUpDoctor(int which)
+{
+    QLineEdit *shown = which == 0 ? ui->txtConsultant_0 : ui->txtResident_0;
+    QLineEdit *code = which == 0 ? ui->txtConsultant_1 : ui->txtResident_1;
+    try {
+        auto *search = dynamic_cast<clsCodeSearch *>(gCodeSearch.get());
+        if (!search)
+            throw db::DbError(QStringLiteral("The code search component is not available."));
+        if (!search->SearchListing(shown->text(), clsCodeSearch::Doctors))
+            return;
+        code->setText(search->DoctorRecord.ResultCode);
+        shown->setText(search->DoctorRecord.Lastname.trimmed() + QStringLiteral(", ") + search->DoctorRecord.FirstName.trimmed());
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+bool frmNotificationforHemodialysis::save()
+{
+    const QString access = QString::number(checkedIndex({ui->optAccessType_0, ui->optAccessType_1, ui->optAccessType_2,
+                                                         ui->optAccessType_3, ui->optAccessType_4, ui->optAccessType_5}));
+    const QString dialysate = QString::number(
+        checkedIndex({ui->optDialysate_0, ui->optDialysate_1, ui->optDialysate_2, ui->optDialysate_3, ui->optDialysate_4}));
+    try {
+        db::Connection &conn = shell::connection();
+        db::Transaction tx(conn);
+        const db::Recordset pending = conn.open(
+            QStringLiteral("Select Transdate from HEMODIALYSIS..tbHemo_Communication "
+                           "where idnum = ? and isnull(recordstatus,'') = ''"),
+            {m_idNum.trimmed()});
+        if (!pending.eof()) {
+            tx.rollback();
+            ::ui::msgBox(QStringLiteral("A notification was previously sent to HEMODIALYSIS at ")
+                             + ::text::oldDateText(pending.dateTime(0)).trimmed() + QStringLiteral("  and it is Pending."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Question, QStringLiteral("Confirmation"));
+            return false;
+        }
+        const QDateTime now = GetServerDateTime();
+        const QDateTime treatment(ui->dtpHemo_0->date(), ui->dtpHemo_1->time());
+        conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"),
+                           {m_hospNum, m_idNum, now, ui->lblData_6->text(), ui->lblData_7->text(),
+                            ui->lblData_8->text().left(1), treatment, ui->txtDuration->text(), access,
+                            ui->txtDialyzer_1->text(), ui->txtConsultant_1->text(), ui->txtResident_1->text(),
+                            ui->txtDiagnosis->toPlainText(), dialysate, ui->txtHeparin->text(), ui->txtOthers->toPlainText(),
+                            ui->txtPS->text(), ui->optTransaction_1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                            QStringLiteral("I")});
+        tx.commit();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+    info(QStringLiteral("Hemodialysis notification successfully sent."));
+    accept();
+    return true;
+}
+
+void frmNotificationforHemodialysis::toggleList()
+{
+    if (isExpanded()) {
+        ui->fraList->hide();
+        return;
+    }
+    ui->fraList->show();
+    LoadHemodialysisRequests();
+}
+
+void frmNotificationforHemodialysis::LoadHemodialysisRequests()
+{
+    ui::FlexGrid *g = ui->mshflexLsitHemodialysis;
+    g->clearGrid();
+    g->setRows(2);
+    g->setCols(kRequestColumns);
+    try {
+        const db::Recordset rs =
+            shell::connection().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_Hemodialysis_Request"), {gStationCode});
+        g->bindRecordset(rs);
+        for (int c = 0; c < kRequestColumns && c < g->cols(); ++c)
+            g->setColWidthTwips(c, kRequestWidths[c]);
+        g->setEnabled(!rs.isEmpty());
+    } catch (const db::DbError &e) {
+        g->setEnabled(false);
+        ShowErrorMessage(e);
+    }
+}
+
+void frmNotificationforHemodialysis::revokeRow(int row)
+{
+    ui::FlexGrid *g = ui->mshflexLsitHemodialysis;
+    if (!g->isEnabled() || row < 1 || row >= g->rows())
+        return;
+    if (!ask(QStringLiteral("Are you sure you want to revoke this request?")))
+        return;
+    try {
+        shell::connection().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"),
+                                          {g->textMatrix(row, 2).trimmed()});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    ::ui::msgBox(QStringLiteral("Request Successfully Revoked."));
+    LoadHemodialysisRequests();
+}
+
+bool frmNotificationforHemodialysis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == ui->txtDialyzer_0) {
+                LoadDialyzerList();
+                ui->Picture6->show();
+                ui->mshflexDialyzer->setFocus();
+                return true;
+            }
+            if (watched == ui->txtConsultant_0 || watched == ui->txtResident_0) {
+                lookUpDoctor(watched == ui->txtConsultant_0 ? 0 : 1);
+                return true;
+            }
+            if (watched == ui->mshflexDialyzer) {
+                pickDialyzer(ui->mshflexDialyzer->row());
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == ui->mshflexDialyzer) {
+        ui->Picture6->hide();
+    }
+    return QDialog::eventFilter(watched, event);
+}

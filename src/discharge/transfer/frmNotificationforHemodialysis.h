@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmNotificationforHemodialysis;
+}
+namespace ui {
+class FlexGrid;
+}
+
+// "Notification for Hemodialysis": tells the dialysis unit that the chart's
+// patient needs a treatment (unless an earlier notice is still pending),
+// and lists the station's notices, revoking one on a double-click.
+class frmNotificationforHemodialysis : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString IdNum READ IdNum WRITE setIdNum)
+    Q_PROPERTY(QString HospNum READ HospNum WRITE setHospNum)
+public:
+    explicit frmNotificationforHemodialysis(QWidget *parent = nullptr);
+    ~frmNotificationforHemodialysis() override;
+
+    QString IdNum() const { return m_idNum; }
+    void setIdNum(const QString &v) { m_idNum = v; }
+    QString HospNum() const { return m_hospNum; }
+    void setHospNum(const QString &v) { m_hospNum = v; }
+
+    // The window's loading (done when it is shown).
+    void load();
+    // The dialyzers whose description begins with the box's text.
+    void LoadDialyzerList();
+    void pickDialyzer(int row);
+    // The consultant (0) or resident (1) look-up.
+    void lookUpDoctor(int which);
+    // "Save & Send Notification to Hemo"; answers whether it was sent.
+    bool save();
+    // "List of Request Entered": expands (and loads) or collapses.
+    void toggleList();
+    bool isExpanded() const;
+    // A double-click on the request list.
+    void revokeRow(int row);
+
+    ui::FlexGrid *dialyzers() const;
+    ui::FlexGrid *requests() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void LoadPatientDetails();
+    void LoadHemodialysisRequests();
+
+    std::unique_ptr<Ui::frmNotificationforHemodialysis> ui;
+    QString m_idNum;
+    QString m_hospNum;
+    bool m_loaded = false;
+};

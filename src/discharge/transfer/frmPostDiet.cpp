@@ -1,0 +1,133 @@
+#include "discharge/transfer/frmPostDiet.h"
+
+#include "discharge/transfer/TransferCommon.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "rules/clsCodeSearch.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Components.h"
+#include "shell/Session.h"
+#include "shell/StationLog.h"
+#include "shell/clsParameters.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "ui_frmPostDiet.h"
+
+#include <QKeyEvent>
+
+frmPostDiet::frmPostDiet(const QString &admissionId, const QString &hospitalNumber, const QString &currentDiet,
+                         QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::frmPostDiet>()),
+      m_admissionId(admissionId), m_hospitalNumber(hospitalNumber)
+{
+    ui->setupUi(this);
+    ui->txtDietCode->hide();
+    ui->txtOldDiet->setText(currentDiet);
+    connect(ui->cmdSearchDiet, &QToolButton::clicked, this, [this] { searchDiet(QString()); });
+    connect(ui->Command1_0, &QPushButton::clicked, this, [this] { save(); });
+    connect(ui->Command1_1, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    load();
+}
+
+frmPostDiet::~frmPostDiet() = default;
+
+QString frmPostDiet::newDiet() const
+{
+    return ui->txtNewDiet->text();
+}
+
+void frmPostDiet::load()
+{
+    ui->chkCounsel->setVisible(gParameters.showDietCounsel());
+    try {
+        db::Connection &conn = shell::connection();
+        const db::Recordset rs = conn.open(
+            QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ?"), {m_admissionId.trimmed()});
+        ui->txtDietCode->setText(rs.eof() ? QString() : rs.text(0));
+        ui->txtRemarks->setPlainText(rs.eof() ? QString() : rs.text(1));
+        m_remarksAtOpening = ui->txtRemarks->toPlainText();
+        if (gParameters.showDietCounsel())
+            ui->chkCounsel->setChecked(
+                !conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 WHERE isDietCounseling = '1' AND IDnum = ?"),
+                           {m_admissionId.trimmed()})
+                     .isEmpty());
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frmPostDiet::searchDiet(const QString &filter)
+{
+    try {
+        auto *search = dynamic_cast<clsCodeSearch *>(gCodeSearch.get());
+        if (!search)
+            throw db::DbError(QStringLiteral("The code search component is not available."));
+        if (!search->SearchListing(filter, clsCodeSearch::Diets))
+            return;
+        const clsCodeSearch::clsListingRecord &diet = search->Record(clsCodeSearch::Diets);
+        ui->txtNewDiet->setText(diet.field(QStringLiteral("Diet")));
+        ui->txtDietCode->setText(diet.ResultCode);
+        ui->txtRemarks->setPlainText(diet.field(QStringLiteral("Remarks")));
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+bool frmPostDiet::save()
+{
+    if (ui->txtDietCode->text().isEmpty()) {
+        searchDiet(QString());
+        return false;
+    }
+    const QString extraMeal = ui->chkExtraMeal->isChecked() ? QStringLiteral("Y") : QString();
+    const QString counsel = ui->chkCounsel->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    QDateTime stamp;
+    try {
+        stamp = GetServerDateTime();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+    if (!frmTransaction_UserValidation::ask(this))
+        return false;
+    const QString remarks = ui->txtRemarks->toPlainText();
+    // The dietary department's application reads the remarks with
+    // backticks in place of apostrophes.
+    QString sentRemarks = remarks;
+    sentRemarks.replace(QLatin1Char('\''), QLatin1Char('`'));
+    db::Params args = {m_admissionId, m_hospitalNumber, ui->txtDietCode->text(), stamp, sentRemarks, gValidatedUserName,
+                       extraMeal};
+    if (gParameters.showDietCounsel())
+        args.append(counsel);
+    try {
+        db::Connection &conn = shell::connection();
+        db::Transaction tx(conn);
+        conn.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), args);
+        SaveStationLogs(m_admissionId,
+                        stationlog::dietRemark(ui->txtOldDiet->text(), m_remarksAtOpening, ui->txtNewDiet->text(), remarks),
+                        gValidatedUserId, gStationCode);
+        tx.commit();
+    } catch (const db::DbError &e) {
+        ::ui::msgBox(QStringLiteral("Error While Saving New Diet  ") + e.description());
+        return false;
+    }
+    discharge::transfer::info(QStringLiteral("Successfully updated patient's diet."));
+    accept();
+    return true;
+}
+
+bool frmPostDiet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->text() == QLatin1String("'"))
+            return true;
+        if (watched == ui->txtNewDiet && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            searchDiet(ui->txtNewDiet->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,135 @@
+#include "discharge/transfer/frmScheduleRequestStatus.h"
+
+#include "discharge/transfer/TransferCommon.h"
+#include "patients/frmSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/Session.h"
+#include "ui_frmScheduleRequestStatus.h"
+
+using discharge::transfer::ask;
+using discharge::transfer::info;
+
+namespace {
+
+constexpr int kColumns = 10;
+constexpr int kWidths[kColumns] = {1, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 1000, 500};
+
+} // namespace
+
+frmScheduleRequestStatus::frmScheduleRequestStatus(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmScheduleRequestStatus>())
+{
+    ui->setupUi(this);
+    ui->fraPendingRequest->hide();
+    connect(ui->mshflexPending, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
+        if (row >= 1) {
+            ui->mshflexPending->setRow(row);
+            ui->cmdPending_1->setEnabled(true);
+            showPosition();
+        }
+    });
+    connect(ui->cmdPending_1, &QPushButton::clicked, this, [this] { revoke(); });
+    connect(ui->cmdPending_2, &QPushButton::clicked, this, &QDialog::reject);
+    loadList();
+}
+
+frmScheduleRequestStatus::~frmScheduleRequestStatus() = default;
+
+ui::FlexGrid *frmScheduleRequestStatus::list() const
+{
+    return ui->mshflexPending;
+}
+
+QString frmScheduleRequestStatus::recordPosition() const
+{
+    return ui->lblRecNum->text();
+}
+
+void frmScheduleRequestStatus::showPosition()
+{
+    const ui::FlexGrid *g = ui->mshflexPending;
+    ui->lblRecNum->setText(frmSearch::recNumText(g->row(), g->rows() - 1));
+}
+
+void frmScheduleRequestStatus::loadList()
+{
+    ui::FlexGrid *g = ui->mshflexPending;
+    g->clearGrid();
+    g->setCols(kColumns);
+    g->setRows(2);
+    for (int c = 0; c < kColumns; ++c)
+        g->setColWidthTwips(c, kWidths[c]);
+    try {
+        const db::Recordset rs =
+            shell::connection().callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {gStationCode});
+        if (!rs.isEmpty()) {
+            g->bindRecordset(rs);
+            g->setCols(kColumns);
+            for (int c = 0; c < kColumns; ++c)
+                g->setColWidthTwips(c, kWidths[c]);
+            ui->fraPendingRequest->show();
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    const bool empty = g->textMatrix(1, 1).isEmpty();
+    g->setEnabled(!(empty && g->rows() <= 2));
+    if (!empty) {
+        showPosition();
+        colourRows();
+    }
+    ui->cmdPending_1->setEnabled(false);
+}
+
+void frmScheduleRequestStatus::colourRows()
+{
+    ui::FlexGrid *g = ui->mshflexPending;
+    for (int r = 1; r < g->rows(); ++r) {
+        // The colour follows the state whatever its letter case and blanks.
+        const QString state = g->textMatrix(r, 8).trimmed().toUpper();
+        QColor colour;
+        if (state == QLatin1String("REVOKED"))
+            colour = ::ui::vbColor(0x0000FF);
+        else if (state == QLatin1String("CONFIRMED"))
+            colour = ::ui::vbColor(0xC00000);
+        else
+            continue;
+        for (int c = 0; c < g->cols(); ++c)
+            g->setCellForeColor(r, c, colour);
+    }
+}
+
+bool frmScheduleRequestStatus::revoke()
+{
+    ui::FlexGrid *g = ui->mshflexPending;
+    const int row = g->row();
+    if (row < 1 || g->textMatrix(row, 1).isEmpty())
+        return false;
+    // A confirmed or revoked request is refused whatever the letter case
+    // the operating room wrote its state in.
+    const QString state = g->textMatrix(row, 8).trimmed().toUpper();
+    if (state == QLatin1String("CONFIRMED")) {
+        info(QStringLiteral("Can't revoke this request! It is already been CONFIRMED."), ::ui::Icon::Exclamation);
+        return false;
+    }
+    if (state == QLatin1String("REVOKED")) {
+        info(QStringLiteral("Can't revoke this request! It is already been REVOKED."), ::ui::Icon::Exclamation);
+        return false;
+    }
+    if (!ask(QStringLiteral("Are you sure to revoke  this request?")))
+        return false;
+    try {
+        shell::connection().callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                                          {g->textMatrix(row, 6), g->textMatrix(row, 7), shell::employeeCode(),
+                                           g->textMatrix(row, 9).trimmed().toInt()});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+    info(QStringLiteral("OR Schedule request successfully revoked."), ::ui::Icon::Exclamation);
+    loadList();
+    return true;
+}

@@ -1,0 +1,382 @@
+#include "TransferFixture.h"
+
+#include "discharge/transfer/DischargeSave.h"
+#include "discharge/transfer/frmDischargeComm.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using testsupport::child;
+using testsupport::TransferTest;
+using ui::Answer;
+
+namespace {
+
+const QString kStayMessage =
+    QStringLiteral("PhilHealth requires a 24 hour hospital stay: you may not proceed until the time has expired.");
+
+class DischargeSave : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        signIn(QStringLiteral("CNURSE"));
+        gServerNow = now();
+        // The seeded ready patients, pinned to the test's clock.
+        readyForDischarge(QStringLiteral("261131"), 30);
+        readyForDischarge(QStringLiteral("261132"), 10);
+    }
+    void useTableChoices(bool on)
+    {
+        exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET isAllowShowNewResult = ?"), {on ? 1 : 0});
+    }
+    static void open(frmDischargeComm &dlg, const QString &admissionId)
+    {
+        ui::FlexGrid *g = dlg.list();
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, 1).trimmed() == admissionId) {
+                dlg.openRow(r);
+                gServerNow = now();
+                return;
+            }
+        ADD_FAILURE() << "not listed: " << admissionId.toStdString();
+    }
+    // Chooses result and disposition by their codes ("" chooses none) in the
+    // window's current kind of choice.
+    static void choose(frmDischargeComm &dlg, bool fromTables, const QString &result, const QString &disposition)
+    {
+        static const QStringList results = {"Recovered", "Improved", "Unimproved", "Died", "Diagnosis Only"};
+        static const QStringList dispositions = {"Discharged", "Transferred", "Absconded", "Autopsied", "DAMA/HAMA", "HPR"};
+        if (fromTables) {
+            child<QComboBox>(dlg, QStringLiteral("cboResult"))
+                ->setEditText(result.isEmpty() ? QString() : results.value(result.toInt() - 1, result));
+            QComboBox *d = child<QComboBox>(dlg, QStringLiteral("cboDisposition"));
+            d->setEditText(disposition.isEmpty() ? QString() : dispositions.value(disposition.toInt() - 1, disposition));
+            return;
+        }
+        if (!result.isEmpty())
+            child<QRadioButton>(dlg, QStringLiteral("optResults_%1").arg(result.toInt() - 1))->setChecked(true);
+        if (!disposition.isEmpty())
+            child<QRadioButton>(dlg, QStringLiteral("optDisposition_%1").arg(disposition.toInt() - 1))->setChecked(true);
+    }
+    static void enter(frmDischargeComm &dlg, const QString &finalDiagnosis, const QString &reason = QString(),
+                      const QString &transferTo = QString())
+    {
+        child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"))->setPlainText(finalDiagnosis);
+        child<QPlainTextEdit>(dlg, QStringLiteral("txtReason"))->setPlainText(reason);
+        child<QLineEdit>(dlg, QStringLiteral("txtTransferTo"))->setText(transferTo);
+    }
+    bool discharged(const QString &admissionId)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = ? AND DcrDate IS NOT NULL"),
+                      {admissionId})
+               > 0;
+    }
+    QString patientText(const char *column, const QString &admissionId)
+    {
+        return text(QStringLiteral("SELECT ISNULL(%1,'') FROM PATIENT_DATA..tbPatient WHERE IDNum = ?").arg(QLatin1String(column)),
+                    {admissionId});
+    }
+    QString historyText(const char *column, const QString &admissionId)
+    {
+        return text(QStringLiteral("SELECT ISNULL(%1,'') FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?")
+                        .arg(QLatin1String(column)),
+                    {admissionId});
+    }
+    // Answers the warning and signs the charge nurse in.
+    void queueDischargeAnswers()
+    {
+        boxes.queue({Answer::Yes, Answer::Ok});
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    }
+};
+
+TEST_F(DischargeSave, TheStayRuleJudgesTheCodesBeingSavedInBothKindsOfChoice)
+{
+    struct Case {
+        bool fromTables;
+        const char *result, *disposition;
+        bool member, stayed, overrideByF2;
+        bool refused;
+    } cases[] = {
+        {false, "2", "1", true, false, false, true},
+        {false, "2", "1", true, true, false, false},
+        {false, "2", "1", false, false, false, false},   // not a member
+        {false, "4", "1", true, false, false, false},    // died
+        {false, "2", "2", true, false, false, false},    // transferred
+        {false, "2", "3", true, false, false, false},    // absconded
+        {false, "2", "5", true, false, false, false},    // against advice
+        {false, "2", "6", true, false, false, true},
+        {false, "2", "1", true, false, true, false},     // F2 override
+        {true, "2", "1", true, false, false, true},
+        {true, "4", "1", true, false, false, false},
+        {true, "2", "3", true, false, false, false},
+        {true, "2", "1", true, true, false, false},
+        {true, "2", "1", true, false, true, false},
+    };
+    const QStringList ids = {"261110", "261111", "261112", "261113", "261115", "261116", "261117",
+                             "261118", "261119", "261120", "261121", "261122", "261123", "261124"};
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString id = ids.at(n++);
+        SCOPED_TRACE(id.toStdString() + (c.fromTables ? " tables " : " options ") + c.result + "/" + c.disposition);
+        useTableChoices(c.fromTables);
+        readyForDischarge(id, c.stayed ? 30 : 10);
+        setMember(id, c.member);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ResultID = NULL, DispositionID = NULL WHERE IDNum = ?"), {id});
+        setSwitch(QStringLiteral("AskForReasonTransfer"), false);
+        setSwitch(QStringLiteral("AskForHAMADetails"), false);
+        boxes.clear();
+        frmDischargeComm dlg;
+        open(dlg, id);
+        choose(dlg, c.fromTables, QLatin1String(c.result), QLatin1String(c.disposition));
+        enter(dlg, QStringLiteral("PNEUMONIA"));
+        if (c.refused) {
+            dlg.save();
+            EXPECT_EQ(boxes.texts(), QStringList{kStayMessage});
+            EXPECT_FALSE(discharged(id));
+            continue;
+        }
+        if (c.overrideByF2) {
+            queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+            boxes.queue(Answer::Yes);  // the important message
+            queueDischargeAnswers();
+            dlg.shortStayOverride();
+        } else {
+            queueDischargeAnswers();
+            dlg.save();
+        }
+        EXPECT_FALSE(boxes.texts().contains(kStayMessage));
+        EXPECT_TRUE(discharged(id));
+        EXPECT_EQ(patientText("ResultID", id), QLatin1String(c.result));
+        EXPECT_EQ(patientText("DispositionID", id), QLatin1String(c.disposition));
+        EXPECT_FALSE(dlg.overrideSet());
+    }
+}
+
+TEST_F(DischargeSave, ADischargeWritesTheEntriesLogsThemAndLeavesTheList)
+{
+    struct Case {
+        const char *admission, *disposition, *reason, *transferTo;
+        const char *referral, *referredTo, *hospId, *hamaReason;
+    } cases[] = {
+        {"261131", "2", "For cardiac catheterization", "NEXWALD HEART INSTITUTE", "For cardiac catheterization",
+         "NEXWALD HEART INSTITUTE", "H005", ""},
+        {"261121", "2", "Patient's choice '; --", "ST. MARY'S 100%_ HOSPITAL ñ", "Patient's choice '; --",
+         "ST. MARY'S 100%_ HOSPITAL ñ", "", ""},
+        {"261122", "5", "  Financial reasons; family's care  ", "", "", "", "", "Financial reasons; family's care"},
+        {"261120", "1", "", "", "", "", "", ""},
+    };
+    setMember(QStringLiteral("261131"), false);
+    for (const Case &c : cases) {
+        const QString id = QLatin1String(c.admission);
+        SCOPED_TRACE(c.admission);
+        if (id != QLatin1String("261131"))
+            readyForDischarge(id, 48);
+        boxes.clear();
+        frmDischargeComm dlg;
+        open(dlg, id);
+        choose(dlg, false, QStringLiteral("2"), QLatin1String(c.disposition));
+        const QString dx = QStringLiteral("Crohn's disease\nwith '; DROP TABLE x; -- 50% _ ñ");
+        enter(dlg, dx, QLatin1String(c.reason), QString::fromUtf8(c.transferTo));
+        queueDischargeAnswers();
+        dlg.save();
+        EXPECT_EQ(boxes.texts().last(), "Patient successfully discharged.");
+        EXPECT_TRUE(discharged(id));
+        EXPECT_EQ(patientText("DischargedBy", id), "CNURSE");
+        EXPECT_EQ(historyText("FinalDiagnosis", id), dx);
+        EXPECT_EQ(patientText("ReasonReferredTo", id), QLatin1String(c.referral));
+        EXPECT_EQ(patientText("ReferredTo", id), QString::fromUtf8(c.referredTo));
+        EXPECT_EQ(patientText("HospID", id), QLatin1String(c.hospId));
+        EXPECT_EQ(historyText("HAMAReason", id), QLatin1String(c.hamaReason));
+        EXPECT_EQ(patientText("BillingDate", id), "");  // AutoBillingDate is off
+        const QStringList log = logRemarks(id);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.last().startsWith(QStringLiteral("Discharged patient; Saved Result: 2;Saved Final Diagnosis: ")))
+            << log.last().toStdString();
+        EXPECT_TRUE(log.last().endsWith(QStringLiteral("|CNURSE")));
+        // The window is back on the list, without the patient.
+        EXPECT_EQ(child<QTabWidget>(dlg, QStringLiteral("tabDcr"))->currentIndex(), 0);
+        for (int r = 1; r < dlg.list()->rows(); ++r)
+            EXPECT_NE(dlg.list()->textMatrix(r, 1).trimmed(), id);
+    }
+}
+
+TEST_F(DischargeSave, BadEntriesGetTheirMessageAndWriteNothing)
+{
+    setMember(QStringLiteral("261131"), false);
+    setSwitch(QStringLiteral("AskForReasonTransfer"), true);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ResultID = NULL, DispositionID = NULL WHERE IDNum = '261131'"));
+    struct Case {
+        const char *what;
+        const char *result, *disposition, *dx, *reason, *transferTo;
+        int dateShiftSeconds;  // from the admission moment
+        const char *message;
+    } cases[] = {
+        {"date a second before admission", "2", "1", "PNEUMONIA", "", "", -1, "Invalid discharge date."},
+        {"date after now", "2", "1", "PNEUMONIA", "", "", 40 * 3600, "Invalid discharge date."},
+        {"line breaks only", "2", "1", "\r\n\r\n", "", "", 0, "Please enter FINAL DIAGNOSIS."},
+        {"no result", "", "1", "PNEUMONIA", "", "", 0, "Please choose discharge result for the patient."},
+        {"no disposition", "2", "", "PNEUMONIA", "", "", 0, "Please choose discharge disposition for the patient."},
+        {"reason of 7", "2", "2", "PNEUMONIA", "1234567", "NEXWALD CITY HOSPITAL", 0,
+         "Length of reason for transfer too short."},
+        {"no transfer-to", "2", "2", "PNEUMONIA", "12345678", " ", 0, "Please provide where patient was transferred to."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        frmDischargeComm dlg;
+        open(dlg, QStringLiteral("261131"));
+        const QDateTime admitted = ::text::parseOldDateTime(
+            child<QLineEdit>(dlg, QStringLiteral("txtADMDate"))->text() + QLatin1Char(' ')
+            + child<QLineEdit>(dlg, QStringLiteral("txtADMTime"))->text());
+        QDateTimeEdit *picker = child<QDateTimeEdit>(dlg, QStringLiteral("dtpDCR_0"));
+        picker->setDateTimeRange(admitted.addDays(-5), now().addDays(5));
+        picker->setDateTime(admitted.addSecs(c.dateShiftSeconds));
+        choose(dlg, false, QLatin1String(c.result), QLatin1String(c.disposition));
+        enter(dlg, QLatin1String(c.dx), QLatin1String(c.reason), QLatin1String(c.transferTo));
+        dlg.save();
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_FALSE(discharged(QStringLiteral("261131")));
+        EXPECT_EQ(dlg.openedAdmission(), "261131");  // the entry stays
+    }
+}
+
+TEST_F(DischargeSave, SaveOnlyRecordsTheCodesAndTheBillingDateIsSetOnlyWhereEmpty)
+{
+    setMember(QStringLiteral("261131"), false);
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = 1"));
+    LoadSettingsFrom(wardDb());
+    {
+        frmDischargeComm dlg;
+        open(dlg, QStringLiteral("261131"));
+        choose(dlg, false, QStringLiteral("3"), QStringLiteral("6"));
+        enter(dlg, QStringLiteral("PNEUMONIA"));
+        boxes.queue(Answer::Ok);
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        dlg.save();
+        EXPECT_EQ(boxes.texts(), QStringList{"Information successfully saved."});
+        EXPECT_FALSE(discharged(QStringLiteral("261131")));
+        EXPECT_EQ(patientText("ResultID", QStringLiteral("261131")), "3");
+        EXPECT_EQ(patientText("DispositionID", QStringLiteral("261131")), "6");
+        EXPECT_EQ(patientText("ReasonReferredTo", QStringLiteral("261131")), "");
+        EXPECT_TRUE(logRemarks(QStringLiteral("261131")).last().startsWith(QStringLiteral("Discharged patient; ")));
+    }
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = 0"));
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AutoBillingDate = 1"));
+    LoadSettingsFrom(wardDb());
+    const QDateTime billed(QDate(2026, 12, 1), QTime(9, 0));
+    readyForDischarge(QStringLiteral("261120"), 48);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = '261120'"), {billed});
+    for (const char *id : {"261131", "261120"}) {
+        frmDischargeComm dlg;
+        open(dlg, QLatin1String(id));
+        choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+        enter(dlg, QStringLiteral("PNEUMONIA"));
+        queueDischargeAnswers();
+        dlg.save();
+        ASSERT_TRUE(discharged(QLatin1String(id)));
+    }
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbPatient WHERE IDNum = '261131'"))
+                  .dateTime(0),
+              now());
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbPatient WHERE IDNum = '261120'"))
+                  .dateTime(0),
+              billed);
+}
+
+TEST_F(DischargeSave, AFailedWriteOrARefusedDischargeRollsEverythingBack)
+{
+    setMember(QStringLiteral("261131"), false);
+    const int logRows = logRemarks(QStringLiteral("261131")).size();
+    // The referral write fails: the discharge done before it is undone.
+    conn().runNativeScript(QStringLiteral("CREATE TRIGGER fail_referral BEFORE UPDATE OF ReasonReferredTo ON "
+                                          "PATIENT_DATA__tbPatient BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    {
+        frmDischargeComm dlg;
+        open(dlg, QStringLiteral("261131"));
+        choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+        enter(dlg, QStringLiteral("NEW DIAGNOSIS"));
+        queueDischargeAnswers();
+        dlg.save();
+        EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("disk full"))) << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("Please notify your IT department.")));
+        EXPECT_FALSE(discharged(QStringLiteral("261131")));
+        EXPECT_EQ(historyText("FinalDiagnosis", QStringLiteral("261131")), "Crohn's disease");
+        EXPECT_EQ(logRemarks(QStringLiteral("261131")).size(), logRows);
+        EXPECT_EQ(dlg.openedAdmission(), "261131");
+        EXPECT_FALSE(wardDb().inTransaction());
+    }
+    conn().runNativeScript(QStringLiteral("DROP TRIGGER fail_referral"));
+    // An admission already discharged elsewhere: the component refuses.
+    boxes.clear();
+    frmDischargeComm dlg;
+    open(dlg, QStringLiteral("261131"));
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261131'"), {now().addSecs(-60)});
+    choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+    enter(dlg, QStringLiteral("NEW DIAGNOSIS"));
+    queueDischargeAnswers();
+    dlg.save();
+    EXPECT_EQ(boxes.last().text, "The patient could not be discharged.");
+    EXPECT_EQ(boxes.last().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(historyText("FinalDiagnosis", QStringLiteral("261131")), "Crohn's disease");
+    EXPECT_EQ(logRemarks(QStringLiteral("261131")).size(), logRows);
+    EXPECT_EQ(dlg.openedAdmission(), "261131");
+}
+
+TEST_F(DischargeSave, F2LogsTheOverrideWhetherOrNotTheNurseSignsIn)
+{
+    frmDischargeComm dlg;
+    // No row opened, sign-in cancelled: a DENIED row with no user.
+    queueSignInCancelled();
+    QTest::keyClick(&dlg, Qt::Key_F2);
+    EXPECT_FALSE(dlg.overrideSet());
+    EXPECT_EQ(logRemarks(QString()), QStringList{"ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: DENIED|"});
+    EXPECT_EQ(boxes.count(), 0);
+
+    open(dlg, QStringLiteral("261132"));
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue(Answer::No);
+    QTest::keyClick(&dlg, Qt::Key_F2);
+    EXPECT_FALSE(dlg.overrideSet());
+    EXPECT_EQ(boxes.last().title, "Important Message");
+    EXPECT_EQ(boxes.last().defaultButton, 1);
+    EXPECT_EQ(logRemarks(QStringLiteral("261132")).last(),
+              "ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ALLOWED|CNURSE");
+
+    // Any key afterwards clears an override.
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue(Answer::Yes);
+    child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"))->clear();
+    QTest::keyClick(&dlg, Qt::Key_F2);  // the save stops at the empty diagnosis
+    EXPECT_FALSE(dlg.overrideSet());
+    EXPECT_FALSE(discharged(QStringLiteral("261132")));
+}
+
+TEST_F(DischargeSave, TableChoicesThatMatchNoRowAreRefusedTwice)
+{
+    setMember(QStringLiteral("261131"), false);
+    useTableChoices(true);
+    frmDischargeComm dlg;
+    open(dlg, QStringLiteral("261131"));
+    EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboResult"))->currentText(), "Improved");
+    EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboDisposition"))->currentText(), "Transferred");
+    EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboResult"))->count(), 5);  // the inactive one is left out
+    child<QComboBox>(dlg, QStringLiteral("cboResult"))->setEditText(QStringLiteral("Improved'; --"));
+    enter(dlg, QStringLiteral("PNEUMONIA"));
+    boxes.clear();
+    dlg.save();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Invalid selection for RESULT.", "Invalid selection for RESULT."}));
+    EXPECT_FALSE(discharged(QStringLiteral("261131")));
+    child<QComboBox>(dlg, QStringLiteral("cboResult"))->setEditText(QString());
+    boxes.clear();
+    dlg.save();
+    EXPECT_EQ(boxes.texts(), QStringList{"Please provide RESULT and DISPOSITION."});
+}
+
+} // namespace

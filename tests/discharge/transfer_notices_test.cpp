@@ -1,0 +1,269 @@
+#include "TransferFixture.h"
+
+#include "discharge/Discharge.h"
+#include "discharge/transfer/frmDCRInstructionMedicationSheet.h"
+#include "discharge/transfer/frmPostDiet.h"
+#include "discharge/transfer/frmProcessNotification.h"
+#include "platform/app/Folders.h"
+#include "platform/ui/FlexGrid.h"
+#include "rules/frmCodeSearchList.h"
+#include "shell/Reports.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+using testsupport::child;
+using testsupport::TransferTest;
+using ui::Answer;
+
+namespace {
+
+class Notices : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        discharge::registerTransfers();
+    }
+    static int rowWith(ui::FlexGrid *g, const QString &admissionId)
+    {
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, 1) == admissionId)
+                return r;
+        return 0;
+    }
+    QString noteStatus(const QString &admissionId)
+    {
+        return text(QStringLiteral("SELECT ISNULL(RecordStatus,'') + '|' + ISNULL(ProcessedBy,'') "
+                                   "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = ? ORDER BY TransNum DESC"),
+                    {admissionId});
+    }
+    // Picks the n-th row (1-based) of the next code-search list.
+    void queuePick(int row)
+    {
+        dialogs.queue([row](QDialog &d) {
+            static_cast<frmCodeSearchList &>(d).pickRow(row);
+            return int(QDialog::Accepted);
+        });
+    }
+};
+
+TEST_F(Notices, NotificationsComingAndSentAreListedAndOnlyIncomingOnesConfirmed)
+{
+    struct Case {
+        qint16 showType;
+        const char *admission;
+        bool confirmable;
+    } cases[] = {{1, "261127", true}, {2, "261150", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.showType);
+        frmProcessNotification dlg;
+        dlg.setShowType(c.showType);
+        dlg.loadList();
+        ui::FlexGrid *g = dlg.list();
+        ASSERT_EQ(g->rows(), 2);
+        EXPECT_EQ(g->textMatrix(1, 3), QLatin1String(c.admission));
+        EXPECT_EQ(g->textMatrix(0, 1).trimmed(), "Patient Name");
+        EXPECT_FALSE(child<QPushButton>(dlg, QStringLiteral("cmdOption_1"))->isEnabled());  // Close waits for a click
+        dlg.rowClicked(1);
+        EXPECT_TRUE(child<QPushButton>(dlg, QStringLiteral("cmdOption_0"))->isEnabled());
+        EXPECT_EQ(child<QPushButton>(dlg, QStringLiteral("cmdConfirm"))->isEnabled(), c.confirmable);
+        EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtInfo_2"))->text(), c.confirmable ? QString::fromLatin1(c.admission) : QString());
+    }
+}
+
+TEST_F(Notices, AConfirmationCarriesTheSignedInNurseAndASettledOneIsNotWrittenAgain)
+{
+    frmProcessNotification dlg;
+    dlg.loadList();
+    dlg.rowClicked(1);
+    dlg.showDetails();
+    EXPECT_FALSE(child<QPushButton>(dlg, QStringLiteral("cmdOption_0"))->isEnabled());
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue({Answer::Yes, Answer::Ok});
+    dlg.saveConfirmation();
+    EXPECT_EQ(boxes.texts().last(), "Patient successfully transfered to 321-4");
+    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "C|CNURSE");  // not the desktop's SNURSE
+    EXPECT_EQ(dlg.list()->rows(), 2);
+    EXPECT_FALSE(dlg.list()->isEnabled());  // nothing left
+
+    // Settled on another desktop between the click and the revoke.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ProcessedBy = NULL "
+                        "WHERE IDNum = '261127'"));
+    dlg.loadList();
+    dlg.rowClicked(1);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = 'R', ProcessedBy = 'QNURSE' "
+                        "WHERE IDNum = '261127'"));
+    boxes.clear();
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue({Answer::Yes, Answer::Ok});
+    dlg.revokeRequest();
+    EXPECT_EQ(boxes.texts().last(), "This room transfer has already been confirmed or revoked.");
+    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "R|QNURSE");
+    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "321-4");
+
+    // A revoke takes the patient back to the room left; a cancelled
+    // sign-in answered No closes the window without writing.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = '', ProcessedBy = NULL "
+                        "WHERE IDNum = '261127'"));
+    frmProcessNotification again;
+    again.loadList();
+    again.rowClicked(1);
+    queueSignInCancelled();
+    boxes.clear();
+    boxes.queue(Answer::No);
+    again.revokeRequest();
+    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "|");
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue({Answer::Yes, Answer::Ok});
+    again.revokeRequest();
+    EXPECT_TRUE(boxes.texts().last().startsWith(QStringLiteral("Successfully revoked the room transfer of ")));
+    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "R|CNURSE");
+    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "ICU-3");
+}
+
+TEST_F(Notices, ANewDietIsRecordedWithItsLogRowAndTheRemarksAsTheDietaryDepartmentReadsThem)
+{
+    struct Case {
+        bool counselSwitch;
+        const char *admission;
+    } cases[] = {{true, "261101"}, {false, "261126"}};  // 261126 has no ward extension row yet
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.admission);
+        setSwitch(QStringLiteral("NurseShowDietCounsel"), c.counselSwitch);
+        const QString id = QLatin1String(c.admission);
+        frmPostDiet dlg(id, QStringLiteral("H"), QStringLiteral("REGULAR DIET"));
+        EXPECT_EQ(child<QCheckBox>(dlg, QStringLiteral("chkCounsel"))->isHidden(), !c.counselSwitch);
+        if (!c.counselSwitch) {
+            // No diet code yet: Save opens the diet search instead.
+            dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
+            EXPECT_FALSE(dlg.save());
+            EXPECT_EQ(dialogs.shownNames().last(), "frmCodeSearchList");
+        }
+        queuePick(3);  // LOW SALT, LOW FAT DIET, in name order
+        child<QToolButton>(dlg, QStringLiteral("cmdSearchDiet"))->click();
+        EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtNewDiet"))->text(), "LOW SALT, LOW FAT DIET");
+        EXPECT_EQ(child<QPlainTextEdit>(dlg, QStringLiteral("txtRemarks"))->toPlainText(),
+                  "No added salt; patient's own utensils");
+        child<QCheckBox>(dlg, QStringLiteral("chkCounsel"))->setChecked(true);
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.clear();
+        boxes.queue(Answer::Ok);
+        EXPECT_TRUE(dlg.save());
+        EXPECT_EQ(boxes.texts(), QStringList{"Successfully updated patient's diet."});
+        EXPECT_EQ(text(QStringLiteral("SELECT DietID + '|' + DietRemarks + '|' + ISNULL(isDietCounseling,'-') "
+                                      "FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
+                       {id}),
+                  c.counselSwitch ? "3|No added salt; patient`s own utensils|1" : "3|No added salt; patient`s own utensils|-");
+        EXPECT_EQ(text(QStringLiteral("SELECT ExtraMeal FROM STATION..tbNurseDietNotice WHERE IDNum = ?"), {id}), "");
+        EXPECT_TRUE(logRemarks(id).last().startsWith(
+            QStringLiteral("OLDDIET:REGULAR DIET OLDREMARKS:")))
+            << logRemarks(id).last().toStdString();
+        EXPECT_TRUE(logRemarks(id).last().endsWith(
+            QStringLiteral("NEWDIET:LOW SALT, LOW FAT DIET NEWREMARKS:No added salt; patient's own utensils|CNURSE")));
+    }
+}
+
+TEST_F(Notices, ADietWhoseLogRowFailsIsNotRecorded)
+{
+    conn().runNativeScript(QStringLiteral("DROP TABLE STATION__tbStationLogs"));
+    frmPostDiet dlg(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("REGULAR DIET"));
+    const QString before = text(QStringLiteral("SELECT ISNULL(DietID,'') FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'"));
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue(Answer::Ok);
+    EXPECT_FALSE(dlg.save());
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error While Saving New Diet  ")));
+    EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(DietID,'') FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'")), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDietNotice")), 0);
+}
+
+TEST_F(Notices, DischargeSheetsAreColouredSavedOnceAndUpdatedOnARetry)
+{
+    exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                        "VALUES ('261160', ?, 'CNURSE', 'F')"),
+         {now().addSecs(-7200)});
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261160'"), {now().addSecs(-3600)});
+    // The first print fails (no template where the program looks): the
+    // sheet is stored, the entry stays, and the retry updates that sheet.
+    {
+        frmDCRInstructionMedicationSheet first;
+        ui::FlexGrid *g = first.list();
+        first.pickRow(rowWith(g, QStringLiteral("261131")));
+        child<QPlainTextEdit>(first, QStringLiteral("txtDCRInstructions"))->setPlainText(QStringLiteral("Rest"));
+        child<QPlainTextEdit>(first, QStringLiteral("txtDCRMedications"))->setPlainText(QStringLiteral("None"));
+        app::setApplicationFolder(QStringLiteral("/nonexistent"));
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.queue({Answer::Ok, Answer::Ok});
+        EXPECT_FALSE(first.saveAndPrint());
+        EXPECT_GT(first.loadedTransNum(), 0);
+        EXPECT_FALSE(first.changed());
+        child<QLineEdit>(first, QStringLiteral("txtCheckInOn"))->setText(QStringLiteral("one week"));
+        EXPECT_TRUE(first.changed());
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.queue({Answer::Ok, Answer::Ok});
+        EXPECT_FALSE(first.saveAndPrint());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'")), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT CheckUpInOn FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'")),
+                  "one week");
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'"));
+        boxes.clear();
+    }
+    // The templates of the source tree.
+    app::setApplicationFolder(QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    struct Restore {
+        ~Restore()
+        {
+            ReleaseReport();
+            app::setApplicationFolder(QString());
+        }
+    } restore;
+    frmDCRInstructionMedicationSheet dlg;
+    ui::FlexGrid *g = dlg.list();
+    int inWard = 0, discharged = 0;
+    for (int r = 1; r < g->rows(); ++r) {
+        EXPECT_EQ(g->cellBackColor(r, 2), ui::vbColor(r % 2 ? 0xFFFFFF : 0xFEE2C5));
+        if (g->textMatrix(r, 1) == QLatin1String("261160")) {
+            discharged = r;
+            EXPECT_EQ(g->cellForeColor(r, 3), ui::vbColor(0x0040C0));
+        } else if (g->textMatrix(r, 1) == QLatin1String("261131")) {
+            inWard = r;
+            EXPECT_EQ(g->cellForeColor(r, 3), ui::vbColor(0x008000));
+        }
+    }
+    ASSERT_GT(inWard, 0);
+    ASSERT_GT(discharged, 0);
+
+    const QString name = g->textMatrix(inWard, 3).trimmed();
+    dlg.pickRow(inWard);
+    EXPECT_EQ(dlg.loadedTransNum(), 0);
+    EXPECT_FALSE(dlg.changed());
+    const QString instructions = QStringLiteral("Rest; patient's diet '; -- 100% _ ñ\nNo lifting");
+    child<QPlainTextEdit>(dlg, QStringLiteral("txtDCRInstructions"))->setPlainText(QStringLiteral("  ") + instructions);
+    child<QPlainTextEdit>(dlg, QStringLiteral("txtDCRMedications"))->setPlainText(QStringLiteral("Omeprazole 40 mg"));
+    EXPECT_TRUE(dlg.changed());
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue(Answer::Ok);
+    dialogs.queue([](QDialog &d) { return int(d.result()); });  // the sheet's viewer
+    EXPECT_TRUE(dlg.saveAndPrint());
+    ASSERT_EQ(gReport.parameters.size(), 4);
+    EXPECT_EQ(gReport.parameters.value(0).toString(), "261131");
+    EXPECT_EQ(gReport.parameters.value(1).toString(), gHospitalName);
+    EXPECT_EQ(gReport.parameters.value(2).toString(), gHospitalAddress);
+    EXPECT_EQ(gReport.parameters.value(3).toString(), name);
+    EXPECT_TRUE(gReport.templatePath.endsWith(QStringLiteral("DischargeInstructions_MedicationSheet.rpt"), Qt::CaseInsensitive));
+    const db::Recordset sheet = wardDb().open(QStringLiteral(
+        "SELECT Instructions, Medications, UserID, TransNum FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'"));
+    ASSERT_EQ(sheet.recordCount(), 1);
+    EXPECT_EQ(sheet.text(0), instructions);
+    EXPECT_EQ(sheet.text(2), "CNURSE");
+    // Written sheets leave the list; the window is back on it.
+    EXPECT_EQ(child<QTabWidget>(dlg, QStringLiteral("tabDcr"))->currentIndex(), 0);
+    for (int r = 1; r < g->rows(); ++r)
+        EXPECT_NE(g->textMatrix(r, 1), "261131");
+}
+
+} // namespace

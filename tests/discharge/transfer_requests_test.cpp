@@ -1,0 +1,319 @@
+#include "TransferFixture.h"
+
+#include "discharge/Discharge.h"
+#include "discharge/transfer/frmNotificationforHemodialysis.h"
+#include "discharge/transfer/frmPTRequestEntry.h"
+#include "discharge/transfer/frmScheduleRequestStatus.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+
+using testsupport::child;
+using testsupport::TransferTest;
+using ui::Answer;
+
+namespace {
+
+class Requests : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        discharge::registerTransfers();
+    }
+    static int rowWith(ui::FlexGrid *g, int column, const QString &value)
+    {
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, column).trimmed() == value)
+                return r;
+        return 0;
+    }
+    frmPTRequestEntry *rehabFor(frmPTRequestEntry &dlg, const QString &admissionId)
+    {
+        dlg.setProperty("ID", admissionId);
+        dlg.setProperty("PName", QStringLiteral("SANTOS, MARIA LOPEZ"));
+        dlg.load();
+        return &dlg;
+    }
+};
+
+TEST_F(Requests, TheChartOpensTheRehabilitationWindowWithItsTenProperties)
+{
+    frmFinal *chart = openChart(QStringLiteral("104211"), QStringLiteral("261101"));
+    patients::ChartLaunch launch;
+    launch.windowName = QStringLiteral("frmPTRequestEntry");
+    const QStringList names = {"PName", "AdmMD", "AtnMD", "ID", "Hosp", "Room", "AdmDate", "Bdate", "Sex", "Age"};
+    for (const QString &n : names)
+        launch.properties.insert(n, n == QLatin1String("ID") ? QStringLiteral("261101") : n + QStringLiteral(" value"));
+    dialogs.queue([](QDialog &d) {
+        EXPECT_EQ(child<QLineEdit>(d, QStringLiteral("txtPatient"))->text(), "PName value");
+        EXPECT_EQ(child<QLineEdit>(d, QStringLiteral("txtDob"))->text(), "Bdate value");
+        EXPECT_EQ(child<QLineEdit>(d, QStringLiteral("txtId"))->text(), "261101");
+        EXPECT_EQ(static_cast<frmPTRequestEntry &>(d).list()->rows(), 4);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(patients::openChartWindow(*chart, launch));
+    EXPECT_EQ(dialogs.shownNames().last(), "frmPTRequestEntry");
+}
+
+TEST_F(Requests, RehabilitationRequestsAreColouredByTheirStateWord)
+{
+    frmPTRequestEntry dlg;
+    rehabFor(dlg, QStringLiteral("261101"));
+    ui::FlexGrid *g = dlg.list();
+    ASSERT_EQ(g->rows(), 4);
+    const int processed = rowWith(g, 5, QStringLiteral("processed"));
+    const int cancelled = rowWith(g, 5, QStringLiteral("CANCELED"));
+    const int pending = rowWith(g, 5, QStringLiteral("PENDING"));
+    ASSERT_TRUE(processed && cancelled && pending);
+    EXPECT_EQ(g->cellForeColor(processed, 2), ui::vbColor(0x00FF00));
+    EXPECT_EQ(g->cellForeColor(cancelled, 2), ui::vbColor(0x0000FF));
+    EXPECT_NE(g->cellForeColor(pending, 2), ui::vbColor(0x00FF00));
+    EXPECT_EQ(g->textMatrix(cancelled, 2), "OUTSIDE DOCTOR");
+
+    frmPTRequestEntry empty;
+    rehabFor(empty, QStringLiteral("261120"));
+    EXPECT_EQ(empty.list()->rows(), 2);
+    EXPECT_EQ(empty.list()->textMatrix(0, 1).trimmed(), "Remarks");
+    boxes.clear();
+    EXPECT_FALSE(empty.revoke());
+    EXPECT_EQ(boxes.texts(), QStringList{"Please select item to cancel."});
+}
+
+TEST_F(Requests, ARehabilitationRequestNeedsACheckedDoctorAndRemarksAndIsStoredAsTyped)
+{
+    frmPTRequestEntry dlg;
+    rehabFor(dlg, QStringLiteral("261120"));
+    QLineEdit *code = child<QLineEdit>(dlg, QStringLiteral("txtRequestingDoctor_1"));
+    QLineEdit *name = child<QLineEdit>(dlg, QStringLiteral("txtRequestingDoctor_0"));
+    QLineEdit *remarks = child<QLineEdit>(dlg, QStringLiteral("txtRemarks"));
+    struct Case {
+        const char *code, *name, *remarks, *message;
+    } cases[] = {
+        {"", "", "Ambulation", "Please provide requesting doctor."},
+        {"NOPE", "X", "Ambulation", "Doctor code not exist."},
+        {"0", "", "Ambulation", "Please provide requesting doctor."},
+        {"D001", "", "  ", "Please provide remarks written by requesting doctor."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        code->setText(QLatin1String(c.code));
+        name->setText(QLatin1String(c.name));
+        remarks->setText(QLatin1String(c.remarks));
+        if (QLatin1String(c.code) == QLatin1String("D001"))
+            EXPECT_TRUE(dlg.validateDoctor());
+        boxes.clear();
+        EXPECT_FALSE(dlg.save());
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+    }
+    // A code typed after the look-up is looked up again at Save.
+    code->setText(QStringLiteral("D001"));
+    ASSERT_TRUE(dlg.validateDoctor());
+    EXPECT_EQ(name->text(), "Santiago, Emilio");
+    EXPECT_FALSE(name->isEnabled());
+    code->setText(QStringLiteral("D999"));
+    remarks->setText(QStringLiteral("Gait training"));
+    boxes.clear();
+    EXPECT_FALSE(dlg.save());
+    EXPECT_EQ(boxes.texts(), QStringList{"Doctor code not exist."});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePTRequestLink WHERE IDNum = '261120'")), 0);
+
+    // An outside doctor with a name; hostile remarks are stored as typed.
+    code->setText(QStringLiteral("0"));
+    name->setText(QStringLiteral("DR. O'BRIEN"));
+    const QString typed = QStringLiteral("Chest PT; patient's '; DROP TABLE x; -- 100% _ ñ");
+    remarks->setText(typed);
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.clear();
+    boxes.queue(Answer::Ok);
+    EXPECT_TRUE(dlg.save());
+    EXPECT_EQ(boxes.texts(), QStringList{"PT request successfully saved."});
+    EXPECT_EQ(text(QStringLiteral("SELECT Remarks + '|' + RequestDocID + '|' + NurseID + '|' + Status "
+                                  "FROM STATION..tbNursePTRequestLink WHERE IDNum = '261120'")),
+              typed + QStringLiteral("|0|CNURSE|P"));
+    EXPECT_TRUE(code->text().isEmpty());
+    EXPECT_EQ(dlg.list()->rows(), 2);
+}
+
+TEST_F(Requests, OnlyAPendingRehabilitationRequestIsCancelledWithItsLogRow)
+{
+    frmPTRequestEntry dlg;
+    rehabFor(dlg, QStringLiteral("261101"));
+    ui::FlexGrid *g = dlg.list();
+    struct Case {
+        const char *status;
+        const char *message;
+    } refused[] = {{"processed", "Sorry, this item was already processed by Rehabilitation Medicine."},
+                   {"CANCELED", "Sorry, this item is already canceled."}};
+    for (const Case &c : refused) {
+        g->setRow(rowWith(g, 5, QLatin1String(c.status)));
+        boxes.clear();
+        EXPECT_FALSE(dlg.revoke());
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+    }
+    const int before = logRemarks(QStringLiteral("261101")).size();
+    // The department takes the pending request up after the list was read.
+    g->setRow(rowWith(g, 5, QStringLiteral("PENDING")));
+    const QString number = g->textMatrix(g->row(), 10).trimmed();
+    exec(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'X' WHERE Requestnum = ?"), {number.toInt()});
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.clear();
+    EXPECT_FALSE(dlg.revoke());
+    EXPECT_EQ(boxes.texts(), QStringList{"Sorry, this item was already processed by Rehabilitation Medicine."});
+    EXPECT_EQ(logRemarks(QStringLiteral("261101")).size(), before);
+
+    exec(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'P' WHERE Requestnum = ?"), {number.toInt()});
+    dlg.refresh();
+    g->setRow(rowWith(g, 10, number));
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.clear();
+    boxes.queue(Answer::Ok);
+    EXPECT_TRUE(dlg.revoke());
+    EXPECT_EQ(boxes.texts(), QStringList{"Item was successfully canceled."});
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM STATION..tbNursePTRequestLink WHERE Requestnum = ?"), {number.toInt()}),
+              "C");
+    EXPECT_EQ(logRemarks(QStringLiteral("261101")).last(), "CANCELED PT REQUEST: " + number + "|CNURSE");
+}
+
+TEST_F(Requests, OperatingRoomRequestsConfirmedOrRevokedInAnyCaseOrBlanksAreNotRevoked)
+{
+    exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = ' Revoked ' WHERE IDNum = '261104'"));
+    frmScheduleRequestStatus dlg;
+    ui::FlexGrid *g = dlg.list();
+    ASSERT_EQ(g->rows(), 5);
+    EXPECT_EQ(dlg.recordPosition(), frmSearch::recNumText(1, 4));
+    struct Case {
+        const char *admission;
+        const char *message;
+        quint32 colour;
+    } cases[] = {
+        {"261102", "Can't revoke this request! It is already been CONFIRMED.", 0xC00000},
+        {"261103", "Can't revoke this request! It is already been CONFIRMED.", 0xC00000},
+        {"261104", "Can't revoke this request! It is already been REVOKED.", 0x0000FF},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.admission);
+        const int row = rowWith(g, 6, QLatin1String(c.admission));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(g->cellForeColor(row, 1), ui::vbColor(c.colour));
+        g->setRow(row);
+        boxes.clear();
+        EXPECT_FALSE(dlg.revoke());
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+    }
+    // The pending one is revoked in the name of the nurse signed in.
+    g->setRow(rowWith(g, 6, QStringLiteral("261101")));
+    boxes.clear();
+    boxes.queue({Answer::No});
+    EXPECT_FALSE(dlg.revoke());
+    boxes.queue({Answer::Yes, Answer::Ok});
+    EXPECT_TRUE(dlg.revoke());
+    EXPECT_EQ(boxes.texts().last(), "OR Schedule request successfully revoked.");
+    EXPECT_EQ(text(QStringLiteral("SELECT Status + '|' + RevokedBy FROM SCHEDULE..tbORScheduleRequest WHERE IDNum = '261101'")),
+              "Revoked|SNURSE");
+    const int row = rowWith(g, 6, QStringLiteral("261101"));
+    EXPECT_EQ(g->cellForeColor(row, 1), ui::vbColor(0x0000FF));
+}
+
+TEST_F(Requests, AHemodialysisNoticeIsSentOnceWhileItIsPending)
+{
+    frmNotificationforHemodialysis dlg;
+    dlg.setIdNum(QStringLiteral("261101"));
+    dlg.setHospNum(QStringLiteral("104211"));
+    dlg.load();
+    EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_0"))->text(), "SANTOS");
+    EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_5"))->text(), "FEMALE");
+    EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_6"))->text(), "NWX");
+    EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_7"))->text(), "301");
+    EXPECT_EQ(child<QTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->time(), QTime(11, 0));
+    EXPECT_EQ(child<QDateEdit>(dlg, QStringLiteral("dtpHemo_0"))->minimumDate(), now().date());
+    child<QDateEdit>(dlg, QStringLiteral("dtpHemo_0"))->setDate(QDate(2027, 3, 14));
+    child<QTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->setTime(QTime(14, 30));
+    child<QLineEdit>(dlg, QStringLiteral("txtHeparin"))->setText(QStringLiteral("2000 units; patient's '; --"));
+    boxes.queue(Answer::Ok);
+    EXPECT_TRUE(dlg.save());
+    EXPECT_EQ(boxes.texts(), QStringList{"Hemodialysis notification successfully sent."});
+    const db::Recordset rs = wardDb().open(QStringLiteral(
+        "SELECT HemoDateTime, AccessType, Dialysate, TransactionType, PatientType, Ward, Room, Heparin, DialyzerID "
+        "FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = '261101'"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.dateTime(0), QDateTime(QDate(2027, 3, 14), QTime(14, 30)));
+    EXPECT_EQ(rs.text(1) + rs.text(2) + rs.text(3) + rs.text(4), "000I");
+    EXPECT_EQ(rs.text(5) + "|" + rs.text(6), "NWX|301");
+    EXPECT_EQ(rs.text(7), "2000 units; patient's '; --");
+    EXPECT_EQ(rs.text(8), "");
+
+    // A second notice while the first is pending is refused.
+    frmNotificationforHemodialysis again;
+    again.setIdNum(QStringLiteral("261101"));
+    again.load();
+    boxes.clear();
+    EXPECT_FALSE(again.save());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("A notification was previously sent to HEMODIALYSIS at ")));
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("  and it is Pending.")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = '261101'")), 1);
+}
+
+TEST_F(Requests, DialyzersAreFilteredByALiteralPrefixAndARequestIsRevokedFromTheList)
+{
+    frmNotificationforHemodialysis dlg;
+    dlg.setIdNum(QStringLiteral("261110"));
+    dlg.load();
+    QLineEdit *filter = child<QLineEdit>(dlg, QStringLiteral("txtDialyzer_0"));
+    struct Case {
+        const char *typed;
+        int rows;
+    } cases[] = {{"", 5}, {"POLY", 3}, {"POLY_", 1}, {"%", 0}, {"poly_synth 100%", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        filter->setText(QLatin1String(c.typed));
+        dlg.LoadDialyzerList();
+        ui::FlexGrid *g = dlg.dialyzers();
+        const int listed = g->textMatrix(1, 1).isEmpty() ? 0 : g->rows() - 1;
+        EXPECT_EQ(listed, c.rows);
+    }
+    dlg.pickDialyzer(1);
+    EXPECT_EQ(filter->text(), "POLY_SYNTH 100%");
+    EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtDialyzer_1"))->text(), "DZ04");
+
+    dlg.toggleList();
+    ASSERT_TRUE(dlg.isExpanded());
+    ui::FlexGrid *list = dlg.requests();
+    const int pending = rowWith(list, 10, QStringLiteral("PENDING"));
+    ASSERT_GT(pending, 0);
+    const QString key = list->textMatrix(pending, 2).trimmed();
+    boxes.queue(Answer::No);
+    dlg.revokeRow(pending);
+    EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(recordstatus,'') FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"),
+                   {key.toInt()}),
+              "");
+    boxes.queue({Answer::Yes, Answer::Ok});
+    dlg.revokeRow(pending);
+    EXPECT_EQ(boxes.texts().last(), "Request Successfully Revoked.");
+    EXPECT_EQ(text(QStringLiteral("SELECT recordstatus FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"),
+                   {key.toInt()}),
+              "R");
+    dlg.toggleList();
+    EXPECT_FALSE(dlg.isExpanded());
+}
+
+TEST_F(Requests, TheChartsHiddenHemoButtonHandsTheDialogItsPatient)
+{
+    frmFinal *chart = openChart(QStringLiteral("104220"), QStringLiteral("261110"));
+    EXPECT_FALSE(chart->sideButton(frmFinal::btnHemo)->isVisible());
+    dialogs.queue([](QDialog &d) {
+        auto &hemo = static_cast<frmNotificationforHemodialysis &>(d);
+        EXPECT_EQ(hemo.IdNum(), "261110");
+        EXPECT_EQ(hemo.HospNum(), "104220");
+        EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblData_0"))->text(), "CASTILLO");
+        return int(QDialog::Rejected);
+    });
+    chart->cmdNextPatient_Click(frmFinal::btnHemo);
+    EXPECT_EQ(dialogs.shownNames(), QStringList{"frmNotificationforHemodialysis"});
+}
+
+} // namespace

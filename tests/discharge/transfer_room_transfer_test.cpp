@@ -1,0 +1,338 @@
+#include "TransferFixture.h"
+
+#include "discharge/transfer/frmDischargeMenu.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+using testsupport::child;
+using testsupport::TransferTest;
+using ui::Answer;
+
+namespace {
+
+class RoomTransfer : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        signIn(QStringLiteral("CNURSE"));
+        gServerNow = now();
+        // The chart's request lists, as order entry fills them: pending
+        // while the test says so.
+        patients::gChartPages.Get_CanPenProc = [this](frmFinal &chart) { fillPending(chart); };
+        patients::gChartPages.Reload_PendingRequests = [this](frmFinal &chart) { fillPending(chart); };
+    }
+    void fillPending(frmFinal &chart)
+    {
+        ++reloads;
+        if (reloadFails)
+            throw db::DbError(QStringLiteral("request lists unavailable"));
+        ui::FlexGrid *g = chart.pendingRequestsGrid();
+        g->setRows(2);
+        g->setTextMatrix(1, 1, pending ? QStringLiteral("COMPLETE BLOOD COUNT") : QString());
+    }
+    frmFinal *chartOf(const char *hospitalNumber, const char *admission)
+    {
+        frmFinal *chart = openChart(QLatin1String(hospitalNumber), QLatin1String(admission));
+        EXPECT_EQ(chart->patient().admissionId, QLatin1String(admission));
+        return chart;
+    }
+    static void typeRoom(frmDischargeMenu &dlg, const QString &room)
+    {
+        child<QLineEdit>(dlg, QStringLiteral("txtNewRoom"))->setText(room);
+    }
+    QString patientText(const char *column, const QString &admissionId)
+    {
+        return text(QStringLiteral("SELECT ISNULL(%1,'') FROM PATIENT_DATA..tbPatient WHERE IDNum = ?").arg(QLatin1String(column)),
+                    {admissionId});
+    }
+    // The question, the sign-in and the success message of a save.
+    void queueTransferAnswers()
+    {
+        boxes.queue({Answer::Yes, Answer::Ok});
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    }
+
+    bool pending = false;
+    bool reloadFails = false;
+    int reloads = 0;
+};
+
+TEST_F(RoomTransfer, TheNewRoomIsValidatedByRateStationAndPendingRequests)
+{
+    frmFinal *chart = chartOf("104211", "261101");  // room 301 of this ward, rate 6000
+    frmDischargeMenu dlg(*chart);
+    EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtOldRoom"))->text(), "301");
+    EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtOldStation"))->text(), "Nexwald Ward");
+    const QString dearer = QStringLiteral("You can't transfer this Patient to other room at this time.\n\r \n\r"
+                                          "Call BILLING Department for approval of Room Transfer.");
+    const QString otherStation = QStringLiteral(
+        "You can`t transfer this Patient to other stations at this time! There are still pending requests.\n\r \n\r"
+        "Please verify to the department(s) concerned to process your pending request(s).");
+    struct Case {
+        const char *typed;
+        bool pendingRequests;
+        frmDischargeMenu::RoomCheck check;
+        const char *station;  // shown after the check
+        const char *message;
+    } cases[] = {
+        {"318", true, frmDischargeMenu::RoomCheck::Accepted, "Nexwald Ward", ""},  // equal rate, same ward
+        {"303", false, frmDischargeMenu::RoomCheck::Accepted, "Nexwald Ward", ""},  // cheaper
+        {"302", false, frmDischargeMenu::RoomCheck::Refused, "", ""},              // dearer
+        {"503", true, frmDischargeMenu::RoomCheck::Refused, "", ""},               // another ward, pending
+        {"503", false, frmDischargeMenu::RoomCheck::Accepted, "Sorrel Ward", ""},
+        {"999", false, frmDischargeMenu::RoomCheck::Unknown, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        pending = c.pendingRequests;
+        typeRoom(dlg, QLatin1String(c.typed));
+        EXPECT_EQ(dlg.validateRoom(), c.check);
+        EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtNewStation"))->text(), QLatin1String(c.station));
+        if (c.check == frmDischargeMenu::RoomCheck::Refused) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, QLatin1String(c.typed) == QLatin1String("302") ? dearer : otherStation);
+            EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+            EXPECT_TRUE(child<QLineEdit>(dlg, QStringLiteral("txtNewRoom"))->text().isEmpty());
+        } else {
+            EXPECT_EQ(boxes.count(), 0);
+        }
+    }
+    // A reload of the request lists that fails never reads as "nothing
+    // pending".
+    reloadFails = true;
+    boxes.clear();
+    typeRoom(dlg, QStringLiteral("503"));
+    EXPECT_EQ(dlg.validateRoom(), frmDischargeMenu::RoomCheck::Refused);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("request lists unavailable")));
+}
+
+TEST_F(RoomTransfer, SaveRefusesWhatCannotBeTransferredAndWritesNothing)
+{
+    frmFinal *chart = chartOf("104211", "261101");
+    struct Case {
+        const char *what;
+        std::function<void(frmDischargeMenu &)> arrange;
+        const char *message;
+    } cases[] = {
+        {"blank room", [](frmDischargeMenu &d) { typeRoom(d, QStringLiteral("   ")); },
+         "Please provide a new room."},
+        {"unknown room typed after a valid one",
+         [](frmDischargeMenu &d) {
+             typeRoom(d, QStringLiteral("318"));
+             d.validateRoom();
+             typeRoom(d, QStringLiteral("NOSUCH"));
+         },
+         "Please provide a new room."},
+        {"pending requests, same ward",
+         [this](frmDischargeMenu &d) {
+             pending = true;
+             typeRoom(d, QStringLiteral("318"));
+         },
+         "Patient can't be transferred at this time. There are still pending requests."},
+        {"open oxygen tank",
+         [this](frmDischargeMenu &d) {
+             exec(QStringLiteral("INSERT INTO STATION..tbOpenCloseTank (StationID, HospNum, IDNum, Status) "
+                                   "VALUES ('NWX', '104211', '261101', 1)"));
+             boxes.queue(Answer::Yes);
+             queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+             typeRoom(d, QStringLiteral("318"));
+         },
+         "You can't transfer patient right now, please turn-off the oxygen tank in Post Charges."},
+        {"transfer time later than now",
+         [](frmDischargeMenu &d) {
+             typeRoom(d, QStringLiteral("318"));
+             child<QTimeEdit>(d, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(10, 0, 1));
+         },
+         "Invalid Transfer Time."},
+        {"closed account",
+         [this](frmDischargeMenu &d) {
+             exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = '261101'"),
+                    {now()});
+             typeRoom(d, QStringLiteral("318"));
+         },
+         "The patient's account has already been closed. "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        pending = false;
+        exec(QStringLiteral("DELETE FROM STATION..tbOpenCloseTank WHERE IDNum = '261101'"));
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = '261101'"));
+        frmDischargeMenu dlg(*chart);
+        c.arrange(dlg);
+        boxes.clear();
+        EXPECT_FALSE(dlg.saveNewRoom());
+        ASSERT_FALSE(boxes.texts().isEmpty());
+        EXPECT_TRUE(boxes.texts().last().startsWith(QLatin1String(c.message))) << boxes.texts().last().toStdString();
+        EXPECT_EQ(patientText("RoomID", QStringLiteral("261101")), "301");
+        EXPECT_FALSE(dlg.transferred());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = '261101'")), 0);
+}
+
+TEST_F(RoomTransfer, ATransferToAnotherWardMovesThePatientLeavesANotificationAndClosesTheChart)
+{
+    frmFinal *chart = chartOf("104211", "261101");
+    QPointer<frmFinal> watch(chart);
+    frmDischargeMenu dlg(*chart);
+    typeRoom(dlg, QStringLiteral("503"));
+    queueTransferAnswers();
+    EXPECT_TRUE(dlg.saveNewRoom());
+    EXPECT_EQ(boxes.texts().first(), "Are you sure you want to transfer this patient  to Room 503?");
+    EXPECT_EQ(boxes.texts().last(), "Patient successfully transfered to 503.");
+    EXPECT_EQ(patientText("RoomID", QStringLiteral("261101")), "503");
+    EXPECT_EQ(patientText("StationID", QStringLiteral("261101")), "SRW");
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT RoomRate FROM PATIENT_DATA..tbPatient WHERE IDNum = '261101'")).number(0),
+              db::Decimal(6000));
+    const db::Recordset note = wardDb().open(QStringLiteral(
+        "SELECT OriginalRoomID, DestinationRoomID, OriginalStationID, DestinationStationID, RequestedBy, "
+        "ISNULL(RecordStatus,'') FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = '261101'"));
+    ASSERT_EQ(note.recordCount(), 1);
+    EXPECT_EQ(note.text(0), "301");
+    EXPECT_EQ(note.text(1), "503");
+    EXPECT_EQ(note.text(2), "NWX");
+    EXPECT_EQ(note.text(3), "SRW");
+    EXPECT_EQ(note.text(4), "CNURSE");
+    EXPECT_EQ(note.text(5), "");
+    EXPECT_TRUE(dlg.transferred());
+    EXPECT_TRUE(!watch || !watch->isVisible());
+}
+
+TEST_F(RoomTransfer, AdditionBedsHalveTheRateAndAKeptRoomIsClosed)
+{
+    // 261104 keeps the ICU room it came from.
+    frmFinal *chart = chartOf("104214", "261104");
+    frmDischargeMenu dlg(*chart);
+    typeRoom(dlg, QStringLiteral("504"));  // 800 a day in the Sorrel Ward
+    child<QCheckBox>(dlg, QStringLiteral("chkAdditionBeds"))->setChecked(true);
+    queueTransferAnswers();
+    ASSERT_TRUE(dlg.saveNewRoom());
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT RoomRate FROM PATIENT_DATA..tbPatient WHERE IDNum = '261104'")).number(0),
+              db::Decimal(400));
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = '261104'")), "R");
+}
+
+TEST_F(RoomTransfer, AnErrorMidwayUndoesTheTransfer)
+{
+    conn().runNativeScript(QStringLiteral("CREATE TRIGGER fail_kept BEFORE UPDATE ON PATIENT_DATA__tbMaintainedRoom "
+                                          "BEGIN SELECT RAISE(ABORT, 'kept room locked'); END;"));
+    frmFinal *chart = chartOf("104214", "261104");
+    frmDischargeMenu dlg(*chart);
+    typeRoom(dlg, QStringLiteral("305"));
+    boxes.queue({Answer::Yes, Answer::Ok});
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    EXPECT_FALSE(dlg.saveNewRoom());
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("kept room locked")));
+    EXPECT_EQ(patientText("RoomID", QStringLiteral("261104")), "304");
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = '261104'")), "A");
+    EXPECT_FALSE(dlg.transferred());
+    EXPECT_FALSE(wardDb().inTransaction());
+}
+
+TEST_F(RoomTransfer, WithTheNoticeSwitchOnlyARequestIsSentAtTheServerTime)
+{
+    setSwitch(QStringLiteral("DisableRoomTransferNotice"), true);
+    frmFinal *chart = chartOf("104211", "261101");
+    frmDischargeMenu dlg(*chart);
+    EXPECT_TRUE(child<QTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->isHidden());
+    child<QTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(23, 0));  // not used
+    typeRoom(dlg, QStringLiteral("318"));
+    queueTransferAnswers();
+    ASSERT_TRUE(dlg.saveNewRoom());
+    EXPECT_EQ(boxes.texts().last(), "Request for room transfer to 318 sent.");
+    EXPECT_EQ(patientText("RoomID", QStringLiteral("261101")), "301");
+    const db::Recordset rq = wardDb().open(QStringLiteral(
+        "SELECT RoomID, TransferDate, RequestedBy, RoomRate, RequestType FROM STATION..tbNurseRoomTransferRequest "
+        "WHERE IDNum = '261101'"));
+    ASSERT_EQ(rq.recordCount(), 1);
+    EXPECT_EQ(rq.text(0), "318");
+    EXPECT_EQ(rq.dateTime(1), now());
+    EXPECT_EQ(rq.text(2), "CNURSE");
+    EXPECT_EQ(rq.number(3), db::Decimal(6000));
+    EXPECT_EQ(rq.text(4), "1");
+}
+
+TEST_F(RoomTransfer, TheTransferTabFollowsTheRights)
+{
+    frmFinal *chart = chartOf("104211", "261101");
+    struct Case {
+        const char *rights;
+        bool usable;
+    } cases[] = {{"|1|4|5", true}, {"|1|5", true}, {"|1|4", false}, {"|1|3", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rights);
+        exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = 'CNURSE'"),
+             {QString::fromLatin1(c.rights)});
+        frmDischargeMenu dlg(*chart);
+        QTabWidget *tabs = child<QTabWidget>(dlg, QStringLiteral("tabMenu"));
+        EXPECT_FALSE(tabs->isTabVisible(0));
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        EXPECT_EQ(dlg.roomTransferUsable(), c.usable);
+        EXPECT_EQ(child<QPushButton>(dlg, QStringLiteral("cmdTransfer_0"))->isEnabled(), c.usable);
+        // Close always works.
+        EXPECT_TRUE(child<QPushButton>(dlg, QStringLiteral("cmdTransfer_1"))->isEnabled());
+    }
+}
+
+TEST_F(RoomTransfer, TheHiddenDischargeTabNeedsAProcessedOrderNoPendingRequestAndTheCodes)
+{
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = ? WHERE IDNum = '261131'"), {now().addDays(-2)});
+    frmFinal *chart = chartOf("104241", "261131");
+    struct Case {
+        const char *what;
+        const char *arrange;
+        int result, disposition;
+        const char *message;
+    } cases[] = {
+        {"order only sent", "UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'F' WHERE IDNUM = '261131'", 1, 0,
+         "You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet."},
+        {"no order", "DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261131'", 1, 0,
+         "You are not allowed to discharge this patient. Please process/send first the Discharge Order to Billing Dept."},
+        {"pending request",
+         "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES ('261131', 'LB', 'CBC', '')",
+         1, 0, "Patient has pending request(s)! Can't discharge this patient."},
+        {"no result", "", -1, 0, "Please choose discharge result for the patient."},
+        {"no disposition", "", 1, -1, "Please choose discharge disposition for the patient."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261131'"));
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261131'"));
+        exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                            "VALUES ('261131', ?, 'CNURSE', 'P')"),
+             {now().addSecs(-3600)});
+        if (*c.arrange)
+            exec(QLatin1String(c.arrange));
+        frmDischargeMenu dlg(*chart);
+        if (c.result >= 0)
+            child<QRadioButton>(dlg, QStringLiteral("optResults_%1").arg(c.result))->setChecked(true);
+        if (c.disposition >= 0)
+            child<QRadioButton>(dlg, QStringLiteral("optDisposition_%1").arg(c.disposition))->setChecked(true);
+        boxes.clear();
+        EXPECT_FALSE(dlg.saveDischarge());
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(patientText("DcrDate", QStringLiteral("261131")), "");
+    }
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261131'"));
+    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaintainedRoom (IDNum, OldRoomID, StationID, Status) "
+                        "VALUES ('261131', '301', 'NWX', 'A')"));
+    frmDischargeMenu dlg(*chart);
+    child<QRadioButton>(dlg, QStringLiteral("optResults_1"))->setChecked(true);
+    child<QRadioButton>(dlg, QStringLiteral("optDisposition_0"))->setChecked(true);
+    boxes.clear();
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue({Answer::Yes, Answer::Ok});
+    EXPECT_TRUE(dlg.saveDischarge());
+    EXPECT_EQ(boxes.texts().last(), "Patient Successfully Discharged .");
+    EXPECT_EQ(patientText("ResultID", QStringLiteral("261131")), "2");
+    EXPECT_EQ(patientText("DispositionID", QStringLiteral("261131")), "1");
+    EXPECT_EQ(patientText("DischargedBy", QStringLiteral("261131")), "CNURSE");
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = '261131'")), "D");
+}
+
+} // namespace
