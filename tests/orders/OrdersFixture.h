@@ -1,6 +1,11 @@
 #pragma once
 
 #include "../patients/PatientsFixture.h"
+#include "platform/app/Folders.h"
+#include "rules/clsCodeSearch.h"
+#include "shell/Components.h"
+#include "shell/frmReportViewer.h"
+#include "shell/report/Printing.h"
 #include "orders/OrderEntry.h"
 #include "orders/OrderSave.h"
 #include "orders/Orders.h"
@@ -11,6 +16,7 @@
 #include "shell/clsParameters.h"
 
 #include <QCheckBox>
+#include <QPrinter>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -26,18 +32,41 @@ protected:
         PatientsTest::SetUp();
         orders::gSectionWindows = orders::SectionWindowHooks();
         orders::registerWithShell();
+        auto search = std::make_unique<clsCodeSearch>();
+        search->InitConnection(gSession->sqlConnection());
+        gCodeSearch = std::move(search);
+        // The ward's templates of the source tree; nothing printed.
+        app::setApplicationFolder(QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+        report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
         orders::gLabStatRequestKey.clear();
         orders::gLabRequestReferenceNo.clear();
         gReport = OpenReport();
     }
     void TearDown() override
     {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *v = qobject_cast<frmReportViewer *>(w))
+                v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gCodeSearch.reset();
+        report::printerFactory = nullptr;
+        app::setApplicationFolder(QString());
         PatientsTest::TearDown();
         orders::gSectionWindows = orders::SectionWindowHooks();
         components::ActivityRequest::resetKinds();
         gReport = OpenReport();
     }
 
+public:
+    // Signs another user in; the code search follows to the new connection.
+    void signIn(const QString &employee)
+    {
+        PatientsTest::signIn(employee);
+        if (auto *search = dynamic_cast<clsCodeSearch *>(gCodeSearch.get()))
+            search->InitConnection(gSession->sqlConnection());
+    }
+
+protected:
     // The acceptance patient: 261116, room 315-A, everything on account.
     frmFinal *patientChart(const QString &hospitalNumber = QStringLiteral("104226"),
                            const QString &admission = QStringLiteral("261116"))
