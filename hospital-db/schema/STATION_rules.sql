@@ -46,6 +46,7 @@ CREATE TABLE STATION..tbNurseCommunicationFile (
     ResultBy varchar(20)
 );
 CREATE INDEX ix_idnum_item ON STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID);
+CREATE INDEX ix_requestnum ON STATION..tbNurseCommunicationFile (RequestNum);
 
 -- The departments that have cleared a patient for discharge; a row without a
 -- clearing date is a clearance still open.

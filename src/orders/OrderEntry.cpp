@@ -277,8 +277,11 @@ void OrderEntry::wire()
     if (auto *exit = m_chart.findChild<QAbstractButton *>(QStringLiteral("cmdView_1")))
         connect(exit, &QAbstractButton::clicked, this, [this] { m_chart.cmdExit_Click(); });
     for (int i = 0; i < 2; ++i)
-        if (auto *img = m_chart.findChild<QAbstractButton *>(QStringLiteral("imgPendingRequest_%1").arg(i)))
+        if (auto *img = m_chart.findChild<QAbstractButton *>(QStringLiteral("imgPendingRequest_%1").arg(i))) {
+            img->setIcon(QIcon(reportPicture(i == 0 ? "Orders" : "Document")));
+            img->setIconSize(QSize(24, 24));
             connect(img, &QAbstractButton::clicked, this, [i] { printPendingRequests(i == 1); });
+        }
     if (::ui::FlexGrid *profile = grid("mshflexProfileList"))
         profile->hide();
 }
