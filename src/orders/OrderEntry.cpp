@@ -245,6 +245,17 @@ void OrderEntry::wire()
         connect(list, &QListWidget::itemChanged, this, [this, list, guarded](QListWidgetItem *item) {
             guarded([&] { listClicked(list, item); })();
         });
+        // A click anywhere on a line ticks or unticks it, as on the tick
+        // box itself (which has changed the tick by the time of the click).
+        connect(list, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
+            m_pressedItem = item;
+            m_pressedState = item ? item->checkState() : Qt::Unchecked;
+        });
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+            if (item && item == m_pressedItem && item->checkState() == m_pressedState)
+                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            m_pressedItem = nullptr;
+        });
     }
     const struct {
         const char *button;

@@ -275,3 +275,20 @@ TEST_F(OrderEntryTest, RemovingAnOrderUnticksItsLineWhicheverListItCameFrom)
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(boxes.count(), 0);
 }
+
+TEST_F(OrderEntryTest, AClickOnTheLineTicksItAsTheTickBoxDoes)
+{
+    frmFinal *chart = patientChart();
+    chart->resize(1400, 900);
+    QApplication::processEvents();
+    QListWidget *xray = list(*chart, "lstListXray");
+    QListWidgetItem *item = line(xray, "XR002");
+    const QPoint onText = xray->visualItemRect(item).center();
+    queueRemarks();
+    QTest::mouseClick(xray->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_TRUE(ticked(item));
+    EXPECT_EQ(column(*chart, 2), QStringList{"XR002"});
+    QTest::mouseClick(xray->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_FALSE(ticked(item));
+    EXPECT_TRUE(ordersGrid(*chart)->isEmptyGrid());
+}
