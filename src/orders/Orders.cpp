@@ -5,6 +5,8 @@
 #include "orders/SectionWindows.h"
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/ErrorBox.h"
 
 namespace orders {
 
@@ -18,7 +20,15 @@ void registerWithShell()
         return orders::Get_CanPenProc(chart);
     };
     pages.Reload_PendingRequests = [](frmFinal &chart) { orders::Reload_PendingRequests(chart); };
-    pages.SendOrders = [](frmFinal &chart) { OrderEntry::of(chart).cmdSave_Click(); };
+    pages.SendOrders = [](frmFinal &chart) {
+        try {
+            OrderEntry::of(chart).cmdSave_Click();
+        } catch (const db::DbError &e) {
+            ShowErrorMessage(e);
+        } catch (const std::exception &e) {
+            ShowErrorMessage(e);
+        }
+    };
     pages.UnloadPickLists = [](bool alsoNeurology) {
         if (!gSectionWindows.unloadPickLists)
             return;

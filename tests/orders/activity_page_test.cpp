@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QToolButton>
 
 using testsupport::OrdersTest;
 
@@ -83,6 +84,14 @@ TEST_F(ActivityPageTest, TheListsShowProcessedPendingAndResultedRequests)
     ui::FlexGrid *assessments = grid(*chart, "mshflexList");
     EXPECT_EQ(assessments->rows(), 3);
     EXPECT_TRUE(testsupport::child<QLineEdit>(*chart, "txtMessage")->isHidden());
+
+    // The pending-request printouts: this station's and every station's.
+    testsupport::child<QToolButton>(*chart, "imgPendingRequest_0")->click();
+    EXPECT_EQ(QFileInfo(gReport.templatePath).fileName(), "List_Of_All_PendingRequest_ByAll_Station.Rpt");
+    EXPECT_EQ(gReport.parameters, QVariantList{QStringLiteral("NWX")});
+    testsupport::child<QToolButton>(*chart, "imgPendingRequest_1")->click();
+    EXPECT_EQ(gReport.parameters, QVariantList{QString()});
+    EXPECT_EQ(boxes.count(), 0);
 
     // Reloading the pending list alone hides the process and result columns.
     orders::Reload_PendingRequests(*chart);

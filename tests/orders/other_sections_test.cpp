@@ -219,3 +219,25 @@ TEST_F(OtherSectionsTest, SectionButtonsOfferTheBypassWithTheirOwnTitles)
     EXPECT_TRUE(openings[1].bypass);
     EXPECT_FALSE(gIsStatCashBypass);
 }
+
+TEST_F(OtherSectionsTest, TheResetFillsLoadedPickListsAndTheSaveUnloadsFiveOfThem)
+{
+    QListWidget ct;
+    QStringList unloaded;
+    orders::gSectionWindows.pickList = [&](const QString &name) { return name == "lstListCT" ? &ct : nullptr; };
+    orders::gSectionWindows.unloadPickLists = [&](const QStringList &names) { unloaded = names; };
+    frmFinal *chart = patientChart();
+    ASSERT_EQ(ct.count(), 2);
+    EXPECT_EQ(ct.item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(ct.item(0)->text().mid(50, 2), "CT");
+
+    order(*chart, "lstListXray", "XR001");
+    queueSignIn();
+    queueDoctor();
+    testsupport::child<QPushButton>(*chart, "cmdSave")->click();
+    EXPECT_EQ(unloaded, (QStringList{"frmPTFile", "frmCTfile", "frmRTfile", "frmAudio", "frmNuclear"}));
+    // The chart's exit closes the seven.
+    boxes.queue(ui::Answer::Yes);
+    chart->cmdExit_Click();
+    EXPECT_EQ(unloaded.size(), 7);
+}
