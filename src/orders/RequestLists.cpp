@@ -90,8 +90,12 @@ db::Recordset requests(frmFinal &chart, const QString &kind)
     // same lists directly.
     auto *component = dynamic_cast<components::ActivityRequest *>(gActivityRequests.get());
     const QString admission = chart.box(QStringLiteral("txtId"));
-    if (component)
+    if (component) {
+        // Each call hands the component the session's connection, as the
+        // list's callers pass their connection with every request.
+        component->InitConnection(shell::connection());
         return component->GetRequests(admission, kind);
+    }
     return listRequests(shell::connection(), admission, kind);
 }
 

@@ -49,6 +49,7 @@ protected:
                 v->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gCodeSearch.reset();
+        gActivityRequests.reset();
         report::printerFactory = nullptr;
         app::setApplicationFolder(QString());
         PatientsTest::TearDown();

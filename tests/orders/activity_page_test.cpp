@@ -259,3 +259,19 @@ TEST_F(ActivityPageTest, TheWardReportsDispatchByTrimmedTypeWithRightsAndDates)
     EXPECT_FALSE(gReport.isOpen);
     EXPECT_EQ(dialogs.count(), 2);
 }
+
+TEST_F(ActivityPageTest, TheRequestComponentAnswersKindsOneToThreeOverTheSessionsConnection)
+{
+    gActivityRequests = std::make_unique<components::ActivityRequest>();
+    frmFinal *chart = patientChart();
+    EXPECT_EQ(grid(*chart, "mshflexProcessed_1")->textMatrix(1, 12), "LB-260390");
+    EXPECT_EQ(boxes.count(), 0);
+    auto *component = static_cast<components::ActivityRequest *>(gActivityRequests.get());
+    const db::Recordset pending = component->GetRequests("261116", "2");
+    ASSERT_EQ(pending.fieldCount(), 12);
+    EXPECT_EQ(pending.columnNames().first(), "ITEM DESCRIPTION");
+    EXPECT_EQ(pending.columnNames().last(), "RequestNum");
+    EXPECT_EQ(component->GetRequests("261116", "1").columnNames().at(3), "Request Date/Time");
+    EXPECT_TRUE(component->GetRequests("261116", "4").isEmpty());
+    gActivityRequests.reset();
+}
