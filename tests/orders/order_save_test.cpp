@@ -297,3 +297,32 @@ TEST_F(OrderSaveTest, TheLaboratoryFormMarksStatWhenAnyRequestIsStatAndTakesTheL
     EXPECT_EQ(orders::labRequestFormParameters(p, {}, "N", "7", "9", {}, {}, {})[12].toString(), "Transplant");
     EXPECT_EQ(orders::labRequestFormParameters(p, {}, "N", "7", "9", {}, {}, {})[11].toString(), "ROUTINE");
 }
+
+// The log book as the pharmacy and central-supply request save calls it:
+// 23 values; the lines of one save share one transaction key, a later save
+// gets its own; a request is never written as processed.
+TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
+{
+    auto line23 = [](const char *revenue, const char *item, const char *when) {
+        return db::Params{"104226", "261116", "I", QString::fromLatin1(item), "24.5", "2", "", " ",
+                          QString::fromLatin1(when), QString::fromLatin1(revenue), "D005", " ", "SNURSE", "", "PARACETAMOL", "NWX", "Y", "G", "0", "0", "0",
+                          0, "Ocampo, Lourdes"};
+    };
+    db::Transaction tx(wardDb());
+    const QList<db::Params> calls = {line23("PH", "PH-1", "12/14/2026 08:00:00 AM"),
+                                     line23("CS", "CS-1", "12/14/2026 08:00:00 AM"),
+                                     line23("PH", "PH-2", "12/14/2026 09:30:00 AM")};
+    for (const db::Params &args : calls)
+        wardDb().callProcedure("STATION..Nurse_AppendNurseLogBook", args);
+    tx.commit();
+    auto key = [this](const char *item) {
+        return text("SELECT TransactionKey FROM STATION..tbNurseCommunicationFile WHERE ItemID = ?", {QString::fromLatin1(item)});
+    };
+    EXPECT_FALSE(key("PH-1").isEmpty());
+    EXPECT_EQ(key("PH-1"), key("CS-1"));
+    EXPECT_NE(key("PH-1"), key("PH-2"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE ItemID IN ('PH-1', 'CS-1', 'PH-2') "
+                     "AND RecordStatus IS NULL AND Amount = 24.5 AND Quantity = 2"),
+              3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID IN ('PH-1', 'CS-1', 'PH-2')"), 0);
+}
