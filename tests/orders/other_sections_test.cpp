@@ -241,3 +241,18 @@ TEST_F(OtherSectionsTest, TheResetFillsLoadedPickListsAndTheSaveUnloadsFiveOfThe
     chart->cmdExit_Click();
     EXPECT_EQ(unloaded.size(), 7);
 }
+
+TEST_F(OtherSectionsTest, MriAndWomensCentreWithoutTheWardRowDoNothing)
+{
+    installWindows();
+    frmFinal *chart = patientChart();
+    wardDb().execute("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261116'");
+    for (const char *code : {"MI", "WC"}) {
+        SCOPED_TRACE(code);
+        QListWidgetItem *item = section(*chart, code);
+        tick(item);
+        EXPECT_TRUE(ticked(item));
+        EXPECT_TRUE(openings.isEmpty());
+        EXPECT_EQ(boxes.count(), 0);
+    }
+}
