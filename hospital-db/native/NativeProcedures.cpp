@@ -6,6 +6,7 @@ void registerCheckUserDepartmentAccess(db::ProcedureCatalog &catalog);
 void registerSaveAcknowledgement(db::ProcedureCatalog &catalog);
 void registerSendDcrNotice(db::ProcedureCatalog &catalog);
 void registerRevokeHBPS(db::ProcedureCatalog &catalog);
+void registerAppendNurseLogBook(db::ProcedureCatalog &catalog);
 
 void registerNativeProcedures(db::ProcedureCatalog &catalog)
 {
@@ -13,6 +14,7 @@ void registerNativeProcedures(db::ProcedureCatalog &catalog)
     registerSaveAcknowledgement(catalog);
     registerSendDcrNotice(catalog);
     registerRevokeHBPS(catalog);
+    registerAppendNurseLogBook(catalog);
 }
 
 } // namespace hospitaldb

@@ -32,11 +32,13 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 ('PA-261801', '261103', 'PA', 'PA001', 'PULMONARY FUNCTION TEST', 1, 2000, 'NWX', DATEADD(hour, -28, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'PULMO1', DATEADD(hour, -27, GETDATE()), DATEADD(hour, -25, GETDATE()), 'PULMO1');
 
 -- The ultrasound catalogue: the form each exam's result is written on.
+-- The ultrasound catalogue comes with the order entry's seed; the results
+-- need one more exam and their own result forms.
 INSERT INTO BUILD_FILE..tbCoUltraExam (UltraexamID, UltraExam, Isprocedure, Openquantity, MaxQty, RateA, RateB, RateC,
     RateD, RateE, RateF, RateG, RateH, Status, FormType) VALUES
-('US001', 'KIDNEYS, URINARY BLADDER', 0, 0, NULL, 1800, 1900, 2000, 2100, 2200, 1700, 2300, 1950, 'A', 'K'),
-('US002', 'WHOLE ABDOMEN', 0, 0, NULL, 2500, 2600, 2700, 2800, 2900, 2400, 3000, 2650, 'A', NULL),
 ('US003', 'PELVIC', 0, 0, NULL, 1500, 1600, 1700, 1800, 1900, 1400, 2000, 1650, 'A', 'P');
+UPDATE BUILD_FILE..tbCoUltraExam SET FormType = 'K' WHERE UltraexamID = 'US001';
+UPDATE BUILD_FILE..tbCoUltraExam SET FormType = NULL WHERE UltraexamID = 'US002';
 
 -- Radiology: interpretations are rich text. One has an apostrophe, one
 -- none at all (Null), one ultrasound exam has no catalogue row.

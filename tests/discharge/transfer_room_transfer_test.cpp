@@ -23,7 +23,10 @@ protected:
         gServerNow = now();
         // The chart's request lists, as order entry fills them: pending
         // while the test says so.
-        patients::gChartPages.Get_CanPenProc = [this](frmFinal &chart) { fillPending(chart); };
+        patients::gChartPages.Get_CanPenProc = [this](frmFinal &chart) {
+            fillPending(chart);
+            return true;
+        };
         patients::gChartPages.Reload_PendingRequests = [this](frmFinal &chart) { fillPending(chart); };
     }
     void fillPending(frmFinal &chart)
