@@ -26,7 +26,12 @@ CREATE TABLE STATION..tbNurseLogBook (
     ReferenceNum varchar(20),
     ARCode varchar(20),
     DoctorName varchar(150),
-    PackageID varchar(10)
+    PackageID varchar(10),
+    LocationID varchar(20),
+    DosageID varchar(20),
+    EntryMode varchar(10),
+    SupervisorID varchar(20),
+    Remarks varchar(200)
 );
 CREATE INDEX ix_station_date ON STATION..tbNurseLogBook (StationID, TransDate);
 CREATE INDEX ix_idnum ON STATION..tbNurseLogBook (IDNum, ReferenceNum, ItemID);

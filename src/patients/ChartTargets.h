@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/db/Decimal.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class frmFinal;
+class QWidget;
 
 namespace patients {
 
@@ -84,5 +88,26 @@ struct ChartPageHooks {
 };
 
 inline ChartPageHooks gChartPages;
+
+// The CDF figures of a kidney patient (the discharge-order subsystem
+// computes them); the charge and assessment windows offer their CDF button
+// when there are figures with a balance.
+struct CdfSummary {
+    db::Decimal HospBill;
+    db::Decimal TotalCDF;
+    db::Decimal PaidCDF;
+    db::Decimal CDFBalance;
+    db::Decimal NetHospBill;
+};
+struct CdfHooks {
+    // ComputeCdfSummary (admission number, hospital number): the figures
+    // when the patient has a CDF row, none otherwise.
+    std::function<std::optional<CdfSummary>(const QString &admissionId, const QString &hospitalNumber)> compute;
+    // frmCdfViewing: shows the figures modally.
+    std::function<void(QWidget *parent, const CdfSummary &figures)> show;
+};
+// Empty until the discharge-order subsystem sets it: the CDF buttons stay
+// disabled.
+inline CdfHooks gCdf;
 
 } // namespace patients

@@ -17,7 +17,7 @@ const char *const kWardTemplates[] = {
     "Patient_Ledger.RPT",                "Audit_report.RPT",                 "Monthly_Report.RPT",
     "Diet_List.Rpt",                     "CensusByStation_GUV.rpt",          "NurseDischargeReport.rpt",
     "PatientDischargeNoticeStatus.RPT",  "List_of_RequestOrders.Rpt",        "NurseLogs.RPT",
-    "StatementOfAccountPatientsLedgerByDepartment.RPT",
+    "StatementOfAccountPatientsLedgerByDepartment.RPT", "Charge_Slip_New.RPT", "Charge_Slip_BlankForm.RPT",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -116,6 +116,28 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
         {"NurseLogs.RPT",
          {hospital, address, QStringLiteral("D"), from, to, QString(), QString()}, {}, {},
          {QStringLiteral("NURSE LOGS"), QStringLiteral("EDIT PATIENT PROFILE"), QStringLiteral("PX ACKNOWLEDGED")}},
+        {"Charge_Slip_New.RPT",
+         {QStringLiteral("C100000A"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
+          QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),
+          QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("D001"),
+          QString(), QStringLiteral("S. NURSE"), QStringLiteral("(SNURSE) S. NURSE"), QStringLiteral("S. NURSE"),
+          QStringLiteral("ORIGINAL COPY")},
+         {},
+         [this] {
+             exec(QStringLiteral("INSERT INTO STATION..tbNWXChargePrint (RefNum, ItemID, Amount, Quantity, RevenueID, "
+                                 "Description) VALUES ('C100000A', 'GAUZE44', 30, 2, 'CS', 'GAUZE PAD 4X4 STERILE')"));
+         },
+         {QStringLiteral("C100000A"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("ORIGINAL COPY")}},
+        {"Charge_Slip_BlankForm.RPT",
+         {QStringLiteral("C100000A"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
+          QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),
+          QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("D001"),
+          QString(), QStringLiteral("S. NURSE"), QStringLiteral("(SNURSE) S. NURSE"), QStringLiteral("S. NURSE"),
+          QStringLiteral("REPRINTED COPY")},
+         {},
+         {},
+         {QStringLiteral("CHARGE SLIP"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("REPRINTED COPY"),
+          QStringLiteral("(SNURSE) S. NURSE")}},
         {"StatementOfAccountPatientsLedgerByDepartment.RPT",
          {QStringLiteral("261101"), address, QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("12 Mabini St."),
           QStringLiteral("104211"), QStringLiteral("PERSONAL"), QStringLiteral("104211"), QStringLiteral("12/01/2026"),
