@@ -25,7 +25,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace charges;
 
@@ -125,6 +128,8 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
     connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
     connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
     ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->mshflexList->setWordWrap(false);
+    ui->mshflexList->verticalHeader()->setDefaultSectionSize(ui->mshflexList->fontMetrics().height() + 6);
     installEventFilter(this);
 
     loadForm();
@@ -483,7 +488,8 @@ void frmCharge::Get_Charges()
         list->setEnabled(true);
     }
     list->setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
-    const int w = list->viewport()->width() * 15;
+    // The list's designed width until it is laid out wider.
+    const int w = std::max(list->viewport()->width() * 15, 9600);
     const int c1 = w / 15;
     list->setColWidthTwips(0, 1);
     list->setColWidthTwips(1, c1);
