@@ -297,14 +297,15 @@ TEST_F(RevocationTest, AServiceIsCancelledWithTheNursesReason)
     LoadSettingsFrom(wardDb());
     gSupervisorId = "OLDSUPER";
     boxes.queue(ui::Answer::Yes);
-    queueCancelSignIn("CNURSE", "charge123", "charged twice");
+    const QString reason = QStringLiteral("O'Neil said; -- 50% _x_ ni\u00f1o");
+    queueCancelSignIn("CNURSE", "charge123", reason);
     EXPECT_TRUE(revokeCharge(ctx, posted("NWX-NEB"), nullptr));
     const db::Recordset rev = wardDb().open(
         "SELECT Quantity, Amount, Remarks, SupervisorID, ChargeType FROM STATION..tbNurseLogBook "
         "WHERE ReferenceNum = 'C100000A' AND ItemID = 'NWX-NEB' AND Quantity < 0");
     ASSERT_EQ(rev.recordCount(), 1);
     EXPECT_EQ(rev.number("Amount"), db::Decimal(-225));
-    EXPECT_EQ(rev.text("Remarks"), "charged twice");
+    EXPECT_EQ(rev.text("Remarks"), reason);
     EXPECT_EQ(rev.text("SupervisorID"), "");
     EXPECT_EQ(scalar("SELECT SUM(Amount) FROM BILLING..tbBillDailyBill WHERE Refnum = 'C100000A' AND ItemID = 'NWX-NEB'")
                   .toInt(),
