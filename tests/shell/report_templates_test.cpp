@@ -288,6 +288,11 @@ TEST_F(ReportTemplatesTest, TheStatementOfAccountAddsTheHospitalBillAndTheProfes
            QStringLiteral("CBC"), 1, "5000", when);
     exec(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) "
                         "VALUES ('T9001', 'D004', 'SANTOS, MIGUEL L.', 1000, 1, '2')"));
+    // The hospital bill is billing's daily bill, where every posted charge
+    // lands beside the ward's log book.
+    exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount) VALUES "
+                        "('T-SLIP', 'T9001', 'PH', 'M1', 1, 100.25), ('T-SLIP', 'T9001', 'LB', 'CBC', 1, 200), "
+                        "('T-SLIP', 'T9002', 'LB', 'CBC', 1, 5000)"));
 
     QVariantList values(17);
     values[0] = QStringLiteral("T9001");
