@@ -49,6 +49,9 @@ std::optional<components::DrugItem> clsDrug::SearchDrug(const QString &itemCode,
     item.Generic.GenericCode = rs.text(QStringLiteral("GenericID")).trimmed();
     item.Generic.GenericName = rs.text(QStringLiteral("GenericName")).trimmed();
     item.Generic.ClassificationName = rs.text(QStringLiteral("ClassificationName")).trimmed();
+    item.GenericName = item.Generic.GenericName;
+    item.Classification.ClassificationCode = item.Generic.ClassificationName;
+    item.Classification.Classification = item.Generic.ClassificationName;
     if (!admissionId.trimmed().isEmpty()) {
         // The patient's price: the item's price for the class of the room.
         const db::Recordset price = conn().open(
@@ -81,6 +84,16 @@ db::Decimal clsDrug::OnHand(const QString &locationId, const QString &itemCode)
 {
     const db::Recordset rs = conn().callProcedure(QStringLiteral("INVENTORY..Drug_Invent"),
                                                   {locationId.trimmed(), itemCode.trimmed()});
+    return rs.eof() ? db::Decimal() : rs.number(0);
+}
+
+db::Decimal clsDrug::QuantityIssued(const QString &admissionId, const QString &itemCode)
+{
+    if (itemCode.trimmed().isEmpty())
+        return db::Decimal();
+    const db::Recordset rs = conn().open(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard "
+                                                        "WHERE IDNum = ? AND ItemID = ?"),
+                                         {admissionId.trimmed(), itemCode.trimmed()});
     return rs.eof() ? db::Decimal() : rs.number(0);
 }
 

@@ -13,6 +13,7 @@ public:
                                                    const QString &admissionId = QString()) override;
     bool SearchGeneric(const QString &genericCode) override;
     db::Decimal OnHand(const QString &locationId, const QString &itemCode) override;
+    db::Decimal QuantityIssued(const QString &admissionId, const QString &itemCode) override;
     qint64 AppendStockCard(const components::StockCardEntry &entry) override;
 
 private:

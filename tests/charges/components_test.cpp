@@ -36,6 +36,8 @@ TEST_F(ItemComponentTest, TheItemIsAnsweredAndKeptAsTheLastSearch)
     EXPECT_FALSE(d.SearchGeneric("G-NONE"));
     EXPECT_EQ(d.OnHand("CSR", "GAUZE44"), db::Decimal(300));
     EXPECT_EQ(d.OnHand("CSR", "PARA500"), db::Decimal());
+    EXPECT_EQ(d.QuantityIssued("261110", "GAUZE44"), db::Decimal(4));
+    EXPECT_EQ(d.QuantityIssued("261110", ""), db::Decimal());
 }
 
 TEST_F(ItemComponentTest, TheStartUpComponentsAreOurs)

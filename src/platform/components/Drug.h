@@ -25,6 +25,11 @@ struct DrugGeneric {
     QString ClassificationName;
 };
 
+struct DrugClassification {
+    QString ClassificationCode;
+    QString Classification;
+};
+
 // One medicine or supply as the item component finds it.
 struct DrugItem {
     QString DrugCode;
@@ -35,6 +40,9 @@ struct DrugItem {
     QString LocationID;
     DrugInvent Invent;
     DrugGeneric Generic;
+    // The generic name of the item itself, and its class.
+    QString GenericName;
+    DrugClassification Classification;
 };
 
 // One movement of an item on a patient's stock card. An issue has a
@@ -79,6 +87,9 @@ public:
     virtual bool SearchGeneric(const QString &genericCode) = 0;
     // The stock on hand of an item at a location (0 when none is kept).
     virtual db::Decimal OnHand(const QString &locationId, const QString &itemCode) = 0;
+    // The quantity of the item issued to the admission, reversals netted;
+    // 0 when none and for a blank code.
+    virtual db::Decimal QuantityIssued(const QString &admissionId, const QString &itemCode) = 0;
 
     // Appends one movement to the patient's stock card, with the log-book
     // and daily-bill rows of the charge, and moves the location's stock.
@@ -94,6 +105,8 @@ public:
     bool Status() const { return m_item.Status; }
     const DrugInvent &Invent() const { return m_item.Invent; }
     const DrugGeneric &Generic() const { return m_item.Generic; }
+    const QString &GenericName() const { return m_item.GenericName; }
+    const DrugClassification &Classification() const { return m_item.Classification; }
 
 protected:
     DrugItem m_item;
