@@ -396,3 +396,30 @@ TEST_F(PostingTest, CloseTankChargesTheConsumptionAndClosesAtServerTime)
     EXPECT_FALSE(closeTank(withTank, "OX", "OX-TANK-01", "C099991A", nullptr));
     EXPECT_EQ(boxes.last().text, "Sorry, this tank is already closed.");
 }
+
+TEST_F(PostingTest, OnlyPostedOxygenLinesKeepTheirReadings)
+{
+    line({"NWX", "NWX-NEB", "NEBULIZATION", "1", "175", "175", "", ""});
+    // Not complete (no price): neither posted nor recorded.
+    line({"OX", "OX-PSI", "OXYGEN BY PRESSURE (PER 100 PSI)", "300", "0", "0", "", ""},
+         {{colPsiFlag, "1"}, {colInitialPsi, "1800"}, {colLastPsi, "1500"}, {colTank, "556"}});
+    table->appendRow();
+    const auto slip = save();
+    ASSERT_TRUE(slip.has_value());
+    EXPECT_EQ(slip->linesPosted, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbCSROxygen WHERE TankNum = '556'"), 0);
+}
+
+TEST_F(RevocationTest, AFailureAfterTheReversalLeavesNothing)
+{
+    postFive();
+    // The adjustment note cannot be written after the stock-card reversal.
+    dynamic_cast<db::DemoConnection &>(wardDb()).runNativeScript(QStringLiteral("DROP TABLE \"BILLING__tbBillAdjustInfo\""));
+    boxes.queue(ui::Answer::Yes);
+    queueCancelSignIn("CNURSE", "charge123", "x");
+    queueSupervisor();
+    EXPECT_FALSE(revokeCharge(ctx, posted("GAUZE44"), nullptr));
+    EXPECT_TRUE(boxes.last().text.contains("Please notify your IT department."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C100000A' AND Quantity < 0"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C100000A' AND Quantity < 0"), 0);
+}
