@@ -5,7 +5,9 @@
 -- returns). Amount is the line's amount (price times quantity); a return is
 -- a line of its own with a negative quantity and amount. RecordStatus 'X' is
 -- a posted line. StationID is the ward that posted it; ReferenceNum is the
--- charge slip.
+-- charge slip. LocationID is the stock location of a medicine or supply
+-- ('' for a service), EntryMode 'AUTO' marks a consumption the database
+-- computed; a revocation keeps its supervisor and reason.
 CREATE TABLE STATION..tbNurseLogBook (
     LogID int IDENTITY(1,1) PRIMARY KEY,
     HospNum varchar(20),
