@@ -8,14 +8,31 @@ CREATE TABLE INVENTORY..tbInvLocation (
 );
 
 -- Stock movements, each with the reference (charge slip) that caused it.
+-- A patient's issue carries the admission; a reversal (TransType 'D') has a
+-- negative quantity and amount. PackageID tags the items of a package.
 CREATE TABLE INVENTORY..tbInvStockcard (
+    SequenceNumber int IDENTITY(1,1) PRIMARY KEY,
     Refnum varchar(20),
     LocationID varchar(20),
     ItemID varchar(20),
     Quantity float,
-    TransDate datetime
+    TransDate datetime,
+    IDNum varchar(20),
+    HospNum varchar(20),
+    Amount money,
+    UserID varchar(20),
+    DosageID varchar(20),
+    RoomID varchar(20),
+    RevenueID varchar(10),
+    TransType varchar(1),
+    PatientType varchar(1),
+    PackageID varchar(10),
+    QuantityRec float,
+    HomeMeds int,
+    CreditMemoNum varchar(20)
 );
 CREATE INDEX ix_refnum ON INVENTORY..tbInvStockcard (Refnum);
+CREATE INDEX ix_idnum_item ON INVENTORY..tbInvStockcard (IDNum, ItemID, Refnum);
 
 -- The items on the national drug formulary.
 CREATE TABLE INVENTORY..tbInvPNFList (

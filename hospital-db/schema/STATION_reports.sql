@@ -5,7 +5,9 @@
 -- returns). Amount is the line's amount (price times quantity); a return is
 -- a line of its own with a negative quantity and amount. RecordStatus 'X' is
 -- a posted line. StationID is the ward that posted it; ReferenceNum is the
--- charge slip.
+-- charge slip. LocationID is the stock location of a medicine or supply
+-- ('' for a service), EntryMode 'AUTO' marks a consumption the database
+-- computed; a revocation keeps its supervisor and reason.
 CREATE TABLE STATION..tbNurseLogBook (
     LogID int IDENTITY(1,1) PRIMARY KEY,
     HospNum varchar(20),
@@ -26,7 +28,12 @@ CREATE TABLE STATION..tbNurseLogBook (
     ReferenceNum varchar(20),
     ARCode varchar(20),
     DoctorName varchar(150),
-    PackageID varchar(10)
+    PackageID varchar(10),
+    LocationID varchar(20),
+    DosageID varchar(20),
+    EntryMode varchar(10),
+    SupervisorID varchar(20),
+    Remarks varchar(200)
 );
 CREATE INDEX ix_station_date ON STATION..tbNurseLogBook (StationID, TransDate);
 CREATE INDEX ix_idnum ON STATION..tbNurseLogBook (IDNum, ReferenceNum, ItemID);

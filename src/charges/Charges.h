@@ -4,8 +4,12 @@
 
 namespace charges {
 
-// Registers the subsystem's components and the windows the chart and the
-// main window open for it.
+// Registers the subsystem's components (the item component and its
+// pick-lists), the code-search listings of services (21) and dosages (16),
+// and the charge window the chart opens.
 void registerWithShell();
+
+// The code-search listings alone (tests register them without the rest).
+void registerListings();
 
 } // namespace charges

@@ -280,7 +280,7 @@ TEST_F(Menus, TheWalkInAssessmentGetsTheWardsChargingDepartments)
     item("mnuAssessment")->trigger();
     EXPECT_EQ(*opened, 1);
     const mdiOrMenu::WalkInAssessment &w = main->walkInAssessment();
-    ASSERT_EQ(w.departments.size(), 8);
+    ASSERT_EQ(w.departments.size(), 9);
     EXPECT_EQ(w.departments.first(), "NWX - NEXWALD WARD");
     EXPECT_EQ(w.departments[1], "LB - LABORATORY");
     EXPECT_EQ(w.deptCode, "NWX");
@@ -288,7 +288,7 @@ TEST_F(Menus, TheWalkInAssessmentGetsTheWardsChargingDepartments)
 
     // The window has nine department labels: a tenth department is an error.
     conn().execute(QStringLiteral("INSERT INTO STATION..tbNurseChargingDepartments (RevenueID, SortOrder, Status) "
-                                  "VALUES ('IC', 9, 'A'), ('ORPH', 10, 'A')"));
+                                  "VALUES ('ORPH', 10, 'A')"));
     item("mnuAssessment")->trigger();
     EXPECT_EQ(*opened, 1);
     ASSERT_EQ(boxes.count(), 1);

@@ -23,6 +23,7 @@ const char *const kWardTemplates[] = {
     "EMG-NCVReport.Rpt", "Exam_2DEcho_Adult.rpt", "Echo2_Rep.rpt", "Exam_Hemodynamic.rpt", "AbdominalAorta2.rpt",
     "Carotid.rpt", "Carotid2.rpt", "ArterialLower.rpt", "ArterialLower2.rpt", "ArterialUpper.rpt", "ArterialUpper2.rpt",
     "RenalArtery.rpt", "Transcranial.rpt", "ResultECG.rpt", "VenousUpper.rpt", "VenousLower.rpt",
+    "StatementOfAccountPatientsLedgerByDepartment.RPT", "Charge_Slip_New.RPT", "Charge_Slip_BlankForm.RPT",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -121,6 +122,28 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
         {"NurseLogs.RPT",
          {hospital, address, QStringLiteral("D"), from, to, QString(), QString()}, {}, {},
          {QStringLiteral("NURSE LOGS"), QStringLiteral("EDIT PATIENT PROFILE"), QStringLiteral("PX ACKNOWLEDGED")}},
+        {"Charge_Slip_New.RPT",
+         {QStringLiteral("C100000A"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
+          QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),
+          QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("D001"),
+          QString(), QStringLiteral("S. NURSE"), QStringLiteral("(SNURSE) S. NURSE"), QStringLiteral("S. NURSE"),
+          QStringLiteral("ORIGINAL COPY")},
+         {},
+         [this] {
+             exec(QStringLiteral("INSERT INTO STATION..tbNWXChargePrint (RefNum, ItemID, Amount, Quantity, RevenueID, "
+                                 "Description) VALUES ('C100000A', 'GAUZE44', 30, 2, 'CS', 'GAUZE PAD 4X4 STERILE')"));
+         },
+         {QStringLiteral("C100000A"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("ORIGINAL COPY")}},
+        {"Charge_Slip_BlankForm.RPT",
+         {QStringLiteral("C100000A"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
+          QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),
+          QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("D001"),
+          QString(), QStringLiteral("S. NURSE"), QStringLiteral("(SNURSE) S. NURSE"), QStringLiteral("S. NURSE"),
+          QStringLiteral("REPRINTED COPY")},
+         {},
+         {},
+         {QStringLiteral("CHARGE SLIP"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("REPRINTED COPY"),
+          QStringLiteral("(SNURSE) S. NURSE")}},
         {"StatementOfAccountPatientsLedgerByDepartment.RPT",
          {QStringLiteral("261101"), address, QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("12 Mabini St."),
           QStringLiteral("104211"), QStringLiteral("PERSONAL"), QStringLiteral("104211"), QStringLiteral("12/01/2026"),
@@ -362,6 +385,11 @@ TEST_F(ReportTemplatesTest, TheStatementOfAccountAddsTheHospitalBillAndTheProfes
            QStringLiteral("CBC"), 1, "5000", when);
     exec(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) "
                         "VALUES ('T9001', 'D004', 'SANTOS, MIGUEL L.', 1000, 1, '2')"));
+    // The hospital bill is billing's daily bill, where every posted charge
+    // lands beside the ward's log book.
+    exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount) VALUES "
+                        "('T-SLIP', 'T9001', 'PH', 'M1', 1, 100.25), ('T-SLIP', 'T9001', 'LB', 'CBC', 1, 200), "
+                        "('T-SLIP', 'T9002', 'LB', 'CBC', 1, 5000)"));
 
     QVariantList values(17);
     values[0] = QStringLiteral("T9001");

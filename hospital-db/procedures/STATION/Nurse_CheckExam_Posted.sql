@@ -1,12 +1,21 @@
--- The same item of the same section processed today (server date), if any.
+-- The same item of the same section processed today (server date), if
+-- any: an exam request processed today, or a charge of the department
+-- posted today (not a reversal).
 CREATE PROCEDURE STATION..Nurse_CheckExam_Posted
     @IDNum varchar(20),
     @ItemID varchar(20),
     @RevenueID varchar(10)
 AS
 SELECT TOP 1 ProcessDate, ProcessBy, RequestNum
-FROM STATION..tbNurseCommunicationFile
-WHERE IDNum = @IDNum AND ItemID = @ItemID AND RevenueID = @RevenueID
-  AND RecordStatus = 'X'
-  AND DATEDIFF(day, ProcessDate, GETDATE()) = 0
+FROM (SELECT ProcessDate, ProcessBy, RequestNum
+      FROM STATION..tbNurseCommunicationFile
+      WHERE IDNum = @IDNum AND ItemID = @ItemID AND RevenueID = @RevenueID
+        AND RecordStatus = 'X'
+        AND DATEDIFF(day, ProcessDate, GETDATE()) = 0
+      UNION ALL
+      SELECT TransDate AS ProcessDate, UserID AS ProcessBy, ReferenceNum AS RequestNum
+      FROM STATION..tbNurseLogBook
+      WHERE IDNum = @IDNum AND ItemID = @ItemID AND RevenueID = @RevenueID
+        AND RecordStatus = 'X' AND Quantity > 0
+        AND DATEDIFF(day, TransDate, GETDATE()) = 0) P
 ORDER BY ProcessDate DESC;

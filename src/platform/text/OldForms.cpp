@@ -1,9 +1,118 @@
 #include "platform/text/OldForms.h"
 
 #include <QLocale>
+
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace text {
+
+namespace {
+
+bool isPlace(QChar c) { return c == u'0' || c == u'#'; }
+
+} // namespace
+
+bool pictureHasDigits(const QString &picture)
+{
+    return std::any_of(picture.begin(), picture.end(), isPlace);
+}
+
+QString numberPicture(const db::Decimal &value, const QString &picture)
+{
+    const int dot = int(picture.indexOf(u'.'));
+    QString intPic = dot < 0 ? picture : picture.left(dot);
+    const QString fracPic = dot < 0 ? QString() : picture.mid(dot + 1);
+    const int places = int(std::count_if(fracPic.begin(), fracPic.end(), isPlace));
+
+    const bool negative = value < db::Decimal();
+    const db::Decimal abs = negative ? -value : value;
+    const db::Decimal rounded = abs.round(std::min(places, int(db::Decimal::kScale)));
+    const QString fixed = rounded.toFixed(db::Decimal::kScale);  // "123.4500"
+    QString intDigits = fixed.left(fixed.indexOf(u'.'));
+    QString fracDigits = fixed.mid(fixed.indexOf(u'.') + 1);
+    fracDigits = (fracDigits + QString(std::max(0, places - int(fracDigits.size())), u'0')).left(places);
+
+    const bool grouping = intPic.contains(u',');
+    intPic.remove(u',');
+    const int firstZero = int(intPic.indexOf(u'0'));
+    int minDigits = 0;
+    if (firstZero >= 0)
+        minDigits = int(std::count_if(intPic.begin() + firstZero, intPic.end(), isPlace));
+    if (intDigits == QLatin1String("0"))
+        intDigits.clear();
+    if (intDigits.size() < minDigits)
+        intDigits = QString(minDigits - intDigits.size(), u'0') + intDigits;
+
+    QString whole;
+    if (grouping) {
+        QString grouped;
+        for (int i = 0; i < intDigits.size(); ++i) {
+            if (i > 0 && (intDigits.size() - i) % 3 == 0)
+                grouped += u',';
+            grouped += intDigits[i];
+        }
+        const int first = int(std::find_if(intPic.begin(), intPic.end(), isPlace) - intPic.begin());
+        int last = int(intPic.size()) - 1;
+        while (last >= 0 && !isPlace(intPic[last]))
+            --last;
+        whole = intPic.left(first) + grouped + intPic.mid(last + 1);
+    } else {
+        const int leftmost = int(std::find_if(intPic.begin(), intPic.end(), isPlace) - intPic.begin());
+        int remaining = int(intDigits.size());
+        for (int i = int(intPic.size()) - 1; i >= 0; --i) {
+            const QChar c = intPic[i];
+            if (!isPlace(c)) {
+                whole.prepend(c);
+                continue;
+            }
+            if (i == leftmost) {
+                whole.prepend(intDigits.left(remaining));
+                remaining = 0;
+            } else if (remaining > 0) {
+                whole.prepend(intDigits[remaining - 1]);
+                --remaining;
+            }
+        }
+        if (leftmost >= intPic.size())  // no digit place: the picture alone
+            whole = intPic;
+    }
+
+    QString fraction;
+    if (dot >= 0) {
+        // '#' places drop the zeros that end the fraction.
+        int keep = places;
+        int placeIndex = places;
+        for (int i = int(fracPic.size()) - 1; i >= 0 && placeIndex > 0; --i) {
+            if (!isPlace(fracPic[i]))
+                continue;
+            --placeIndex;
+            if (fracPic[i] == u'#' && fracDigits[placeIndex] == u'0' && keep == placeIndex + 1)
+                keep = placeIndex;
+            else
+                break;
+        }
+        int taken = 0;
+        for (const QChar c : fracPic) {
+            if (!isPlace(c))
+                fraction += c;
+            else if (taken < keep)
+                fraction += fracDigits[taken++];
+            else
+                ++taken;
+        }
+        fraction.prepend(u'.');
+    }
+    QString out = whole + fraction;
+    if (negative && !rounded.isZero())
+        out.prepend(u'-');
+    return out;
+}
+
+QString numberPicture(std::int64_t value, const QString &picture)
+{
+    return numberPicture(db::Decimal(static_cast<long long>(value)), picture);
+}
 
 db::Decimal leadingNumber(const QString &text)
 {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <cstdint>
 
 // The text forms of numbers and dates that the ward's windows show and read.
 // Values travel to the database as bound numbers and date-times; these forms
@@ -37,6 +38,18 @@ QString formatNumber(const QString &number, const QString &picture);
 // grouped, a negative amount in parentheses. 0 -> "0.00",
 // -12.5 -> "(12.50)", 1234.5 -> "1,234.50".
 QString parenthesizedAmount(const db::Decimal &value);
+// A number laid out by a number picture, as the ward's number settings
+// write them ("000000", "#,###", "###0.00", "####.000000000000"): '0' is a
+// digit shown even when it is a leading or trailing zero, '#' a digit shown
+// only when it is significant, ',' between digit places groups the whole
+// part by thousands, the first '.' is the decimal point, and every other
+// character stands for itself. Digits beyond the whole part's places are
+// shown at its leftmost place; the fraction is rounded to its places (half
+// away from zero). A negative number gets a leading '-'.
+QString numberPicture(const db::Decimal &value, const QString &picture);
+QString numberPicture(std::int64_t value, const QString &picture);
+// Whether the picture has a digit place at all.
+bool pictureHasDigits(const QString &picture);
 
 // "mm/dd/yyyy hh:mm:ss AM/PM", the form handed to reports and components.
 QString usDateTime(const QDateTime &dt);

@@ -1,0 +1,209 @@
+// Charge posting on a hospital-size demo database. Every save of the charge
+// window and every opening of its posted list runs these, so each must stay
+// well below what a nurse notices. Target: each at most 100 ms (median);
+// the counter "median_ms" is the median of the timed calls, "within_target"
+// is 1 when it meets the target.
+//
+// The database is the generator's hospital with years of charges added:
+// stock-card, log-book and daily-bill rows spread over its admissions.
+//
+// NS_BENCH_CHARGES_DB names the file (default: in the temp folder);
+// NS_BENCH_CHARGE_ROWS the number of charge rows of each table (default
+// 1,000,000).
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "charges/ChargeLines.h"
+#include "charges/ChargePosting.h"
+#include "charges/clsDrug.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/SqlServerEmulation.h"
+#include "shell/Components.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <random>
+#include <vector>
+
+namespace {
+
+int chargeRows()
+{
+    const QByteArray n = qgetenv("NS_BENCH_CHARGE_ROWS");
+    return n.isEmpty() ? 1000000 : n.toInt();
+}
+
+bool hasChargeRows(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseLogBook")).value(0).toInt()
+           >= chargeRows() / 2;
+}
+
+void addChargeRows(db::DemoConnection &conn)
+{
+    std::mt19937 rng(20261214);
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    std::vector<QString> admissions;
+    for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
+         !rs.eof(); rs.moveNext())
+        admissions.push_back(rs.text(0));
+    const char *const items[] = {"GAUZE44", "IVSET", "SYR-3CC", "PARA500", "AMOX500", "NWX-NEB", "NWX-CBG", "OX-PSI"};
+    const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
+    db::Transaction tx(conn);
+    const int n = chargeRows();
+    for (int i = 0; i < n; ++i) {
+        const QString id = admissions[size_t(pick(int(admissions.size())))];
+        const QString item = QString::fromLatin1(items[pick(8)]);
+        const QString slip = QStringLiteral("B%1A").arg(i);
+        const QString when = db::demoDateTimeText(start.addSecs(qint64(i) * 90));
+        const bool inventory = !item.startsWith(QLatin1String("NWX")) && !item.startsWith(QLatin1String("OX"));
+        const QString revenue = item.startsWith(QLatin1String("NWX")) ? QStringLiteral("NWX")
+                                : item.startsWith(QLatin1String("OX")) ? QStringLiteral("OX")
+                                : item == QLatin1String("PARA500") || item == QLatin1String("AMOX500") ? QStringLiteral("PH")
+                                                                                                        : QStringLiteral("CS");
+        conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
+                                      "TransDate, RevenueID, RecordStatus, UserID, Description, StationID, ReferenceNum, "
+                                      "LocationID, PackageID, DosageID, EntryMode) "
+                                      "VALUES ('H', ?, ?, 100, 1, ?, ?, 'X', 'NURSE', 'CHARGE', 'NWX', ?, ?, '', '', '')"),
+                       {id, item, when, revenue, slip, inventory ? QStringLiteral("CSR") : QString()});
+        conn.runNative(QStringLiteral("INSERT INTO BILLING__tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, "
+                                      "Amount, TransDate, UserID) VALUES (?, ?, ?, ?, 1, 100, ?, 'NURSE')"),
+                       {slip, id, revenue, item, when});
+        conn.runNative(QStringLiteral("INSERT INTO INVENTORY__tbInvStockcard (Refnum, LocationID, ItemID, Quantity, "
+                                      "TransDate, IDNum, Amount) VALUES (?, 'CSR', ?, 1, ?, ?, 100)"),
+                       {slip, item, when, id});
+    }
+    tx.commit();
+    conn.runNativeScript(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "%d charge rows of each kind added\n", n);
+}
+
+QString databasePath()
+{
+    static const QString path = [] {
+        hospitaldb::GeneratorOptions o;
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_CHARGES_DB"));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QStringLiteral("ns-bench-charges.db"));
+        hospitaldb::generatedDatabase(file, o);
+        db::DemoOptions opts;
+        opts.path = file;
+        opts.procedures = hospitaldb::catalog();
+        auto conn = db::DemoConnection::open(opts);
+        if (!hasChargeRows(*conn))
+            addChargeRows(*conn);
+        return file;
+    }();
+    return path;
+}
+
+// A signed-in session on the benchmark's database, with the item component.
+void signIn()
+{
+    db::DemoOptions o;
+    o.path = databasePath();
+    o.procedures = hospitaldb::catalog();
+    gSession = std::make_unique<clsCurrentuser>();
+    gSession->adopt(db::DemoConnection::open(o), QStringLiteral("SNURSE"), QStringLiteral("S. NURSE"),
+                    QStringLiteral("SN"));
+    gStationCode = QStringLiteral("NWX");
+    LoadSettingsFrom(gSession->sqlConnection());
+    auto d = std::make_unique<charges::clsDrug>();
+    d->InitConnection(gSession->sqlConnection());
+    gDrug = std::move(d);
+    gValidatedUserId = QStringLiteral("SNURSE");
+}
+
+void report(benchmark::State &state, std::vector<double> &ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
+}
+
+void BM_FiveLinePosting(benchmark::State &state)
+{
+    signIn();
+    charges::ChargeContext ctx;
+    ctx.header.txtId = QStringLiteral("261113");
+    ctx.header.txtPno = QStringLiteral("104223");
+    ctx.header.txtRoom = QStringLiteral("312-B");
+    ctx.deptCode = QStringLiteral("NWX");
+    ui::MemoryTable t(charges::kChargeColumns, 1);
+    const QList<QStringList> lines = {
+        {"CS", "GAUZE44", "GAUZE PAD 4X4 STERILE", "2", "15", "30", "CSR", "AR-CS-NWX"},
+        {"PH", "PARA500", "PARACETAMOL 500MG TABLET", "4", "5", "20", "PHMAIN", "AR-PH-NWX"},
+        {"NWX", "NWX-NEB", "NEBULIZATION", "1", "175", "175", "", "AR-NWX"},
+        {"MD", "D001", "Santiago, Emilio", "1", "350", "350", "", ""},
+        {"OX", "OX-PSI", "OXYGEN BY PRESSURE", "300", "200", "600", "", "AR-OX"},
+    };
+    for (const QStringList &l : lines) {
+        t.appendRow();
+        t.setRow(t.lastRow(), l);
+    }
+    t.setCell(2, charges::colDosage, QStringLiteral("QID"));
+    t.setCell(5, charges::colPsiFlag, QStringLiteral("1"));
+    t.setCell(5, charges::colInitialPsi, QStringLiteral("1800"));
+    t.setCell(5, charges::colLastPsi, QStringLiteral("1500"));
+    t.setCell(5, charges::colTank, QStringLiteral("555"));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        charges::ChargePosting posting(t, ctx);
+        const auto t0 = std::chrono::steady_clock::now();
+        const charges::PostedSlip slip = posting.post(gSession->sqlConnection(), QDateTime::currentDateTime());
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(slip.linesPosted);
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    report(state, ms);
+    gDrug.reset();
+    gSession.reset();
+}
+
+void BM_Procedure(benchmark::State &state, const char *procedure, QStringList args)
+{
+    signIn();
+    db::Connection &conn = gSession->sqlConnection();
+    db::Params params;
+    for (const QString &a : args)
+        params << a;
+    conn.callProcedure(QString::fromLatin1(procedure), params);
+    std::vector<double> ms;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const db::Recordset rs = conn.callProcedure(QString::fromLatin1(procedure), params);
+        const auto t1 = std::chrono::steady_clock::now();
+        rows = rs.recordCount();
+        benchmark::DoNotOptimize(rows);
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    report(state, ms);
+    state.counters["rows"] = rows;
+    gDrug.reset();
+    gSession.reset();
+}
+
+BENCHMARK(BM_FiveLinePosting)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Procedure, PostedList, "STATION..List_All_NWXCharges", {"104223", "261113", "NWX"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Procedure, RepeatCheck, "STATION..Nurse_CheckExam_Posted", {"261113", "GAUZE44", "CS"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    databasePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "charges/ChargePosting.h"
+
+#include "charges/ChargeSlips.h"
+#include "charges/clsDrug.h"
+#include "platform/components/Drug.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/AccountChecks.h"
+#include "rules/Mailboxes.h"
+#include "rules/RateLookups.h"
+#include "rules/SlipChecks.h"
+#include "rules/frmRequestingDoctor.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Session.h"
+#include "shell/clsParameters.h"
+#include "shell/frmTransaction_UserValidation.h"
+
+namespace charges {
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+} // namespace
+
+ChargePosting::ChargePosting(ui::CellTable &table, const ChargeContext &context, QWidget *parent)
+    : m_t(table), m_ctx(context), m_parent(parent)
+{
+}
+
+bool ChargePosting::checkLines()
+{
+    if (IsAccountClosed(m_ctx.admissionId()))
+        return false;
+    if (IsDepartmentCleared(m_ctx.admissionId(), gStationCode)) {
+        ui::msgBox(QStringLiteral("Patient is already cleared by (") + gStationCode + QStringLiteral(" Department). ")
+                       + QStringLiteral("If you have charges to make, notify the Billing staff")
+                       + QStringLiteral(" immediately for further instructions."),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Message"));
+        return false;
+    }
+    if (m_t.rows() == 2 && !CompleteRow(m_t, 1)) {
+        ui::msgBox(QStringLiteral("Can't save a blank charge. Please enter charges first."), ui::Buttons::Ok,
+                   ui::Icon::Information, kNotification);
+        return false;
+    }
+    for (int r = 1; r < m_t.rows(); ++r) {
+        if (!m_t.cell(r, colDescription).isEmpty() && m_t.cell(r, colQuantity).isEmpty()) {
+            ui::msgBox(QStringLiteral("Please enter quantity to request for ") + m_t.cell(r, colDescription)
+                           + QStringLiteral("."),
+                       ui::Buttons::Ok, ui::Icon::Information, kNotification);
+            return false;
+        }
+    }
+    bool anyDescription = false;
+    for (int r = 1; r < m_t.rows(); ++r)
+        anyDescription = anyDescription || !m_t.cell(r, colDescription).trimmed().isEmpty();
+    if (!anyDescription) {
+        ui::msgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::Buttons::Ok,
+                   ui::Icon::Exclamation, kNotification);
+        return false;
+    }
+    if (HasDuplicateRows(m_t)) {
+        ui::msgBox(QStringLiteral("Please double-check list for duplicate items."), ui::Buttons::Ok,
+                   ui::Icon::Information, kNotification);
+        return false;
+    }
+    // A pharmacy line must carry its dosage; checked for every line before
+    // anything is written, naming the line's own item.
+    for (int r = 1; r < m_t.rows(); ++r) {
+        const QString dept = m_t.cell(r, colDept);
+        if (dept.trimmed().isEmpty() || !m_t.cell(r, colDosage).isEmpty())
+            continue;
+        if (IsPharmacyRevenue(dept)) {
+            ui::msgBox(QStringLiteral("DOSAGE ID for ") + m_t.cell(r, colDescription)
+                           + QStringLiteral(" is empty. The system can't process the specified item."),
+                       ui::Buttons::Ok, ui::Icon::Critical, kNotification);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &beforePosting)
+{
+    try {
+        if (!checkLines())
+            return std::nullopt;
+        if (ui::msgBox(QStringLiteral("Please verify that the items entered are true and correct. ") + QStringLiteral("\n\r")
+                           + QStringLiteral("Do you want to proceed in saving these charges?"),
+                       ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("Confirmation"))
+            != ui::Answer::Yes)
+            return std::nullopt;
+        while (!frmTransaction_UserValidation::ask(m_parent)) {
+            if (ui::msgBox(QStringLiteral("Selected charge(s) will not be saved. ") + QStringLiteral("\r\n")
+                               + QStringLiteral("Are you sure you want to save this Charge(s)?"),
+                           ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("Message"))
+                != ui::Answer::Yes)
+                return std::nullopt;
+        }
+        if (beforePosting)
+            beforePosting();
+        bool icLine = false;
+        for (int r = 1; r < m_t.rows(); ++r)
+            icLine = icLine || m_t.cell(r, colDept).trimmed() == QLatin1String("IC");
+        if (icLine) {
+            frmRequestingDoctor doctor(m_parent);
+            ui::execModal(doctor);
+        }
+        db::Connection &conn = shell::connection();
+        bool anyComplete = false;
+        for (int r = 1; r < m_t.rows(); ++r)
+            anyComplete = anyComplete || CompleteRow(m_t, r);
+        if (anyComplete && !hasSlipCounter(conn)) {
+            ui::msgBox(QStringLiteral("No chargeslip sequence number set for NWX."), ui::Buttons::Ok,
+                       ui::Icon::Information, kNotification);
+            return std::nullopt;
+        }
+        const QDateTime now = GetServerDateTime();
+        PostedSlip slip = post(conn, now);
+        if (slip.tankOpened)
+            ui::msgBox(QStringLiteral("Oxygen tank successfully opened."), ui::Buttons::Ok, ui::Icon::Information,
+                       kNotification);
+        return slip;
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    return std::nullopt;
+}
+
+PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
+{
+    PostedSlip out;
+    out.postedAt = now;
+    const QString adm = m_ctx.admissionId();
+    // The hospital's older print procedure keeps one slip and takes five
+    // values; ours keeps every slip apart and takes the slip as a sixth.
+    const bool printTakesSlip = CountProcedureParameters(QStringLiteral("STATION"),
+                                                         QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
+    db::Transaction tx(conn);
+    for (int r = 1; r < m_t.rows(); ++r) {
+        const QString dept = m_t.cell(r, colDept);
+        const QString code = m_t.cell(r, colCode);
+        if (!CompleteRow(m_t, r))
+            continue;
+        if (out.slipNumber.isEmpty())
+            out.slipNumber = drawSlipNumber(conn, slipSeriesFor(adm));
+        const QString slip = out.slipNumber;
+        const QString package = m_t.cell(r, colPackage).trimmed();
+        const db::Decimal quantity = cellNumber(m_t, r, colQuantity);
+        const db::Decimal amount = cellNumber(m_t, r, colAmount);
+        const QString location = m_t.cell(r, colLocation);
+        if (!location.isEmpty()) {
+            components::StockCardEntry e;
+            e.HospitalNumber = m_ctx.hospitalNumber();
+            e.AdmissionId = adm;
+            e.ItemId = code;
+            e.TransDate = now;
+            e.RefNum = slip;
+            e.Quantity = quantity;
+            e.Amount = amount;
+            e.UserId = gValidatedUserId;
+            e.DosageId = m_t.cell(r, colDosage);
+            e.LocationId = location;
+            e.RoomId = m_ctx.roomId();
+            e.Revenue = GetInventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+            e.PatientType = QStringLiteral("I");
+            e.Description = m_t.cell(r, colDescription);
+            e.StationId = gStationCode;
+            e.ARCode = m_t.cell(r, colARCode).trimmed();
+            e.PackageId = package;
+            drug().AppendStockCard(e);
+            if (!package.isEmpty()) {
+                const db::Recordset seq = conn.open(
+                    QStringLiteral("Select SequenceNumber From INVENTORY..tbInvStockcard  Where IDNum = ? and ItemId = ? "
+                                   "and RefNum = ? and Isnull(PackageID,'') = '' "),
+                    {adm.trimmed(), code.trimmed(), slip.trimmed()});
+                if (!seq.eof() && seq.integer(0) != 0)
+                    conn.execute(QStringLiteral("Update INVENTORY..tbInvStockcard Set PackageID = ? Where SequenceNumber = ?"),
+                                 {package, qint64(seq.integer(0))});
+            }
+            if (package.isEmpty() || !gParameters.OnlyShowPackageCSlip()) {
+                db::Params args{code, amount, quantity, dept, m_t.cell(r, colDescription)};
+                if (printTakesSlip)
+                    args << slip;
+                conn.callProcedure(QStringLiteral("STATION..sp_NWX_SaveChargePrint"), args);
+            }
+        } else {
+            conn.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
+                               {m_ctx.hospitalNumber(), adm, code, amount, quantity, now, dept, QStringLiteral("X"),
+                                gValidatedUserId, m_t.cell(r, colDescription), QStringLiteral("I"), QStringLiteral("D"),
+                                m_ctx.roomId(), m_ctx.deptCode, gRequestingDoctorCode, slip.trimmed(),
+                                m_t.cell(r, colARCode).trimmed(), gRequestingDoctorName, package});
+            if (dept.trimmed() == QLatin1String("OX") && gParameters.AllowOpenCloseTank()
+                && code.trimmed() == gParameters.OXTankItemCode()) {
+                conn.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
+                                   {gStationCode, m_ctx.hospitalNumber(), adm, code, now, gValidatedUserId.trimmed(),
+                                    QStringLiteral("0")});
+                conn.execute(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
+                                            "Where IDNum = ? And Status = 1"),
+                             {slip, quantity, cellNumber(m_t, r, colUnitPrice), adm});
+                if (gParameters.PipeOXNoInitialCharge()) {
+                    conn.execute(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "
+                                                "Where IDNum = ? And ReferenceNum = ? and ItemID = ?"),
+                                 {adm, slip, code});
+                    conn.execute(QStringLiteral("Update Billing..tbBillDailyBill Set Amount = 0 "
+                                                "Where IDNum = ? And RefNum = ? and ItemID = ?"),
+                                 {adm, slip, code});
+                }
+                out.tankOpened = true;
+            }
+        }
+        ++out.linesPosted;
+        // The pressure readings of a posted oxygen line.
+        if (text::leadingNumber(m_t.cell(r, colPsiFlag).trimmed()) > db::Decimal()
+            && dept.trimmed() == QLatin1String("OX")) {
+            conn.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                               {adm.trimmed(), slip, code.trimmed(), cellNumber(m_t, r, colInitialPsi),
+                                cellNumber(m_t, r, colLastPsi), quantity, amount, m_t.cell(r, colTank).trimmed(),
+                                gValidatedUserId, gStationCode});
+        }
+    }
+    tx.commit();
+    return out;
+}
+
+} // namespace charges

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "charges/ChargeLines.h"
+
+#include <QDateTime>
+#include <optional>
+
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace charges {
+
+// What a save posted.
+struct PostedSlip {
+    QString slipNumber;      // empty when no line was complete
+    QDateTime postedAt;
+    bool tankOpened = false;
+    int linesPosted = 0;
+};
+
+// Save of the charge window: every check first, then the sign-in, then
+// every complete line posted under one new slip number in one transaction.
+class ChargePosting {
+public:
+    ChargePosting(ui::CellTable &table, const ChargeContext &context, QWidget *parent = nullptr);
+
+    // The checks before anything is asked or written (account, clearance,
+    // blank grid, missing quantities, duplicates, pharmacy lines without a
+    // dosage); each refusal shows its message. False: nothing happens.
+    bool checkLines();
+
+    // The whole save: checks, confirmation, sign-in, requesting doctor for
+    // an "IC" line, posting, the tank message. Answers the posted slip, or
+    // no value when the save was refused, cancelled or failed (a failure
+    // shows the common error box and writes nothing). `beforePosting` runs
+    // once the user has signed (the window disables Save there).
+    std::optional<PostedSlip> save(const std::function<void()> &beforePosting = {});
+
+    // The writes of the save, in the caller's view: one transaction on the
+    // connection, the number drawn at the first complete line. Throws on a
+    // failure (nothing stays written).
+    PostedSlip post(db::Connection &conn, const QDateTime &now);
+
+private:
+    ui::CellTable &m_t;
+    const ChargeContext &m_ctx;
+    QWidget *m_parent;
+};
+
+} // namespace charges

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace charges {
+struct ChargeContext;
+
+// Where a slip number comes from: the counter column of
+// STATION..tbNWXChargeSlip and the text form of the number.
+struct SlipSeries {
+    QString column;  // "Chargeslip", "IChargeSlip" or "OChargeSlip"
+    QString prefix;  // "C", "WX1" or "WX2"
+    QString picture; // the number picture; empty for the plain number
+    QString suffix;  // "A" or ""
+    QString format(std::int64_t number) const;
+};
+
+// The series of a save for the admission, by the slip settings (CSlipFormat,
+// FifteenCSlipFormat, BirCSlipFormat). A picture without a digit place
+// stands for the plain number, so that every number stays distinct.
+SlipSeries slipSeriesFor(const QString &admissionId, const QString &newFormat, bool fifteen,
+                         const QString &birFormat);
+// The same with the ward's current settings.
+SlipSeries slipSeriesFor(const QString &admissionId);
+
+// Draws the next unused slip number of the series (joining the caller's
+// transaction): the counter's value before the draw, skipping numbers that
+// already stand on a bill, a stock card or (with the fifteen-character
+// format) an assessment. Throws db::DbError when the counter row is missing.
+QString drawSlipNumber(db::Connection &conn, const SlipSeries &series);
+
+// Whether the counter row exists.
+bool hasSlipCounter(db::Connection &conn);
+
+// The 16 values of the charge-slip templates, in their order.
+QVariantList slipParameters(const ChargeContext &context, const QString &slipNumber, const QDateTime &when,
+                            const QString &userId, const QString &userName, bool reprint);
+
+// The print step after a save: with slips printed at all, the preprinted
+// form or blank paper (asked unless the ward never uses preprinted forms),
+// opened in the report viewer. The print rows of the slip are in place.
+void printChargeSlip(const ChargeContext &context, const QString &slipNumber, const QDateTime &when,
+                     const QString &userId, const QString &userName);
+// Reprint of a posted slip (its lines rebuilt first), named for the user
+// signed in to the program.
+void reprintChargeSlip(const ChargeContext &context, const QString &slipNumber, const QDateTime &postedAt);
+
+} // namespace charges

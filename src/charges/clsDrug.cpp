@@ -1,0 +1,209 @@
+#include "charges/clsDrug.h"
+
+#include "platform/components/Registry.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/clsCodeSearch.h"
+#include "rules/frmCodeSearchList.h"
+#include "shell/Components.h"
+
+#include <QApplication>
+
+namespace charges {
+
+db::Connection &clsDrug::conn() const
+{
+    db::Connection *c = connection();
+    if (!c)
+        throw db::DbError(QStringLiteral("The item component has no connection."));
+    return *c;
+}
+
+std::optional<components::DrugItem> clsDrug::SearchDrug(const QString &itemCode, const QString &locationId,
+                                                        const QString &admissionId)
+{
+    const QString code = itemCode.trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    const db::Recordset rs = conn().open(
+        QStringLiteral("SELECT M.ItemID, M.ItemName, M.Description, ISNULL(M.Status, 0) AS Status, M.SellingPriceIn, "
+                       "M.SellingPriceOut, M.AverageCost, ISNULL(S.OnHand, 0) AS OnHand, ISNULL(M.GenericID, '') AS GenericID, "
+                       "ISNULL(G.GenericName, '') AS GenericName, ISNULL(G.ClassificationName, '') AS ClassificationName "
+                       "FROM INVENTORY..tbInvMaster M "
+                       "LEFT OUTER JOIN INVENTORY..tbInvStock S ON S.ItemID = M.ItemID AND S.LocationID = ? "
+                       "LEFT OUTER JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID "
+                       "WHERE M.ItemID = ?"),
+        {locationId.trimmed(), code});
+    if (rs.eof())
+        return std::nullopt;
+    components::DrugItem item;
+    item.DrugCode = rs.text(QStringLiteral("ItemID")).trimmed();
+    item.DrugName = rs.text(QStringLiteral("ItemName")).trimmed();
+    item.Description = rs.text(QStringLiteral("Description")).trimmed();
+    item.Status = rs.integer(QStringLiteral("Status")) != 0;
+    item.LocationID = locationId.trimmed();
+    item.Invent.StockOnHand = rs.number(QStringLiteral("OnHand"));
+    item.Invent.SellingPriceIn = rs.number(QStringLiteral("SellingPriceIn"));
+    item.Invent.SellingPriceOut = rs.number(QStringLiteral("SellingPriceOut"));
+    item.Invent.averagecost = rs.number(QStringLiteral("AverageCost"));
+    item.Generic.GenericCode = rs.text(QStringLiteral("GenericID")).trimmed();
+    item.Generic.GenericName = rs.text(QStringLiteral("GenericName")).trimmed();
+    item.Generic.ClassificationName = rs.text(QStringLiteral("ClassificationName")).trimmed();
+    item.GenericName = item.Generic.GenericName;
+    item.Classification.ClassificationCode = item.Generic.ClassificationName;
+    item.Classification.Classification = item.Generic.ClassificationName;
+    if (!admissionId.trimmed().isEmpty()) {
+        // The patient's price: the item's price for the class of the room.
+        const db::Recordset price = conn().open(
+            QStringLiteral("SELECT TOP 1 P.SellingPrice FROM INVENTORY..tbInvRoomClassPrice P "
+                           "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomClassID = P.RoomClassID "
+                           "INNER JOIN PATIENT_DATA..tbPatient A ON A.RoomID = R.RoomID "
+                           "WHERE A.IDNum = ? AND P.ItemID = ?"),
+            {admissionId.trimmed(), code});
+        if (!price.eof())
+            item.Invent.SellingPriceIn = price.number(0);
+    }
+    m_item = item;
+    return item;
+}
+
+bool clsDrug::SearchGeneric(const QString &genericCode)
+{
+    const db::Recordset rs = conn().open(
+        QStringLiteral("SELECT GenericID, GenericName, ClassificationName FROM INVENTORY..tbInvGeneric WHERE GenericID = ?"),
+        {genericCode.trimmed()});
+    if (rs.eof())
+        return false;
+    m_item.Generic.GenericCode = rs.text(0).trimmed();
+    m_item.Generic.GenericName = rs.text(1).trimmed();
+    m_item.Generic.ClassificationName = rs.text(2).trimmed();
+    return true;
+}
+
+db::Decimal clsDrug::OnHand(const QString &locationId, const QString &itemCode)
+{
+    const db::Recordset rs = conn().callProcedure(QStringLiteral("INVENTORY..Drug_Invent"),
+                                                  {locationId.trimmed(), itemCode.trimmed()});
+    return rs.eof() ? db::Decimal() : rs.number(0);
+}
+
+db::Decimal clsDrug::QuantityIssued(const QString &admissionId, const QString &itemCode)
+{
+    if (itemCode.trimmed().isEmpty())
+        return db::Decimal();
+    const db::Recordset rs = conn().open(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard "
+                                                        "WHERE IDNum = ? AND ItemID = ?"),
+                                         {admissionId.trimmed(), itemCode.trimmed()});
+    return rs.eof() ? db::Decimal() : rs.number(0);
+}
+
+qint64 clsDrug::AppendStockCard(const components::StockCardEntry &e)
+{
+    db::Connection &c = conn();
+    db::Transaction tx(c);
+    QString description = e.Description;
+    if (description.trimmed().isEmpty()) {
+        const db::Recordset name = c.open(QStringLiteral("SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+                                          {e.ItemId.trimmed()});
+        description = name.eof() ? e.ItemId : name.text(0);
+    }
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
+                             "HospNum, Amount, UserID, DosageID, RoomID, RevenueID, TransType, PatientType, PackageID, "
+                             "CreditMemoNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {e.RefNum.trimmed(), e.LocationId, e.ItemId.trimmed(), e.Quantity, e.TransDate, e.AdmissionId.trimmed(),
+               e.HospitalNumber.trimmed(), e.Amount, e.UserId.trimmed(), e.DosageId, e.RoomId, e.Revenue, e.TransType,
+               e.PatientType, e.PackageId, e.CreditMemoNum});
+    const db::Recordset seq = c.open(QStringLiteral("SELECT MAX(SequenceNumber) FROM INVENTORY..tbInvStockcard "
+                                                    "WHERE IDNum = ? AND ItemID = ? AND Refnum = ?"),
+                                     {e.AdmissionId.trimmed(), e.ItemId.trimmed(), e.RefNum.trimmed()});
+    // The charge as the ward's lists and billing see it.
+    c.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
+                             "RevenueID, RecordStatus, UserID, Description, PatientType, ChargeType, RoomID, StationID, "
+                             "DoctorID, ReferenceNum, ARCode, DoctorName, PackageID, LocationID, DosageID, EntryMode) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, 'X', ?, ?, ?, ?, ?, ?, '', ?, ?, '', ?, ?, ?, '')"),
+              {e.HospitalNumber.trimmed(), e.AdmissionId.trimmed(), e.ItemId.trimmed(), e.Amount, e.Quantity, e.TransDate,
+               e.Revenue, e.UserId.trimmed(), description, e.PatientType,
+               e.TransType == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"), e.RoomId, e.StationId,
+               e.RefNum.trimmed(), e.ARCode, e.PackageId, e.LocationId, e.DosageId});
+    c.execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, "
+                             "TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {e.RefNum.trimmed(), e.AdmissionId.trimmed(), e.Revenue, e.ItemId.trimmed(), e.Quantity, e.Amount,
+               e.TransDate, e.UserId.trimmed()});
+    c.execute(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
+                             "WHERE LocationID = ? AND ItemID = ?"),
+              {e.Quantity, e.LocationId, e.ItemId.trimmed()});
+    tx.commit();
+    return seq.eof() ? 0 : qint64(seq.integer(0));
+}
+
+namespace {
+
+QString pick(const QString &caption, const db::Recordset &rows)
+{
+    if (rows.isEmpty())
+        return QString();
+    frmCodeSearchList list(caption, rows, QApplication::activeWindow());
+    if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)
+        return QString();
+    return rows.at(list.pickedRecord(), 0).toString().trimmed();
+}
+
+db::Connection &listConnection(const components::OutsideComponent &c)
+{
+    if (!c.connection())
+        throw db::DbError(QStringLiteral("The pick-list has no connection."));
+    return *c.connection();
+}
+
+} // namespace
+
+QString clsListDrugs::ShowList(const QString &searchText, bool showAll, const QString &locationId)
+{
+    const QString pattern = showAll ? QStringLiteral("%") : clsCodeSearch::likePrefix(searchText.trimmed());
+    const db::Recordset rows = listConnection(*this).open(
+        QStringLiteral("SELECT M.ItemID AS Code, M.ItemName AS Name, ISNULL(S.OnHand, 0) AS OnHand, "
+                       "M.SellingPriceIn AS Price FROM INVENTORY..tbInvMaster M "
+                       "LEFT OUTER JOIN INVENTORY..tbInvStock S ON S.ItemID = M.ItemID AND S.LocationID = ? "
+                       "WHERE ISNULL(M.Status, 0) = 0 AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\') "
+                       "AND (? = '' OR S.ItemID IS NOT NULL) "
+                       "ORDER BY M.ItemName, M.ItemID"),
+        {locationId.trimmed(), pattern, pattern, locationId.trimmed()});
+    return pick(QStringLiteral("List of Medicines and Supplies"), rows);
+}
+
+QString clsListGeneric::ShowList(const QString &searchText, bool showAll, const QString &)
+{
+    const QString pattern = showAll ? QStringLiteral("%") : clsCodeSearch::likePrefix(searchText.trimmed());
+    const db::Recordset rows = listConnection(*this).open(
+        QStringLiteral("SELECT GenericID AS Code, GenericName AS Generic, ClassificationName AS Classification "
+                       "FROM INVENTORY..tbInvGeneric WHERE GenericID LIKE ? ESCAPE '\\' OR GenericName LIKE ? ESCAPE '\\' "
+                       "ORDER BY GenericName"),
+        {pattern, pattern});
+    return pick(QStringLiteral("List of Generics"), rows);
+}
+
+components::Drug &drug()
+{
+    auto *d = dynamic_cast<components::Drug *>(gDrug.get());
+    if (!d)
+        throw db::DbError(QStringLiteral("The item component (prjHolvex.clsDrug) is not available."));
+    return *d;
+}
+
+components::DrugList &drugList()
+{
+    auto *d = dynamic_cast<components::DrugList *>(gDrugList.get());
+    if (!d)
+        throw db::DbError(QStringLiteral("The item list (prjZarnel.clsListDrugs) is not available."));
+    return *d;
+}
+
+void registerItemComponents()
+{
+    auto &reg = components::Registry::instance();
+    reg.registerClass<clsDrug>(QString::fromLatin1(components::Drug::progId));
+    reg.registerClass<clsListDrugs>(QStringLiteral("prjZarnel.clsListDrugs"));
+    reg.registerClass<clsListGeneric>(QStringLiteral("prjMoskin.clsListGeneric"));
+}
+
+} // namespace charges

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/components/Drug.h"
+
+// The item component and the two pick-lists over the demo hospital's item
+// master (INVENTORY..tbInvMaster), stock (tbInvStock), room-class prices and
+// generics.
+namespace charges {
+
+class clsDrug : public components::Drug {
+public:
+    std::optional<components::DrugItem> SearchDrug(const QString &itemCode, const QString &locationId,
+                                                   const QString &admissionId = QString()) override;
+    bool SearchGeneric(const QString &genericCode) override;
+    db::Decimal OnHand(const QString &locationId, const QString &itemCode) override;
+    db::Decimal QuantityIssued(const QString &admissionId, const QString &itemCode) override;
+    qint64 AppendStockCard(const components::StockCardEntry &entry) override;
+
+private:
+    db::Connection &conn() const;
+};
+
+// "prjZarnel.clsListDrugs": the items whose code or name begins with the
+// text, with their stock at the location.
+class clsListDrugs : public components::DrugList {
+public:
+    QString ShowList(const QString &searchText, bool showAll, const QString &locationId = QString()) override;
+};
+
+// "prjMoskin.clsListGeneric": the generics whose name begins with the text.
+class clsListGeneric : public components::DrugList {
+public:
+    QString ShowList(const QString &searchText, bool showAll, const QString &locationId = QString()) override;
+};
+
+// The component created at start-up (gDrug) as the item component; throws
+// db::DbError when it is not one.
+components::Drug &drug();
+// The item pick-list of start-up (gDrugList).
+components::DrugList &drugList();
+
+// Registers the three components under their ProgIDs.
+void registerItemComponents();
+
+} // namespace charges

@@ -1,0 +1,642 @@
+#include "charges/frmCharge.h"
+
+#include "charges/ChargePosting.h"
+#include "charges/ChargeSlips.h"
+#include "charges/Oxygen.h"
+#include "charges/frmListPackage.h"
+#include "patients/PatientContext.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/Mailboxes.h"
+#include "rules/SlipChecks.h"
+#include "shell/SelectedPatient.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/clsParameters.h"
+#include "ui_frmCharge.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+using namespace charges;
+
+namespace {
+
+QList<frmCharge *> &windows()
+{
+    static QList<frmCharge *> all;
+    return all;
+}
+
+const QString kNotification = QStringLiteral("Notification");
+const QColor kRed(255, 0, 0);
+const QColor kOpenTank(128, 255, 128);
+const QColor kPackage(255, 192, 192);
+
+} // namespace
+
+frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientContext &patient, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmCharge>())
+{
+    ui->setupUi(this);
+    windows().append(this);
+    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    m_entry = std::make_unique<ChargeEntry>(*m_cells, m_ctx, this);
+
+    // The window's own copy of the chart's patient.
+    m_ctx.header = launch.header;
+    m_ctx.deptCode = launch.deptCode;
+    for (const auto &d : launch.departments)
+        m_ctx.departments << d.first;
+    m_ctx.membership = patient.membership;
+    m_ctx.admissionType = patient.admissionType;
+    m_ctx.accountCompany = gAccountCompany;
+    m_ctx.admission = patient.admission;
+
+    for (const auto &[name, value] : launch.header.boxes()) {
+        if (auto *box = findChild<QLineEdit *>(name))
+            box->setText(value);
+    }
+    for (const auto &d : launch.departments) {
+        auto *item = new QTreeWidgetItem(ui->lvwDepartments);
+        item->setText(0, d.first);
+        item->setText(1, d.second);
+    }
+    ui->lblDeptCode->setText(launch.deptCode);
+    ui->lblDeptCode->hide();
+    ui->mshflexPackageItems->hide();
+    setWindowTitle(launch.caption.isEmpty() ? QStringLiteral("POST CHARGES") : launch.caption);
+
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    grid->attachEditor(ui->txtEntry);
+    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
+    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    grid->numericColumns = {colQuantity};
+    grid->prompt = [](int col) -> QString {
+        switch (col) {
+        case 1:
+            return QStringLiteral("Type the Charging Code..(See Department Codes for the list)");
+        case 2:
+            return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key");
+        case 4:
+            return QStringLiteral("Type how many quantity to charge.");
+        case 6:
+            return QStringLiteral("Type the total amount to charge.");
+        default:
+            return QString();
+        }
+    };
+    grid->canEditRow = [this](int row) {
+        if (gParameters.NoPackageItemExclude() && IsPackageRow(*m_cells, row))
+            return false;
+        if (gParameters.DontMixPackages() && IsPackageRow(*m_cells, 1))
+            return false;
+        m_entry->setExcludedFor(row);
+        ui->mshflexEntry->excluded = m_entry->excluded;
+        return true;
+    };
+    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
+    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmCharge::onEnter);
+    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmCharge::onCellLeft);
+    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
+        if (key == Qt::Key_F3)
+            DeleteRow(ui->mshflexEntry->row());
+    });
+    for (int i = 0; i <= 5; ++i) {
+        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    connect(ui->cmdCloseTank, &QPushButton::clicked, this, &frmCharge::cmdCloseTank_Click);
+    connect(ui->cmdCDF, &QPushButton::clicked, this, [this] {
+        if (m_cdf && patients::gCdf.show)
+            patients::gCdf.show(*m_cdf, this);
+    });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
+    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->mshflexList->setWordWrap(false);
+    ui->mshflexList->verticalHeader()->setDefaultSectionSize(ui->mshflexList->fontMetrics().height() + 6);
+    installEventFilter(this);
+
+    loadForm();
+    Get_Charges();
+}
+
+frmCharge::~frmCharge()
+{
+    windows().removeAll(this);
+}
+
+QList<frmCharge *> frmCharge::openWindows()
+{
+    return windows();
+}
+
+frmCharge *frmCharge::open(QWidget *chartWindow, const patients::ChartLaunch &launch, const ChartPatientContext &patient)
+{
+    QMdiArea *area = nullptr;
+    if (chartWindow) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(chartWindow->parentWidget()))
+            area = sub->mdiArea();
+    }
+    for (frmCharge *w : windows()) {
+        if (w->context().admissionId().trimmed() == launch.header.txtId.trimmed()) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+                if (sub->mdiArea())
+                    sub->mdiArea()->setActiveSubWindow(sub);
+                sub->showMaximized();
+            } else {
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+            return w;
+        }
+    }
+    auto *w = new frmCharge(launch, patient);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (area) {
+        QMdiSubWindow *sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
+            if (active == sub)
+                w->Get_Charges();
+        });
+    } else {
+        w->show();
+    }
+    return w;
+}
+
+::ui::EntryGrid *frmCharge::entryGrid() const
+{
+    return ui->mshflexEntry;
+}
+
+::ui::FlexGrid *frmCharge::postedList() const
+{
+    return ui->mshflexList;
+}
+
+void frmCharge::loadForm()
+{
+    gRequestingDoctorCode.clear();
+    gRequestingDoctorName.clear();
+    ui->txtEntry->clear();
+    LoadSettings(true);
+    ResetEntryGrid();
+    m_cdf.reset();
+    if (patients::gCdf.compute) {
+        try {
+            m_cdf = patients::gCdf.compute(m_ctx.admissionId(), m_ctx.hospitalNumber());
+        } catch (const db::DbError &e) {
+            ShowErrorMessage(e);
+        }
+    }
+    ui->cmdCDF->setEnabled(m_cdf.has_value() && m_cdf->hasBalance && bool(patients::gCdf.show));
+    const bool tanks = gParameters.AllowOpenCloseTank();
+    ui->lblNote->setVisible(!tanks);
+    ui->frOxLegend->setVisible(tanks);
+    ui->cmdCloseTank->setVisible(tanks);
+}
+
+void frmCharge::ResetEntryGrid()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    m_rowCounter = 1;
+    grid->hideEditor();
+    grid->clearGrid();
+    grid->setRows(2);
+    grid->setCols(kChargeColumns);
+    for (int c = 0; c < kChargeColumns; ++c)
+        for (int r = 1; r < grid->rows(); ++r)
+            grid->setTextMatrix(r, c, QString());
+    grid->setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "
+                                         "||||||||||||<Dosage ID"));
+    grid->setTextMatrix(1, 0, QStringLiteral("1"));
+    grid->setColWidthTwips(4, 1000);
+    const int col0 = grid->colWidthTwips(3) / 3 + 50;
+    grid->setColWidthTwips(0, col0);
+    grid->setColWidthTwips(1, 2 * col0 - 300);
+    grid->setColWidthTwips(2, 2 * col0 - 300);
+    grid->setColWidthTwips(3, 4000);
+    grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
+    grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
+    for (int c = 7; c <= 10; ++c)
+        grid->setColWidthTwips(c, 1);
+    for (int c = 11; c <= 18; ++c)
+        grid->setColWidthTwips(c, 0);
+    if (gParameters.ShowDosagePostMedicines()) {
+        grid->setColWidthTwips(18, 1000);
+        grid->setColWidthTwips(3, 3000);
+    }
+    grid->moveTo(1, 1);
+    ui->mshflexList->setEnabled(false);
+    ui->cmdOption_0->setEnabled(false);
+    ui->cmdOption_1->setEnabled(false);
+}
+
+void frmCharge::PutTextBox(int col, int row)
+{
+    ui->mshflexEntry->putTextBox(col, row);
+}
+
+bool frmCharge::QualifiedRow(int row) const
+{
+    return charges::QualifiedRow(*m_cells, row);
+}
+
+void frmCharge::AddRow(int row)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    if (grid->rows() > 2 && !CompleteRow(*m_cells, grid->rows() - 1))
+        return;
+    if (!CompleteRow(*m_cells, row))
+        return;
+    ++m_rowCounter;
+    grid->setRows(grid->rows() + 1);
+    grid->setTextMatrix(grid->rows() - 1, 0, QString::number(m_rowCounter));
+}
+
+void frmCharge::onCellLeft(int row, int col)
+{
+    if (row >= 1 && row < ui->mshflexEntry->rows() && CompleteRow(*m_cells, row) && col < 8)
+        AddRow(row);
+}
+
+void frmCharge::onEnter(int row, int col)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const QString text = ui->txtEntry->text();
+    EntryOutcome out;
+    try {
+        out = m_entry->columnStep(row, col, text);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    grid->excluded = m_entry->excluded;
+    if (out.boxText)
+        ui->txtEntry->setText(*out.boxText);
+    if (out.stopped) {
+        if (out.clearBox)
+            ui->txtEntry->clear();
+        if (out.hideBox)
+            ui->txtEntry->hide();
+        if (out.moveToCol >= 0)
+            grid->moveTo(row, out.moveToCol);
+        return;
+    }
+    if (CompleteRow(*m_cells, row) && col < 8)
+        AddRow(row);
+    if (col == colQuantity) {
+        grid->moveTo(row < grid->rows() - 1 ? row + 1 : row, colDept);
+        return;
+    }
+    const int next = grid->nextEditableColumn(col, +1);
+    grid->moveTo(row, next > 0 ? next : col);
+}
+
+void frmCharge::DeleteRow(int row)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    if (row == 1) {
+        for (int c = 1; c < kChargeColumns; ++c)
+            grid->setTextMatrix(1, c, QString());
+    } else if (row > 1 && row < grid->rows()) {
+        grid->removeItem(row);
+        --m_rowCounter;
+    }
+    grid->moveTo(grid->rows() - 1, colDept);
+}
+
+void frmCharge::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        save();
+        break;
+    case 1:
+        viewPackages();
+        break;
+    case 2:
+        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ::ui::Buttons::YesNo,
+                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
+            == ::ui::Answer::Yes) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+                sub->close();
+            else
+                close();
+        }
+        break;
+    case 3:
+        Get_Charges();
+        break;
+    case 4:
+        deleteCurrentRow();
+        break;
+    case 5:
+        if (::ui::msgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"), ::ui::Buttons::YesNo,
+                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
+            == ::ui::Answer::Yes)
+            ResetEntryGrid();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCharge::save()
+{
+    ChargePosting posting(*m_cells, m_ctx, this);
+    const auto slip = posting.save([this] { ui->Command1_0->setEnabled(false); });
+    ui->Command1_0->setEnabled(true);
+    if (!slip)
+        return;
+    loadForm();
+    ui->txtEntry->setFocus();
+    try {
+        if (!slip->slipNumber.isEmpty()) {
+            if (gParameters.OnlyShowPackageCSlip())
+                shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_ReprintChargeSlip"),
+                                                  {slip->slipNumber.trimmed()});
+            printChargeSlip(m_ctx, slip->slipNumber, slip->postedAt, gValidatedUserId, gValidatedUserName);
+        }
+    } catch (const std::exception &e) {
+        if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
+            ShowErrorMessage(*dbError);
+        else
+            ShowErrorMessage(e);
+    }
+    Get_Charges();
+    try {
+        ShowChargeSlipNumber();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frmCharge::viewPackages()
+{
+    if (m_ctx.patientType() == QLatin1String("I") && gParameters.DisablePackageIfNotTagged()) {
+        bool tagged = false;
+        try {
+            tagged = !shell::connection()
+                          .open(QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = ? "
+                                               "and isnull(PackageId,'') <> ''"),
+                                {m_ctx.admissionId().trimmed()})
+                          .isEmpty();
+        } catch (const db::DbError &) {
+            tagged = false;
+        }
+        if (!tagged) {
+            ::ui::msgBox(QStringLiteral("Sorry, no package was tagged for this patient.") + QStringLiteral("\r\n\r\n")
+                             + QStringLiteral("Please call the Admitting Department."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+            ui->mshflexEntry->hideEditor();
+            return;
+        }
+    }
+    frmListPackage picker(*m_cells, this);
+    ::ui::execModal(picker);
+    ColorPackageRows();
+    ui->mshflexEntry->moveTo(ui->mshflexEntry->rows() - 1, colDept);
+    ui->txtEntry->hide();
+}
+
+void frmCharge::deleteCurrentRow()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const int row = grid->row();
+    if (gParameters.NoPackageItemExclude() && IsPackageRow(*m_cells, row)) {
+        ::ui::msgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.") + QStringLiteral("\r\n\r\n")
+                         + QStringLiteral("If you want to clear the grid, please use Ignore All button."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+        return;
+    }
+    if (!charges::QualifiedRow(*m_cells, row)) {
+        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Information, kNotification);
+        return;
+    }
+    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, colDescription) + QStringLiteral("?"),
+                     ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
+        != ::ui::Answer::Yes)
+        return;
+    if (grid->rows() < 3) {
+        ui->txtEntry->clear();
+        for (int c = 1; c < kChargeColumns; ++c)
+            grid->setTextMatrix(1, c, QString());
+    } else {
+        grid->removeItem(row);
+    }
+    grid->hideEditor();
+    for (int r = 1; r < grid->rows(); ++r)
+        grid->setTextMatrix(r, 0, QString::number(r));
+    m_rowCounter = grid->rows() - 1;
+}
+
+void frmCharge::Get_Charges()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    list->setRedraw(false);
+    list->clearGrid();
+    list->setRows(2);
+    list->setCols(8);
+    m_postedTimes.clear();
+    db::Recordset rs;
+    bool loaded = true;
+    try {
+        rs = shell::connection().callProcedure(QStringLiteral("STATION..List_All_NWXCharges"),
+                                               {m_ctx.hospitalNumber(), m_ctx.admissionId(), gStationCode});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        loaded = false;
+    }
+    if (!loaded || rs.isEmpty()) {
+        list->resetToOneEmptyRow();
+        list->setEnabled(false);
+        ui->txtMessage->show();
+    } else {
+        list->bindRecordset(rs);
+        // The charge date as the reprint hands it on.
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            rs.setPosition(r);
+            const QDateTime when = rs.dateTime(6);
+            m_postedTimes << when;
+            list->setTextMatrix(r + 1, 7, text::usDateTime(when));
+        }
+        ui->txtMessage->hide();
+        list->setEnabled(true);
+    }
+    list->setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
+    // The list's designed width until it is laid out wider.
+    const int w = std::max(list->viewport()->width() * 15, 9600);
+    const int c1 = w / 15;
+    list->setColWidthTwips(0, 1);
+    list->setColWidthTwips(1, c1);
+    list->setColWidthTwips(2, w / 13);
+    list->setColWidthTwips(3, int(c1 * 7.5 + 0.5));
+    list->setColWidthTwips(4, w / 20);
+    list->setColWidthTwips(5, gIsShowAmount ? 2 * c1 + 60 : 0);
+    list->setColWidthTwips(6, 2 * c1 + 160);
+    list->setColWidthTwips(7, 2000);
+    for (int c = 8; c < list->cols(); ++c)
+        list->setColWidthTwips(c, 0);
+    list->setRedraw(true);
+    ColorNegativeCharges();
+    if (gParameters.AllowOpenCloseTank() && ui->txtMessage->isHidden())
+        ColorTankRows();
+    list->setRow(list->rows() - 1);
+}
+
+void frmCharge::ColorNegativeCharges()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    for (int r = 1; r < list->rows(); ++r) {
+        if (!list->textMatrix(r, 4).startsWith(QLatin1Char('-')))
+            continue;
+        for (int c = 0; c < list->cols(); ++c)
+            list->setCellForeColor(r, c, kRed);
+    }
+}
+
+void frmCharge::ColorTankRows()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    for (int r = 1; r < list->rows(); ++r) {
+        if (gParameters.OXTankItemCode() != list->textMatrix(r, 2).trimmed()
+            || list->textMatrix(r, 1).trimmed() != QLatin1String("OX")
+            || list->textMatrix(r, 8).trimmed() == QLatin1String("AUTO")
+            || text::leadingNumber(list->textMatrix(r, 4)) <= db::Decimal())
+            continue;
+        const QString slip = list->textMatrix(r, 6);
+        if (!HasTankRecord(slip, m_ctx.admissionId()))
+            continue;
+        const QColor colour = IsTankClosed(slip, m_ctx.admissionId(), true) ? kRed : kOpenTank;
+        for (int c = 1; c < list->cols(); ++c)
+            list->setCellBackColor(r, c, colour);
+    }
+}
+
+std::optional<PostedCharge> frmCharge::postedLine(int row) const
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    if (!list->isEnabled() || row < 1 || row >= list->rows())
+        return std::nullopt;
+    PostedCharge p;
+    p.dept = list->textMatrix(row, 1);
+    p.code = list->textMatrix(row, 2);
+    p.description = list->textMatrix(row, 3);
+    p.quantity = list->textMatrix(row, 4);
+    p.amount = list->textMatrix(row, 5);
+    p.slip = list->textMatrix(row, 6);
+    p.chargedAt = list->textMatrix(row, 7);
+    p.mark = list->textMatrix(row, 8);
+    p.location = list->textMatrix(row, 9);
+    p.package = list->textMatrix(row, 10);
+    p.hasDosage = list->cols() > 11;
+    p.dosage = p.hasDosage ? list->textMatrix(row, 11) : QString();
+    return p;
+}
+
+void frmCharge::mshflexList_Click()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    const int row = list->row();
+    ui->cmdCloseTank->setEnabled(gParameters.OXTankItemCode() == list->textMatrix(row, 2).trimmed()
+                                 && gParameters.AllowOpenCloseTank()
+                                 && list->textMatrix(row, 1).trimmed() == QLatin1String("OX")
+                                 && list->textMatrix(row, 8) != QLatin1String("AUTO"));
+    ui->cmdOption_0->setEnabled(gIsPrintChargeSlip);
+    ui->cmdOption_1->setEnabled(true);
+    ui->cmdOption_1->setVisible(true);
+}
+
+void frmCharge::cmdOption_Click(int index)
+{
+    const int row = ui->mshflexList->row();
+    const auto line = postedLine(row);
+    if (!line || line->slip.trimmed().isEmpty())
+        return;
+    if (index == 1) {
+        if (revokeCharge(m_ctx, *line, this))
+            Get_Charges();
+        ui->cmdOption_0->setEnabled(false);
+        return;
+    }
+    try {
+        reprintChargeSlip(m_ctx, line->slip, row - 1 < m_postedTimes.size() ? m_postedTimes[row - 1] : QDateTime());
+    } catch (const std::exception &e) {
+        if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
+            ShowErrorMessage(*dbError);
+        else
+            ShowErrorMessage(e);
+    }
+}
+
+void frmCharge::cmdCloseTank_Click()
+{
+    const auto line = postedLine(ui->mshflexList->row());
+    if (!line) {
+        ::ui::msgBox(QStringLiteral("Please select oxygen tank to close."), ::ui::Buttons::Ok, ::ui::Icon::Information,
+                     kNotification);
+        return;
+    }
+    if (closeTank(m_ctx, line->dept, line->code, line->slip, this)) {
+        ui->cmdCloseTank->setEnabled(false);
+        Get_Charges();
+    }
+}
+
+void frmCharge::ColorPackageRows()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    for (int r = 1; r < grid->rows(); ++r) {
+        if (!IsPackageRow(*m_cells, r))
+            continue;
+        for (int c = 1; c < grid->cols(); ++c)
+            grid->setCellBackColor(r, c, kPackage);
+    }
+    if (gParameters.HidePackageItemPrice())
+        HidePackageItemPrices();
+}
+
+void frmCharge::HidePackageItemPrices()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    for (int r = 1; r < grid->rows(); ++r) {
+        if (!IsPackageRow(*m_cells, r))
+            continue;
+        grid->setCellForeColor(r, colUnitPrice, kPackage);
+        grid->setCellForeColor(r, colAmount, kPackage);
+    }
+}
+
+bool frmCharge::eventFilter(QObject *watched, QEvent *event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCharge::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}

@@ -1,0 +1,98 @@
+#include "charges/frmPipe.h"
+
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Session.h"
+#include "ui_frmPipe.h"
+
+frmPipe::frmPipe(const charges::ChargeContext &patient, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmPipe>()), m_patient(patient)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("QDialog { background-color: rgb(192, 192, 255); }"));
+    ui->txtTank->setEnabled(false);
+    ui->txtStart->setEnabled(false);
+    ui->txtEnd->setEnabled(false);
+    ui->lblConsumed->setEnabled(false);
+    ui->Option1_0->setChecked(true);
+    connect(ui->lblSave, &QPushButton::clicked, this, &frmPipe::save);
+    connect(ui->lblExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->imgLegend, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+frmPipe::~frmPipe() = default;
+
+void frmPipe::showEvent(QShowEvent *event)
+{
+    load();
+    QDialog::showEvent(event);
+}
+
+db::Decimal frmPipe::amountFor(const db::Decimal &rate, const QDateTime &start, const QDateTime &stop)
+{
+    if (!start.isValid() || !stop.isValid() || stop <= start)
+        return db::Decimal();
+    const qint64 startHour = start.toSecsSinceEpoch() / 3600;
+    const qint64 stopHour = stop.toSecsSinceEpoch() / 3600;
+    return rate * db::Decimal(static_cast<long long>(stopHour - startHour));
+}
+
+void frmPipe::load()
+{
+    try {
+        const QDateTime now = GetServerDateTime();
+        db::Connection &conn = shell::connection();
+        const db::Recordset rate = conn.open(
+            QStringLiteral("Select rateA from Build_file..tbCoOtherRevenue where OtherSectionID = 'OX' "
+                           "and IsOpenCLose = '1' and otherrevenueid = ?"),
+            {Code});
+        if (!rate.eof()) {
+            m_rate = rate.text(0);
+            ui->lblCode->setText(Code + QLatin1Char(' '));
+            ui->lblDescription->setText(Description + QLatin1Char(' '));
+            ui->txtTank->setText(m_rate);
+        }
+        const db::Recordset running = conn.open(
+            QStringLiteral("select IDNUM,STATUS,openingtime,closingtime from station..tbopenclosetank "
+                           "where Status = 1 and  IDNum = ?"),
+            {m_patient.admissionId().trimmed()});
+        if (running.eof()) {
+            ui->Option1_1->setEnabled(false);
+            m_start = now;
+            ui->txtStart->setText(text::oldDateText(now));
+            return;
+        }
+        // Status 1 is running.
+        if (running.integer(QStringLiteral("STATUS")) == 1) {
+            m_start = running.dateTime(QStringLiteral("openingtime"));
+            ui->txtStart->setText(text::oldDateText(m_start));
+            ui->txtEnd->setText(text::oldDateText(now));
+            ui->lblConsumed->setText(amountFor(text::leadingNumber(m_rate), m_start, now).toPlainString());
+            ui->Option1_0->setEnabled(false);
+            ui->Option1_1->setEnabled(true);
+            ui->Option1_1->setChecked(true);
+        } else {
+            ui->Option1_0->setEnabled(false);
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frmPipe::save()
+{
+    try {
+        shell::connection().callProcedure(
+            QStringLiteral("Station..sp_OpenCloseTank"),
+            {gStationCode, m_patient.hospitalNumber(), m_patient.admissionId(), Code, m_start,
+             gSession ? gSession->EmployeeCode() : QString(),
+             ui->Option1_0->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    accept();
+}

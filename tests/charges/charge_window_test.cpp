@@ -1,0 +1,275 @@
+#include "ChargesFixture.h"
+
+#include "charges/frmCharge.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmListPackage.h"
+#include "charges/frmPipe.h"
+#include "platform/ui/EntryGrid.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace charges;
+using testsupport::ChargesTest;
+using testsupport::child;
+
+namespace {
+
+class ChargeWindowTest : public ChargesTest {
+protected:
+    void SetUp() override
+    {
+        ChargesTest::SetUp();
+        charges::registerWithShell();
+        setHospital("IsPrintChargeSlip", 0);
+    }
+    void TearDown() override
+    {
+        for (frmCharge *w : frmCharge::openWindows())
+            delete w;
+        patients::setChartOpener("frmCharge", nullptr);
+        ChargesTest::TearDown();
+    }
+    frmCharge *openCharges(const QString &pno, const QString &id)
+    {
+        frmFinal *chart = openChart(pno, id);
+        chart->sideButton(5)->click();
+        QApplication::processEvents();
+        for (frmCharge *w : frmCharge::openWindows())
+            if (w->context().admissionId() == id)
+                return w;
+        ADD_FAILURE() << "no charge window for " << id.toStdString();
+        return nullptr;
+    }
+    // Types into the edit box and presses Enter.
+    void type(frmCharge &w, const QString &text)
+    {
+        QLineEdit *box = child<QLineEdit>(w, "txtEntry");
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+TEST_F(ChargeWindowTest, TheChartOpensTheWindowForItsPatientOnce)
+{
+    frmCharge *w = openCharges("104223", "261113");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "POST CHARGES");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtId")->text(), "261113");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtRoom")->text(), "312-B");
+    EXPECT_GT(child<QTreeWidget>(*w, "lvwDepartments")->topLevelItemCount(), 5);
+    ui::EntryGrid *grid = w->entryGrid();
+    EXPECT_EQ(grid->rows(), 2);
+    EXPECT_EQ(grid->textMatrix(1, 0), "1");
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(child<QLabel>(*w, "lblMessage")->text(), "Type the Charging Code..(See Department Codes for the list)");
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdCDF")->isEnabled());
+    // Its two earlier charges are listed.
+    EXPECT_TRUE(child<QLineEdit>(*w, "txtMessage")->isHidden());
+    EXPECT_TRUE(w->postedList()->isEnabled());
+    EXPECT_EQ(w->postedList()->rows(), 3);
+    // Post Charges again: the same window.
+    frmFinal::instance()->sideButton(5)->click();
+    EXPECT_EQ(frmCharge::openWindows().size(), 1);
+}
+
+TEST_F(ChargeWindowTest, ALineTypedInTheGridIsPostedAndListed)
+{
+    frmCharge *w = openCharges("104223", "261113");
+    ASSERT_NE(w, nullptr);
+    ui::EntryGrid *grid = w->entryGrid();
+    type(*w, "CS");
+    EXPECT_EQ(grid->col(), 2);
+    pickFromList(1);
+    type(*w, "GAUZE44");
+    EXPECT_EQ(grid->col(), 4);
+    EXPECT_EQ(grid->textMatrix(1, colDescription), "GAUZE PAD 4X4 STERILE");
+    type(*w, "2");
+    EXPECT_EQ(grid->textMatrix(1, colAmount), "30");
+    EXPECT_EQ(grid->rows(), 3);  // a new line after the complete one
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(grid->textMatrix(2, 0), "2");
+
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    child<QPushButton>(*w, "Command1_0")->click();
+    EXPECT_EQ(grid->rows(), 2);  // reset after the save
+    EXPECT_TRUE(grid->textMatrix(1, colCode).isEmpty());
+    ui::FlexGrid *list = w->postedList();
+    ASSERT_TRUE(list->isEnabled());
+    ASSERT_EQ(list->rows(), 4);  // after the two earlier ones
+    EXPECT_EQ(list->textMatrix(3, 2), "GAUZE44");
+    EXPECT_EQ(list->textMatrix(3, 6), "C100000A");
+    EXPECT_EQ(list->textMatrix(3, 9), "CSR");
+
+    // Revoked: the reversal is listed in red.
+    list->setRow(3);
+    w->mshflexList_Click();
+    boxes.queue(ui::Answer::Yes);
+    queueCancelSignIn("CNURSE", "charge123", "not used");
+    queueSupervisor();
+    w->cmdOption_Click(1);
+    ASSERT_EQ(list->rows(), 5);
+    EXPECT_EQ(list->textMatrix(4, 4), "-2");
+    EXPECT_EQ(list->cellForeColor(4, 3), QColor(255, 0, 0));
+    EXPECT_NE(list->cellForeColor(3, 3), QColor(255, 0, 0));
+}
+
+TEST_F(ChargeWindowTest, DeleteRowKeepsTheOtherNumbers)
+{
+    frmCharge *w = openCharges("104223", "261113");
+    ASSERT_NE(w, nullptr);
+    ui::EntryGrid *grid = w->entryGrid();
+    for (const char *code : {"GAUZE44", "IVSET", "SYR-3CC"}) {
+        type(*w, "CS");
+        pickFromList(1);
+        type(*w, code);
+        type(*w, "1");
+    }
+    ASSERT_EQ(grid->rows(), 5);
+    w->DeleteRow(3);
+    EXPECT_EQ(grid->textMatrix(1, 0), "1");
+    EXPECT_EQ(grid->textMatrix(2, 0), "2");
+    EXPECT_EQ(grid->textMatrix(3, 0), "4");
+    EXPECT_EQ(w->rowCounter(), 3);
+}
+
+TEST_F(ChargeWindowTest, TankLinesAreColouredByTheirTank)
+{
+    frmCharge *w = openCharges("104220", "261110");
+    ASSERT_NE(w, nullptr);
+    ui::FlexGrid *list = w->postedList();
+    int tankRow = 0, autoRow = 0;
+    for (int r = 1; r < list->rows(); ++r) {
+        if (list->textMatrix(r, 2) == "OX-TANK-01")
+            (list->textMatrix(r, 8) == "AUTO" ? autoRow : tankRow) = r;
+    }
+    ASSERT_GT(tankRow, 0);
+    ASSERT_GT(autoRow, 0);
+    EXPECT_EQ(list->cellBackColor(tankRow, 2), QColor(128, 255, 128));
+    EXPECT_NE(list->cellBackColor(autoRow, 2), QColor(128, 255, 128));
+    auto *closeButton = child<QPushButton>(*w, "cmdCloseTank");
+    list->setRow(autoRow);
+    w->mshflexList_Click();
+    EXPECT_FALSE(closeButton->isEnabled());
+    list->setRow(tankRow);
+    w->mshflexList_Click();
+    EXPECT_TRUE(closeButton->isEnabled());
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    closeButton->click();
+    for (int r = 1; r < list->rows(); ++r) {
+        if (list->textMatrix(r, 2) == "OX-TANK-01" && list->textMatrix(r, 8) != "AUTO"
+            && list->textMatrix(r, 4).toDouble() > 0)
+            EXPECT_EQ(list->cellBackColor(r, 2), QColor(255, 0, 0));
+    }
+}
+
+TEST_F(ChargeWindowTest, APackageIsCopiedWithoutItsUnusedItems)
+{
+    frmCharge *w = openCharges("104219", "261109");
+    ASSERT_NE(w, nullptr);
+    dialogs.queue([](QDialog &d) {
+        auto &picker = dynamic_cast<frmListPackage &>(d);
+        auto *packages = d.findChild<ui::FlexGrid *>("mshflexPackage");
+        int row = 0;
+        for (int r = 1; r < packages->rows(); ++r)
+            if (packages->textMatrix(r, 1) == "AP03")
+                row = r;
+        picker.packageClicked(row);
+        auto *items = d.findChild<ui::FlexGrid *>("mshflexPackageItems");
+        EXPECT_EQ(items->textMatrix(4, 8), "2");  // no quantity: not used
+        picker.itemClicked(2);                    // leave the syringes out
+        picker.accept();
+        return int(QDialog::Accepted);
+    });
+    child<QPushButton>(*w, "Command1_1")->click();
+    ui::EntryGrid *grid = w->entryGrid();
+    QStringList codes;
+    for (int r = 1; r < grid->rows(); ++r)
+        codes << grid->textMatrix(r, colCode) + "/" + grid->textMatrix(r, colPackage);
+    // The two items used, and the fresh line after them.
+    ASSERT_EQ(codes, QStringList({"PARA500/AP03", "NWX-CBG/AP03", "/"}));
+    EXPECT_EQ(grid->textMatrix(1, colCode), "PARA500");
+    EXPECT_EQ(grid->textMatrix(1, colUnitPrice), "5");
+    EXPECT_EQ(grid->textMatrix(1, colDosage), "QID");
+    EXPECT_EQ(grid->textMatrix(2, colCode), "NWX-CBG");
+    EXPECT_EQ(grid->textMatrix(2, colPackage), "AP03");
+    EXPECT_EQ(grid->cellBackColor(1, 3), QColor(255, 192, 192));
+
+    // The same package again is refused.
+    dialogs.queue([](QDialog &d) {
+        auto &picker = dynamic_cast<frmListPackage &>(d);
+        auto *packages = d.findChild<ui::FlexGrid *>("mshflexPackage");
+        for (int r = 1; r < packages->rows(); ++r)
+            if (packages->textMatrix(r, 1) == "AP03")
+                picker.packageClicked(r);
+        picker.accept();
+        return int(QDialog::Rejected);
+    });
+    child<QPushButton>(*w, "Command1_1")->click();
+    EXPECT_EQ(boxes.last().text, "Package was previously added to the list of charges.");
+
+    // Posted as they are.
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    child<QPushButton>(*w, "Command1_0")->click();
+    const db::Recordset posted = wardDb().open(
+        "SELECT ItemID FROM STATION..tbNurseLogBook WHERE IDNum = '261109' AND PackageID = 'AP03' "
+        "AND ReferenceNum = 'C100000A' ORDER BY ItemID");
+    QStringList items;
+    for (int r = 0; r < posted.recordCount(); ++r)
+        items << posted.at(r, 0).toString();
+    EXPECT_EQ(items, QStringList({"NWX-CBG", "PARA500"}));
+}
+
+TEST_F(ChargeWindowTest, NoPackageForAnUntaggedPatient)
+{
+    frmCharge *w = openCharges("104223", "261113");
+    ASSERT_NE(w, nullptr);
+    child<QPushButton>(*w, "Command1_1")->click();
+    EXPECT_EQ(boxes.last().text,
+              "Sorry, no package was tagged for this patient.\r\n\r\nPlease call the Admitting Department.");
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(ChargeWindowTest, PipedOxygenStartsAndStopsForItsOwnPatient)
+{
+    setServerNow(QDateTime(QDate(2026, 12, 14), QTime(9, 40)));
+    ChargeContext patient = contextFor("261113", "104223", "312-B");
+    {
+        frmPipe pipe(patient);
+        pipe.Code = "OX-PIPE";
+        pipe.Description = "OXYGEN, PIPE-IN";
+        dialogs.queue([](QDialog &d) {
+            EXPECT_EQ(child<QLineEdit>(d, "txtTank")->text(), "100");
+            EXPECT_FALSE(child<QRadioButton>(d, "Option1_1")->isEnabled());
+            child<QPushButton>(d, "lblSave")->click();
+            return int(QDialog::Accepted);
+        });
+        ui::execModal(pipe);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbOpenCloseTank WHERE IDNum = '261113' AND Status = 1"), 1);
+    setServerNow(QDateTime(QDate(2026, 12, 14), QTime(12, 5)));
+    {
+        frmPipe pipe(patient);
+        pipe.Code = "OX-PIPE";
+        dialogs.queue([](QDialog &d) {
+            EXPECT_EQ(child<QLabel>(d, "lblConsumed")->text(), "300");  // 10:00, 11:00, 12:00
+            EXPECT_TRUE(child<QRadioButton>(d, "Option1_1")->isChecked());
+            child<QPushButton>(d, "lblSave")->click();
+            return int(QDialog::Accepted);
+        });
+        ui::execModal(pipe);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbOpenCloseTank WHERE IDNum = '261113' AND Status = 1"), 0);
+    EXPECT_EQ(frmPipe::amountFor(db::Decimal(100), QDateTime(QDate(2026, 1, 1), QTime(9, 59)),
+                                 QDateTime(QDate(2026, 1, 1), QTime(10, 0))),
+              db::Decimal(100));
+}

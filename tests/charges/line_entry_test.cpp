@@ -1,0 +1,341 @@
+#include "ChargesFixture.h"
+
+#include "charges/ChargeEntry.h"
+#include "charges/Oxygen.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmPSIReading.h"
+
+#include <QPushButton>
+
+using namespace charges;
+using testsupport::ChargesTest;
+using testsupport::child;
+
+namespace {
+
+class LineEntryTest : public ChargesTest {
+protected:
+    void SetUp() override
+    {
+        ChargesTest::SetUp();
+        table = std::make_unique<ui::MemoryTable>(kChargeColumns);
+        entry = std::make_unique<ChargeEntry>(*table, ctx);
+    }
+    // Department and item typed on row 1; answers whether both were taken.
+    bool item(const QString &dept, const QString &text, int row = 1)
+    {
+        if (entry->departmentStep(row, dept).stopped)
+            return false;
+        return !entry->itemStep(row, text).stopped;
+    }
+    QString cell(int col, int row = 1) const { return table->cell(row, col); }
+    // The PSI dialog answered: tank, initial and last readings, Save.
+    void queueReading(const QString &tank, const QString &initial, const QString &last)
+    {
+        dialogs.queue([=](QDialog &d) {
+            auto *tankBox = child<QLineEdit>(d, "txtTank");
+            tankBox->setText(tank);
+            QTest::keyClick(tankBox, Qt::Key_Return);
+            auto *init = child<QLineEdit>(d, "txtInitialReading");
+            if (!init->isReadOnly())
+                init->setText(initial);
+            child<QLineEdit>(d, "txtLastReading")->setText(last);
+            child<QPushButton>(d, "lblExit_1")->click();
+            return int(QDialog::Rejected);
+        });
+    }
+    std::unique_ptr<ui::MemoryTable> table;
+    std::unique_ptr<ChargeEntry> entry;
+};
+
+} // namespace
+
+TEST_F(LineEntryTest, ADepartmentOutsideTheListIsRefusedAndKept)
+{
+    EXPECT_TRUE(entry->departmentStep(1, "ZZ").stopped);
+    EXPECT_EQ(boxes.last().text, "Department code not exist.");
+    EXPECT_EQ(cell(colDept), "ZZ");
+    // An item typed on such a row is ignored.
+    const EntryOutcome o = entry->itemStep(1, "GAUZE44");
+    EXPECT_FALSE(o.stopped);
+    EXPECT_TRUE(cell(colCode).isEmpty());
+    // Doctors' rows alone take a typed unit price.
+    EXPECT_FALSE(entry->departmentStep(1, "MD").stopped);
+    EXPECT_EQ(entry->excluded[3], 0);
+    EXPECT_FALSE(entry->departmentStep(1, "CS").stopped);
+    EXPECT_EQ(entry->excluded[3], colUnitPrice);
+}
+
+TEST_F(LineEntryTest, AMedicineByCodeTakesItsDosageQuantityAndPrice)
+{
+    pickFromList(4);  // dosages by code: BID, OD, Q6, QID, TID
+    ASSERT_TRUE(item("PH", "10001"));  // a code of digits: no list
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(cell(colCode), "10001");
+    EXPECT_EQ(cell(colDescription), "ASCORBIC ACID 500MG TABLET");
+    EXPECT_EQ(cell(colDosage), "QID");
+    EXPECT_EQ(cell(colQuantity), "4");
+    EXPECT_EQ(cell(colUnitPrice), "3");
+    EXPECT_EQ(cell(colAmount), "12");  // the dosage's quantity is charged
+    EXPECT_EQ(cell(colLocation), "PHMAIN");
+    EXPECT_EQ(cell(colARCode), "AR-PH-NWX");
+    EXPECT_EQ(cell(colBasePrice), "3");
+    EXPECT_TRUE(CompleteRow(*table, 1));
+}
+
+TEST_F(LineEntryTest, AMedicineWithoutADosageIsKeptWithoutOne)
+{
+    pickFromList(1);  // the item
+    pickFromList(0);  // no dosage
+    EXPECT_TRUE(item("PH", "AMOX") == false);
+    EXPECT_EQ(boxes.last().text,
+              "DOSAGE ID for AMOXICILLIN 500MG CAPSULE is empty. The system can't process the specified item.");
+    EXPECT_EQ(cell(colCode), "AMOX500");
+    EXPECT_TRUE(cell(colDosage).isEmpty());
+}
+
+TEST_F(LineEntryTest, ASupplyByItsFirstLettersIsPickedFromTheList)
+{
+    QStringList listed;
+    pickFromList(1, &listed);
+    ASSERT_TRUE(item("CS", "GAU"));
+    EXPECT_EQ(listed, QStringList({"GAUZE44", "GAUZEROL"}));
+    EXPECT_EQ(cell(colCode), "GAUZE44");
+    EXPECT_EQ(cell(colUnitPrice), "15");
+    EXPECT_EQ(cell(colLocation), "CSR");
+    // Leaving the list picks nothing.
+    table->appendRow();
+    pickFromList(0);
+    EXPECT_FALSE(item("CS", "GAU", 2));
+    EXPECT_TRUE(cell(colCode, 2).isEmpty());
+}
+
+TEST_F(LineEntryTest, StockAndCodeRefusals)
+{
+    ASSERT_TRUE(gAllowZeroOnHand);
+    pickFromList(1);
+    EXPECT_FALSE(item("CS", "GLOVES"));
+    EXPECT_EQ(boxes.last().text, "EXAMINING GLOVES MEDIUM has no stocks left. The system can't process the specified item.");
+    EXPECT_TRUE(cell(colCode).isEmpty());
+    EXPECT_FALSE(item("CS", "59999"));
+    EXPECT_EQ(boxes.last().text, "Code does not exist.");
+    // Nothing of that name at the supply room: the list has nothing to show.
+    boxes.clear();
+    EXPECT_FALSE(item("CS", "PARA"));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(dialogs.count(), 1);
+}
+
+TEST_F(LineEntryTest, QuantityIsAWholeNumberWithinTheLinesOwnStock)
+{
+    pickFromList(1);
+    ASSERT_TRUE(item("CS", "GAUZE44"));
+    // Another search leaves another item in the component.
+    table->appendRow();
+    ASSERT_TRUE(item("CS", "50001", 2));
+    struct Case {
+        const char *typed;
+        const char *message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"2.5", "You are only allowed to enter whole number for quantity."},
+        {"1/2", "You are only allowed to enter whole number for quantity."},
+        {"0", "Quantity should be greater than zero."},
+        {"", "Quantity should be greater than zero."},
+        {"301", "Stock is not enough for the quantity entered. Remaining stock is: 300"},
+        {"007", ""},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        const EntryOutcome o = entry->quantityStep(1, QLatin1String(c.typed));
+        if (QLatin1String(c.message).isEmpty()) {
+            EXPECT_FALSE(o.stopped);
+            EXPECT_EQ(cell(colQuantity), "007");
+            EXPECT_EQ(cell(colAmount), "105");
+        } else {
+            EXPECT_TRUE(o.stopped) << c.typed;
+            EXPECT_EQ(boxes.last().text, QLatin1String(c.message)) << c.typed;
+        }
+    }
+}
+
+TEST_F(LineEntryTest, ServicesArePricedByTheRateClass)
+{
+    ASSERT_TRUE(item("NWX", "NWX-NEB"));
+    EXPECT_EQ(cell(colDescription), "NEBULIZATION");
+    EXPECT_EQ(cell(colUnitPrice), "175");  // not classified by the ward: class A
+    EXPECT_EQ(cell(colAmount), "175");
+    EXPECT_EQ(cell(colQuantity), "1");
+    EXPECT_EQ(cell(colARCode), "AR-NWX");
+    EXPECT_TRUE(cell(colLocation).isEmpty());
+
+    // The intensive-care rate whatever the class.
+    setSwitch("NWXUseICURatePostCharge", "1");
+    table->appendRow();
+    ASSERT_TRUE(item("IC", "ICU-MON", 2));
+    EXPECT_EQ(cell(colUnitPrice, 2), "1500");
+
+    // An international patient's service costs a tenth more; an HMO member
+    // takes the H rate.
+    setSwitch("NWXUseICURatePostCharge", "0");
+    ChargeContext intl = contextFor("261101", "104211", "301");
+    ui::MemoryTable t2(kChargeColumns);
+    ChargeEntry e2(t2, intl);
+    ASSERT_FALSE(e2.departmentStep(1, "NWX").stopped);
+    ASSERT_FALSE(e2.itemStep(1, "NWX-IVINS").stopped);
+    EXPECT_EQ(t2.cell(1, colUnitPrice), "286");  // H 260 x 1.1
+}
+
+TEST_F(LineEntryTest, StatAddsOneUnitsSurchargeToTheAmount)
+{
+    setHospital("isStat", 1);
+    ASSERT_TRUE(item("NWX", "NWX-NEB"));
+    boxes.queue(ui::Answer::Yes);
+    EXPECT_FALSE(entry->quantityStep(1, "2").stopped);
+    EXPECT_EQ(boxes.last().text, "Is it Stat/Holiday?");
+    EXPECT_EQ(cell(colAmount), "402.5");  // 2 x 175 + 175 x 30%
+    boxes.queue(ui::Answer::No);
+    EXPECT_FALSE(entry->quantityStep(1, "3").stopped);
+    EXPECT_EQ(cell(colAmount), "525");
+}
+
+TEST_F(LineEntryTest, ADoctorsFeeIsPickedOrLeftAtNothing)
+{
+    dialogs.queue([](QDialog &d) {
+        auto &fee = dynamic_cast<frmDoctorsFee &>(d);
+        fee.pickRow(2);  // CONSULTATION 500, DAILY VISIT 350
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(item("MD", "D001"));
+    EXPECT_EQ(cell(colDescription), "Santiago, Emilio");
+    EXPECT_EQ(cell(colUnitPrice), "350");
+    EXPECT_EQ(cell(colAmount), "350");
+    EXPECT_EQ(cell(colBasePrice), "350");
+
+    // Closed without a pick: no fee, whatever the last pick was.
+    table->appendRow();
+    dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
+    ASSERT_TRUE(item("MD", "D001", 2));
+    EXPECT_EQ(cell(colUnitPrice, 2), "0");
+    EXPECT_FALSE(CompleteRow(*table, 2));
+
+    // A typed unit price may not go below the fee.
+    EXPECT_TRUE(entry->unitPriceStep(1, "300").stopped);
+    EXPECT_EQ(boxes.last().text, "Unit Price should be greater >= 350");
+    EXPECT_FALSE(entry->unitPriceStep(1, "400").stopped);
+    EXPECT_EQ(cell(colAmount), "400");
+}
+
+TEST_F(LineEntryTest, AnItemPostedTodayAsksBeforeItIsRepeated)
+{
+    exec("INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, "
+         "StationID, ReferenceNum) VALUES ('261113', 'GAUZE44', 15, 1, GETDATE(), 'CS', 'X', 'NWX', 'C1A')");
+    boxes.queue(ui::Answer::No);
+    pickFromList(1);
+    EXPECT_FALSE(item("CS", "GAUZE44"));
+    EXPECT_TRUE(boxes.last().text.startsWith("This Item has been POSTED TODAY AT "));
+    EXPECT_TRUE(cell(colCode).isEmpty());
+    boxes.queue(ui::Answer::Yes);
+    pickFromList(1);
+    EXPECT_TRUE(item("CS", "GAUZE44"));
+}
+
+TEST_F(LineEntryTest, TheTankItemIsRefusedWhileATankIsOpen)
+{
+    ChargeContext withTank = contextFor("261110", "104220", "310");
+    ui::MemoryTable t(kChargeColumns);
+    ChargeEntry e(t, withTank);
+    ASSERT_FALSE(e.departmentStep(1, "OX").stopped);
+    EXPECT_TRUE(e.itemStep(1, "OX-TANK-01").stopped);
+    EXPECT_EQ(boxes.last().text, "Sorry, patient still has an open oxygen tank.");
+    EXPECT_FALSE(e.itemStep(1, "OX-PSI").stopped);
+}
+
+TEST_F(LineEntryTest, APsiOxygenLineIsChargedByTheReading)
+{
+    ASSERT_TRUE(item("OX", "OX-PSI"));
+    EXPECT_EQ(cell(colUnitPrice), "200");
+    boxes.queue(ui::Answer::Yes);
+    queueReading("555", "1800", "1500");
+    EXPECT_FALSE(entry->quantityStep(1, "9").stopped);
+    EXPECT_EQ(cell(colQuantity), "300");
+    EXPECT_EQ(cell(colAmount), "600");
+    EXPECT_EQ(cell(colPsiFlag), "1");
+    EXPECT_EQ(cell(colInitialPsi), "1800");
+    EXPECT_EQ(cell(colLastPsi), "1500");
+    EXPECT_EQ(cell(colTank), "555");
+
+    // Answered No: the typed quantity, no reading.
+    boxes.queue(ui::Answer::No);
+    EXPECT_FALSE(entry->quantityStep(1, "2").stopped);
+    EXPECT_EQ(cell(colPsiFlag), "0");
+    EXPECT_EQ(cell(colAmount), "400");
+    EXPECT_TRUE(cell(colTank).isEmpty());
+}
+
+TEST_F(LineEntryTest, TheReadingDialogGoesOnFromAKnownTank)
+{
+    ui::MemoryTable t(kChargeColumns);
+    struct Case {
+        const char *tank, *initial, *last;
+        const char *message;  // empty: saved
+        qint32 consumed;
+    };
+    const Case cases[] = {
+        {"100", "", "1200", "", 300},  // goes on from 1500
+        {"777", "1800", "1500", "", 300},
+        {"777", "1800", "1800", "INVALID Last Reading! It should be less than the Initial Reading", 0},
+        {"777", "1800", "", "INVALID Last Reading! It should be zero or equal to zero(0).", 0},
+        {"777", "0", "0", "INVALID Initial Reading! It should be greater than zero(0)", 0},
+        {"777", "100", "87.5", "", 12},  // 12.5: halves to the even neighbour
+        {"777", "100", "86.5", "", 14},  // 13.5
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        gConsumedPsi = 0;
+        t.setCell(1, colPsiFlag, "1");
+        frmPSIReading dlg;
+        dlg.Code = "OX-PSI";
+        dlg.Description = "OXYGEN";
+        dlg.Grid = &t;
+        dlg.SelectedRow = 1;
+        QString initialShown;
+        bool initialLocked = false;
+        dialogs.queue([&](QDialog &d) {
+            auto *tankBox = child<QLineEdit>(d, "txtTank");
+            tankBox->setText(c.tank);
+            QTest::keyClick(tankBox, Qt::Key_Return);
+            auto *init = child<QLineEdit>(d, "txtInitialReading");
+            initialShown = init->text();
+            initialLocked = init->isReadOnly();
+            if (!initialLocked)
+                init->setText(c.initial);
+            child<QLineEdit>(d, "txtLastReading")->setText(c.last);
+            child<QPushButton>(d, "lblExit_1")->click();
+            return int(QDialog::Rejected);
+        });
+        ui::execModal(dlg);
+        if (QLatin1String(c.tank) == QLatin1String("100")) {
+            EXPECT_EQ(initialShown, "1500");
+            EXPECT_TRUE(initialLocked);
+        }
+        if (QLatin1String(c.message).isEmpty()) {
+            EXPECT_EQ(gConsumedPsi, c.consumed) << c.tank << " " << c.last;
+            EXPECT_EQ(t.cell(1, colTank), QLatin1String(c.tank));
+        } else {
+            EXPECT_EQ(boxes.last().text, QLatin1String(c.message));
+            EXPECT_EQ(gConsumedPsi, 0);
+        }
+    }
+    // Close: no PSI line any more.
+    frmPSIReading dlg;
+    dlg.Grid = &t;
+    dlg.SelectedRow = 1;
+    dialogs.queue([](QDialog &d) {
+        child<QPushButton>(d, "lblExit_0")->click();
+        return int(QDialog::Rejected);
+    });
+    ui::execModal(dlg);
+    EXPECT_EQ(t.cell(1, colPsiFlag), "0");
+    EXPECT_TRUE(t.cell(1, colTank).isEmpty());
+}

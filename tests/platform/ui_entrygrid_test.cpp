@@ -1,0 +1,103 @@
+#include "platform/ui/CellTable.h"
+#include "platform/ui/EntryGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using ui::EntryGrid;
+
+namespace {
+
+struct Fixture {
+    QWidget window;
+    EntryGrid *grid = new EntryGrid(&window);
+    QLineEdit *box = new QLineEdit(&window);
+    Fixture()
+    {
+        grid->setRows(3);
+        grid->setCols(8);
+        for (int c = 0; c < 8; ++c)
+            grid->setColWidthTwips(c, 900);
+        grid->setColWidthTwips(7, 1);  // too narrow for the box
+        grid->attachEditor(box);
+        grid->excluded = {0, 3, 6, 5};
+        grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+        grid->numericColumns = {4};
+        window.resize(900, 300);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(EntryGrid, TheBoxSitsOnTheCurrentCellAndSkipsExcludedColumns)
+{
+    Fixture f;
+    f.grid->setTextMatrix(1, 2, "ABC");
+    f.grid->moveTo(1, 2);
+    EXPECT_TRUE(f.box->isVisible());
+    EXPECT_EQ(f.box->text(), "ABC");
+    EXPECT_EQ(f.box->maxLength(), 8);
+    QTest::keyClick(f.box, Qt::Key_End);
+    EXPECT_EQ(f.grid->col(), 4);  // 3 excluded
+    QTest::keyClick(f.box, Qt::Key_End);
+    EXPECT_EQ(f.grid->col(), 4);  // 5 and 6 excluded, 7 too narrow
+    QTest::keyClick(f.box, Qt::Key_Home);
+    EXPECT_EQ(f.grid->col(), 2);
+    QTest::keyClick(f.box, Qt::Key_Down);
+    EXPECT_EQ(f.grid->row(), 2);
+    EXPECT_EQ(f.grid->col(), 2);
+    // On an excluded column the box is not shown.
+    f.grid->moveTo(1, 3);
+    EXPECT_FALSE(f.box->isVisible());
+}
+
+TEST(EntryGrid, TypingIsFilteredByColumn)
+{
+    Fixture f;
+    f.grid->moveTo(1, 2);
+    QTest::keyClicks(f.box, "ab'c1");
+    EXPECT_EQ(f.box->text(), "ABC1");
+    f.grid->moveTo(1, 4);
+    QTest::keyClicks(f.box, "1a./2'-");
+    EXPECT_EQ(f.box->text(), "1./2");
+}
+
+TEST(EntryGrid, EnterAndFunctionKeysGoToTheWindowAndLeavingMovesNothing)
+{
+    Fixture f;
+    QSignalSpy enter(f.grid, &EntryGrid::enterPressed);
+    QSignalSpy keys(f.grid, &EntryGrid::functionKey);
+    QSignalSpy left(f.grid, &EntryGrid::cellLeft);
+    f.grid->moveTo(1, 1);
+    f.box->setFocus();
+    QTest::keyClick(f.box, Qt::Key_Return);
+    ASSERT_EQ(enter.size(), 1);
+    EXPECT_EQ(enter.first().value(1).toInt(), 1);
+    QTest::keyClick(f.box, Qt::Key_F3);
+    EXPECT_EQ(keys.size(), 1);
+    // Hiding the focused box leaves the current cell where it was.
+    f.grid->moveTo(1, 2);
+    EXPECT_EQ(f.grid->col(), 2);
+    ASSERT_GE(left.size(), 1);
+    EXPECT_EQ(left.last().value(1).toInt(), 1);
+}
+
+TEST(MemoryTable, RowsAndCells)
+{
+    ui::MemoryTable t(4);
+    EXPECT_EQ(t.rows(), 2);
+    t.setRow(1, {"A", "B"});
+    t.appendRow();
+    t.setCell(2, 3, "Z");
+    t.setCell(9, 9, "ignored");
+    EXPECT_EQ(t.cell(1, 2), "B");
+    EXPECT_EQ(t.cell(9, 9), "");
+    t.removeRow(1);
+    EXPECT_EQ(t.rows(), 2);
+    EXPECT_EQ(t.cell(1, 3), "Z");
+}
