@@ -1,9 +1,70 @@
 #include "chart/ChartRecords.h"
 
+#include "chart/NursesNotesPage.h"
+#include "chart/VitalSignsPage.h"
+#include "patients/ChartTargets.h"
+#include "patients/frmFinal.h"
+#include "platform/components/ActivityRequest.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+
+#include <QLayout>
+
 namespace chartrecords {
+
+namespace {
+
+template <class Page>
+Page *page(frmFinal &chart)
+{
+    return chart.findChild<Page *>();
+}
+
+// Lays a page into the chart's empty tab of that name.
+template <class Page>
+void layInto(frmFinal &chart, const char *tabName)
+{
+    QWidget *tab = chart.findChild<QWidget *>(QLatin1String(tabName));
+    if (!tab || !tab->layout() || page<Page>(chart))
+        return;
+    tab->layout()->addWidget(new Page(chart, tab));
+}
+
+} // namespace
+
+db::Recordset vitalSignSets(db::Connection &conn, const QString &admissionId)
+{
+    const db::Recordset rows = conn.open(
+        QStringLiteral("SELECT TransDate, BloodPressure, Temperature, RespiratoryRate, PulseRate, Encoder "
+                       "FROM STATION..tbNurseVitalSigns WHERE IDNum = ? ORDER BY TransDate DESC, TransNum DESC"),
+        {admissionId});
+    db::Recordset out(QStringList{QStringLiteral("DATE / TIME"), QStringLiteral("BLOOD PRESSURE"),
+                                  QStringLiteral("Temperature"), QStringLiteral("RESPIRATORY RATE"),
+                                  QStringLiteral("PULSE RATE"), QStringLiteral("Encoder")});
+    out.reserve(rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        const QDateTime when = db::Recordset::valueToDateTime(rows.at(r, 0));
+        out.appendRow({when.isValid() ? text::usDateTime(when) : QString(), rows.at(r, 1), rows.at(r, 2),
+                       rows.at(r, 3), rows.at(r, 4), rows.at(r, 5)});
+    }
+    return out;
+}
 
 void registerWithShell()
 {
+    components::ActivityRequest::registerKind(QStringLiteral("4"), &vitalSignSets);
+
+    auto &hooks = patients::gChartPages;
+    hooks.BuildPages.push_back([](frmFinal &chart) { layInto<VitalSignsPage>(chart, "tabVitalSigns"); });
+    hooks.BuildPages.push_back([](frmFinal &chart) { layInto<NursesNotesPage>(chart, "tabNursesNotes"); });
+    hooks.Get_VitalSigns = [](frmFinal &chart) {
+        if (auto *p = page<VitalSignsPage>(chart))
+            p->Get_VitalSigns();
+    };
+    hooks.GetNurseNotes = [](frmFinal &chart) {
+        if (auto *p = page<NursesNotesPage>(chart))
+            p->GetNurseNotes();
+    };
 }
 
 } // namespace chartrecords

@@ -65,6 +65,7 @@ QString chartFunctionName(const QString &windowName)
         {QStringLiteral("frmAdministeredMeds"), QStringLiteral("Entry for Administered Medicines")},
         {QStringLiteral("frmDoctors"), QStringLiteral("Additional doctors")},
         {QStringLiteral("frmNotificationforHemodialysis"), QStringLiteral("Notification for Hemodialysis")},
+        {QStringLiteral("frmScheduleRequestStatus"), QStringLiteral("List of Requests Entered")},
         {QStringLiteral("ValidateICDCode"), QStringLiteral("The ICD 10 code search")},
     };
     return names.value(windowName, windowName);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 class frmFinal;
 
@@ -44,8 +45,8 @@ struct ChartLaunch {
 // registers its windows under their names: frmPharmacyRequest, frmPHEntry,
 // frmCSREntry, frmPostDiet, frmDischargeMenu, frmHBPS, frmHBPSCaseRate,
 // frmCharge, frmCashAssessment, frmAssessmentClinical, frmAdministeredMeds,
-// frmDoctors, frmNotificationforHemodialysis, and "ValidateICDCode" for the
-// diagnosis-code search (F10).
+// frmDoctors, frmNotificationforHemodialysis, frmScheduleRequestStatus, and
+// "ValidateICDCode" for the diagnosis-code search (F10).
 using ChartOpener = std::function<void(frmFinal &chart, const ChartLaunch &launch)>;
 void setChartOpener(const QString &windowName, ChartOpener opener);
 ChartOpener chartOpener(const QString &windowName);
@@ -62,6 +63,10 @@ QString chartFunctionName(const QString &windowName);
 // summary, operating-room schedule). Each subsystem sets its own when it
 // registers; until then a page has nothing to load.
 struct ChartPageHooks {
+    // Build the pages of other subsystems into the chart's empty tabs; the
+    // chart runs each once in its constructor, before it puts its key
+    // preview on every control, so that the pages' boxes are covered too.
+    std::vector<std::function<void(frmFinal &)>> BuildPages;
     // The order-entry reset (the window's Initialize).
     std::function<void(frmFinal &)> Initialize;
     // Refills the processed, pending and cancelled request lists.

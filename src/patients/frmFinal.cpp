@@ -96,6 +96,11 @@ frmFinal::frmFinal(QWidget *parent)
     ui->mshflexOrders->setRows(2);
     ui->mshflexProcessed_1->setRows(2);
 
+    // The pages other subsystems lay into the empty tabs.
+    for (const auto &build : patients::gChartPages.BuildPages)
+        if (build)
+            build(*this);
+
     // The chart sees every key before its controls.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
