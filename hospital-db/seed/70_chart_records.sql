@@ -1,6 +1,7 @@
 -- The nursing record of part of the ward. 104211 has allergies (one stored
 -- code, "X9", matches no box of the profile) and a full profile; 104212 has
--- only allergies; 261103 has notes but no profile; 261104 has nothing at all.
+-- only allergies; 261103 has notes but no profile; 261104 has nothing at all;
+-- the emergency-room visit 45001B has a profile with Nulls.
 -- Notes of all three shifts by two authors, one older note still showing the
 -- backtick the old program stored for an apostrophe. 261101 has attending
 -- doctors 3 and 6 and dated doctor changes.
@@ -15,7 +16,13 @@ INSERT INTO STATION..tbNurseProfile (Hospnum, IDNum, PH1, PH2, PH3, PH4, FH1, FH
 ('104211', '261101', '1', '12', '', '', '4', '5', '', '', '1', '', '',
  'ELDERLY FEMALE WITH 5 DAYS OF PRODUCTIVE COUGH', 'WARM, DRY', 'NO LYMPHADENOPATHY', 'CRACKLES, RIGHT BASE', 'SOFT, NON-TENDER',
  'NO EDEMA', 'NOT PALPABLE', 'NORMAL', 'DEFERRED', 'AWAKE, ORIENTED', 'O2 SAT 93% AT ROOM AIR', 'FATHER HYPERTENSIVE',
- '2026-12-01 09:30:00', 'SNURSE');
+ '2026-12-01 09:30:00', 'SNURSE'),
+('104260', '45001B', '3', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+ 'WALK-IN WITH ABDOMINAL PAIN', NULL, NULL, NULL, 'TENDER, RLQ', NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+ '2026-12-13 23:00:00', 'CNURSE');
+UPDATE PATIENT_DATA..tbPatientHistory
+   SET BriefHistory = 'ELDERLY FEMALE WITH 5 DAYS OF PRODUCTIVE COUGH', PhysicalExamination = 'O2 SAT 93% AT ROOM AIR'
+ WHERE IDNum = '261101';
 
 INSERT INTO STATION..tbNurseNotes (IDNum, UserID, TransDate, Dayshift, Notes, StationID, EncodedDate) VALUES
 ('261101', 'SNURSE', '2026-12-01 09:00:00', '6AM-2PM', 'Received patient from the ER per wheelchair. Patient`s relatives oriented to the ward.', 'NWX', '2026-12-01 09:05:00'),

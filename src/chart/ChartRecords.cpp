@@ -1,6 +1,7 @@
 #include "chart/ChartRecords.h"
 
 #include "chart/NursesNotesPage.h"
+#include "chart/PatientProfilePage.h"
 #include "chart/VitalSignsPage.h"
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
@@ -8,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 
+#include <QGridLayout>
 #include <QLayout>
 
 namespace chartrecords {
@@ -28,6 +30,16 @@ void layInto(frmFinal &chart, const char *tabName)
     if (!tab || !tab->layout() || page<Page>(chart))
         return;
     tab->layout()->addWidget(new Page(chart, tab));
+}
+
+// The profile goes below the chart's own four admission boxes of its tab.
+void layProfile(frmFinal &chart)
+{
+    QWidget *tab = chart.findChild<QWidget *>(QStringLiteral("tabPatientProfile"));
+    auto *grid = tab ? qobject_cast<QGridLayout *>(tab->layout()) : nullptr;
+    if (!grid || page<PatientProfilePage>(chart))
+        return;
+    grid->addWidget(new PatientProfilePage(chart, tab), grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -57,6 +69,7 @@ void registerWithShell()
     auto &hooks = patients::gChartPages;
     hooks.BuildPages.push_back([](frmFinal &chart) { layInto<VitalSignsPage>(chart, "tabVitalSigns"); });
     hooks.BuildPages.push_back([](frmFinal &chart) { layInto<NursesNotesPage>(chart, "tabNursesNotes"); });
+    hooks.BuildPages.push_back(&layProfile);
     hooks.Get_VitalSigns = [](frmFinal &chart) {
         if (auto *p = page<VitalSignsPage>(chart))
             p->Get_VitalSigns();
@@ -64,6 +77,10 @@ void registerWithShell()
     hooks.GetNurseNotes = [](frmFinal &chart) {
         if (auto *p = page<NursesNotesPage>(chart))
             p->GetNurseNotes();
+    };
+    hooks.GetPatientProfile = [](frmFinal &chart) {
+        if (auto *p = page<PatientProfilePage>(chart))
+            p->GetPatientProfile();
     };
 }
 
