@@ -3,11 +3,13 @@
 #include "chart/NursesNotesPage.h"
 #include "chart/PatientProfilePage.h"
 #include "chart/VitalSignsPage.h"
+#include "chart/frmDoctors.h"
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
 #include "platform/components/ActivityRequest.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/ModalDialog.h"
 
 #include <QGridLayout>
 #include <QLayout>
@@ -65,6 +67,14 @@ db::Recordset vitalSignSets(db::Connection &conn, const QString &admissionId)
 void registerWithShell()
 {
     components::ActivityRequest::registerKind(QStringLiteral("4"), &vitalSignSets);
+
+    patients::setChartOpener(QStringLiteral("frmDoctors"), [](frmFinal &chart, const patients::ChartLaunch &launch) {
+        frmDoctors dialog(chart, &chart);
+        dialog.setSMSMode(launch.properties.value(QStringLiteral("SMSMode")).toBool());
+        dialog.setIdNum(launch.properties.value(QStringLiteral("IdNum")).toString());
+        dialog.setPName(launch.properties.value(QStringLiteral("PName")).toString());
+        ui::execModal(dialog);
+    });
 
     auto &hooks = patients::gChartPages;
     hooks.BuildPages.push_back([](frmFinal &chart) { layInto<VitalSignsPage>(chart, "tabVitalSigns"); });
