@@ -2,6 +2,7 @@
 
 #include "chart/NursesNotesPage.h"
 #include "chart/PatientProfilePage.h"
+#include "chart/ScheduleOperationPage.h"
 #include "chart/VitalSignsPage.h"
 #include "chart/frmDoctors.h"
 #include "patients/ChartTargets.h"
@@ -80,6 +81,7 @@ void registerWithShell()
     hooks.BuildPages.push_back([](frmFinal &chart) { layInto<VitalSignsPage>(chart, "tabVitalSigns"); });
     hooks.BuildPages.push_back([](frmFinal &chart) { layInto<NursesNotesPage>(chart, "tabNursesNotes"); });
     hooks.BuildPages.push_back(&layProfile);
+    hooks.BuildPages.push_back([](frmFinal &chart) { layInto<ScheduleOperationPage>(chart, "tabScheduleOperation"); });
     hooks.Get_VitalSigns = [](frmFinal &chart) {
         if (auto *p = page<VitalSignsPage>(chart))
             p->Get_VitalSigns();
@@ -91,6 +93,14 @@ void registerWithShell()
     hooks.GetPatientProfile = [](frmFinal &chart) {
         if (auto *p = page<PatientProfilePage>(chart))
             p->GetPatientProfile();
+    };
+    hooks.GetORRooms = [](frmFinal &chart) {
+        if (auto *p = page<ScheduleOperationPage>(chart))
+            p->GetORRooms();
+    };
+    hooks.ResetScheduleEntry = [](frmFinal &chart) {
+        if (auto *p = page<ScheduleOperationPage>(chart))
+            p->ResetScheduleEntry();
     };
 }
 
