@@ -1,5 +1,7 @@
 #include "chart/ChartRecords.h"
 
+#include "chart/ClinicalSummaryPage.h"
+#include "chart/Confinement.h"
 #include "chart/NursesNotesPage.h"
 #include "chart/PatientProfilePage.h"
 #include "chart/ScheduleOperationPage.h"
@@ -69,6 +71,9 @@ void registerWithShell()
 {
     components::ActivityRequest::registerKind(QStringLiteral("4"), &vitalSignSets);
 
+    components::Registry::instance().registerClass<clsConfinement>(QLatin1String(clsConfinement::progId));
+    components::Registry::instance().registerClass<clsConfinementResults>(QLatin1String(clsConfinementResults::progId));
+
     patients::setChartOpener(QStringLiteral("frmDoctors"), [](frmFinal &chart, const patients::ChartLaunch &launch) {
         frmDoctors dialog(chart, &chart);
         dialog.setSMSMode(launch.properties.value(QStringLiteral("SMSMode")).toBool());
@@ -82,6 +87,7 @@ void registerWithShell()
     hooks.BuildPages.push_back([](frmFinal &chart) { layInto<NursesNotesPage>(chart, "tabNursesNotes"); });
     hooks.BuildPages.push_back(&layProfile);
     hooks.BuildPages.push_back([](frmFinal &chart) { layInto<ScheduleOperationPage>(chart, "tabScheduleOperation"); });
+    hooks.BuildPages.push_back([](frmFinal &chart) { layInto<ClinicalSummaryPage>(chart, "tabClinicalSummary"); });
     hooks.Get_VitalSigns = [](frmFinal &chart) {
         if (auto *p = page<VitalSignsPage>(chart))
             p->Get_VitalSigns();
@@ -93,6 +99,10 @@ void registerWithShell()
     hooks.GetPatientProfile = [](frmFinal &chart) {
         if (auto *p = page<PatientProfilePage>(chart))
             p->GetPatientProfile();
+    };
+    hooks.GetClinicalSummary = [](frmFinal &chart) {
+        if (auto *p = page<ClinicalSummaryPage>(chart))
+            p->GetClinicalSummary();
     };
     hooks.GetORRooms = [](frmFinal &chart) {
         if (auto *p = page<ScheduleOperationPage>(chart))
