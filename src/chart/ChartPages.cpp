@@ -11,8 +11,12 @@ namespace chartrecords {
 
 components::ActivityRequest &activityRequests()
 {
-    if (auto *own = dynamic_cast<components::ActivityRequest *>(gActivityRequests.get()))
+    if (auto *own = dynamic_cast<components::ActivityRequest *>(gActivityRequests.get())) {
+        // Start-up hands the connection to some components only.
+        if (!own->connection())
+            own->InitConnection(shell::connection());
         return *own;
+    }
     static std::unique_ptr<components::ActivityRequest> local;
     if (!local)
         local = std::make_unique<components::ActivityRequest>();
@@ -22,8 +26,11 @@ components::ActivityRequest &activityRequests()
 
 clsCodeSearch &codeSearch()
 {
-    if (auto *own = dynamic_cast<clsCodeSearch *>(gCodeSearch.get()))
+    if (auto *own = dynamic_cast<clsCodeSearch *>(gCodeSearch.get())) {
+        if (!own->connection())
+            own->InitConnection(shell::connection());
         return *own;
+    }
     static std::unique_ptr<clsCodeSearch> local;
     if (!local)
         local = std::make_unique<clsCodeSearch>();

@@ -66,8 +66,11 @@ db::Recordset clsConfinementResults::GetConfinementResults(const QString &admiss
 
 clsConfinement &confinement()
 {
-    if (auto *own = dynamic_cast<clsConfinement *>(gConfinement.get()))
+    if (auto *own = dynamic_cast<clsConfinement *>(gConfinement.get())) {
+        if (!own->connection())
+            own->InitConnection(shell::connection());
         return *own;
+    }
     static std::unique_ptr<clsConfinement> local;
     if (!local)
         local = std::make_unique<clsConfinement>();
@@ -77,8 +80,11 @@ clsConfinement &confinement()
 
 clsConfinementResults &confinementResults()
 {
-    if (auto *own = dynamic_cast<clsConfinementResults *>(gConfinementResults.get()))
+    if (auto *own = dynamic_cast<clsConfinementResults *>(gConfinementResults.get())) {
+        if (!own->connection())
+            own->InitConnection(shell::connection());
         return *own;
+    }
     static std::unique_ptr<clsConfinementResults> local;
     if (!local)
         local = std::make_unique<clsConfinementResults>();
