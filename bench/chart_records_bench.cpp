@@ -40,7 +40,7 @@ void addChartRows(db::DemoConnection &conn)
     auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
     db::Transaction tx(conn);
     db::Recordset adm = conn.runNative(QStringLiteral(
-        "SELECT IDNum, HospNum, AdmDate FROM PATIENT_DATA__tbPatient WHERE IDNum >= '100000' AND IDNum < '200000'"));
+        "SELECT IDNum, HospNum, AdmDate FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' AND IDNum <= '9999999'"));
     for (; !adm.eof(); adm.moveNext()) {
         const QString id = adm.text(0);
         const QDateTime admitted = adm.dateTime(2);
@@ -109,7 +109,7 @@ std::unique_ptr<db::DemoConnection> openDb()
 // An admission of the generated hospital in the middle of the range.
 QString someAdmission(db::DemoConnection &conn)
 {
-    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '125000' ORDER BY IDNum "
+    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9025000' ORDER BY IDNum "
                                          "LIMIT 1"))
         .text(0);
 }
