@@ -48,8 +48,8 @@ struct ChartLaunch {
 // registers its windows under their names: frmPharmacyRequest, frmPHEntry,
 // frmCSREntry, frmPostDiet, frmDischargeMenu, frmHBPS, frmHBPSCaseRate,
 // frmCharge, frmCashAssessment, frmAssessmentClinical, frmAdministeredMeds,
-// frmDoctors, frmNotificationforHemodialysis, and "ValidateICDCode" for the
-// diagnosis-code search (F10).
+// frmDoctors, frmNotificationforHemodialysis, frmScheduleRequestStatus, and
+// "ValidateICDCode" for the diagnosis-code search (F10).
 using ChartOpener = std::function<void(frmFinal &chart, const ChartLaunch &launch)>;
 void setChartOpener(const QString &windowName, ChartOpener opener);
 ChartOpener chartOpener(const QString &windowName);

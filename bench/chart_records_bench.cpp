@@ -1,0 +1,237 @@
+// The chart-records pages on a hospital-size demo database: the lists a page
+// loads when a nurse opens its tab, and the saves she makes on it. Target:
+// each at most 100 ms (median); "median_ms" is the median of the timed
+// calls, "within_target" is 1 when it meets the target.
+//
+// The database is the generator's hospital with years of nurses' notes and
+// vital signs for every admission, a patient with many stays, and years of
+// operating-room bookings. NS_BENCH_CHART_DB names the file (default: in the
+// temp folder).
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "chart/ChartRecords.h"
+#include "chart/Confinement.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/SqlServerEmulation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kNotesPerAdmission = 12;
+constexpr int kVitalsPerAdmission = 12;
+const char *const kShifts[] = {"6AM-2PM", "2PM-10PM", "10PM-6AM"};
+
+bool hasChartRows(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseNotes")).value(0).toInt() > 10000;
+}
+
+void addChartRows(db::DemoConnection &conn)
+{
+    std::mt19937 rng(20261214);
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    db::Transaction tx(conn);
+    db::Recordset adm = conn.runNative(QStringLiteral(
+        "SELECT IDNum, HospNum, AdmDate FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' AND IDNum <= '9999999'"));
+    for (; !adm.eof(); adm.moveNext()) {
+        const QString id = adm.text(0);
+        const QDateTime admitted = adm.dateTime(2);
+        for (int i = 0; i < kNotesPerAdmission; ++i) {
+            const QDateTime when = admitted.addSecs(i * 8 * 3600 + pick(3600));
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurseNotes (IDNum, UserID, TransDate, Dayshift, Notes, "
+                                          "StationID) VALUES (?, 'SNURSE', ?, ?, 'Patient rested comfortably.', 'NWX')"),
+                           {id, db::demoDateTimeText(when), QString::fromLatin1(kShifts[i % 3])});
+        }
+        for (int i = 0; i < kVitalsPerAdmission; ++i) {
+            const QDateTime when = admitted.addSecs(i * 4 * 3600 + pick(3600));
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurseVitalSigns (IDNum, TransDate, BloodPressure, "
+                                          "Temperature, PulseRate, RespiratoryRate, Encoder) "
+                                          "VALUES (?, ?, '120/80', '37.1', '82', '20', 'SNURSE')"),
+                           {id, db::demoDateTimeText(when)});
+        }
+    }
+    // One patient with many stays.
+    for (int i = 0; i < 60; ++i) {
+        const QDateTime admitted = QDateTime(QDate(2015, 1, 1), QTime(8, 0)).addDays(i * 60);
+        conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, "
+                                      "StationID) VALUES (?, 'G-MANY', ?, ?, '301', 'NWX')"),
+                       {QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0')), db::demoDateTimeText(admitted),
+                        db::demoDateTimeText(admitted.addDays(5))});
+    }
+    // Years of bookings, a dozen a day.
+    for (int day = 0; day < 3 * 365; ++day) {
+        const QDate d = QDate(2024, 1, 1).addDays(day);
+        for (int b = 0; b < 12; ++b)
+            conn.runNative(QStringLiteral("INSERT INTO SCHEDULE__tbORSchedule (RoomName, StartTime, Length, Description, "
+                                          "CategoryName) VALUES (?, ?, 60, 'PROCEDURE', 'ELECTIVE')"),
+                           {QStringLiteral("OR %1").arg(b % 2 + 1),
+                            db::demoDateTimeText(QDateTime(d, QTime(7 + b, 0)))});
+    }
+    tx.commit();
+    conn.runNativeScript(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "chart-record rows added\n");
+}
+
+QString databasePath()
+{
+    static const QString path = [] {
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_CHART_DB"));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QStringLiteral("ns-bench-chart.db"));
+        hospitaldb::generatedDatabase(file, hospitaldb::GeneratorOptions());
+        db::DemoOptions opts;
+        opts.path = file;
+        opts.procedures = hospitaldb::catalog();
+        auto conn = db::DemoConnection::open(opts);
+        if (!hasChartRows(*conn))
+            addChartRows(*conn);
+        return file;
+    }();
+    return path;
+}
+
+std::unique_ptr<db::DemoConnection> openDb()
+{
+    db::DemoOptions o;
+    o.path = databasePath();
+    o.procedures = hospitaldb::catalog();
+    return db::DemoConnection::open(o);
+}
+
+// An admission of the generated hospital in the middle of the range.
+QString someAdmission(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9025000' ORDER BY IDNum "
+                                         "LIMIT 1"))
+        .text(0);
+}
+
+void timed(benchmark::State &state, const std::function<int()> &call)
+{
+    call();  // translations are made once per run
+    std::vector<double> ms;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rows = call();
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(rows);
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
+    state.counters["rows"] = rows;
+}
+
+void BM_NotesList(benchmark::State &state)
+{
+    auto conn = openDb();
+    const QString id = someAdmission(*conn);
+    timed(state, [&] { return conn->callProcedure(QStringLiteral("STATION..Nurse_GetNotes"), {id}).recordCount(); });
+}
+
+void BM_VitalSignsList(benchmark::State &state)
+{
+    auto conn = openDb();
+    const QString id = someAdmission(*conn);
+    timed(state, [&] { return chartrecords::vitalSignSets(*conn, id).recordCount(); });
+}
+
+void BM_Confinements(benchmark::State &state)
+{
+    auto conn = openDb();
+    chartrecords::clsConfinement confinement;
+    confinement.InitConnection(*conn);
+    const QDateTime last(QDate(2030, 1, 1), QTime(0, 0));
+    timed(state, [&] { return confinement.GetConfinementPeriod(QStringLiteral("G-MANY"), last).recordCount(); });
+}
+
+void BM_DaysBookings(benchmark::State &state)
+{
+    auto conn = openDb();
+    timed(state, [&] {
+        return conn->callProcedure(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {QDate(2025, 6, 16)}).recordCount();
+    });
+}
+
+void BM_NoteSave(benchmark::State &state)
+{
+    auto conn = openDb();
+    const QString id = someAdmission(*conn);
+    timed(state, [&] {
+        db::Transaction tx(*conn);
+        conn->callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
+                            {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("Bench note."),
+                             QStringLiteral("6AM-2PM"), QStringLiteral("SNURSE"), QStringLiteral("NWX")});
+        tx.rollback();
+        return 1;
+    });
+}
+
+void BM_VitalSignSave(benchmark::State &state)
+{
+    auto conn = openDb();
+    const QString id = someAdmission(*conn);
+    timed(state, [&] {
+        db::Transaction tx(*conn);
+        conn->callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"),
+                            {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("120/80"),
+                             QStringLiteral("37.5"), QStringLiteral("80"), QStringLiteral("20"), QStringLiteral("SNURSE")});
+        tx.rollback();
+        return 1;
+    });
+}
+
+void BM_ProfileSave(benchmark::State &state)
+{
+    auto conn = openDb();
+    const QString id = someAdmission(*conn);
+    const QString hosp = conn->runNative(QStringLiteral("SELECT HospNum FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id})
+                             .text(0);
+    timed(state, [&] {
+        db::Transaction tx(*conn);
+        conn->callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
+                            {hosp, QStringLiteral("F1"), QStringLiteral("M2"), QString(), QString(), QString(),
+                             QStringLiteral("dust")});
+        db::Params profile{hosp, id, QStringLiteral("Brief history.")};
+        for (int i = 0; i < 20; ++i)
+            profile << QString();
+        profile << QDateTime(QDate(2026, 12, 14), QTime(10, 0)) << QStringLiteral("SNURSE") << QString() << QString();
+        conn->callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profile);
+        conn->execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
+                                     "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),
+                      {QStringLiteral("DX"), QStringLiteral("CC"), QStringLiteral("BH"), QStringLiteral("PE"), id});
+        tx.rollback();
+        return 1;
+    });
+}
+
+BENCHMARK(BM_NotesList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VitalSignsList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Confinements)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DaysBookings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoteSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VitalSignSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    databasePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,314 @@
+#include "chart/PatientProfilePage.h"
+
+#include "chart/ChartPages.h"
+#include "patients/frmFinal.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "ui_PatientProfilePage.h"
+
+#include <QKeyEvent>
+
+namespace chartrecords {
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+QStringList numberCodes(int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+} // namespace
+
+const QStringList &allergyCodes()
+{
+    static const QStringList codes = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "M1", "M2", "M3", "O1", "O2"};
+    return codes;
+}
+
+QStringList packSlots(const QList<bool> &ticked, const QStringList &codes, int slotCount)
+{
+    QStringList out;
+    for (int i = 0; i < ticked.size() && i < codes.size(); ++i)
+        if (ticked[i] && out.size() < slotCount)
+            out << codes[i];
+    while (out.size() < slotCount)
+        out << QString();
+    return out;
+}
+
+PatientProfilePage::PatientProfilePage(frmFinal &chart, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::PatientProfilePage>()), m_chart(chart)
+{
+    ui->setupUi(this);
+    auto collect = [this](const char *prefix, int count, const QStringList &codes, int slotCount) {
+        Group g;
+        for (int i = 0; i < count; ++i)
+            g.boxes << findChild<QCheckBox *>(QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(i));
+        g.codes = codes;
+        g.slotCount = slotCount;
+        return g;
+    };
+    m_allergies = collect("chkAllergy", 12, allergyCodes(), 5);
+    m_past = collect("chkPH", 18, numberCodes(18), 4);
+    m_family = collect("chkFH", 8, numberCodes(8), 4);
+    m_social = collect("chkPSH", 3, numberCodes(3), 3);
+    for (Group *g : {&m_allergies, &m_past, &m_family}) {
+        for (QCheckBox *box : g->boxes)
+            connect(box, &QCheckBox::toggled, this, [this, g, box] { limitCheck(*g, box); });
+    }
+    connect(ui->cmdProfileRefresh, &QPushButton::clicked, this, &PatientProfilePage::cmdProfileRefresh_Click);
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, &PatientProfilePage::cmdUpdate_Click);
+    connect(ui->cmdSaveprofile, &QPushButton::clicked, this, &PatientProfilePage::cmdSaveprofile_Click);
+    connect(ui->cmdEXitProfile, &QPushButton::clicked, this, &PatientProfilePage::cmdEXitProfile_Click);
+    connect(ui->cmdViewSummary, &QPushButton::clicked, this, &PatientProfilePage::cmdViewSummary_Click);
+    ui->txtLympNodes->installEventFilter(this);
+    // The chart's four admission boxes start locked; the page unlocks the
+    // first two for an Edit.
+    for (const char *name : {"txtADMDiagnosis", "txtChiefComplaints", "txtImpression"})
+        if (QPlainTextEdit *b = chartBox(name))
+            b->setReadOnly(true);
+}
+
+PatientProfilePage::~PatientProfilePage() = default;
+
+QPlainTextEdit *PatientProfilePage::chartBox(const char *name) const
+{
+    return m_chart.findChild<QPlainTextEdit *>(QLatin1String(name));
+}
+
+QList<QPlainTextEdit *> PatientProfilePage::examinationBoxes() const
+{
+    return {ui->txtSkin,       ui->txtHeadNeck,    ui->txtThorax, ui->txtAbdomen, ui->txtExtremeties,
+            ui->txtLympNodes,  ui->txtGenitalia,   ui->txtRectal, ui->txtNeurological};
+}
+
+bool PatientProfilePage::isOutPatientStay() const
+{
+    return m_chart.patient().admissionId.trimmed().endsWith(QLatin1Char('B'));
+}
+
+void PatientProfilePage::limitCheck(Group &group, QCheckBox *changed)
+{
+    int ticked = 0;
+    for (QCheckBox *b : group.boxes)
+        ticked += b->isChecked() ? 1 : 0;
+    if (ticked <= group.slotCount)
+        return;
+    ::ui::msgBox(&group == &m_allergies ? QStringLiteral("You may only choose five(5) allergies.")
+                                        : QStringLiteral("You may only choose four(4) items."),
+                 ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+    changed->setChecked(false);
+}
+
+void PatientProfilePage::tick(Group &group, const QStringList &slotCodes)
+{
+    for (const QString &code : slotCodes) {
+        const int i = group.codes.indexOf(code);
+        if (i >= 0)
+            group.boxes[i]->setChecked(true);
+    }
+}
+
+void PatientProfilePage::GetPatientProfile()
+{
+    ui->tabPatientProfile->setCurrentIndex(0);
+    for (Group *g : {&m_allergies, &m_past, &m_family, &m_social})
+        for (QCheckBox *b : g->boxes)
+            b->setChecked(false);
+    ui->txtBriefHistory->clear();
+    for (QPlainTextEdit *b : examinationBoxes())
+        b->clear();
+    ui->txtAllergyOthers->clear();
+    ui->txtFMOthers->clear();
+    ui->txtOtherPE->clear();
+
+    const QString hospitalNumber = m_chart.patient().hospitalNumber;
+    const QString admissionId = m_chart.patient().admissionId;
+    db::Connection &conn = shell::connection();
+    const db::Recordset allergies = conn.open(
+        QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {hospitalNumber});
+    if (!allergies.isEmpty()) {
+        QStringList slotCount;
+        for (int i = 1; i <= 5; ++i)
+            slotCount << allergies.text(QStringLiteral("AllergyID%1").arg(i));
+        ui->txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
+        tick(m_allergies, slotCount);
+    }
+    const db::Recordset profile = conn.open(
+        QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"),
+        {hospitalNumber, admissionId});
+    QStringList past, family, social;
+    if (!profile.isEmpty()) {
+        for (int i = 1; i <= 4; ++i) {
+            past << profile.text(QStringLiteral("PH%1").arg(i));
+            family << profile.text(QStringLiteral("FH%1").arg(i));
+        }
+        for (int i = 1; i <= 3; ++i)
+            social << profile.text(QStringLiteral("PSH%1").arg(i));
+        ui->txtBriefHistory->setPlainText(profile.text(QStringLiteral("BriefHistory")));
+        static const char *const columns[] = {"PEskin",        "PEheadneck",  "PEthorax",
+                                              "PEabdomen",     "PEextremeties", "PElympnodes",
+                                              "PEgenitalia",   "PErectal",    "PEneurological"};
+        const QList<QPlainTextEdit *> exam = examinationBoxes();
+        for (int i = 0; i < exam.size(); ++i)
+            exam[i]->setPlainText(profile.text(QLatin1String(columns[i])));
+        ui->txtOtherPE->setPlainText(profile.text(QStringLiteral("PEOthers")));
+        ui->txtFMOthers->setPlainText(profile.text(QStringLiteral("Others")));
+    }
+    if (!isOutPatientStay()) {
+        const db::Recordset history = conn.open(
+            QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
+                           "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
+            {admissionId.trimmed()});
+        if (!history.isEmpty()) {
+            ui->txtBriefHistory->setPlainText(history.text(QStringLiteral("BriefHistory")));
+            ui->txtOtherPE->setPlainText(history.text(QStringLiteral("PhysicalExamination")));
+        }
+    }
+    tick(m_past, past);
+    tick(m_family, family);
+    tick(m_social, social);
+}
+
+void PatientProfilePage::cmdProfileRefresh_Click()
+{
+    try {
+        GetPatientProfile();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void PatientProfilePage::lockProfileBoxes(bool locked)
+{
+    ui->txtBriefHistory->setReadOnly(locked);
+    for (QPlainTextEdit *b : examinationBoxes())
+        b->setReadOnly(locked);
+    ui->txtAllergyOthers->setReadOnly(locked);
+    ui->txtOtherPE->setReadOnly(locked);
+    ui->txtFMOthers->setReadOnly(locked);
+}
+
+void PatientProfilePage::cmdUpdate_Click()
+{
+    lockProfileBoxes(false);
+    const bool lockAdmission = isOutPatientStay() || gClientName == QLatin1String("KOVEX");
+    for (const char *name : {"txtADMDiagnosis", "txtChiefComplaints"})
+        if (QPlainTextEdit *b = chartBox(name))
+            b->setReadOnly(lockAdmission);
+    ui->cmdSaveprofile->setEnabled(true);
+}
+
+void PatientProfilePage::cmdSaveprofile_Click()
+{
+    auto ticked = [](const Group &g) {
+        QList<bool> out;
+        for (const QCheckBox *b : g.boxes)
+            out << b->isChecked();
+        return out;
+    };
+    const QStringList allergy = packSlots(ticked(m_allergies), m_allergies.codes, 5);
+    const QStringList past = packSlots(ticked(m_past), m_past.codes, 4);
+    const QStringList social = packSlots(ticked(m_social), m_social.codes, 3);
+    const QStringList family = packSlots(ticked(m_family), m_family.codes, 4);
+
+    for (;;) {
+        if (frmTransaction_UserValidation::ask(this) && !gValidatedUserId.isEmpty())
+            break;
+        if (::ui::msgBox(QStringLiteral("Unable to continue this transaction! \r\n"
+                                        "Are you sure you want to update the Patient Profile?"),
+                         ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Confirmation"))
+            != ::ui::Answer::Yes)
+            return;
+    }
+    const QString hospitalNumber = m_chart.patient().hospitalNumber;
+    const QString admissionId = m_chart.patient().admissionId;
+    try {
+        GetServerDateTime();
+        db::Connection &conn = shell::connection();
+        db::Transaction tx(conn);
+        conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
+                           {hospitalNumber, allergy[0], allergy[1], allergy[2], allergy[3], allergy[4],
+                            ui->txtAllergyOthers->toPlainText()});
+        db::Params profile{hospitalNumber, admissionId, ui->txtBriefHistory->toPlainText()};
+        for (QPlainTextEdit *b : examinationBoxes())
+            profile << b->toPlainText();
+        for (const QStringList *codes : {&past, &social, &family})
+            for (const QString &code : *codes)
+                profile << code;
+        profile << gServerNow << gValidatedUserId << ui->txtFMOthers->toPlainText() << ui->txtOtherPE->toPlainText();
+        conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profile);
+        ui->cmdSaveprofile->setEnabled(false);
+        if (!isOutPatientStay()) {
+            auto trimmedText = [this](const char *name) {
+                QPlainTextEdit *b = chartBox(name);
+                return b ? b->toPlainText().trimmed() : QString();
+            };
+            conn.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory  Set ADMDiagnosis = ? , ChiefComplaint= ? "
+                                        ", BriefHistory= ? , PhysicalExamination= ? Where IDNum = ?"),
+                         {trimmedText("txtADMDiagnosis"), trimmedText("txtChiefComplaints"),
+                          ui->txtBriefHistory->toPlainText().trimmed(), ui->txtOtherPE->toPlainText().trimmed(),
+                          admissionId});
+        }
+        // Committed before the nurse is told it is saved, so that the
+        // message never stands over an open transaction.
+        tx.commit();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    ::ui::msgBox(QStringLiteral("Patient Profile Successfully Updated."), ::ui::Buttons::Ok, ::ui::Icon::Information,
+                 kNotification);
+    lockProfileBoxes(true);
+    for (const char *name : {"txtADMDiagnosis", "txtChiefComplaints"})
+        if (QPlainTextEdit *b = chartBox(name))
+            b->setReadOnly(true);
+    try {
+        m_chart.LoadPatientHeader();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void PatientProfilePage::cmdEXitProfile_Click()
+{
+    if (startsWithBlank(m_chart.box(QStringLiteral("txtPatient"))))
+        return;
+    m_chart.cmdExit_Click();
+}
+
+void PatientProfilePage::cmdViewSummary_Click()
+{
+    try {
+        OpenCrystalReport(reportTemplatePath(QStringLiteral("Clinical_Summary.RPT")),
+                          {m_chart.box(QStringLiteral("txtId")).trimmed(), gHospitalAddress});
+        ShowCrystalReport(false, QStringLiteral("Clinical Summary"), false, false);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+bool PatientProfilePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->txtLympNodes && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui->txtLympNodes->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace chartrecords

@@ -1,0 +1,232 @@
+#include "ChartFixture.h"
+
+#include "../shell/ReportFixture.h"
+#include "chart/NursesNotesPage.h"
+#include "shell/report/ReportEngine.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+
+using testsupport::ChartRecordsTest;
+
+namespace {
+
+const QString kSaveQuestion =
+    QStringLiteral("Unable to continue this transaction! \r\nAre you sure you want to save Nurses Notes?");
+const QString kNotAuthor = QStringLiteral("You are not allowed to edit these notes entered by: Pascual, Liza");
+
+class NursesNotes : public ChartRecordsTest {
+protected:
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *v = qobject_cast<frmReportViewer *>(w))
+                v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReleaseReport();
+        app::setApplicationFolder(QString());
+        ChartRecordsTest::TearDown();
+    }
+
+public:
+    frmFinal *chart = nullptr;
+    chartrecords::NursesNotesPage *page = nullptr;
+
+    void open(const char *admission = "261101", const char *hosp = "104211")
+    {
+        chart = chartOf(hosp, admission);
+        showTab(chart, 4);
+        page = chart->findChild<chartrecords::NursesNotesPage *>();
+        ASSERT_NE(page, nullptr);
+    }
+    template <class T>
+    T *c(const char *name)
+    {
+        return ctl<T>(*page, name);
+    }
+    QPushButton *button(int i) { return c<QPushButton>(QStringLiteral("cmdSaveNotes_%1").arg(i).toLatin1().constData()); }
+    ui::FlexGrid *list() { return c<ui::FlexGrid>("mshflexPrevNotes"); }
+    int notes() { return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes")); }
+    // Writes a note as SNURSE and answers its number.
+    int writeNote(const QString &text)
+    {
+        c<QPlainTextEdit>("txtNotesEntry")->setPlainText(text);
+        queueSignIn();
+        button(0)->click();
+        return count(QStringLiteral("SELECT MAX(TransNum) FROM STATION..tbNurseNotes"));
+    }
+    // Clicks the list row of a note.
+    void pick(int transNum)
+    {
+        for (int r = 1; r < list()->rows(); ++r)
+            if (list()->textMatrix(r, 5).toInt() == transNum) {
+                list()->setRow(r);
+                page->mshflexPrevNotes_Click();
+                return;
+            }
+        ADD_FAILURE() << "no row for note " << transNum;
+    }
+};
+
+} // namespace
+
+// The shift follows the server's hour when the page loads.
+TEST_F(NursesNotes, TheShiftFollowsTheServersHour)
+{
+    open();
+    const std::pair<const char *, const char *> cases[] = {
+        {"2026-12-14T14:30:00", "6AM-2PM"},  {"2026-12-14T15:00:00", "2PM-10PM"}, {"2026-12-14T22:59:00", "2PM-10PM"},
+        {"2026-12-14T23:00:00", "10PM-6AM"}, {"2026-12-14T03:00:00", "10PM-6AM"}, {"2026-12-14T06:00:00", "6AM-2PM"},
+    };
+    for (const auto &[when, shift] : cases) {
+        setServerTime(when);
+        page->GetNurseNotes();
+        EXPECT_EQ(c<QComboBox>("cboShift_0")->currentText(), QLatin1String(shift)) << when;
+    }
+    // The date can go from the admission date to the server's date.
+    EXPECT_EQ(c<QDateEdit>("dtpNotes_0")->minimumDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(c<QDateEdit>("dtpNotes_0")->maximumDate(), QDate(2026, 12, 14));
+}
+
+// A note is stored under the sign-in with the page's date, time and shift,
+// its text exactly as entered, and listed first.
+TEST_F(NursesNotes, SavingStoresTheNoteUnderTheSignInLiterally)
+{
+    open();
+    const QString hostile = QStringLiteral("Patient's son said: '; -- 100% _ok_ \u00f1ino \u2013 fine");
+    const int id = writeNote(hostile);
+    EXPECT_EQ(dialogs.count(), 1);
+    const db::Recordset rs = wardDb().open(QStringLiteral("SELECT IDNum, UserID, TransDate, Dayshift, Notes, StationID "
+                                                          "FROM STATION..tbNurseNotes WHERE TransNum = ?"), {id});
+    EXPECT_EQ(rs.text(0), QStringLiteral("261101"));
+    EXPECT_EQ(rs.text(1), QStringLiteral("SNURSE"));
+    EXPECT_EQ(rs.dateTime(2), QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    EXPECT_EQ(rs.text(3), QStringLiteral("6AM-2PM"));
+    EXPECT_EQ(rs.text(4), hostile);
+    EXPECT_EQ(rs.text(5), QStringLiteral("NWX"));
+    EXPECT_EQ(list()->textMatrix(1, 5).toInt(), id);
+    EXPECT_EQ(list()->textMatrix(1, 3), QStringLiteral("Pascual, Liza"));
+    EXPECT_TRUE(c<QPlainTextEdit>("txtNotesEntry")->toPlainText().isEmpty());
+    EXPECT_FALSE(button(0)->isEnabled());
+
+    // The older note keeps the backtick it was stored with.
+    const QString older = text(QStringLiteral("SELECT Notes FROM STATION..tbNurseNotes WHERE Notes LIKE 'Received%'"));
+    pick(count(QStringLiteral("SELECT TransNum FROM STATION..tbNurseNotes WHERE Notes LIKE 'Received%'")));
+    EXPECT_EQ(c<QPlainTextEdit>("txtPrevNotes")->toPlainText(), older);
+    EXPECT_TRUE(older.contains(QLatin1Char('`')));
+}
+
+// An empty note asks for no sign-in; a cancelled sign-in asks whether to go
+// on: No keeps the text and stores nothing, Yes shows the sign-in again.
+TEST_F(NursesNotes, EmptyNotesAndCancelledSignInsStoreNothing)
+{
+    open();
+    const int before = notes();
+    button(0)->setEnabled(true);
+    button(0)->click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("No data to save.")});
+    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_FALSE(button(0)->isEnabled());
+
+    c<QPlainTextEdit>("txtNotesEntry")->setPlainText(QStringLiteral("Comfortable."));
+    boxes.clear();
+    queueSignInCancelled();
+    boxes.queue(ui::Answer::No);
+    button(0)->click();
+    EXPECT_EQ(boxes.texts(), QStringList{kSaveQuestion});
+    EXPECT_EQ(notes(), before);
+    EXPECT_EQ(c<QPlainTextEdit>("txtNotesEntry")->toPlainText(), QStringLiteral("Comfortable."));
+
+    queueSignInCancelled();
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    button(0)->click();
+    EXPECT_EQ(dialogs.count(), 3);
+    EXPECT_EQ(notes(), before + 1);
+}
+
+// Only the author may correct a note; Update acts under the sign-in Edit
+// confirmed, stores the shift box, date, time and text, and a reload or a
+// click on the list ends the correction.
+TEST_F(NursesNotes, OnlyTheAuthorCorrectsANote)
+{
+    open();
+    const int id = writeNote(QStringLiteral("Vital signs stable."));
+    pick(id);
+    EXPECT_EQ(c<QLabel>("lblInfo_13")->text(), QStringLiteral(" Pascual, Liza"));
+    EXPECT_TRUE(button(1)->isEnabled());
+    EXPECT_TRUE(c<QPushButton>("cmdNotesPrint")->isEnabled());
+
+    boxes.clear();
+    queueSupervisor();  // CNURSE is not the author
+    button(1)->click();
+    EXPECT_EQ(boxes.texts(), QStringList{kNotAuthor});
+    EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+    EXPECT_FALSE(button(1)->isEnabled());
+    EXPECT_FALSE(button(2)->isEnabled());
+
+    pick(id);
+    queueSignIn();
+    button(1)->click();
+    ASSERT_TRUE(button(2)->isEnabled());
+    EXPECT_TRUE(c<QComboBox>("cboShift_1")->isEnabled());
+    EXPECT_FALSE(c<QPlainTextEdit>("txtPrevNotes")->isReadOnly());
+    // A click on the list ends the correction.
+    pick(id);
+    EXPECT_FALSE(button(2)->isEnabled());
+    queueSignIn();
+    button(1)->click();
+    // A reload (the tab chosen again) ends it too.
+    page->GetNurseNotes();
+    EXPECT_FALSE(button(2)->isEnabled());
+
+    pick(id);
+    queueSignIn();
+    button(1)->click();
+    // Another window's sign-in meanwhile does not change whose correction it is.
+    gValidatedUserId = QStringLiteral("CNURSE");
+    c<QComboBox>("cboShift_1")->setCurrentText(QStringLiteral("2PM-10PM"));
+    c<QDateEdit>("dtpNotes_2")->setDate(QDate(2026, 12, 13));
+    c<QTimeEdit>("dtpNotes_3")->setTime(QTime(16, 45, 0));
+    c<QPlainTextEdit>("txtPrevNotes")->setPlainText(QStringLiteral("Vital signs stable; it's 16:45."));
+    boxes.clear();
+    button(2)->click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Nurses notes successfully updated.")});
+    const db::Recordset rs = wardDb().open(
+        QStringLiteral("SELECT Dayshift, TransDate, Notes FROM STATION..tbNurseNotes WHERE TransNum = ?"), {id});
+    EXPECT_EQ(rs.text(0), QStringLiteral("2PM-10PM"));
+    EXPECT_EQ(rs.dateTime(1), QDateTime(QDate(2026, 12, 13), QTime(16, 45)));
+    EXPECT_EQ(rs.text(2), QStringLiteral("Vital signs stable; it's 16:45."));
+    EXPECT_FALSE(button(2)->isEnabled());
+}
+
+// Print gives the report the admission, the note's number and the address.
+TEST_F(NursesNotes, PrintShowsTheSelectedNote)
+{
+    app::setApplicationFolder(testsupport::sourceTreeFolder());
+    open();
+    const int id = writeNote(QStringLiteral("Ambulated with assistance."));
+    pick(id);
+    c<QPushButton>("cmdNotesPrint")->click();
+    ASSERT_TRUE(gReport.isOpen) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gReport.parameters, (QVariantList{QStringLiteral("261101"), id, gHospitalAddress}));
+    const QString text = report::renderToText(gReport);
+    for (const QString &e : {QStringLiteral("NURSES NOTES"), QStringLiteral("Ambulated with assistance."),
+                             QStringLiteral("SANTOS, MARIA LOPEZ"), gHospitalAddress})
+        EXPECT_TRUE(text.contains(e)) << e.toStdString();
+}
+
+// An admission without notes has a disabled empty list and nothing to edit.
+TEST_F(NursesNotes, AnAdmissionWithoutNotesHasADisabledList)
+{
+    open("261104", "104214");
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_TRUE(list()->isEmptyGrid());
+    page->mshflexPrevNotes_Click();
+    for (int i : {1, 2})
+        EXPECT_FALSE(button(i)->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("cmdNotesPrint")->isEnabled());
+}

@@ -1,0 +1,235 @@
+#include "ChartFixture.h"
+
+#include "chart/ScheduleOperationPage.h"
+#include "platform/ui/DaySchedule.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using testsupport::ChartRecordsTest;
+
+namespace {
+
+const QString kCleared = QStringLiteral("Patient is already cleared by (Operating Room Department). If you have "
+                                        "requests to make, notify the Billing staff immediately for further instructions.");
+
+class ScheduleOperation : public ChartRecordsTest {
+public:
+    frmFinal *chart = nullptr;
+    chartrecords::ScheduleOperationPage *page = nullptr;
+
+    void open(const char *admission = "261101", const char *hosp = "104211")
+    {
+        chart = chartOf(hosp, admission);
+        showTab(chart, 7);
+        page = chart->findChild<chartrecords::ScheduleOperationPage *>();
+        ASSERT_NE(page, nullptr);
+        boxes.clear();
+    }
+    QLineEdit *edit(const char *name) { return ctl<QLineEdit>(*page, name); }
+    ui::DaySchedule *schedule() { return ctl<ui::DaySchedule>(*page, "Schedule1"); }
+    void setStart(const QString &text) { ctl<QComboBox>(*page, "cboStartTime")->setCurrentText(text); }
+    void fillRequest()
+    {
+        edit("txtOperation_0")->setText(QStringLiteral("ORP-01"));
+        edit("txtOperation_1")->setText(QStringLiteral("APPENDECTOMY"));
+        edit("txtSurgeon_1")->setText(QStringLiteral("D003"));
+        ctl<QToolButton>(*page, "Command1")->click();
+        edit("txtAnesthesiologist_1")->setText(QStringLiteral("D006"));
+        ctl<QToolButton>(*page, "Command2")->click();
+    }
+    void click(int index) { page->cmdSaveSchedule_Click(index); }
+    int requests() { return count(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORScheduleRequest")); }
+};
+
+} // namespace
+
+// The rooms, the day and the bookings of the server's date; a booking's
+// details, none for one without a description.
+TEST_F(ScheduleOperation, ShowsTodaysRoomsBookingsAndDetails)
+{
+    open();
+    EXPECT_EQ(schedule()->rooms(), (QStringList{"OR 1", "OR 2"}));
+    EXPECT_EQ(schedule()->scheduleIncrement(), 30);
+    EXPECT_EQ(schedule()->dayStart().time(), QTime(7, 0));
+    ASSERT_EQ(schedule()->bookings().size(), 3);
+    const auto &b = schedule()->bookings();
+    const int appendectomy = b[2].room == QLatin1String("OR 2") ? 2 : 0;
+    EXPECT_EQ(b[appendectomy].category, QString());
+    EXPECT_EQ(edit("txtSurgeon_0")->text(), QString());
+    EXPECT_EQ(ctl<QComboBox>(*page, "cboStartTime")->currentText(), QStringLiteral("10:00:00 AM"));
+
+    schedule()->setCurrentBooking(appendectomy);
+    page->Schedule1_DblClick(appendectomy);
+    QWidget *panel = ctl<QWidget>(*page, "pictSchedule");
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(edit("txtScheduleRoom_2")->text(), QStringLiteral("OR 2"));
+    EXPECT_EQ(edit("txtDuration_2")->text(), QStringLiteral("12/14/2026 9:30:00 AM"));
+    EXPECT_EQ(edit("txtDuration_3")->text(), QStringLiteral("90"));
+    EXPECT_TRUE(ctl<QPlainTextEdit>(*page, "txtDuration_4")->toPlainText().startsWith(QStringLiteral("APPENDECTOMY")));
+    click(2);
+    EXPECT_TRUE(panel->isHidden());
+    for (int i = 0; i < b.size(); ++i)
+        if (b[i].description.isEmpty()) {
+            schedule()->setCurrentBooking(i);
+            page->Schedule1_DblClick(i);
+        }
+    EXPECT_TRUE(panel->isHidden());
+}
+
+// A request carries the eleven values; the entry is emptied after it.
+TEST_F(ScheduleOperation, SavesARequestWithItsElevenValues)
+{
+    open();
+    fillRequest();
+    EXPECT_EQ(edit("txtSurgeon_0")->text(), QStringLiteral("D003"));
+    EXPECT_EQ(edit("txtSurgeon_1")->text(), QStringLiteral("Aquino, Rafael"));
+    setStart(QStringLiteral("11:00:00 AM"));
+    const QString remarks = QStringLiteral("NPO since 6'; -- 100% _fasting_ \u00f1");
+    ctl<QPlainTextEdit>(*page, "txtScheduleRemarks")->setPlainText(remarks);
+    click(0);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Schedule data successfully saved.")});
+    const db::Recordset rs = wardDb().open(QStringLiteral(
+        "SELECT ScheduleDate, Description, ScheduleTime, IDNum, RequestedBy, ProcedureID, SurgeonID, AnesthesiologistID, "
+        "HospNum, StationID, Remarks, Status FROM SCHEDULE..tbORScheduleRequest"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.dateTime(0), QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
+    EXPECT_EQ(rs.text(1), QStringLiteral("Patient Name :SANTOS, MARIA LOPEZ Procedure :APPENDECTOMY Surgeon:Aquino, Rafael "
+                                         "Anesthesiologist :O'Neill, Brendan "));
+    EXPECT_EQ(rs.dateTime(2), rs.dateTime(0));
+    const QStringList rest = {"261101", "CNURSE", "ORP-01", "D003", "D006", "104211", "NWX", remarks, "Pending"};
+    for (int c = 3; c < 12; ++c)
+        EXPECT_EQ(rs.text(c), rest[c - 3]) << c;
+    for (const char *name : {"txtOperation_0", "txtOperation_1", "txtSurgeon_0", "txtAnesthesiologist_1"})
+        EXPECT_TRUE(edit(name)->text().isEmpty()) << name;
+    EXPECT_TRUE(ctl<QPlainTextEdit>(*page, "txtScheduleRemarks")->toPlainText().isEmpty());
+}
+
+// The scheduled moment must be later than the server's, to the second; a
+// starting time is read as a time of day or refused with the error box.
+TEST_F(ScheduleOperation, TheStartingTimeMustBeLaterThanTheServers)
+{
+    open();
+    struct Case {
+        const char *server, *start;
+        int days;
+        QString message;  // empty: saved
+        QDateTime stored;
+    };
+    const Case cases[] = {
+        {"2026-12-14T10:00:00", "10:00:00 AM", 0, QStringLiteral("Invalid Time of Operation"), {}},
+        {"2026-12-14T10:00:00", "9:00:00 AM", 0, QStringLiteral("Invalid Time of Operation"), {}},
+        {"2026-12-14T09:59:59", "10:00:00 AM", 0, QString(), QDateTime(QDate(2026, 12, 14), QTime(10, 0))},
+        {"2026-12-14T10:00:00", "7:30 AM", 1, QString(), QDateTime(QDate(2026, 12, 15), QTime(7, 30))},
+        {"2026-12-14T10:00:00", "half past", 1,
+         QStringLiteral("The starting time \"half past\" is not a time of day.\n\nPlease notify your IT department."), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " " + c.start);
+        setServerTime(c.server);
+        wardDb().execute(QStringLiteral("DELETE FROM SCHEDULE..tbORScheduleRequest"));
+        fillRequest();
+        ctl<QDateTimeEdit>(*page, "dtpSchedule_0")->setDate(QDate(2026, 12, 14).addDays(c.days));
+        setStart(QLatin1String(c.start));
+        boxes.clear();
+        click(0);
+        ASSERT_EQ(boxes.count(), 1);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(boxes.last().text, QStringLiteral("Schedule data successfully saved."));
+            EXPECT_EQ(wardDb().open(QStringLiteral("SELECT ScheduleDate FROM SCHEDULE..tbORScheduleRequest")).dateTime(0),
+                      c.stored);
+        } else {
+            EXPECT_EQ(QString(boxes.last().text).replace(QLatin1String("\r\n"), QLatin1String("\n")), c.message);
+            EXPECT_EQ(requests(), 0);
+        }
+    }
+}
+
+// Incomplete data and typed codes that are no doctor's send nothing; a
+// surgeon alone suffices.
+TEST_F(ScheduleOperation, IncompleteOrUnknownDataSendsNothing)
+{
+    open();
+    setStart(QStringLiteral("11:00:00 AM"));
+    click(0);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Can't save incomplete data.")});
+    struct Case {
+        const char *surgeon, *anesthesiologist;
+        QString message;
+    };
+    const Case cases[] = {
+        {"X99", "", QStringLiteral("Surgeon: \"X99\" is not a doctor's code.")},
+        {"D003", "ZZ", QStringLiteral("Anesthesiologist: \"ZZ\" is not a doctor's code.")},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        edit("txtSurgeon_0")->setText(QLatin1String(c.surgeon));
+        edit("txtAnesthesiologist_0")->setText(QLatin1String(c.anesthesiologist));
+        click(0);
+        EXPECT_EQ(boxes.texts(), QStringList{c.message});
+        EXPECT_EQ(requests(), 0);
+    }
+    boxes.clear();
+    edit("txtSurgeon_0")->setText(QStringLiteral("D003"));
+    edit("txtAnesthesiologist_0")->clear();
+    click(0);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Schedule data successfully saved.")});
+    EXPECT_EQ(text(QStringLiteral("SELECT ProcedureID FROM SCHEDULE..tbORScheduleRequest")), QString());
+}
+
+// The operating room's clearance stops Save and the list, not the exits.
+TEST_F(ScheduleOperation, TheClearanceGuardsSaveAndTheListOnly)
+{
+    open("261106", "104216");
+    fillRequest();
+    setStart(QStringLiteral("11:00:00 AM"));
+    for (int index : {0, 3}) {
+        boxes.clear();
+        click(index);
+        EXPECT_EQ(boxes.texts(), QStringList{kCleared}) << index;
+    }
+    EXPECT_EQ(requests(), 0);
+    boxes.clear();
+    ctl<QWidget>(*page, "pictSchedule")->show();
+    click(2);
+    EXPECT_TRUE(ctl<QWidget>(*page, "pictSchedule")->isHidden());
+    boxes.queue(ui::Answer::No);
+    click(1);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Do you really want to exit?")});
+
+    // Not cleared: the list opens through the chart (not built here).
+    PatientsTest::closeWindows();
+    open();
+    click(3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("List of Requests Entered is not available yet in this version.")});
+}
+
+// Only days of the server's month (and year) are shown.
+TEST_F(ScheduleOperation, TheCalendarStaysInTheServersMonth)
+{
+    open();
+    QCalendarWidget *calendar = ctl<QCalendarWidget>(*chart, "MonthView1");
+    struct Case {
+        QDate day;
+        QString message;
+        int bookings;
+    };
+    const Case cases[] = {
+        {QDate(2027, 1, 5), QStringLiteral("Can't view next month's schedule."), 3},
+        {QDate(2025, 12, 15), QStringLiteral("Can't view last month's schedule."), 3},
+        {QDate(2026, 11, 30), QStringLiteral("Can't view last month's schedule."), 3},
+        {QDate(2026, 12, 15), QString(), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        boxes.clear();
+        calendar->setSelectedDate(c.day);
+        page->MonthView1_DateClick(c.day);
+        EXPECT_EQ(boxes.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(calendar->selectedDate(), c.message.isEmpty() ? c.day : QDate(2026, 12, 14));
+        EXPECT_EQ(schedule()->bookings().size(), c.bookings);
+    }
+}
