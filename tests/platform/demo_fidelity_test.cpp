@@ -339,3 +339,20 @@ TEST(DamagedDatabaseBox, SaidOnceAndTheProgramEnds)
     EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
     EXPECT_EQ(ends, QList<int>{1});
 }
+
+// A grid shows a date-time of the demo database formatted straight from its
+// text; it must read exactly as the value converted to a date-time does.
+TEST(RecordsetDisplayText, DateTimesReadAsTheirConvertedValue)
+{
+    const QString texts[] = {
+        "2026-12-01 00:00:00",     "2026-12-01 00:00:00.500", "2026-01-09 12:05:07", "2026-02-28 23:59:59.999",
+        "1999-07-04 00:30:00",     "2024-02-29 01:00:00",     "2023-02-29 01:00:00", "2026-13-01 10:00:00",
+        "2026-12-01",              "12/01/2026 08:00:00 AM",  "not a date",          "2026-12-01 24:00:00",
+    };
+    db::Recordset rs(QStringList{"D"});
+    rs.markDateColumn(0);
+    for (const QString &t : texts)
+        rs.appendValue(t);
+    for (int r = 0; r < rs.recordCount(); ++r)
+        EXPECT_EQ(rs.displayText(r, 0), db::Recordset::valueToText(rs.at(r, 0))) << texts[r].toStdString();
+}

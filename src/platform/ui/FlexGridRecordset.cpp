@@ -7,18 +7,33 @@ namespace ui {
 
 void FlexGrid::bindRecordset(const db::Recordset &recordset)
 {
+    // Every cell is made whole before it goes into the grid and the old rows
+    // go at once: one change per cell, not one per property, so that a list
+    // of thousands of rows fills quickly. The redraw setting is left as the
+    // caller had it.
+    const bool redraw = updatesEnabled();
     setRedraw(false);
     setCols(recordset.fieldCount() + 1);
+    setRowCount(0);
     setRows(qMax(recordset.recordCount(), 1) + 1);
-    clearGrid();
+    for (int c = 0; c < cols(); ++c)
+        resetCell(0, c, false);
     const QStringList names = recordset.columnNames();
     for (int c = 0; c < names.size(); ++c)
         setTextMatrix(0, c + 1, names.at(c));
-    for (int r = 0; r < recordset.recordCount(); ++r) {
-        for (int c = 0; c < recordset.fieldCount(); ++c)
-            setTextMatrix(r + 1, c + 1, db::Recordset::valueToText(recordset.at(r, c)));
-    }
-    setRedraw(true);
+    changeQuietly(1, rows() - 1, false, [&] {
+        for (int r = 0; r < rowCount(); ++r)
+            setItem(r, 0, newFixedItem());
+        for (int r = 0; r < recordset.recordCount(); ++r) {
+            for (int c = 0; c < recordset.fieldCount(); ++c) {
+                auto *it = new QTableWidgetItem(recordset.displayText(r, c));
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+                applyAlignment(it, c + 1, false);
+                setItem(r, c + 1, it);
+            }
+        }
+    });
+    setRedraw(redraw);
 }
 
 } // namespace ui
