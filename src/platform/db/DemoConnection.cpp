@@ -269,6 +269,7 @@ sqlite3_stmt *DemoConnection::prepareCached(const QString &sqliteSql)
         for (sqlite3_stmt *s : std::as_const(m_statements))
             sqlite3_finalize(s);
         m_statements.clear();
+        m_rowHints.clear();
     }
     const QByteArray utf8 = sqliteSql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
@@ -282,6 +283,7 @@ sqlite3_stmt *DemoConnection::prepareCached(const QString &sqliteSql)
         throw DbError(QStringLiteral("Only one statement may be sent at a time."), sqliteSql);
     }
     m_statements.insert(sqliteSql, stmt);
+    m_rowHints.insert(stmt, 0);
     return stmt;
 }
 
@@ -306,6 +308,9 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         for (int c = 0; c < cols; ++c)
             if (dateCols[c])
                 rs.markDateColumn(c);
+        // A statement run again mostly answers as many rows as last time:
+        // room for them is made once instead of growing row by row.
+        rs.reserve(m_rowHints.value(stmt, 0));
     }
     // Reads run without the write lock; a transaction takes it at its first
     // writing statement.
@@ -354,6 +359,11 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
     }
     if (changes)
         *changes = sqlite3_changes(m_db);
+    if (collectRows && cols > 0) {
+        auto hint = m_rowHints.find(stmt);
+        if (hint != m_rowHints.end())
+            hint.value() = rs.recordCount();
+    }
     sqlite3_reset(stmt);
     return rs;
 }

@@ -110,6 +110,7 @@ private:
     int m_tranCount = 0;
     bool m_writeBegun = false;
     QHash<QString, bool> m_procWrites;
+    QHash<sqlite3_stmt *, int> m_rowHints;  // rows last answered, by cached statement only
     std::function<void(bool)> m_waitObserver;
     qint64 m_waitStartedMs = 0;
     bool m_waitShown = false;
