@@ -2,6 +2,13 @@
 // hospital-size demo database: a 1,000-row page of a ward's station log.
 // Target: the layer's overhead at most 10% (the translation is cached).
 //
+// BM_LayerOverRaw measures each side in its steady state: blocks of runs of
+// one side, then of the other (which side goes first alternates), after a
+// warm-up of both; each pair of blocks gives one ratio of mean times. The
+// counters are the median ratio and its interquartile range, and each
+// side's median time per run. Both sides use the same connection settings
+// (page cache, memory mapping).
+//
 // NS_BENCH_DB names the generated file (default: in the temp folder);
 // NS_BENCH_LOGS the number of station-log rows (default 2,000,000).
 #include "builder/Generator.h"
@@ -11,7 +18,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
 #include <string>
@@ -51,6 +60,12 @@ struct Raw {
         sqlite3_open_v2(databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         env.now = [] { return QDateTime::currentDateTime(); };
         db::registerSqlServerEmulation(db, &env);  // the schema's collation
+        const db::DemoOptions same;
+        const std::string pragmas = QStringLiteral("PRAGMA cache_size=-%1; PRAGMA mmap_size=%2;")
+                                        .arg(same.cacheKiB)
+                                        .arg(same.mmapBytes)
+                                        .toStdString();
+        sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db, kRawSql, -1, &stmt, nullptr);
     }
     ~Raw()
@@ -106,28 +121,86 @@ void BM_RawSqlite(benchmark::State &state)
 }
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMicrosecond);
 
-// Both in one loop, alternating, so that the ratio is measured under the
-// same conditions; reported as the counter "ratio" (layer / raw).
+double quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[size_t(q * double(v.size() - 1) + 0.5)];
+}
+
 void BM_LayerOverRaw(benchmark::State &state)
 {
+    constexpr int kBlock = 25;
     auto conn = layer();
     Raw raw;
     using clock = std::chrono::steady_clock;
-    clock::duration tLayer{}, tRaw{};
+    const auto layerBlock = [&] {
+        const auto a = clock::now();
+        int n = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            db::Recordset rs = conn->open(kLayerSql, {"NWX", kFrom});
+            n = rs.recordCount();
+        }
+        return std::pair{std::chrono::duration<double, std::milli>(clock::now() - a).count() / kBlock, n};
+    };
+    const auto rawBlock = [&] {
+        const auto a = clock::now();
+        size_t n = 0;
+        for (int i = 0; i < kBlock; ++i)
+            n = raw.run();
+        return std::pair{std::chrono::duration<double, std::milli>(clock::now() - a).count() / kBlock, int(n)};
+    };
+    layerBlock();
+    rawBlock();
+    std::vector<double> ratios, layerMs, rawMs;
+    bool layerFirst = true;
     for (auto _ : state) {
-        auto a = clock::now();
-        db::Recordset rs = conn->open(kLayerSql, {"NWX", kFrom});
-        auto b = clock::now();
-        const size_t n = raw.run();
-        auto c = clock::now();
-        if (rs.recordCount() != int(n))
+        std::pair<double, int> l, r;
+        if (layerFirst) {
+            l = layerBlock();
+            r = rawBlock();
+        } else {
+            r = rawBlock();
+            l = layerBlock();
+        }
+        layerFirst = !layerFirst;
+        if (l.second != r.second)
             state.SkipWithError("the layer and the raw API disagree on the row count");
-        tLayer += b - a;
-        tRaw += c - b;
+        layerMs.push_back(l.first);
+        rawMs.push_back(r.first);
+        ratios.push_back(l.first / r.first);
     }
-    state.counters["ratio"] = double(tLayer.count()) / double(tRaw.count());
+    state.counters["ratio_median"] = quantile(ratios, 0.5);
+    state.counters["ratio_q1"] = quantile(ratios, 0.25);
+    state.counters["ratio_q3"] = quantile(ratios, 0.75);
+    state.counters["layer_ms"] = quantile(layerMs, 0.5);
+    state.counters["raw_ms"] = quantile(rawMs, 0.5);
+    state.counters["within_target"] = quantile(ratios, 0.5) <= 1.10 ? 1 : 0;
 }
-BENCHMARK(BM_LayerOverRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayerOverRaw)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The price of durable commits: one station-log row saved per transaction
+// (the procedure the wards call most), with synchronous=FULL (what the demo
+// database runs) against NORMAL (what it ran before, which a power cut can
+// undo). On a fresh demo database in the temp folder.
+void BM_CommitOneRow(benchmark::State &state)
+{
+    const bool full = state.range(0) == 1;
+    QTemporaryDir dir;
+    db::DemoOptions o;
+    o.path = dir.filePath(QStringLiteral("commits.db"));
+    hospitaldb::createDemoDatabase(o.path);
+    o.procedures = hospitaldb::catalog();
+    auto conn = db::DemoConnection::open(o);
+    if (!full)
+        conn->runNativeScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    int i = 0;
+    for (auto _ : state)
+        conn->callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"), {QString::number(++i), "PX ACKNOWLEDGED", "N0001", "NWX"});
+    state.SetLabel(full ? "synchronous=FULL" : "synchronous=NORMAL");
+}
+BENCHMARK(BM_CommitOneRow)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

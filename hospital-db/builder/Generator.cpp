@@ -6,11 +6,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace hospitaldb {
 
 namespace {
+
+// Changed whenever the generator makes other rows, so that an old file is
+// made again.
+constexpr int kGeneratorVersion = 2;
 
 const char *const kLastNames[] = {"Santos", "Reyes", "Cruz", "Bautista", "Ocampo", "Garcia", "Mendoza", "Torres",
                                   "Villanueva", "Ramos", "Aquino", "Castillo", "Flores", "Dela Cruz", "Navarro"};
@@ -19,54 +25,200 @@ const char *const kFirstNames[] = {"Maria", "Jose", "Ana", "Juan", "Rosa", "Pedr
 const char *const kStations[] = {"NWX", "QOVA", "ICU", "NICU", "OB", "PEDIA", "SURG", "MED1", "MED2", "ER", "OR", "DR"};
 const char *const kRemarks[] = {"PX ACKNOWLEDGED", "UPDATE PRECAUTIONS: CONTACT", "OLDH:160 OLDW:60 NEWH:160 NEWW:58",
                                 "Discharged patient; Saved Result: IMPROVED", "CANCELED PT REQUEST: 55120"};
+constexpr int kResultsPerAdmission = 10;
 
 QString stamp(const GeneratorOptions &o)
 {
-    return QStringLiteral("%1/%2/%3/%4").arg(o.patients).arg(o.admissions).arg(o.stationLogs).arg(o.seed);
+    return QStringLiteral("v%1/%2/%3/%4/%5").arg(kGeneratorVersion).arg(o.patients).arg(o.admissions).arg(o.stationLogs).arg(o.seed);
+}
+
+QString t(const QDateTime &dt)
+{
+    return db::demoDateTimeText(dt);
+}
+
+// One generated admission, as the later tables' rows need it.
+struct Admission {
+    QString idNum;
+    QString hospNum;
+    QString station;
+    QDateTime admitted;
+    QDateTime discharged;  // invalid: still in the ward
+    QDateTime billed;      // invalid: not billed yet
+};
+
+// What every table's rows are made from. A new table's rows are one more
+// function over this, called from generateHospitalSize.
+struct Generation {
+    db::DemoConnection &conn;
+    const GeneratorOptions &options;
+    std::mt19937 rng;
+    QDateTime start;
+    QDateTime now;
+    std::vector<Admission> admissions;
+
+    int pick(int n) { return int(rng() % unsigned(n)); }
+    QString patientNumber(int i) const { return QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')); }
+    QString station() { return QString::fromLatin1(kStations[pick(int(std::size(kStations)))]); }
+    void insert(const char *sql, const QList<QVariant> &values) { conn.runNative(QString::fromLatin1(sql), values); }
+};
+
+void addPatients(Generation &g)
+{
+    for (int i = 1; i <= g.options.patients; ++i) {
+        g.insert("INSERT INTO PATIENT_DATA__tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+                 "VALUES (?, ?, ?, ?, ?, ?)",
+                 {g.patientNumber(i), QString::fromLatin1(kLastNames[g.pick(int(std::size(kLastNames)))]),
+                  QString::fromLatin1(kFirstNames[g.pick(int(std::size(kFirstNames)))]),
+                  QString::fromLatin1(kLastNames[g.pick(int(std::size(kLastNames)))]),
+                  g.pick(2) ? QStringLiteral("F") : QStringLiteral("M"),
+                  t(QDateTime(QDate(1940 + g.pick(80), 1 + g.pick(12), 1 + g.pick(28)), QTime(0, 0)))});
+    }
+}
+
+// Past stays, in admission order, discharged after one to fourteen days and
+// billed within two days; then each ward's patients of today (30 to 60),
+// admitted in the last two weeks, and a few discharged but not billed yet.
+void addAdmissions(Generation &g)
+{
+    const int wards = int(std::size(kStations));
+    std::vector<int> current(wards), unbilled(wards);
+    int recent = 0;
+    for (int w = 0; w < wards; ++w) {
+        current[w] = 30 + g.pick(31);
+        unbilled[w] = g.pick(4);
+        recent += current[w] + unbilled[w];
+    }
+    const int past = qMax(0, g.options.admissions - recent);
+    const qint64 pastSpan = g.start.secsTo(g.now.addDays(-20));
+    std::vector<qint64> times(past);
+    for (auto &s : times)
+        s = qint64(g.rng() % quint64(pastSpan));
+    std::sort(times.begin(), times.end());
+    g.admissions.reserve(size_t(g.options.admissions));
+    for (qint64 s : times) {
+        Admission a;
+        a.station = g.station();
+        a.admitted = g.start.addSecs(s);
+        a.discharged = a.admitted.addSecs(qint64(1 + g.pick(14)) * 86400 + g.pick(36000));
+        a.billed = a.discharged.addSecs(3600 + g.pick(2 * 86400));
+        g.admissions.push_back(a);
+    }
+    std::vector<Admission> today;
+    for (int w = 0; w < wards; ++w) {
+        for (int k = 0; k < current[w] + unbilled[w]; ++k) {
+            Admission a;
+            a.station = QString::fromLatin1(kStations[w]);
+            a.admitted = g.now.addSecs(-qint64(g.rng() % quint64(14 * 86400)));
+            if (k >= current[w])
+                a.discharged = g.now.addSecs(-qint64(600 + g.pick(6 * 3600)));
+            today.push_back(a);
+        }
+    }
+    std::sort(today.begin(), today.end(), [](const Admission &x, const Admission &y) { return x.admitted < y.admitted; });
+    g.admissions.insert(g.admissions.end(), today.begin(), today.end());
+    if (int(g.admissions.size()) > g.options.admissions)  // fewer admissions asked than one day's wards
+        g.admissions.resize(size_t(g.options.admissions));
+
+    int n = 0;
+    for (Admission &a : g.admissions) {
+        a.idNum = QString::number(9000000 + ++n);
+        a.hospNum = g.patientNumber(1 + g.pick(g.options.patients));
+        // Admissions are acknowledged by their ward half an hour after
+        // admission but for one of every ward's patients of today.
+        const bool waiting = !a.discharged.isValid() && g.pick(40) == 0;
+        g.insert("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, StationID, "
+                 "StationAcknowledged, AcknowledgedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {a.idNum, a.hospNum, t(a.admitted), a.discharged.isValid() ? QVariant(t(a.discharged)) : QVariant(),
+                  a.billed.isValid() ? QVariant(t(a.billed)) : QVariant(),
+                  QStringLiteral("%1%2").arg(2 + g.pick(5)).arg(1 + g.pick(40), 2, 10, QLatin1Char('0')), a.station,
+                  waiting ? QVariant() : QVariant(t(a.admitted.addSecs(1800))),
+                  waiting ? QVariant() : QVariant(QStringLiteral("GEN"))});
+    }
+}
+
+// The rows the main window's polls read: every admission's verified
+// results (printed but for one in fifty of today's), and for every
+// discharge its notice, discharge slip, claim slip and discharge sheet; a
+// few of today's patients are on the way out.
+void addPollRows(Generation &g)
+{
+    for (const Admission &a : g.admissions) {
+        const bool inWard = !a.discharged.isValid();
+        for (int r = 0; r < kResultsPerAdmission; ++r) {
+            const QDateTime verified = a.admitted.addSecs(3600 + g.pick(72 * 3600));
+            const bool printed = !inWard || g.pick(50) != 0;
+            g.insert("INSERT INTO STATION__tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, ExamName, "
+                     "ChargeSlip, VerifiedDate, VerifiedBy, PrintedDate, PrintedMark) "
+                     "VALUES (?, ?, ?, ?, 'EXAM', ?, ?, 'MEDTECH', ?, ?)",
+                     {QStringLiteral("R%1-%2").arg(a.idNum).arg(r), a.idNum, a.station,
+                      QString::fromLatin1(r % 4 == 0 ? "XR" : "LB"), QString::number(500000 + g.pick(400000)), t(verified),
+                      printed ? QVariant(t(verified.addSecs(1800))) : QVariant(),
+                      printed ? QVariant(QStringLiteral("LB")) : QVariant()});
+        }
+        if (inWard) {
+            if (g.pick(20) == 0) {
+                g.insert("INSERT INTO STATION__TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                         "VALUES (?, ?, 'NURSE', ?)",
+                         {a.idNum, t(g.now.addSecs(-7200)), g.pick(2) ? "P" : "F"});
+                g.insert("INSERT INTO BILLING__tbBillDischargeSlip (IDNum, SlipDate, GoodUpTo, IssuedBy) "
+                         "VALUES (?, ?, ?, 'BILLING')",
+                         {a.idNum, t(g.now.addSecs(-3600)), t(g.now.addSecs(-1800 + g.pick(3600)))});
+            } else if (g.pick(30) == 0) {
+                g.insert("INSERT INTO BILLING__tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, status) "
+                         "VALUES (?, ?, 'BILLING', 'R')",
+                         {a.idNum, t(g.now.addSecs(-600))});
+            }
+            continue;
+        }
+        g.insert("INSERT INTO STATION__TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                 "VALUES (?, ?, 'NURSE', 'Y')",
+                 {a.idNum, t(a.discharged.addSecs(-6 * 3600))});
+        g.insert("INSERT INTO BILLING__tbBillDischargeSlip (IDNum, SlipDate, GoodUpTo, IssuedBy) VALUES (?, ?, ?, 'BILLING')",
+                 {a.idNum, t(a.discharged.addSecs(-3600)), t(a.discharged)});
+        g.insert("INSERT INTO BILLING__tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, NurseID, status) "
+                 "VALUES (?, ?, 'BILLING', 'NURSE', 'P')",
+                 {a.idNum, t(a.discharged.addSecs(-1800))});
+        g.insert("INSERT INTO STATION__tbNurseDischargeInstructions (IDNum, Instructions, Medications, UserID, TransDate) "
+                 "VALUES (?, 'Rest.', 'None.', 'NURSE', ?)",
+                 {a.idNum, t(a.discharged.addSecs(-900))});
+    }
+}
+
+// Years of the wards' audit trail, each row about an admission of its ward
+// and dated within its stay.
+void addStationLogs(Generation &g)
+{
+    if (g.admissions.empty())
+        return;
+    for (int i = 0; i < g.options.stationLogs; ++i) {
+        const Admission &a = g.admissions[size_t(g.pick(int(g.admissions.size())))];
+        const QDateTime end = a.discharged.isValid() ? a.discharged : g.now;
+        const qint64 span = qMax<qint64>(1, a.admitted.secsTo(end));
+        g.insert("INSERT INTO STATION__tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                 "VALUES (?, ?, ?, ?, ?, ?)",
+                 {a.idNum, t(a.admitted.addSecs(qint64(g.rng() % quint64(span)))),
+                  QString::fromLatin1(kRemarks[g.pick(int(std::size(kRemarks)))]),
+                  QStringLiteral("N%1").arg(1 + g.pick(300), 4, 10, QLatin1Char('0')),
+                  QStringLiteral("WS-%1").arg(1 + g.pick(80)), a.station});
+    }
 }
 
 } // namespace
 
+QDateTime generatedNow()
+{
+    return QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+}
+
 void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &options)
 {
-    std::mt19937 rng(options.seed);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
-    constexpr qint64 kSpanSeconds = qint64(3) * 365 * 24 * 3600;
-
+    Generation g{conn, options, std::mt19937(options.seed), generatedNow().addYears(-3), generatedNow(), {}};
     db::Transaction tx(conn);
-    for (int i = 1; i <= options.patients; ++i) {
-        conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')),
-                        QString::fromLatin1(kLastNames[pick(int(std::size(kLastNames)))]),
-                        QString::fromLatin1(kFirstNames[pick(int(std::size(kFirstNames)))]),
-                        QString::fromLatin1(kLastNames[pick(int(std::size(kLastNames)))]),
-                        pick(2) ? QStringLiteral("F") : QStringLiteral("M"),
-                        db::demoDateTimeText(QDateTime(QDate(1940 + pick(80), 1 + pick(12), 1 + pick(28)), QTime(0, 0)))});
-    }
-    for (int i = 1; i <= options.admissions; ++i) {
-        const QDateTime adm = start.addSecs(qint64(rng() % kSpanSeconds));
-        const bool discharged = pick(20) != 0;
-        // Generated stays were acknowledged by their ward on admission.
-        conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, StationID, "
-                                      "StationAcknowledged, AcknowledgedBy) VALUES (?, ?, ?, ?, ?, ?, ?, 'GEN')"),
-                       {QString::number(9000000 + i), QStringLiteral("G%1").arg(1 + pick(options.patients), 7, 10, QLatin1Char('0')),
-                        db::demoDateTimeText(adm),
-                        discharged ? QVariant(db::demoDateTimeText(adm.addDays(1 + pick(14)))) : QVariant(),
-                        QStringLiteral("%1%2").arg(2 + pick(5)).arg(1 + pick(40), 2, 10, QLatin1Char('0')),
-                        QString::fromLatin1(kStations[pick(int(std::size(kStations)))]), db::demoDateTimeText(adm.addSecs(1800))});
-    }
-    for (int i = 0; i < options.stationLogs; ++i) {
-        conn.runNative(QStringLiteral("INSERT INTO STATION__tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {QString::number(9000001 + pick(options.admissions)),
-                        db::demoDateTimeText(start.addSecs(qint64(rng() % kSpanSeconds))),
-                        QString::fromLatin1(kRemarks[pick(int(std::size(kRemarks)))]),
-                        QStringLiteral("N%1").arg(1 + pick(300), 4, 10, QLatin1Char('0')),
-                        QStringLiteral("WS-%1").arg(1 + pick(80)),
-                        QString::fromLatin1(kStations[pick(int(std::size(kStations)))])});
-    }
+    addPatients(g);
+    addAdmissions(g);
+    addPollRows(g);
+    addStationLogs(g);
     tx.commit();
     generateOrderRows(conn, {options.admissions, 2000000, options.seed});
     conn.runNativeScript(QStringLiteral("ANALYZE"));

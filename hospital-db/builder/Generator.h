@@ -2,6 +2,7 @@
 
 #include "platform/db/DemoConnection.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace hospitaldb {
@@ -14,14 +15,21 @@ struct GeneratorOptions {
 };
 
 // Fills a freshly created demo database up to hospital size, for
-// benchmarks: many patients and admissions and years of station-log rows,
-// spread over the hospital's wards. Deterministic for a given seed. The
-// generated hospital numbers ("G0000001"...) and admission numbers
-// ("9000001"...) stay apart from the seeded ward's.
+// benchmarks: a believable hospital of three years. Nearly every past stay
+// is discharged and billed, with its poll rows (verified results, discharge
+// notice and slip, claim slip, discharge sheet); each ward has 30 to 60
+// patients in it now, a few of them on the way out or not yet acknowledged;
+// years of station-log rows. Deterministic for a given seed. The generated
+// hospital numbers ("G0000001"...) and admission numbers ("9000001"...) stay
+// apart from the seeded ward's.
 void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &options);
 
-// Creates (or reuses, when it was made with the same options) a generated
-// database file; answers its path.
+// The server's clock at which the generated hospital stands: benchmarks fix
+// the demo clock there, so that "now" falls where the data says.
+QDateTime generatedNow();
+
+// Creates (or reuses, when it was made with the same options by this
+// generator) a generated database file; answers its path.
 QString generatedDatabase(const QString &path, const GeneratorOptions &options);
 
 } // namespace hospitaldb

@@ -128,6 +128,7 @@ QString convertCreateTable(const QString &stmt)
     if (!m.hasMatch())
         throw db::DbError(QStringLiteral("Schema statement not understood: %1").arg(stmt.left(200)));
     const QString table = db::tsql::demoTableName(m.captured(1), m.captured(2));
+    const QString serverTable = QStringLiteral("%1..%2").arg(m.captured(1).toUpper(), m.captured(2));
     static const QRegularExpression colRe(
         QStringLiteral(R"(^(\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_$#]*)\s+([A-Za-z0-9_]+)\s*(\([^)]*\))?\s*(.*)$)"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -136,6 +137,7 @@ QString convertCreateTable(const QString &stmt)
     static const QRegularExpression defaultRe(QStringLiteral(R"(\bDEFAULT\s+(\(.*\)|'(?:[^']|'')*'|-?[0-9.]+|NULL)\s*)"),
                                               QRegularExpression::CaseInsensitiveOption);
     QStringList cols;
+    QStringList checks;
     QStringList numericCols;
     for (const QString &def : db::ProcedureCatalog::splitTopLevel(m.captured(3))) {
         if (def.isEmpty())
@@ -167,9 +169,20 @@ QString convertCreateTable(const QString &stmt)
             rest.remove(dm.capturedStart(0), dm.capturedLength(0));
         }
         switch (kind) {
-        case ColKind::Text:
+        case ColKind::Text: {
             out += QStringLiteral(" TEXT COLLATE ") + QString::fromLatin1(db::kServerCollation);
+            // The server refuses a longer value than the column's declared
+            // length ("String or binary data would be truncated"); trailing
+            // blanks beyond it are dropped without a word. The constraint's
+            // name carries the table and column for the error text.
+            bool sized = false;
+            const int length = cm.captured(3).mid(1).chopped(1).trimmed().toInt(&sized);
+            if (sized && length > 0)
+                checks << QStringLiteral("CONSTRAINT \"len|%1|%2\" CHECK (length(rtrim(%3)) <= %4)")
+                              .arg(serverTable, name, quoted(name))
+                              .arg(length);
             break;
+        }
         case ColKind::Integer:
             out += identity ? QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" INTEGER");
             numericCols << name;
@@ -190,6 +203,7 @@ QString convertCreateTable(const QString &stmt)
             out += u' ' + rest.trimmed();
         cols << out;
     }
+    cols << checks;
     QString sql = QStringLiteral("CREATE TABLE %1 (\n  %2\n);\n").arg(quoted(table), cols.join(QStringLiteral(",\n  ")));
     if (!numericCols.isEmpty()) {
         // The server stores '' given for a number as 0; SQLite would keep the
@@ -276,14 +290,20 @@ void removeDatabaseFiles(const QString &path)
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
-void buildInto(const QString &path)
+void buildInto(const QString &path, const BuildProgress &progress)
 {
     db::DemoOptions opts;
     opts.path = path;
     opts.procedures = catalog();
     auto conn = db::DemoConnection::open(opts);
     db::Transaction tx(*conn);
-    for (const QString &file : schemaFiles()) {
+    const QStringList schema = schemaFiles();
+    const QStringList seeds = seedFiles();
+    const int total = int(schema.size() + seeds.size());
+    int done = 0;
+    for (const QString &file : schema) {
+        if (progress)
+            progress(++done, total);
         try {
             conn->runNativeScript(schemaToSqlite(readFile(file)));
         } catch (const db::DbError &e) {
@@ -292,7 +312,9 @@ void buildInto(const QString &path)
     }
     db::tsql::TranslateOptions topts;
     topts.allowMultipleStatements = true;
-    for (const QString &file : seedFiles()) {
+    for (const QString &file : seeds) {
+        if (progress)
+            progress(++done, total);
         try {
             for (const QString &stmt : splitStatements(readFile(file)))
                 conn->runNativeScript(db::tsql::translate(stmt, topts));
@@ -305,7 +327,7 @@ void buildInto(const QString &path)
 
 } // namespace
 
-void createDemoDatabase(const QString &path)
+void createDemoDatabase(const QString &path, const BuildProgress &progress)
 {
     // Built beside the target and moved into place, so that a failed build
     // never leaves a half-made database for the next start to open.
@@ -313,7 +335,7 @@ void createDemoDatabase(const QString &path)
     const QString building = path + QStringLiteral(".building");
     removeDatabaseFiles(building);
     try {
-        buildInto(building);
+        buildInto(building, progress);
     } catch (...) {
         removeDatabaseFiles(building);
         throw;
@@ -323,10 +345,11 @@ void createDemoDatabase(const QString &path)
         throw db::DbError(QStringLiteral("Cannot create the demo database %1").arg(path));
 }
 
-std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock)
+std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
+                                                     const BuildProgress &progress)
 {
     if (!QFileInfo::exists(path))
-        createDemoDatabase(path);
+        createDemoDatabase(path, progress);
     db::DemoOptions opts;
     opts.path = path;
     opts.procedures = catalog();

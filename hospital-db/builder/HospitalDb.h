@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The demo hospital database: the stand-in for the hospital's SQL Server
@@ -21,12 +22,16 @@ std::shared_ptr<const db::ProcedureCatalog> catalog();
 // into a numeric column is stored as 0, as the server does.
 QString schemaToSqlite(const QString &schemaText);
 
+// Told of the building's steps (one per schema and seed file): done of total.
+using BuildProgress = std::function<void(int done, int total)>;
+
 // Creates a fresh demo database file (replacing any file there) from the
 // schema and seed files.
-void createDemoDatabase(const QString &path);
+void createDemoDatabase(const QString &path, const BuildProgress &progress = {});
 
 // Opens a demo database, creating it first when the file does not exist.
-std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock = {});
+std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock = {},
+                                                     const BuildProgress &progress = {});
 
 // The names of the schema, seed and procedure files compiled in, in the order
 // they are applied (for diagnostics and tests).

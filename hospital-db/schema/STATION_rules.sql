@@ -95,6 +95,6 @@ CREATE INDEX ix_idnum ON STATION..TBNURSEDISCHARGENOTICE (IDNUM);
 CREATE TABLE STATION..tbNursePatientClass (
     IDNum varchar(20) NOT NULL PRIMARY KEY,
     isSpecial int,
-    isInternational varchar(1),
+    isInternational varchar(2),
     PHICMember bit
 );

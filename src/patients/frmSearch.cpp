@@ -149,8 +149,8 @@ void frmSearch::resetGrid()
 {
     ::ui::FlexGrid *g = ui->mshflexList;
     g->setRedraw(false);
+    g->setRows(2);  // first, so that only what stays is cleared
     g->clearGrid();
-    g->setRows(2);
     g->setFormatString(kFormatString);
     g->setCols(9);
     for (int c = 0; c < 9; ++c)
@@ -228,22 +228,24 @@ void frmSearch::LoadPatientList()
 void frmSearch::ColourPatientRows(::ui::FlexGrid &grid)
 {
     const QColor windowText = ::ui::vbColor(0x80000008);
-    for (int r = 1; r < grid.rows(); ++r) {
-        const QColor back = ::ui::vbColor((r % 2 == 1) ? kOddRow : kEvenRow);
-        QColor text = windowText;
-        if (!grid.textMatrix(r, colBillDate).trimmed().isEmpty()) {
-            // A billed account is blue whatever its cash-basis flag says,
-            // and never shows the cash-basis note.
-            text = ::ui::vbColor(kBilledText);
-            grid.setTextMatrix(r, colCashBasis, QStringLiteral("0"));
-        } else if (text::leadingNumber(grid.textMatrix(r, colCashBasis)) == db::Decimal(1)) {
-            text = ::ui::vbColor(kCashBasisText);
+    grid.changeQuietly(1, grid.rows() - 1, false, [&] {
+        for (int r = 1; r < grid.rows(); ++r) {
+            const QColor back = ::ui::vbColor((r % 2 == 1) ? kOddRow : kEvenRow);
+            QColor text = windowText;
+            if (!grid.textMatrix(r, colBillDate).trimmed().isEmpty()) {
+                // A billed account is blue whatever its cash-basis flag says,
+                // and never shows the cash-basis note.
+                text = ::ui::vbColor(kBilledText);
+                grid.setTextMatrix(r, colCashBasis, QStringLiteral("0"));
+            } else if (text::leadingNumber(grid.textMatrix(r, colCashBasis)) == db::Decimal(1)) {
+                text = ::ui::vbColor(kCashBasisText);
+            }
+            for (int c = 1; c < grid.cols(); ++c) {
+                grid.setCellBackColor(r, c, back);
+                grid.setCellForeColor(r, c, text);
+            }
         }
-        for (int c = 1; c < grid.cols(); ++c) {
-            grid.setCellBackColor(r, c, back);
-            grid.setCellForeColor(r, c, text);
-        }
-    }
+    });
 }
 
 QString frmSearch::recNumText(int row, int dataRows)

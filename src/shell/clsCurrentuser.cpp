@@ -5,6 +5,8 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WaitNotice.h"
+#include "shell/SettingsFile.h"
 #include "shell/SignInCheck.h"
 #include "shell/frmLogin.h"
 #include "shell/modEncryption.h"
@@ -12,11 +14,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- settings
@@ -32,20 +36,71 @@ QString ConnectionSettings::defaultPath()
 ConnectionSettings ConnectionSettings::load(const QString &path)
 {
     ConnectionSettings s;
+    // Only a missing file means the demo database. A file that is there but
+    // cannot be used is said and stops the sign-in: work entered in the demo
+    // database while the nurse believes it went to the hospital is lost.
+    if (!QFileInfo::exists(path))
+        return s;
+    static const QStringList known = {
+        QStringLiteral("database/backend"),   QStringLiteral("database/demoFile"),
+        QStringLiteral("database/clock"),     QStringLiteral("database/driver"),
+        QStringLiteral("database/server"),    QStringLiteral("database/port"),
+        QStringLiteral("database/database"),  QStringLiteral("database/tdsVersion"),
+        QStringLiteral("database/connectionString"), QStringLiteral("database/signInIsServerLogin"),
+        QStringLiteral("security/scrambleKey"), QStringLiteral("security/scrambleStartValue")};
+    const auto lines = shell::SettingsFileLines::read(path, known);
     QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        lines.fail(QString(), QStringLiteral("not a settings file."));
     const QString backend = ini.value(QStringLiteral("database/backend"), QStringLiteral("demo")).toString().trimmed();
-    s.backend = backend.compare(QLatin1String("sqlserver"), Qt::CaseInsensitive) == 0 ? Backend::SqlServer : Backend::Demo;
+    if (backend.compare(QLatin1String("sqlserver"), Qt::CaseInsensitive) == 0)
+        s.backend = Backend::SqlServer;
+    else if (backend.compare(QLatin1String("demo"), Qt::CaseInsensitive) == 0)
+        s.backend = Backend::Demo;
+    else
+        lines.fail(QStringLiteral("database/backend"),
+                   QStringLiteral("unknown backend '%1' (it is demo or sqlserver).").arg(backend));
     s.demoFile = ini.value(QStringLiteral("database/demoFile")).toString();
     s.clock = ini.value(QStringLiteral("database/clock")).toString();
+    try {
+        db::ClockSetting::fromText(s.clock);
+    } catch (const db::DbError &e) {
+        lines.fail(QStringLiteral("database/clock"), e.description() + QStringLiteral(" (fixed:<date-time> or offset:<seconds>)."));
+    }
     s.driver = ini.value(QStringLiteral("database/driver"), s.driver).toString();
     s.server = ini.value(QStringLiteral("database/server")).toString();
-    s.port = ini.value(QStringLiteral("database/port"), s.port).toInt();
+    const auto whole = [&](const QString &key, int fallback, int low, int high) {
+        const QString text = ini.value(key, QString::number(fallback)).toString().trimmed();
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok || n < low || n > high)
+            lines.fail(key, QStringLiteral("'%1' is not a whole number from %2 to %3.").arg(text).arg(low).arg(high));
+        return n;
+    };
+    s.port = whole(QStringLiteral("database/port"), s.port, 1, 65535);
     s.database = ini.value(QStringLiteral("database/database"), s.database).toString();
     s.tdsVersion = ini.value(QStringLiteral("database/tdsVersion"), s.tdsVersion).toString();
     s.connectionString = ini.value(QStringLiteral("database/connectionString")).toString();
-    s.signInIsServerLogin = ini.value(QStringLiteral("database/signInIsServerLogin"), s.connectionString.isEmpty()).toBool();
+    const QString serverLogin = ini.value(QStringLiteral("database/signInIsServerLogin"),
+                                          s.connectionString.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
+                                    .toString()
+                                    .trimmed()
+                                    .toLower();
+    if (serverLogin == QLatin1String("true") || serverLogin == QLatin1String("1"))
+        s.signInIsServerLogin = true;
+    else if (serverLogin == QLatin1String("false") || serverLogin == QLatin1String("0"))
+        s.signInIsServerLogin = false;
+    else
+        lines.fail(QStringLiteral("database/signInIsServerLogin"),
+                   QStringLiteral("'%1' is neither true nor false.").arg(serverLogin));
+    if (s.backend == Backend::SqlServer && s.server.trimmed().isEmpty() && s.connectionString.trimmed().isEmpty())
+        lines.fail(QStringLiteral("database/backend"),
+                   QStringLiteral("the sqlserver backend needs a server or a connectionString."));
     s.scrambleKey = ini.value(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey)).toString();
-    s.scrambleStartValue = ini.value(QStringLiteral("security/scrambleStartValue"), modEncryption::kDefaultStartValue).toInt();
+    // 0 (as saved when unset) means the default.
+    s.scrambleStartValue = whole(QStringLiteral("security/scrambleStartValue"), modEncryption::kDefaultStartValue, 0, 255);
+    if (s.scrambleStartValue > 0 && s.scrambleStartValue < 16)
+        lines.fail(QStringLiteral("security/scrambleStartValue"), QStringLiteral("the start value must be 0 or from 16 to 255."));
     return s;
 }
 
@@ -141,7 +196,14 @@ void clsCF4::ShowEntry(QWidget *parent)
 
 // ---------------------------------------------------------------- component
 
-clsCurrentuser::clsCurrentuser() : m_settings(ConnectionSettings::load()) {}
+clsCurrentuser::clsCurrentuser()
+{
+    try {
+        m_settings = ConnectionSettings::load();
+    } catch (const shell::SettingsFileError &e) {
+        m_settingsError = e.text();
+    }
+}
 
 clsCurrentuser::~clsCurrentuser() = default;
 
@@ -171,12 +233,38 @@ QString clsCurrentuser::scramble(const QString &password) const
 
 void clsCurrentuser::connect(const QString &userId, const QString &password)
 {
+    const ConnectionOpener opener = connectionOpener(userId, password);
+    if (opener.open)
+        setConnection(opener.open([](const QString &) {}));
+}
+
+ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const QString &password)
+{
+    if (!m_settingsError.isEmpty())
+        throw db::DbError(m_settingsError);
+    if (openerOverride)
+        return openerOverride(userId, password);
+    ConnectionOpener opener;
     if (m_conn && !(m_settings.backend == ConnectionSettings::Backend::SqlServer && m_settings.signInIsServerLogin))
-        return;
+        return opener;
     m_conn.reset();
     if (m_settings.backend == ConnectionSettings::Backend::Demo) {
-        m_conn = hospitaldb::openDemoDatabase(m_settings.effectiveDemoFile(), db::ClockSetting::fromText(m_settings.clock));
-        return;
+        const QString file = m_settings.effectiveDemoFile();
+        const db::ClockSetting clock = db::ClockSetting::fromText(m_settings.clock);
+        // Only the default demo file is made when it is missing; a named one
+        // that is not there is a mistake, not a new empty hospital.
+        if (!m_settings.demoFile.isEmpty() && !QFileInfo::exists(file))
+            throw db::DbError(QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
+                                             "does not exist. Correct the setting, or remove it to use the default demo "
+                                             "database.")
+                                  .arg(file, ConnectionSettings::defaultPath()));
+        opener.quick = QFileInfo::exists(file);
+        opener.open = [file, clock](const std::function<void(const QString &)> &progress) {
+            return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(file, clock, [&](int done, int total) {
+                progress(QStringLiteral("Making the demo database (first start): step %1 of %2...").arg(done).arg(total));
+            }));
+        };
+        return opener;
     }
     db::SqlServerOptions o;
     o.driver = m_settings.driver;
@@ -190,7 +278,23 @@ void clsCurrentuser::connect(const QString &userId, const QString &password)
         o.password = password;
         m_serverUser = o.user;
     }
-    m_conn = db::SqlServerConnection::connect(o);
+    // The connection is used on the thread that asks for it.
+    QThread *const owner = QThread::currentThread();
+    opener.quick = false;
+    opener.open = [o, owner](const std::function<void(const QString &)> &) {
+        auto conn = db::SqlServerConnection::connect(o);
+        conn->moveToThread(owner);
+        return std::unique_ptr<db::Connection>(std::move(conn));
+    };
+    return opener;
+}
+
+void clsCurrentuser::setConnection(std::unique_ptr<db::Connection> conn)
+{
+    m_conn = std::move(conn);
+    // A save that waits for another desktop's says so instead of freezing.
+    if (auto *demo = dynamic_cast<db::DemoConnection *>(m_conn.get()))
+        demo->setWaitObserver(&ui::setDatabaseWaiting);
 }
 
 bool clsCurrentuser::signIn(const QString &userId, const QString &password)
@@ -212,6 +316,13 @@ bool clsCurrentuser::signIn(const QString &userId, const QString &password)
 
 void clsCurrentuser::ShowMain()
 {
+    if (!m_settingsError.isEmpty()) {
+        m_connected = false;
+        ui::msgBox(m_settingsError + QStringLiteral("\n\nCorrect the file (or remove it to work on the demo database) "
+                                                   "and start the program again."),
+                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Connection settings"));
+        return;
+    }
     frmLogin dlg(*this, hwndParentForm);
     if (ui::execModal(dlg) != QDialog::Accepted)
         m_connected = false;

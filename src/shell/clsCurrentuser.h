@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -40,10 +41,22 @@ struct ConnectionSettings {
     int scrambleStartValue = 0;
 
     static QString defaultPath();
-    // Missing file or keys give the defaults.
+    // A missing file, or missing keys, give the defaults. A file that is
+    // there but cannot be used (unreadable, a line that is no setting, an
+    // unknown section, key or backend, a bad value) throws
+    // shell::SettingsFileError naming the file and line.
     static ConnectionSettings load(const QString &path = defaultPath());
     void save(const QString &path = defaultPath()) const;
     QString effectiveDemoFile() const;
+};
+
+// How the connection of the settings is opened. `open` may take long (a
+// server that does not answer, the demo file being built at the first
+// start): unless `quick`, the sign-in screen runs it off the UI thread and
+// hands it `progress` for what it is doing. It throws db::DbError.
+struct ConnectionOpener {
+    bool quick = true;
+    std::function<std::unique_ptr<db::Connection>(const std::function<void(const QString &)> &progress)> open;
 };
 
 // The claim-form object of the insurance classes library.
@@ -113,11 +126,25 @@ public:
     kelvorclasses &getKelvorclasses() { return m_classes; }
 
     const ConnectionSettings &settings() const { return m_settings; }
-    void setSettings(const ConnectionSettings &s) { m_settings = s; }
+    void setSettings(const ConnectionSettings &s)
+    {
+        m_settings = s;
+        m_settingsError.clear();
+    }
 
     // Opens the connection of the settings (the sign-in screen calls this
     // with what was typed). Throws db::DbError.
     void connect(const QString &userId, const QString &password);
+    // The same in two steps, so that the opening can run off the UI thread:
+    // how to open (no `open` when the open connection serves), then the
+    // connection it gave.
+    ConnectionOpener connectionOpener(const QString &userId, const QString &password);
+    void setConnection(std::unique_ptr<db::Connection> conn);
+    // Tests replace how the connection is opened.
+    std::function<ConnectionOpener(const QString &userId, const QString &password)> openerOverride;
+    // What is wrong with the settings file; empty when it was read (or is
+    // missing). Sign-in refuses to start while it is set.
+    const QString &settingsError() const { return m_settingsError; }
     // Checks an employee against the station with the database's own sign-in
     // check; on success the employee becomes the signed-in user. Answers
     // false when the database refuses.
@@ -132,6 +159,7 @@ public:
 
 private:
     ConnectionSettings m_settings;
+    QString m_settingsError;
     std::unique_ptr<db::Connection> m_conn;
     bool m_connected = false;
     QString m_employeeCode;

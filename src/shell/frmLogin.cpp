@@ -3,6 +3,7 @@
 #include "platform/app/ProgramLog.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilter.h"
+#include "shell/ConnectTask.h"
 #include "shell/clsCurrentuser.h"
 #include "ui_frmLogin.h"
 
@@ -25,7 +26,21 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
         ui->lblDemoUsers->hide();
     }
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::confirm);
-    connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmLogin::reject);
+    m_task = new shell::ConnectTask(this);
+    connect(m_task, &shell::ConnectTask::progress, ui->lblError, &QLabel::setText);
+    connect(m_task, &shell::ConnectTask::connected, this, [this] {
+        setConnecting(false);
+        m_session.setConnection(m_task->takeConnection());
+        signInWith(ui->txtUserID->text().trimmed(), ui->txtPassword->text());
+    });
+    connect(m_task, &shell::ConnectTask::failed, this, [this](const QString &message) {
+        setConnecting(false);
+        app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + message);
+        ui->lblError->setText(tr("Cannot reach the database: %1").arg(message));
+        ui->txtPassword->clear();
+        ui->txtPassword->setFocus();
+    });
     connect(ui->txtUserID, &QLineEdit::returnPressed, ui->txtPassword, qOverload<>(&QWidget::setFocus));
     connect(ui->txtPassword, &QLineEdit::returnPressed, this, &frmLogin::confirm);
 }
@@ -34,6 +49,8 @@ frmLogin::~frmLogin() = default;
 
 void frmLogin::confirm()
 {
+    if (m_connecting)
+        return;
     ui->lblError->clear();
     const QString user = ui->txtUserID->text().trimmed();
     if (user.isEmpty()) {
@@ -42,8 +59,28 @@ void frmLogin::confirm()
         return;
     }
     try {
-        m_session.connect(user, ui->txtPassword->text());
-        if (m_session.signIn(user, ui->txtPassword->text())) {
+        const ConnectionOpener opener = m_session.connectionOpener(user, ui->txtPassword->text());
+        if (opener.open && !opener.quick) {
+            setConnecting(true);
+            m_task->start(opener.open);
+            return;
+        }
+        if (opener.open)
+            m_session.setConnection(opener.open([](const QString &) {}));
+    } catch (const db::DbError &e) {
+        app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + e.description());
+        ui->lblError->setText(tr("Cannot reach the database: %1").arg(e.description()));
+        ui->txtPassword->clear();
+        ui->txtPassword->setFocus();
+        return;
+    }
+    signInWith(user, ui->txtPassword->text());
+}
+
+void frmLogin::signInWith(const QString &user, const QString &password)
+{
+    try {
+        if (m_session.signIn(user, password)) {
             accept();
             return;
         }
@@ -54,4 +91,28 @@ void frmLogin::confirm()
     }
     ui->txtPassword->clear();
     ui->txtPassword->setFocus();
+}
+
+void frmLogin::setConnecting(bool on)
+{
+    m_connecting = on;
+    ui->txtUserID->setEnabled(!on);
+    ui->txtPassword->setEnabled(!on);
+    ui->cmdOK->setEnabled(!on);
+    if (on) {
+        ui->lblError->setText(tr("Connecting to the database... (Cancel gives up)"));
+        ui->cmdCancel->setFocus();
+    }
+}
+
+void frmLogin::reject()
+{
+    if (m_connecting) {
+        m_task->cancel();
+        setConnecting(false);
+        ui->lblError->setText(tr("Connecting was cancelled."));
+        ui->txtPassword->setFocus();
+        return;
+    }
+    QDialog::reject();
 }

@@ -7,6 +7,9 @@ namespace Ui {
 class frmLogin;
 }
 class clsCurrentuser;
+namespace shell {
+class ConnectTask;
+}
 
 // The current-user component's sign-in screen. Accepted once the user is
 // signed in; rejected when the user gives up.
@@ -16,9 +19,19 @@ public:
     explicit frmLogin(clsCurrentuser &session, QWidget *parent = nullptr);
     ~frmLogin() override;
 
+    // While the connection is being opened: the screen says so, its fields
+    // wait, and Cancel (or Esc) gives the attempt up.
+    bool connecting() const { return m_connecting; }
+
+    void reject() override;
+
 private:
     void confirm();
+    void signInWith(const QString &user, const QString &password);
+    void setConnecting(bool on);
 
     std::unique_ptr<Ui::frmLogin> ui;
     clsCurrentuser &m_session;
+    shell::ConnectTask *m_task = nullptr;
+    bool m_connecting = false;
 };

@@ -38,7 +38,7 @@ TEST_F(DemoDbTest, HostileTextIsStoredAndFoundLiterally)
         const db::Recordset rs = conn().open("SELECT Idnum, Remarks FROM STATION..tbStationLogs WHERE Remarks = ?", {v});
         ASSERT_EQ(rs.recordCount(), 1) << v.toStdString();
         EXPECT_EQ(rs.text("Remarks"), v);
-        EXPECT_EQ(rs.text("idnum"), v);
+        EXPECT_EQ(rs.text("idnum"), v.left(20));  // cut to its varchar(20) parameter
     }
     EXPECT_EQ(countLogs(conn()), int(std::size(values)));
     // A LIKE pattern built from bound text matches its wildcard literally

@@ -524,6 +524,39 @@ TEST_F(SqlServerOverOdbc, TransactionGuardRollsBackUnlessCommitted)
     EXPECT_EQ(count(), 1);
 }
 
+// The server keeps declared lengths itself (it cuts an argument to its
+// parameter and refuses a value too long for its column); the layer passes
+// every text whole so that the server's rule is the one that applies, and
+// refuses a text holding NUL, which the driver would cut there, before it
+// reaches the driver, as the demo database does.
+TEST_F(SqlServerOverOdbc, TextsReachTheServerWholeAndNulIsRefused)
+{
+    const QString longText = QString(5000, QLatin1Char('x')) + QStringLiteral("ÑÑ😀");
+    m_conn->execute("INSERT INTO notes (id, body) VALUES (?, ?)", {1, longText});
+    EXPECT_EQ(m_conn->open("SELECT body FROM notes WHERE id = 1").text(0), longText);
+
+    const QString withNul = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+    for (const bool rows : {true, false}) {
+        try {
+            if (rows)
+                m_conn->open("SELECT id FROM notes WHERE body = ?", {withNul});
+            else
+                m_conn->execute("INSERT INTO notes (id, body) VALUES (?, ?)", {2, withNul});
+            ADD_FAILURE() << "NUL accepted";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.description().contains("Parameter 2") || e.description().contains("Parameter 1")) << e.what();
+            EXPECT_TRUE(e.description().contains("NUL")) << e.what();
+        }
+    }
+    try {
+        m_conn->callProcedure("STATION..sp_Save_Station_Logs", {"1", withNul});
+        ADD_FAILURE() << "NUL accepted by a procedure call";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.description().contains("Parameter 2")) << e.what();
+    }
+    EXPECT_EQ(count(), 1);
+}
+
 TEST_F(SqlServerOverOdbc, BadStatementThrowsTheDriversText)
 {
     struct Case {

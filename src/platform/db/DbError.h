@@ -10,16 +10,22 @@ namespace db {
 // error box.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &description, const QString &sql = {})
-        : std::runtime_error(description.toStdString()), m_description(description), m_sql(sql) {}
+    // Damaged: the database file itself cannot be read; nothing the user
+    // does in the program can mend it.
+    enum class Kind { Statement, Damaged };
+
+    explicit DbError(const QString &description, const QString &sql = {}, Kind kind = Kind::Statement)
+        : std::runtime_error(description.toStdString()), m_description(description), m_sql(sql), m_kind(kind) {}
 
     const QString &description() const { return m_description; }
     // The statement that failed, for the developer's log; may be empty.
     const QString &sql() const { return m_sql; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_description;
     QString m_sql;
+    Kind m_kind = Kind::Statement;
 };
 
 } // namespace db

@@ -2,8 +2,10 @@
 
 #include "platform/db/TsqlTranslator.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace db {
@@ -76,7 +78,9 @@ void bindVariant(sqlite3_stmt *stmt, int index, const QVariant &v)
             sqlite3_bind_double(stmt, index, v.value<Decimal>().toDouble());
             return;
         }
-        const QByteArray t = v.toString().toUtf8();
+        const QString text = v.toString();
+        checkNoNul(text, index);
+        const QByteArray t = text.toUtf8();
         sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
 }
@@ -132,17 +136,115 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, msg));
     }
     sqlite3_extended_result_codes(c->m_db, 1);
-    sqlite3_busy_timeout(c->m_db, options.busyTimeoutMs);
+    sqlite3_busy_handler(c->m_db, &DemoConnection::onBusy, c.get());
     registerSqlServerEmulation(c->m_db, &c->m_env);
+    // A file SQLite could only open for reading (no write permission) would
+    // fail at the first save; the program cannot work without writing.
+    if (sqlite3_db_readonly(c->m_db, "main") == 1)
+        throw DbError(demoErrorText(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), options.path));
     // WAL lets readers go on while one desktop writes; one file keeps every
-    // hospital database inside the same transaction.
-    c->runNativeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;"));
+    // hospital database inside the same transaction. synchronous=FULL makes
+    // a commit durable: a number drawn and printed is never drawn again after
+    // a power cut.
+    try {
+        c->runNativeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
+                                          "PRAGMA cache_size=-%1; PRAGMA mmap_size=%2; PRAGMA temp_store=MEMORY;")
+                               .arg(qMax(0, options.cacheKiB))
+                               .arg(qMax<qint64>(0, options.mmapBytes)));
+        // Reading the schema finds a file that is not a database or whose
+        // first pages are damaged before the user signs in.
+        c->runNative(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::Damaged || !QFileInfo(options.path).isWritable())
+            throw;
+        throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, e.description()), e.sql(),
+                      e.kind());
+    }
     return c;
+}
+
+QString demoErrorText(int code, const QString &sqliteMessage, const QString &path)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return QStringLiteral("The demo database %1 is damaged (%2). Close the program and delete that file (and its "
+                              "-wal and -shm files, if any): at the next start a new demo database is made from the "
+                              "seed data.")
+            .arg(path, sqliteMessage);
+    if (primary == SQLITE_READONLY)
+        return QStringLiteral("The demo database %1 is read-only (%2). The program must write to it (the station log, "
+                              "every save): make the file and its folder writable for this user.")
+            .arg(path, sqliteMessage);
+    static const QLatin1String lengthCheck("CHECK constraint failed: len|");
+    const qsizetype at = sqliteMessage.indexOf(lengthCheck);
+    if (code == SQLITE_CONSTRAINT_CHECK && at >= 0) {
+        const QStringList parts = sqliteMessage.mid(at + lengthCheck.size()).split(QLatin1Char('|'));
+        if (parts.size() >= 2)
+            return QStringLiteral("String or binary data would be truncated in table '%1', column '%2'.")
+                .arg(parts[0], parts[1]);
+    }
+    return sqliteMessage;
 }
 
 void DemoConnection::raise(const QString &sql) const
 {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlText(sql));
+    fail(sqlite3_extended_errcode(m_db), sql);
+}
+
+void DemoConnection::fail(int rc, const QString &sql) const
+{
+    const int primary = rc & 0xff;
+    const DbError::Kind kind = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
+                                                                                      : DbError::Kind::Statement;
+    throw DbError(demoErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), m_options.path), sqlText(sql), kind);
+}
+
+int DemoConnection::onBusy(void *self, int count)
+{
+    auto *c = static_cast<DemoConnection *>(self);
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (count == 0)
+        c->m_waitStartedMs = now;
+    const qint64 waited = now - c->m_waitStartedMs;
+    if (waited >= c->m_options.busyTimeoutMs)
+        return 0;
+    // A moment's wait is not worth a word; a longer one is said.
+    if (waited >= 300 && c->m_waitObserver) {
+        c->m_waitShown = true;
+        c->m_waitObserver(true);
+    }
+    sqlite3_sleep(count < 4 ? 2 : count < 20 ? 10 : 25);
+    return 1;
+}
+
+void DemoConnection::endWait()
+{
+    if (!m_waitShown)
+        return;
+    m_waitShown = false;
+    if (m_waitObserver)
+        m_waitObserver(false);
+}
+
+void DemoConnection::exec(const char *sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
+    endWait();
+    if (rc != SQLITE_OK) {
+        sqlite3_free(err);
+        raise(QString::fromLatin1(sql));
+    }
+}
+
+void DemoConnection::ensureWriteTransaction()
+{
+    if (m_tranCount == 0 || m_writeBegun)
+        return;
+    exec("BEGIN IMMEDIATE");
+    m_writeBegun = true;
 }
 
 QString DemoConnection::translated(const QString &tsql)
@@ -167,6 +269,7 @@ sqlite3_stmt *DemoConnection::prepareCached(const QString &sqliteSql)
         for (sqlite3_stmt *s : std::as_const(m_statements))
             sqlite3_finalize(s);
         m_statements.clear();
+        m_rowHints.clear();
     }
     const QByteArray utf8 = sqliteSql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
@@ -180,6 +283,7 @@ sqlite3_stmt *DemoConnection::prepareCached(const QString &sqliteSql)
         throw DbError(QStringLiteral("Only one statement may be sent at a time."), sqliteSql);
     }
     m_statements.insert(sqliteSql, stmt);
+    m_rowHints.insert(stmt, 0);
     return stmt;
 }
 
@@ -204,15 +308,30 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         for (int c = 0; c < cols; ++c)
             if (dateCols[c])
                 rs.markDateColumn(c);
+        // A statement run again mostly answers as many rows as last time:
+        // room for them is made once instead of growing row by row.
+        rs.reserve(m_rowHints.value(stmt, 0));
     }
+    // Reads run without the write lock; a transaction takes it at its first
+    // writing statement.
+    if (m_tranCount > 0 && !m_writeBegun && !sqlite3_stmt_readonly(stmt))
+        ensureWriteTransaction();
+    struct WaitEnd {
+        DemoConnection *c;
+        ~WaitEnd() { c->endWait(); }
+    } waitEnd{this};
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW) {
+            const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_reset(stmt);
-            throw DbError(msg, sqlText(sqlForErrors));
+            const int primary = code & 0xff;
+            throw DbError(demoErrorText(code, msg, m_options.path), sqlText(sqlForErrors),
+                          primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
+                                                                               : DbError::Kind::Statement);
         }
         if (!collectRows || cols == 0)
             continue;
@@ -240,6 +359,11 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
     }
     if (changes)
         *changes = sqlite3_changes(m_db);
+    if (collectRows && cols > 0) {
+        auto hint = m_rowHints.find(stmt);
+        if (hint != m_rowHints.end())
+            hint.value() = rs.recordCount();
+    }
     sqlite3_reset(stmt);
     return rs;
 }
@@ -304,16 +428,26 @@ Recordset DemoConnection::runNative(const QString &sqliteSql, const QList<QVaria
 
 void DemoConnection::runNativeScript(const QString &sqliteScript)
 {
+    // Scripts are the builder's and the tests' own SQL: they count as writes.
+    if (m_tranCount > 0 && !sqliteScript.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
+        ensureWriteTransaction();
     char *err = nullptr;
-    if (sqlite3_exec(m_db, sqliteScript.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(m_db, sqliteScript.toUtf8().constData(), nullptr, nullptr, &err);
+    endWait();
+    if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("error");
         sqlite3_free(err);
-        throw DbError(msg, sqlText(sqliteScript));
+        const int code = sqlite3_extended_errcode(m_db);
+        const int primary = code & 0xff;
+        throw DbError(demoErrorText(code, msg, m_options.path), sqlText(sqliteScript),
+                      primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
+                                                                           : DbError::Kind::Statement);
     }
 }
 
 Recordset DemoConnection::callProcedure(const QString &fullName, const Params &args)
 {
+    checkNoNul(args);
     const EmulatedProcedure *proc = m_options.procedures ? m_options.procedures->find(fullName) : nullptr;
     if (!proc)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(fullName));
@@ -326,9 +460,9 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
         const ProcedureParameter &pp = proc->parameters[i];
         QVariant v;
         if (i < args.size()) {
-            v = ProcedureCatalog::convertArgument(paramToVariant(args[i]), pp.type, pp.name);
+            v = ProcedureCatalog::convertArgument(paramToVariant(args[i]), pp.type, pp.name, pp.maxLength);
         } else if (pp.hasDefault) {
-            v = ProcedureCatalog::convertArgument(pp.defaultValue, pp.type, pp.name);
+            v = ProcedureCatalog::convertArgument(pp.defaultValue, pp.type, pp.name, pp.maxLength);
         } else {
             throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '@%2', which was not supplied.")
                               .arg(shortName, pp.name));
@@ -337,14 +471,22 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
         named.insert(pp.name.toLower(), v);
     }
 
-    // A procedure's statements succeed or fail together, and a procedure that
-    // writes takes the write lock before it reads, like every writer here.
+    // A procedure's statements succeed or fail together. One that writes
+    // takes the write lock before it reads, so that what it read still holds
+    // when it writes; one that only reads never takes it and so never waits
+    // for another desktop's save. A C++ emulation inside the caller's
+    // transaction is taken to write (its statements are not known ahead).
     const bool own = m_tranCount == 0;
-    if (own)
-        beginTransaction();
-    else
-        runNativeScript(QStringLiteral("SAVEPOINT ns_proc"));
+    const bool writes = proc->native ? !own : procedureWrites(*proc);
+    beginTransaction();
+    bool savepoint = false;
     try {
+        if (writes)
+            ensureWriteTransaction();
+        if (!own && m_writeBegun) {
+            exec("SAVEPOINT ns_proc");
+            savepoint = true;
+        }
         Recordset result;
         if (proc->native) {
             result = proc->native(*this, values);
@@ -379,29 +521,66 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
                     result = std::move(rs);
             }
         }
-        if (own)
-            commitTransaction();
-        else
-            runNativeScript(QStringLiteral("RELEASE ns_proc"));
+        if (savepoint)
+            exec("RELEASE ns_proc");
+        commitTransaction();
         result.moveFirst();
         return result;
     } catch (...) {
         if (own) {
-            rollbackTransaction();
-        } else {
             try {
-                runNativeScript(QStringLiteral("ROLLBACK TO ns_proc; RELEASE ns_proc"));
+                rollbackTransaction();
             } catch (...) {
             }
+        } else {
+            // The caller's transaction goes on without the procedure's work.
+            if (savepoint) {
+                try {
+                    exec("ROLLBACK TO ns_proc");
+                    exec("RELEASE ns_proc");
+                } catch (...) {
+                }
+            }
+            --m_tranCount;
         }
         throw;
     }
 }
 
+bool DemoConnection::procedureWrites(const EmulatedProcedure &proc)
+{
+    auto it = m_procWrites.constFind(proc.fullName);
+    if (it != m_procWrites.constEnd())
+        return it.value();
+    // Prepared, never run: a statement that writes, or one that cannot be
+    // prepared ahead (it needs an earlier one's table), counts as writing.
+    bool writes = false;
+    const QByteArray body = proc.body.toUtf8();
+    const char *p = body.constData();
+    const char *end = p + body.size();
+    while (p < end && !writes) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail) != SQLITE_OK) {
+            writes = true;
+            break;
+        }
+        p = tail;
+        if (!stmt)
+            continue;
+        writes = !sqlite3_stmt_readonly(stmt);
+        sqlite3_finalize(stmt);
+    }
+    m_procWrites.insert(proc.fullName, writes);
+    return writes;
+}
+
+// Transactions nest like the server's: only the outermost commit commits and
+// any rollback undoes the whole. The file's write lock is taken at the first
+// writing statement (see runStatement), so a transaction that only reads never
+// waits for another desktop.
 void DemoConnection::beginTransaction()
 {
-    if (m_tranCount == 0)
-        runNativeScript(QStringLiteral("BEGIN IMMEDIATE"));
     ++m_tranCount;
 }
 
@@ -409,8 +588,11 @@ void DemoConnection::commitTransaction()
 {
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-    if (m_tranCount == 1)
-        runNativeScript(QStringLiteral("COMMIT"));
+    if (m_tranCount == 1 && m_writeBegun) {
+        // On failure the transaction stays open for the caller's rollback.
+        exec("COMMIT");
+        m_writeBegun = false;
+    }
     --m_tranCount;
 }
 
@@ -419,7 +601,11 @@ void DemoConnection::rollbackTransaction()
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     m_tranCount = 0;
-    runNativeScript(QStringLiteral("ROLLBACK"));
+    if (m_writeBegun) {
+        m_writeBegun = false;
+        if (!sqlite3_get_autocommit(m_db))
+            exec("ROLLBACK");
+    }
 }
 
 bool DemoConnection::procedureExists(const QString &fullName)

@@ -5,6 +5,7 @@
 #include "platform/db/SqlServerEmulation.h"
 
 #include <QHash>
+#include <functional>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -32,6 +33,11 @@ struct DemoOptions {
     ClockSetting clock;
     QString hostName;  // default: this desktop's name
     int busyTimeoutMs = 30000;
+    // Page cache of the connection in KiB; the hospital-size file's list and
+    // search pages stay in memory between calls.
+    int cacheKiB = 64 * 1024;
+    // Bytes of the file read through memory mapping (0: none).
+    qint64 mmapBytes = qint64(256) * 1024 * 1024;
 };
 
 // The demo hospital database: one SQLite file holding every hospital
@@ -52,6 +58,15 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_tranCount > 0; }
+    // True while the connection holds the file's write lock (a transaction
+    // that has written). Reads never take it; a transaction takes it at its
+    // first writing statement, as the server takes its locks.
+    bool holdsWriteLock() const { return m_writeBegun; }
+
+    // Told when a statement has waited a moment for another desktop's write
+    // to end (true, repeated while it waits) and when the wait is over
+    // (false), so that the window can say it is waiting instead of freezing.
+    void setWaitObserver(std::function<void(bool waiting)> observer) { m_waitObserver = std::move(observer); }
 
     bool procedureExists(const QString &fullName) override;
     int procedureParameterCount(const QString &fullName) override;
@@ -77,7 +92,15 @@ private:
     QString translated(const QString &tsql);
     sqlite3_stmt *prepareCached(const QString &sqliteSql);
     Recordset runStatement(sqlite3_stmt *stmt, const QString &sqlForErrors, bool collectRows, int *changes);
-    void raise(const QString &sql) const;
+    [[noreturn]] void raise(const QString &sql) const;
+    [[noreturn]] void fail(int rc, const QString &sql) const;
+    // Runs SQL of the layer's own (transaction control) without the lazy
+    // write-lock rule.
+    void exec(const char *sql);
+    void ensureWriteTransaction();
+    bool procedureWrites(const EmulatedProcedure &proc);
+    static int onBusy(void *self, int count);
+    void endWait();
 
     DemoOptions m_options;
     ServerEnvironment m_env;
@@ -85,6 +108,17 @@ private:
     QHash<QString, QString> m_translations;
     QHash<QString, sqlite3_stmt *> m_statements;
     int m_tranCount = 0;
+    bool m_writeBegun = false;
+    QHash<QString, bool> m_procWrites;
+    QHash<sqlite3_stmt *, int> m_rowHints;  // rows last answered, by cached statement only
+    std::function<void(bool)> m_waitObserver;
+    qint64 m_waitStartedMs = 0;
+    bool m_waitShown = false;
 };
+
+// The text of an error of the demo database as the server words it: a
+// value too long for its column names the table and column, a damaged file
+// names the file and how to start again.
+QString demoErrorText(int code, const QString &sqliteMessage, const QString &path);
 
 } // namespace db

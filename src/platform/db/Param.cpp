@@ -1,5 +1,7 @@
 #include "platform/db/Param.h"
 
+#include "platform/db/DbError.h"
+
 namespace db {
 
 QString Param::debugText() const
@@ -19,6 +21,21 @@ QString Param::debugText() const
         return m_int ? QStringLiteral("1") : QStringLiteral("0");
     }
     return {};
+}
+
+void checkNoNul(const QString &text, int parameter)
+{
+    if (text.contains(QChar(u'\0')))
+        throw DbError(QStringLiteral("Parameter %1 is a text holding a NUL character, which the database cannot store "
+                                     "whole; the statement was not run.")
+                          .arg(parameter));
+}
+
+void checkNoNul(const Params &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        if (params[i].kind() == Param::Kind::Text)
+            checkNoNul(params[i].text(), i + 1);
 }
 
 } // namespace db

@@ -59,4 +59,11 @@ private:
 
 using Params = QList<Param>;
 
+// Both back ends refuse a text holding a NUL character before anything is
+// run: SQL Server's driver would cut it there and the demo database would
+// store it whole, and neither is what the caller wrote. `parameter` counts
+// from 1. Throws DbError.
+void checkNoNul(const QString &text, int parameter);
+void checkNoNul(const Params &params);
+
 } // namespace db

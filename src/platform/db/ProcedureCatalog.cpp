@@ -91,7 +91,7 @@ EmulatedProcedure ProcedureCatalog::parseSource(const QString &source)
     if (params.startsWith(u'(') && params.endsWith(u')'))
         params = params.mid(1, params.size() - 2);
     static const QRegularExpression paramRe(
-        QStringLiteral(R"(^\s*@([A-Za-z_][A-Za-z0-9_]*)\s+([A-Za-z]+)\s*(?:\([^)]*\))?\s*(?:=\s*(.+?))?\s*$)"),
+        QStringLiteral(R"(^\s*@([A-Za-z_][A-Za-z0-9_]*)\s+([A-Za-z]+)\s*(?:\(([^)]*)\))?\s*(?:=\s*(.+?))?\s*$)"),
         QRegularExpression::DotMatchesEverythingOption);
     if (!params.isEmpty()) {
         for (const QString &part : splitTopLevel(params)) {
@@ -103,9 +103,26 @@ EmulatedProcedure ProcedureCatalog::parseSource(const QString &source)
             ProcedureParameter pp;
             pp.name = pm.captured(1);
             pp.type = pm.captured(2).toLower();
-            if (pm.capturedLength(3) > 0) {
+            static const QStringList sized = {QStringLiteral("varchar"), QStringLiteral("char"), QStringLiteral("nvarchar"),
+                                              QStringLiteral("nchar")};
+            if (sized.contains(pp.type)) {
+                // The server takes a bare "varchar" parameter as varchar(1)
+                // and cuts every argument to one character: surely not meant.
+                const QString length = pm.captured(3).trimmed();
+                bool ok = false;
+                const int n = length.toInt(&ok);
+                if (length.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0)
+                    pp.maxLength = 0;
+                else if (ok && n > 0)
+                    pp.maxLength = n;
+                else
+                    throw DbError(QStringLiteral("Procedure %1: parameter @%2 must declare its length, as %3(n) or "
+                                                 "%3(max).")
+                                      .arg(p.fullName, pp.name, pp.type));
+            }
+            if (pm.capturedLength(4) > 0) {
                 pp.hasDefault = true;
-                pp.defaultValue = parseDefault(pm.captured(3));
+                pp.defaultValue = parseDefault(pm.captured(4));
             }
             p.parameters << pp;
         }
@@ -147,7 +164,26 @@ QStringList ProcedureCatalog::splitTopLevel(const QString &s)
     return out;
 }
 
-QVariant ProcedureCatalog::convertArgument(const QVariant &value, const QString &type, const QString &paramName)
+int ProcedureCatalog::charCount(const QString &text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++n)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return n;
+}
+
+QString ProcedureCatalog::leftChars(const QString &text, int n)
+{
+    qsizetype i = 0;
+    for (int chars = 0; i < text.size() && chars < n; ++chars, ++i)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return text.left(i);
+}
+
+QVariant ProcedureCatalog::convertArgument(const QVariant &value, const QString &type, const QString &paramName,
+                                           int maxLength)
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
@@ -195,10 +231,13 @@ QVariant ProcedureCatalog::convertArgument(const QVariant &value, const QString 
             throw failed(type);
         return demoDateTimeText(dt);
     }
-    // Text types: numbers and dates become their text.
-    if (value.typeId() == QMetaType::QDateTime)
-        return demoDateTimeText(value.toDateTime());
-    return Recordset::valueToText(value);
+    // Text types: numbers and dates become their text, cut to the declared
+    // length.
+    const QString text = value.typeId() == QMetaType::QDateTime ? demoDateTimeText(value.toDateTime())
+                                                                  : Recordset::valueToText(value);
+    if (maxLength > 0 && text.size() > maxLength)
+        return leftChars(text, maxLength);
+    return text;
 }
 
 } // namespace db

@@ -16,6 +16,10 @@ class DemoConnection;
 struct ProcedureParameter {
     QString name;      // without the '@'
     QString type;      // the declared SQL Server type, lower case: "varchar", "int", "money", "datetime", ...
+    // The declared length of a text type in characters; 0: no limit
+    // ("varchar(max)", "text"). A longer argument is cut to it, as the server
+    // does when it passes an argument.
+    int maxLength = 0;
     bool hasDefault = false;
     QVariant defaultValue;  // invalid = NULL
 };
@@ -42,7 +46,7 @@ public:
 
     // Reads a procedure source:
     //   CREATE PROCEDURE STATION..sp_Name
-    //       @Idnum varchar(20),
+    //       @Idnum varchar(20),       (a text type must declare its length or max)
     //       @Amount money = 0
     //   AS
     //   <statements separated by ';'>
@@ -52,8 +56,15 @@ public:
 
     // Converts an argument to a declared type the way SQL Server does when it
     // passes arguments: text to numbers ('' is 0), numbers to text, dates to
-    // the demo database's date-time text. Throws DbError when it cannot.
-    static QVariant convertArgument(const QVariant &value, const QString &type, const QString &paramName);
+    // the demo database's date-time text; a text longer than maxLength (when
+    // not 0) is cut to maxLength characters. Throws DbError when it cannot.
+    static QVariant convertArgument(const QVariant &value, const QString &type, const QString &paramName,
+                                    int maxLength = 0);
+
+    // The first n characters of a text, counting characters (code points),
+    // not UTF-16 units.
+    static QString leftChars(const QString &text, int n);
+    static int charCount(const QString &text);
 
     // Splits a declaration list at the commas outside quotes and
     // parentheses; each part trimmed.

@@ -99,6 +99,57 @@ QVariant Recordset::at(int row, int column) const
     return cooked(raw(row, column), column);
 }
 
+namespace {
+
+// The digits of text[from, from + n) as a number; -1 when one is not a digit.
+int digits(const QString &t, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd HH:mm:ss[.zzz]" as text::oldDateText shows it ("M/d/yyyy
+// h:mm:ss AP", or "M/d/yyyy" at midnight); empty when the text is not of
+// that shape or not a valid date and time.
+QString oldDateTextOfCanonical(const QString &t)
+{
+    if ((t.size() != 19 && t.size() != 23) || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':'
+        || t[16] != u':' || (t.size() == 23 && t[19] != u'.'))
+        return {};
+    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
+    const int h = digits(t, 11, 2), mi = digits(t, 14, 2), s = digits(t, 17, 2);
+    const int ms = t.size() == 23 ? digits(t, 20, 3) : 0;
+    if (y < 1 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || ms < 0
+        || !QDate::isValid(y, mo, d))
+        return {};
+    QString out = QString::number(mo) + u'/' + QString::number(d) + u'/' + QString::number(y).rightJustified(4, u'0');
+    if (h == 0 && mi == 0 && s == 0 && ms == 0)
+        return out;
+    const int h12 = h % 12 == 0 ? 12 : h % 12;
+    out += u' ' + QString::number(h12) + u':' + t.mid(14, 2) + u':' + t.mid(17, 2)
+        + (h < 12 ? QLatin1String(" AM") : QLatin1String(" PM"));
+    return out;
+}
+
+} // namespace
+
+QString Recordset::displayText(int row, int column) const
+{
+    const QVariant &v = raw(row, column);
+    if (column < m_dateColumns.size() && m_dateColumns[column] && v.typeId() == QMetaType::QString) {
+        const QString fast = oldDateTextOfCanonical(v.toString());
+        if (!fast.isEmpty())
+            return fast;
+    }
+    return valueToText(cooked(v, column));
+}
+
 QString Recordset::valueToText(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())

@@ -70,6 +70,10 @@ public:
 
     // Any row, for binding a whole result to a grid.
     QVariant at(int row, int column) const;
+    // valueToText(at(row, column)), what a grid shows; a date-time of the
+    // demo database is formatted straight from its text, which a grid of
+    // thousands of rows notices.
+    QString displayText(int row, int column) const;
 
     // A back end that keeps date-times as text marks their columns: the text
     // becomes a QDateTime only when the field is read, so that fetching a

@@ -398,6 +398,13 @@ SqlServerConnection::~SqlServerConnection()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
+void SqlServerConnection::moveToThread(QThread *thread)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.driver() && thread)
+        db.driver()->moveToThread(thread);
+}
+
 // ---------------------------------------------------------------------------
 // Statements
 
@@ -429,6 +436,7 @@ void SqlServerConnection::fail(const QSqlQuery &query, const QString &sql) const
 
 QSqlQuery SqlServerConnection::run(const QString &sql, const Params &params)
 {
+    checkNoNul(params);
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QSqlField;
+class QThread;
 class QSqlQuery;
 
 namespace db {
@@ -61,6 +62,11 @@ public:
     QString serverName() const override { return m_serverName; }
     QString databaseName() const override { return m_databaseName; }
     QString hostName() const override { return m_hostName; }
+
+    // Hands the connection to another thread: Qt's SQL connections are used
+    // only on the thread that owns them. Called on the owning thread (the
+    // sign-in opens the connection on a worker and hands it to the UI).
+    void moveToThread(QThread *thread);
 
     // The name under which the connection is registered with QSqlDatabase.
     QString connectionName() const { return m_connectionName; }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cstring>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -553,7 +554,20 @@ void nsAdd(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
     if (ta == SQLITE_TEXT && tb == SQLITE_TEXT) {
-        resultText(ctx, valueText(argv[0]) + valueText(argv[1]));
+        // Joined as UTF-8 bytes, as they are: lists join many texts per row.
+        const auto *a = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const int la = sqlite3_value_bytes(argv[0]);
+        const auto *b = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        const int lb = sqlite3_value_bytes(argv[1]);
+        char *joined = static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(la) + sqlite3_uint64(lb) + 1));
+        if (!joined) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        std::memcpy(joined, a, size_t(la));
+        std::memcpy(joined + la, b, size_t(lb));
+        joined[la + lb] = '\0';
+        sqlite3_result_text64(ctx, joined, sqlite3_uint64(la) + sqlite3_uint64(lb), sqlite3_free, SQLITE_UTF8);
         return;
     }
     // date-time + number of days (either order)
@@ -1585,16 +1599,39 @@ QString demoDateTimeText(const QDateTime &dt)
 
 QDateTime parseDemoDateTime(const QString &text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,3}))?)?$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    // "yyyy-MM-dd", then " HH:mm:ss" or "THH:mm:ss", then ".z" to ".zzz";
+    // read by hand, since grids read thousands of them.
+    const qsizetype n = text.size();
+    const auto num = [&](qsizetype from, qsizetype count, int &out) {
+        if (from + count > n)
+            return false;
+        int v = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c - u'0');
+        }
+        out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    if (n < 10 || !num(0, 4, y) || text[4] != u'-' || !num(5, 2, mo) || text[7] != u'-' || !num(8, 2, d))
         return {};
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    QTime time(0, 0);
-    if (!m.captured(4).isEmpty())
-        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                     (m.captured(7) + QStringLiteral("00")).left(3).toInt());
+    if (n > 10) {
+        if ((text[10] != u' ' && text[10] != u'T') || n < 19 || !num(11, 2, h) || text[13] != u':' || !num(14, 2, mi)
+            || text[16] != u':' || !num(17, 2, s))
+            return {};
+        if (n > 19) {
+            const qsizetype frac = n - 20;
+            if (text[19] != u'.' || frac < 1 || frac > 3 || !num(20, frac, ms))
+                return {};
+            for (qsizetype i = frac; i < 3; ++i)
+                ms *= 10;
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s, ms);
     if (!date.isValid() || !time.isValid())
         return {};
     return QDateTime(date, time);

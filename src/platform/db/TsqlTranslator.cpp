@@ -1728,7 +1728,7 @@ QString Translator::callSql(const Token &nameTok, const Node &group)
         {"SUM", "SUM", 1, 1},               {"MAX", "MAX", 1, 1},
         {"MIN", "MIN", 1, 1},               {"AVG", "ns_avg", 1, 1},
         {"SPACE", "ns_space", 1, 1},        {"REPLICATE", "ns_replicate", 2, 2},
-        {"STR", "ns_str", 1, 3},
+        {"STR", "ns_str", 1, 3},            {"NCHAR", "char", 1, 1},
     };
     for (const Simple &f : simple)
         if (u == QLatin1String(f.tsql))

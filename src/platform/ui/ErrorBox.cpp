@@ -1,6 +1,7 @@
 #include "platform/ui/ErrorBox.h"
 
 #include "platform/app/ProgramLog.h"
+#include "platform/app/Terminate.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
@@ -22,6 +23,19 @@ void ShowErrorMessage(const std::exception &error)
 
 void ShowErrorMessage(const db::DbError &error)
 {
+    // A damaged database file fails every poll and search alike: it is said
+    // once, in its own words (which name the file and how to start again),
+    // and the program ends, since nothing can be saved.
+    if (error.kind() == db::DbError::Kind::Damaged) {
+        static bool said = false;
+        app::programLog(QStringLiteral("Database damaged: %1").arg(error.description()));
+        if (said)
+            return;
+        said = true;
+        ui::msgBox(error.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Database damaged"));
+        app::terminateProgram(1);
+        return;
+    }
     // Statements carry '?' placeholders, never values, so the text is safe
     // to keep.
     if (!error.sql().isEmpty())

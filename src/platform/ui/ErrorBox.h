@@ -14,4 +14,6 @@ void ShowErrorMessage(const QString &description);
 // The exception's what() as the description.
 void ShowErrorMessage(const std::exception &error);
 // The database's description; the failed statement goes to the program log.
+// A damaged database file is said once (a critical box naming the file) and
+// the program ends.
 void ShowErrorMessage(const db::DbError &error);

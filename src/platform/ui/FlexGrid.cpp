@@ -1,5 +1,7 @@
 #include "platform/ui/FlexGrid.h"
 
+#include <QSignalBlocker>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
@@ -400,12 +402,33 @@ void FlexGrid::resetCell(int row, int col, bool keepText)
     applyAlignment(it, col, row == 0);
 }
 
+void FlexGrid::changeQuietly(int firstRow, int lastRow, bool heading, const std::function<void()> &change)
+{
+    QAbstractItemModel *m = model();
+    // A sorting grid moves rows as cells change: the views must hear each.
+    if (isSortingEnabled()) {
+        change();
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m);
+        change();
+    }
+    const int last = qMin(lastRow, rows() - 1);
+    if (cols() > 0 && firstRow >= 1 && last >= firstRow)
+        emit m->dataChanged(m->index(firstRow - 1, 0), m->index(last - 1, cols() - 1));
+    if (heading && cols() > 0)
+        emit m->headerDataChanged(Qt::Horizontal, 0, cols() - 1);
+}
+
 void FlexGrid::clearGrid()
 {
-    for (int r = 0; r < rows(); ++r) {
-        for (int c = 0; c < cols(); ++c)
-            resetCell(r, c, false);
-    }
+    changeQuietly(1, rows() - 1, true, [this] {
+        for (int r = 0; r < rows(); ++r) {
+            for (int c = 0; c < cols(); ++c)
+                resetCell(r, c, false);
+        }
+    });
 }
 
 // --- current cell ------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
 
 namespace db {
 class Recordset;
@@ -76,6 +77,12 @@ public:
     // Empties every cell, headings included, and drops cell colours and
     // fonts; rows, columns, widths and column alignments stay.
     void clearGrid();
+    // Runs `change`, which only sets the data of existing cells (no rows or
+    // columns added or removed), telling the views once for the rows
+    // [firstRow, lastRow] (grid rows, 1 = first data row) and, when
+    // `heading`, the headings, instead of once for every property of every
+    // cell: for filling a grid of thousands of rows.
+    void changeQuietly(int firstRow, int lastRow, bool heading, const std::function<void()> &change);
 
     // The current cell. Without one, row() is 1 (0 when there is no data
     // row) and col() is 1 (0 when there is no second column), the old

@@ -7,19 +7,35 @@ namespace ui {
 
 void FlexGrid::bindRecordset(const db::Recordset &recordset)
 {
+    // Every cell is made whole before it goes into the grid and the old rows
+    // go at once: one change per cell, not one per property, so that a list
+    // of thousands of rows fills quickly. The redraw setting is left as the
+    // caller had it.
+    const bool redraw = updatesEnabled();
     setRedraw(false);
     const int first = firstDataCol();
     setCols(recordset.fieldCount() + first);
+    setRowCount(0);
     setRows(qMax(recordset.recordCount(), 1) + 1);
-    clearGrid();
+    for (int c = 0; c < cols(); ++c)
+        resetCell(0, c, false);
     const QStringList names = recordset.columnNames();
     for (int c = 0; c < names.size(); ++c)
         setTextMatrix(0, c + first, names.at(c));
-    for (int r = 0; r < recordset.recordCount(); ++r) {
-        for (int c = 0; c < recordset.fieldCount(); ++c)
-            setTextMatrix(r + 1, c + first, db::Recordset::valueToText(recordset.at(r, c)));
-    }
-    setRedraw(true);
+    changeQuietly(1, rows() - 1, false, [&] {
+        if (first > 0)
+            for (int r = 0; r < rowCount(); ++r)
+                setItem(r, 0, newFixedItem());
+        for (int r = 0; r < recordset.recordCount(); ++r) {
+            for (int c = 0; c < recordset.fieldCount(); ++c) {
+                auto *it = new QTableWidgetItem(recordset.displayText(r, c));
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+                applyAlignment(it, c + first, false);
+                setItem(r, c + first, it);
+            }
+        }
+    });
+    setRedraw(redraw);
 }
 
 } // namespace ui

@@ -1,0 +1,86 @@
+#include "shell/ConnectTask.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <thread>
+
+namespace shell {
+
+// What one attempt shares with its worker. Read and written only on the
+// thread of the task: the worker only posts to it.
+struct ConnectTask::Attempt {
+    QPointer<ConnectTask> task;
+    bool givenUp = false;
+};
+
+namespace {
+
+struct Outcome {
+    std::unique_ptr<db::Connection> connection;
+    QString error;
+};
+
+} // namespace
+
+ConnectTask::ConnectTask(QObject *parent) : QObject(parent) {}
+
+ConnectTask::~ConnectTask()
+{
+    cancel();
+}
+
+void ConnectTask::cancel()
+{
+    if (m_attempt)
+        m_attempt->givenUp = true;
+    m_attempt.reset();
+}
+
+void ConnectTask::start(Open open)
+{
+    cancel();
+    auto attempt = std::make_shared<Attempt>();
+    attempt->task = this;
+    m_attempt = attempt;
+    // The program's object lives as long as the program: posted to, it runs
+    // the outcome on this thread even when the task is gone, so that a late
+    // connection is closed on the thread that owns it.
+    QObject *const home = QCoreApplication::instance();
+    const auto deliver = [home](std::function<void()> fn) {
+        if (home)
+            QMetaObject::invokeMethod(home, std::move(fn), Qt::QueuedConnection);
+    };
+    // A plain thread, left to itself: a login that hangs until its time-out
+    // must not hold up the program's end.
+    std::thread([attempt, open = std::move(open), deliver]() {
+        const Progress progress = [attempt, deliver](const QString &text) {
+            deliver([attempt, text] {
+                if (!attempt->givenUp && attempt->task)
+                    emit attempt->task->progress(text);
+            });
+        };
+        auto outcome = std::make_shared<Outcome>();
+        try {
+            outcome->connection = open(progress);
+        } catch (const db::DbError &e) {
+            outcome->error = e.description();
+        } catch (const std::exception &e) {
+            outcome->error = QString::fromLocal8Bit(e.what());
+        }
+        deliver([attempt, outcome] {
+            ConnectTask *task = attempt->task;
+            if (attempt->givenUp || !task)
+                return;  // the outcome (a connection too) ends here
+            task->m_attempt.reset();
+            if (outcome->connection) {
+                task->m_connection = std::move(outcome->connection);
+                emit task->connected();
+            } else {
+                emit task->failed(outcome->error.isEmpty() ? QStringLiteral("The connection could not be opened.")
+                                                           : outcome->error);
+            }
+        });
+    }).detach();
+}
+
+} // namespace shell

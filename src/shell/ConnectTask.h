@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace shell {
+
+// Opens the database connection on a worker thread, so that the sign-in
+// screen keeps answering (and can give up) while a server does not answer
+// or the demo file is being built. The outcome arrives on the thread that
+// started the attempt, as a signal; an attempt given up (cancel(), a new
+// start, the task's end) is dropped when its outcome comes, whenever that is.
+class ConnectTask : public QObject {
+    Q_OBJECT
+public:
+    using Progress = std::function<void(const QString &)>;
+    using Open = std::function<std::unique_ptr<db::Connection>(const Progress &)>;
+
+    explicit ConnectTask(QObject *parent = nullptr);
+    ~ConnectTask() override;
+
+    void start(Open open);
+    void cancel();
+    bool running() const { return bool(m_attempt); }
+    // The connection of the last connected() signal.
+    std::unique_ptr<db::Connection> takeConnection() { return std::move(m_connection); }
+
+signals:
+    void progress(const QString &text);
+    void connected();
+    void failed(const QString &message);
+
+private:
+    struct Attempt;
+    std::shared_ptr<Attempt> m_attempt;
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+} // namespace shell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace shell {
+
+// A connection settings file that cannot be used as it is. The text names
+// the file and, where there is one, the line.
+class SettingsFileError : public std::runtime_error {
+public:
+    explicit SettingsFileError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The lines of an INI settings file: which line holds each "section/key".
+// Every line must be blank, a comment (';' or '#'), a [section] of `known`
+// or a key of that section that `known` lists ("section/key", spelled as
+// there): anything else is refused, so that a typing error never silently
+// gives a default. Throws SettingsFileError.
+class SettingsFileLines {
+public:
+    static SettingsFileLines read(const QString &path, const QStringList &known);
+
+    // 0 when the key is not in the file.
+    int lineOf(const QString &sectionKey) const { return m_lines.value(sectionKey); }
+    // "<file>, line <n>: <problem>" as a SettingsFileError.
+    [[noreturn]] void fail(const QString &sectionKey, const QString &problem) const;
+
+private:
+    QString m_path;
+    QHash<QString, int> m_lines;
+};
+
+} // namespace shell

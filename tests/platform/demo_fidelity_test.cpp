@@ -1,0 +1,358 @@
+// Where the demo database must behave like the hospital's server: readers do
+// not wait for another desktop's writer, declared lengths are kept, a text
+// holding NUL is refused, and a bad file says what is wrong.
+#include "builder/HospitalDb.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/ProcedureCatalog.h"
+#include "platform/app/Terminate.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using testsupport::DemoDbTest;
+
+namespace {
+
+// Another desktop in the middle of a save: a bare SQLite connection holding
+// the file's write lock until released.
+class WriterHoldingTheLock {
+public:
+    explicit WriterHoldingTheLock(const QString &path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        exec("BEGIN IMMEDIATE");
+        exec("CREATE TABLE other_desktops_work (x)");
+    }
+    ~WriterHoldingTheLock()
+    {
+        release();
+        sqlite3_close(m_db);
+    }
+    void release()
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            exec("ROLLBACK");
+    }
+
+private:
+    void exec(const char *sql)
+    {
+        char *err = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << (err ? err : "?");
+            sqlite3_free(err);
+        }
+    }
+    sqlite3 *m_db = nullptr;
+};
+
+std::unique_ptr<db::DemoConnection> openWithBusyTimeout(const QString &path, int ms,
+                                                        std::shared_ptr<const db::ProcedureCatalog> procs = {})
+{
+    db::DemoOptions o;
+    o.path = path;
+    o.procedures = procs ? procs : hospitaldb::catalog();
+    o.busyTimeoutMs = ms;
+    return db::DemoConnection::open(o);
+}
+
+} // namespace
+
+// With no patience at all for a writer, every read still answers: it never
+// asks for the write lock. A write does, and fails whole.
+TEST_F(DemoDbTest, ReadsNeverWaitForAnotherDesktopsWrite)
+{
+    auto c = openWithBusyTimeout(database().path(), 0);
+    WriterHoldingTheLock other(database().path());
+
+    EXPECT_GT(c->open("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient").integer(0), 0);
+    // Read-only procedures: the sign-in check (C++) and the patient list (SQL).
+    EXPECT_EQ(c->callProcedure("STATION..sp_Check_User_Department_Access", {"SNURSE", "x", "NWX"}).recordCount(), 0);
+    EXPECT_GT(c->callProcedure("STATION..sp_Get_NWX_PatientList", {"A", "", "", ""}).recordCount(), 0);
+    // A transaction that has only read commits without the lock.
+    {
+        db::Transaction tx(*c);
+        c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
+        c->callProcedure("STATION..sp_Get_NWX_PatientList", {"C", "", "", ""});
+        EXPECT_FALSE(c->holdsWriteLock());
+        tx.commit();
+    }
+    EXPECT_THROW(c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}), db::DbError);
+    try {
+        db::Transaction tx(*c);
+        c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
+        c->execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
+        ADD_FAILURE() << "wrote while another desktop held the lock";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("locked"))) << e.what();
+    }
+    EXPECT_FALSE(c->inTransaction());
+
+    other.release();
+    c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
+    EXPECT_EQ(c->open("SELECT COUNT(*) FROM STATION..tbStationLogs").integer(0), 1);
+}
+
+// A write that has to wait says so while it waits and says when it is over.
+TEST_F(DemoDbTest, AWaitingWriteIsReported)
+{
+    auto c = openWithBusyTimeout(database().path(), 800);
+    QList<bool> told;
+    c->setWaitObserver([&](bool waiting) {
+        if (told.isEmpty() || told.back() != waiting)
+            told << waiting;
+    });
+    WriterHoldingTheLock other(database().path());
+    EXPECT_THROW(c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}), db::DbError);
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+}
+
+// The write lock is taken at a transaction's first write and kept to its end;
+// a procedure inside the transaction that fails gives back only its own work.
+TEST_F(DemoDbTest, TransactionTakesTheWriteLockAtItsFirstWrite)
+{
+    db::Transaction tx(conn());
+    conn().open("SELECT COUNT(*) FROM STATION..tbStationLogs");
+    EXPECT_FALSE(conn().holdsWriteLock());
+    conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
+    EXPECT_TRUE(conn().holdsWriteLock());
+    conn().callProcedure("STATION..sp_Save_Station_Logs", {"1", "kept", "u", "NWX"});
+    EXPECT_THROW(conn().callProcedure("STATION..sp_Save_Station_Logs", {"2", "x", "u", "NWX", "extra"}), db::DbError);
+    EXPECT_TRUE(conn().inTransaction());
+    tx.commit();
+    EXPECT_FALSE(conn().holdsWriteLock());
+    EXPECT_EQ(database().openAnother()->open("SELECT COUNT(*) FROM STATION..tbStationLogs").integer(0), 1);
+}
+
+TEST_F(DemoDbTest, CommitsAreDurable)
+{
+    EXPECT_EQ(conn().runNative("PRAGMA synchronous").integer(0), 2);  // FULL
+    EXPECT_EQ(conn().runNative("PRAGMA journal_mode").text(0).toLower(), "wal");
+}
+
+// Declared lengths as the server keeps them: an argument longer than its
+// parameter is cut, a value longer than its column is refused and its
+// statement undone; characters are counted, not bytes.
+class DeclaredLengthTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        conn().runNativeScript(hospitaldb::schemaToSqlite(
+            "CREATE TABLE STATION..tbLenProbe (Code varchar(5), Short char(3), Note varchar(max), Memo text)"));
+        auto procs = std::make_shared<db::ProcedureCatalog>();
+        procs->add(db::ProcedureCatalog::parseSource(
+            "CREATE PROCEDURE STATION..sp_LenProbe @Code varchar(5), @Short nvarchar(10) AS "
+            "INSERT INTO STATION..tbLenProbe (Code, Note) VALUES (@Code, 'first'); "
+            "INSERT INTO STATION..tbLenProbe (Code, Short) VALUES (@Code, @Short)"));
+        m_conn = openWithBusyTimeout(database().path(), 1000, procs);
+    }
+    int rows() { return int(m_conn->open("SELECT COUNT(*) FROM STATION..tbLenProbe").integer(0)); }
+    std::unique_ptr<db::DemoConnection> m_conn;
+};
+
+TEST_F(DeclaredLengthTest, ArgumentsCutColumnsRefuse)
+{
+    const QString fiveN = QStringLiteral("ÑÑÑÑÑ");          // 5 characters, 10 bytes
+    const QString sixEmoji = QStringLiteral("😀😀😀😀😀😀");  // 6 characters, 12 UTF-16 units
+    struct Case {
+        const char *what;
+        QString code;
+        QString shortText;
+        bool viaProcedure;
+        bool refused;
+        QString stored;  // Code as stored when not refused
+    } cases[] = {
+        {"exact length kept", "ABCDE", "abc", false, false, "ABCDE"},
+        {"column too long refused", "ABCDEF", "abc", false, true, {}},
+        {"trailing blanks beyond the length dropped quietly", "ABCDE   ", "abc", false, false, "ABCDE   "},
+        {"non-ASCII counted as characters", fiveN, "ñññ", false, false, fiveN},
+        {"one non-ASCII character too many", fiveN + "Ñ", "abc", false, true, {}},
+        {"argument too long cut to its parameter", "ABCDEFGHIJ", "abc", true, false, "ABCDE"},
+        {"argument cut by characters", sixEmoji, "abc", true, false, QStringLiteral("😀😀😀😀😀")},
+        {"argument within its parameter but too long for the column", "AB", "abcd", true, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_conn->runNative("DELETE FROM STATION__tbLenProbe");
+        try {
+            if (c.viaProcedure)
+                m_conn->callProcedure("STATION..sp_LenProbe", {c.code, c.shortText});
+            else
+                m_conn->execute("INSERT INTO STATION..tbLenProbe (Code, Short) VALUES (?, ?)", {c.code, c.shortText});
+            EXPECT_FALSE(c.refused);
+            const db::Recordset rs = m_conn->open("SELECT Code FROM STATION..tbLenProbe WHERE Short = ?", {c.shortText});
+            ASSERT_EQ(rs.recordCount(), 1);
+            EXPECT_EQ(rs.text(0), c.stored);
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_TRUE(e.description().startsWith("String or binary data would be truncated in table "
+                                                   "'STATION..tbLenProbe', column '"))
+                << e.what();
+            // Nothing written: neither the statement nor the procedure's
+            // earlier one.
+            EXPECT_EQ(rows(), 0);
+        }
+    }
+}
+
+TEST_F(DeclaredLengthTest, RefusalNamesTheColumnAndUndoesTheWholeStatement)
+{
+    m_conn->execute("INSERT INTO STATION..tbLenProbe (Code) VALUES ('A')");
+    struct Case {
+        const char *sql;
+        const char *column;
+    } cases[] = {
+        {"INSERT INTO STATION..tbLenProbe (Code, Short) VALUES ('B', 'abc'), ('C', 'abcd')", "Short"},
+        {"UPDATE STATION..tbLenProbe SET Code = Code + 'xxxxx'", "Code"},
+    };
+    for (const auto &c : cases) {
+        try {
+            m_conn->execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << c.sql;
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description(), QStringLiteral("String or binary data would be truncated in table "
+                                                      "'STATION..tbLenProbe', column '%1'.")
+                                           .arg(QLatin1String(c.column)));
+        }
+    }
+    const db::Recordset rs = m_conn->open("SELECT Code FROM STATION..tbLenProbe");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(0), "A");
+    // Unlimited texts take anything.
+    const QString big(10000, QLatin1Char('x'));
+    m_conn->execute("UPDATE STATION..tbLenProbe SET Note = ?, Memo = ?", {big, big});
+    EXPECT_EQ(m_conn->open("SELECT Note FROM STATION..tbLenProbe").text(0).size(), 10000);
+}
+
+TEST(ProcedureCatalog, TextParameterMustDeclareItsLength)
+{
+    const auto p = db::ProcedureCatalog::parseSource(
+        "CREATE PROCEDURE STATION..sp_P @A varchar(20), @B nvarchar(MAX), @C char(1) = 'x', @D int AS SELECT 1");
+    ASSERT_EQ(p.parameters.size(), 4);
+    EXPECT_EQ(p.parameters[0].maxLength, 20);
+    EXPECT_EQ(p.parameters[1].maxLength, 0);
+    EXPECT_EQ(p.parameters[2].maxLength, 1);
+    EXPECT_EQ(p.parameters[3].maxLength, 0);
+    try {
+        db::ProcedureCatalog::parseSource("CREATE PROCEDURE STATION..sp_P @Name varchar AS SELECT 1");
+        ADD_FAILURE() << "a bare varchar parameter accepted";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains("@Name")) << e.what();
+    }
+}
+
+TEST_F(DemoDbTest, TextHoldingNulIsRefusedBeforeAnythingRuns)
+{
+    const QString withNul = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+    const auto attempts = {
+        +[](db::Connection &c, const QString &t) { c.execute("INSERT INTO STATION..tbStationLogs (Remarks) VALUES (?)", {t}); },
+        +[](db::Connection &c, const QString &t) { c.open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = ?", {t}); },
+        +[](db::Connection &c, const QString &t) { c.callProcedure("STATION..sp_Save_Station_Logs", {"1", t, "u", "NWX"}); },
+    };
+    for (auto attempt : attempts) {
+        try {
+            attempt(conn(), withNul);
+            ADD_FAILURE() << "NUL accepted";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains("NUL")) << e.what();
+        }
+    }
+    EXPECT_EQ(conn().open("SELECT COUNT(*) FROM STATION..tbStationLogs").integer(0), 0);
+}
+
+// A damaged file is said in words that name it and how to start again, as
+// one kind of error, whether the damage shows at opening or at a read.
+TEST_F(DemoDbTest, ADamagedFileIsNamedWithHowToStartAgain)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *what;
+        std::function<void(QFile &)> damage;
+    } cases[] = {
+        {"not a database at all", [](QFile &f) { f.resize(0); f.write(QByteArray(8192, 'x')); }},
+        {"every page after the first overwritten",
+         [](QFile &f) {
+             const qint64 size = f.size();
+             f.seek(4096);
+             f.write(QByteArray(size - 4096, char(0x5a)));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("damaged.db"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(database().path(), path));
+        {
+            QFile f(path);
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            c.damage(f);
+        }
+        try {
+            auto damaged = hospitaldb::openDemoDatabase(path);
+            damaged->open("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum");
+            ADD_FAILURE() << "read a damaged file";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged) << e.what();
+            EXPECT_TRUE(e.description().contains(path)) << e.what();
+            EXPECT_TRUE(e.description().contains("delete that file")) << e.what();
+        }
+    }
+}
+
+TEST_F(DemoDbTest, AReadOnlyFileIsSaidAtOpening)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the administrator writes to any file: a read-only file cannot be made";
+    QFile(database().path()).setPermissions(QFile::ReadOwner);
+    try {
+        hospitaldb::openDemoDatabase(database().path());
+        ADD_FAILURE() << "opened a read-only file";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains("read-only")) << e.what();
+    }
+    QFile(database().path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The common error box says a damaged file once, in its own words, and
+// ends the program; later failures of the same kind only go to the log.
+TEST(DamagedDatabaseBox, SaidOnceAndTheProgramEnds)
+{
+    ui::ScriptedResponder boxes;
+    QList<int> ends;
+    const auto previous = app::setTerminateHook([&](int code) { ends << code; });
+    const db::DbError damaged(QStringLiteral("The demo database x.db is damaged (database disk image is malformed)."),
+                              QString(), db::DbError::Kind::Damaged);
+    ShowErrorMessage(damaged);
+    ShowErrorMessage(damaged);
+    app::setTerminateHook(previous);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, damaged.description());
+    EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(ends, QList<int>{1});
+}
+
+// A grid shows a date-time of the demo database formatted straight from its
+// text; it must read exactly as the value converted to a date-time does.
+TEST(RecordsetDisplayText, DateTimesReadAsTheirConvertedValue)
+{
+    const QString texts[] = {
+        "2026-12-01 00:00:00",     "2026-12-01 00:00:00.500", "2026-01-09 12:05:07", "2026-02-28 23:59:59.999",
+        "1999-07-04 00:30:00",     "2024-02-29 01:00:00",     "2023-02-29 01:00:00", "2026-13-01 10:00:00",
+        "2026-12-01",              "12/01/2026 08:00:00 AM",  "not a date",          "2026-12-01 24:00:00",
+    };
+    db::Recordset rs(QStringList{"D"});
+    rs.markDateColumn(0);
+    for (const QString &t : texts)
+        rs.appendValue(t);
+    for (int r = 0; r < rs.recordCount(); ++r)
+        EXPECT_EQ(rs.displayText(r, 0), db::Recordset::valueToText(rs.at(r, 0))) << texts[r].toStdString();
+}
