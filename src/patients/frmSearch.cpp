@@ -72,6 +72,10 @@ frmSearch::frmSearch(mdiOrMenu *mainWindow, QWidget *parent)
         w->installEventFilter(this);
     for (QLabel *link : {ui->lblProcedures_0, ui->lblProcedures_1, ui->lblProcedures_2})
         link->setAttribute(Qt::WA_Hover);
+    // The name box takes no digits and only capitals, however the text
+    // comes (typed, pasted, dropped).
+    components::KeyPressFilter().filterBox(ui->txtSearch_0, components::KeyPressFilter::Uppers
+                                                                | components::KeyPressFilter::NoNumbers);
 
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = searchBox(*ui, i);
@@ -446,9 +450,27 @@ void frmSearch::openChartByLink(int link)
     const int row = g->row();
     if (row < 1 || row >= g->rows() || g->textMatrix(row, colAdmNum).trimmed().isEmpty())
         return;
-    frmFinal::open(m_main ? m_main->mdiArea() : nullptr, g->textMatrix(row, colHospNum), g->textMatrix(row, colAdmNum),
-                   pages[link]);
+    frmFinal *chart = frmFinal::open(m_main ? m_main->mdiArea() : nullptr, g->textMatrix(row, colHospNum),
+                                     g->textMatrix(row, colAdmNum), pages[link]);
     search();
+    // The re-search gives the list the focus, which would bring it back over
+    // the chart just opened: the chart ends in front and active.
+    bringChartToFront(chart);
+}
+
+void frmSearch::bringChartToFront(QWidget *chart)
+{
+    if (!chart)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget())) {
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        chart->raise();
+        chart->activateWindow();
+    }
+    chart->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSearch::chartClosed()
@@ -489,18 +511,6 @@ bool frmSearch::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->text() == QLatin1String("'"))
             return true;
-        if (watched == ui->txtSearch_0 && key->text().size() == 1 && !(key->modifiers() & Qt::ControlModifier)) {
-            const components::KeyPressFilter filter;
-            const int code = key->text().at(0).unicode();
-            if (filter.IsNumber(code))
-                return true;
-            const int upper = filter.AllUppers(code);
-            if (upper != code) {
-                QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(upper)));
-                QCoreApplication::sendEvent(watched, &replaced);
-                return true;
-            }
-        }
         if (watched == ui->mshflexList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             choosePatient(ui->mshflexList->row());
             openChart();

@@ -74,6 +74,7 @@ private:
     void onSearchTypeClicked();
     void onSearchBoxFocus(int index);
     void showInquiryMenu(const QPoint &globalPos);
+    static void bringChartToFront(QWidget *chart);
 
     std::unique_ptr<Ui::frmSearch> ui;
     QPointer<mdiOrMenu> m_main;

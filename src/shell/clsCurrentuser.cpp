@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,6 +47,7 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     s.signInIsServerLogin = ini.value(QStringLiteral("database/signInIsServerLogin"), s.connectionString.isEmpty()).toBool();
     s.scrambleKey = ini.value(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey)).toString();
     s.scrambleStartValue = ini.value(QStringLiteral("security/scrambleStartValue"), modEncryption::kDefaultStartValue).toInt();
+    s.userAdminDeptCode = ini.value(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).toString().trimmed();
     return s;
 }
 
@@ -64,6 +66,7 @@ void ConnectionSettings::save(const QString &path) const
     ini.setValue(QStringLiteral("database/signInIsServerLogin"), signInIsServerLogin);
     ini.setValue(QStringLiteral("security/scrambleKey"), scrambleKey);
     ini.setValue(QStringLiteral("security/scrambleStartValue"), scrambleStartValue);
+    ini.setValue(QStringLiteral("security/userAdminDeptCode"), userAdminDeptCode);
 }
 
 QString ConnectionSettings::effectiveDemoFile() const
@@ -203,26 +206,52 @@ void clsCurrentuser::ShowMain()
         m_connected = false;
 }
 
+bool clsCurrentuser::checkRightsAdministrator(const QString &userId, const QString &password)
+{
+    m_rightsAdministrator.clear();
+    // Without a department code every check would be refused by the database
+    // anyway; say no without asking it.
+    if (userId.trimmed().isEmpty() || m_settings.userAdminDeptCode.trimmed().isEmpty())
+        return false;
+    if (!shell::checkUserDepartmentAccess(sqlConnection(), userId, password, m_settings.userAdminDeptCode))
+        return false;
+    m_rightsAdministrator = userId.trimmed();
+    return true;
+}
+
 bool clsCurrentuser::checkusersettings()
 {
+    m_rightsAdministrator.clear();
     QDialog dlg(hwndParentForm);
     dlg.setObjectName(QStringLiteral("frmUserSettingsCheck"));
     dlg.setWindowTitle(QStringLiteral("User Settings"));
     auto *layout = new QVBoxLayout(&dlg);
-    layout->addWidget(new QLabel(QStringLiteral("Enter your password to change user rights (%1):").arg(m_employeeCode), &dlg));
+    auto *caption = new QLabel(QStringLiteral("User rights are edited by a user-rights administrator.\n"
+                                              "Enter the administrator's user ID and password:"),
+                               &dlg);
+    caption->setObjectName(QStringLiteral("lblCaption"));
+    layout->addWidget(caption);
+    auto *form = new QFormLayout;
+    auto *id = new QLineEdit(&dlg);
+    id->setObjectName(QStringLiteral("txtUserID"));
+    id->setMaxLength(20);
     auto *pwd = new QLineEdit(&dlg);
     pwd->setObjectName(QStringLiteral("txtPassword"));
     pwd->setEchoMode(QLineEdit::Password);
-    layout->addWidget(pwd);
+    form->addRow(QStringLiteral("User ID:"), id);
+    form->addRow(QStringLiteral("Password:"), pwd);
+    layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(id, &QLineEdit::returnPressed, pwd, qOverload<>(&QWidget::setFocus));
     QObject::connect(pwd, &QLineEdit::returnPressed, &dlg, &QDialog::accept);
     layout->addWidget(buttons);
+    id->setFocus();
     if (ui::execModal(dlg) != QDialog::Accepted)
         return false;
     try {
-        return shell::checkUserDepartmentAccess(sqlConnection(), m_employeeCode, pwd->text(), PasswordDeptCode).has_value();
+        return checkRightsAdministrator(id->text(), pwd->text());
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return false;

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 frmReportViewer::frmReportViewer(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmReportViewer>())
@@ -58,11 +59,26 @@ void frmReportViewer::showInMainWindow()
         showMaximized();
         return;
     }
+    // Closing the viewer returns to the window it was opened from (the
+    // chart, the user logs), not to whichever child the work area would
+    // pick next.
+    const QPointer<QMdiSubWindow> openedFrom = mdi->activeSubWindow();
     QMdiSubWindow *sub = mdi->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(windowTitle());
     sub->showMaximized();
     mdi->setActiveSubWindow(sub);
+    const QPointer<QMdiArea> area(mdi);
+    const auto giveBack = [area, openedFrom] {
+        if (!area || !openedFrom || openedFrom->isHidden())
+            return;
+        area->setActiveSubWindow(openedFrom);
+        if (QWidget *w = openedFrom->widget())
+            w->setFocus(Qt::OtherFocusReason);
+    };
+    // The work area activates a child of its choosing as the viewer closes;
+    // the opener takes its place once the viewer is gone.
+    connect(sub, &QObject::destroyed, mdi, giveBack);
 }
 
 void frmReportViewer::showEvent(QShowEvent *event)

@@ -31,7 +31,8 @@ public:
 
     // Opens the viewer maximised as a child window of the main window (the
     // top-level window "mdiOrMenu"), or as a window of its own when there is
-    // no main window. The viewer is deleted when it is closed.
+    // no main window. The viewer is deleted when it is closed; the child
+    // window that was active when it opened becomes active again.
     void showInMainWindow();
 
 protected:

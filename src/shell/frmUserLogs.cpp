@@ -9,8 +9,11 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/frmUser.h"
+#include "shell/mdiOrMenu.h"
 #include "ui_frmUserLogs.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <exception>
 
@@ -46,8 +49,7 @@ QPointer<frmUserLogs> &openWindow()
 frmUserLogs::frmUserLogs(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmUserLogs>())
 {
     ui->setupUi(this);
-    // No title bar and no close box: the window closes by its own button.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Window);
     ui->txtEmployeeCode->hide();
 
     ui->cboTransactions->addItems(transactionTypes());
@@ -65,7 +67,12 @@ frmUserLogs::frmUserLogs(QWidget *parent) : QWidget(parent), ui(std::make_unique
     connect(ui->cmdViewTransaction, &QPushButton::clicked, this, &frmUserLogs::viewByTransaction);
     connect(ui->cmdViewUser, &QPushButton::clicked, this, &frmUserLogs::viewByUser);
     connect(ui->cmdSearchEmployee, &QPushButton::clicked, this, &frmUserLogs::searchEmployee);
-    connect(ui->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmdClose, &QPushButton::clicked, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
 
     // The logs are dated by the server, so the pickers start at the server's
     // date, not the desktop's.
@@ -90,13 +97,34 @@ frmUserLogs::~frmUserLogs() = default;
 frmUserLogs *frmUserLogs::showWindow(QWidget *owner)
 {
     QPointer<frmUserLogs> &window = openWindow();
+    auto *main = qobject_cast<mdiOrMenu *>(owner);
+    QMdiArea *area = main ? main->mdiArea() : nullptr;
     if (!window) {
-        window = new frmUserLogs(owner);
+        window = new frmUserLogs(area ? nullptr : owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        if (area) {
+            // A child of the work area with a title bar to move it by: it
+            // covers neither the menu bar nor the toolbar and cannot be lost
+            // behind the main window. It closes by its own button.
+            QMdiSubWindow *sub =
+                area->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->adjustSize();
+            const QSize room = area->viewport()->size();
+            sub->move(qMax(0, (room.width() - sub->width()) / 2), qMax(0, (room.height() - sub->height()) / 2));
+        }
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        sub->showNormal();
+        if (area)
+            area->setActiveSubWindow(sub);
+        sub->raise();
+        window->show();
+    } else {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
     return window;
 }
 

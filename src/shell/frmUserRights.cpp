@@ -8,10 +8,17 @@
 #include "shell/NurseUsers.h"
 #include "shell/Session.h"
 #include "shell/UserRights.h"
+#include "shell/clsCurrentuser.h"
 
 #include <QListWidget>
 
-frmUserRights::frmUserRights(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::frmUserRights>())
+frmUserRights::frmUserRights(QWidget *parent)
+    : frmUserRights(gSession ? gSession->rightsAdministrator() : QString(), parent)
+{
+}
+
+frmUserRights::frmUserRights(const QString &administratorCode, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmUserRights>()), m_administrator(administratorCode.trimmed())
 {
     ui->setupUi(this);
 
@@ -127,10 +134,15 @@ QString frmUserRights::rightsTextOfTicks() const
 
 void frmUserRights::save()
 {
+    if (m_administrator.isEmpty()) {
+        ::ui::msgBox(QStringLiteral("User rights can only be saved by a user-rights administrator."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Exclamation, QStringLiteral("Notification"));
+        return;
+    }
     try {
         shell::connection().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
                                           {ui->txtEmployeeID->text().trimmed(), rightsTextOfTicks(),
-                                           shell::employeeCode()});
+                                           m_administrator});
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return;

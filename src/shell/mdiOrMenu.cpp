@@ -5,6 +5,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyboardLocks.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/Assistant.h"
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -354,6 +356,9 @@ void mdiOrMenu::buildStatusBar()
     m_panels[7]->setText(QStringLiteral("Server Name"));
     m_panels[3]->setText(QStringLiteral("CAPS"));
     m_panels[4]->setText(QStringLiteral("NUM"));
+    // A lock key pressed anywhere in the program shows at once; one changed
+    // while another program had the keyboard shows at the next clock tick.
+    qApp->installEventFilter(this);
     // Clock and date panels show the desktop's local time.
     auto *clock = new QTimer(this);
     clock->setObjectName(QStringLiteral("tmrStatusClock"));
@@ -361,6 +366,7 @@ void mdiOrMenu::buildStatusBar()
         const QDateTime now = QDateTime::currentDateTime();
         m_panels[5]->setText(QLocale::c().toString(now.time(), QStringLiteral("h:mm AP")));
         m_panels[6]->setText(QLocale::c().toString(now.date(), QStringLiteral("M/d/yyyy")));
+        refreshLockPanels();
     };
     connect(clock, &QTimer::timeout, this, tick);
     tick();
@@ -437,6 +443,35 @@ QAction *mdiOrMenu::toolbarMenuItem(const QString &key) const
 QString mdiOrMenu::panelText(int panel) const
 {
     return panel >= 1 && panel <= m_panels.size() ? m_panels[panel - 1]->text() : QString();
+}
+
+bool mdiOrMenu::panelLit(int panel) const
+{
+    return panel >= 1 && panel <= m_panels.size() && m_panels[panel - 1]->isEnabled();
+}
+
+void mdiOrMenu::refreshLockPanels()
+{
+    const ui::KeyboardLocks locks = ui::keyboardLocks();
+    const auto show = [](QLabel *panel, const std::optional<bool> &on, const QString &key) {
+        // Greyed out unless the key is known to be on: never a wrong state.
+        panel->setEnabled(on.value_or(false));
+        panel->setToolTip(!on ? QStringLiteral("The state of %1 is not known here.").arg(key)
+                              : *on ? QStringLiteral("%1 is on.").arg(key)
+                                    : QStringLiteral("%1 is off.").arg(key));
+    };
+    show(m_panels[3], locks.capsLock, QStringLiteral("Caps Lock"));
+    show(m_panels[4], locks.numLock, QStringLiteral("Num Lock"));
+}
+
+bool mdiOrMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            refreshLockPanels();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString mdiOrMenu::panelToolTip(int panel) const
@@ -853,6 +888,7 @@ void mdiOrMenu::loadAgent()
         return;
     m_agent = new Assistant(QLatin1String(Assistant::kCharacterId),
                             app::resourcesFolder() + QLatin1Char('/') + QLatin1String(Assistant::kPictureFile), this);
+    m_agent->setWorkArea(m_mdi);
     connect(m_agent, &Assistant::DblClick, m_polls, &AlertPolls::Agent1_DblClick);
 }
 
