@@ -256,7 +256,13 @@ QList<QRect> Assistant::controlsToKeepClear() const
         active = m_area->subWindowList().last();
     if (!active || !active->widget())
         return controls;
-    for (QWidget *w : active->widget()->findChildren<QWidget *>()) {
+    return controlsOf(active->widget());
+}
+
+QList<QRect> Assistant::controlsOf(const QWidget *window)
+{
+    QList<QRect> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
         const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
                              || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
                              || qobject_cast<QTabBar *>(w);

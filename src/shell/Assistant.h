@@ -75,6 +75,9 @@ public:
     // covering as little of `controls` as possible, the lower right corner
     // first; kept inside `screen`.
     static QPoint clearPlace(const QSize &size, const QRect &area, const QList<QRect> &controls, const QRect &screen);
+    // The controls of a window that the character keeps clear of (buttons,
+    // boxes, drop-downs, tab bars), in global coordinates.
+    static QList<QRect> controlsOf(const QWidget *window);
     // Places the character again by the rules above.
     void place();
     // True once the nurse has dragged the character.

@@ -69,16 +69,13 @@ void frmReportViewer::showInMainWindow()
     sub->showMaximized();
     mdi->setActiveSubWindow(sub);
     const QPointer<QMdiArea> area(mdi);
-    const auto giveBack = [area, openedFrom] {
+    m_giveBack = [area, openedFrom] {
         if (!area || !openedFrom || openedFrom->isHidden())
             return;
         area->setActiveSubWindow(openedFrom);
         if (QWidget *w = openedFrom->widget())
             w->setFocus(Qt::OtherFocusReason);
     };
-    // The work area activates a child of its choosing as the viewer closes;
-    // the opener takes its place once the viewer is gone.
-    connect(sub, &QObject::destroyed, mdi, giveBack);
 }
 
 void frmReportViewer::showEvent(QShowEvent *event)
@@ -93,4 +90,10 @@ void frmReportViewer::closeEvent(QCloseEvent *event)
     // viewer's; this viewer's pages go with the window.
     ReleaseReport();
     event->accept();
+    // The work area activates a child of its choosing as the viewer closes;
+    // the opener takes its place right after.
+    if (m_giveBack) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            QMetaObject::invokeMethod(sub->mdiArea(), m_giveBack, Qt::QueuedConnection);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -46,4 +47,6 @@ private:
     bool m_showGroupTree = false;
     bool m_directPrint = false;
     bool m_loaded = false;
+    // Makes the child window the viewer was opened from active again.
+    std::function<void()> m_giveBack;
 };

@@ -2,10 +2,12 @@
 
 #include "platform/app/Folders.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyboardLocks.h"
 #include "shell/Components.h"
 #include "shell/Reports.h"
 #include "shell/SelectedPatient.h"
 #include "shell/clsCurrentuser.h"
+#include "shell/frmReportViewer.h"
 #include "shell/frmUserRights.h"
 #include "shell/mdiOrMenu.h"
 #include "shell/report/ReportEngine.h"
@@ -17,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -553,4 +556,99 @@ TEST_F(Menus, TheWindowMenuListsTheChildWindows)
     for (QAction *a : window->actions())
         titles << a->text();
     EXPECT_EQ(titles, QStringList({"Patient List", "Discharged List"}));
+}
+
+namespace {
+
+class MainWindowPlaces : public Menus {
+protected:
+    void SetUp() override
+    {
+        Menus::SetUp();
+        main->resize(1366, 768);
+        main->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        ui::setKeyboardLocksReader(nullptr);
+        Menus::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowPlaces, UserLogsOpenAsAMovableChildInsideTheWorkArea)
+{
+    item("mnuLogs")->trigger();
+    QMdiSubWindow *sub = nullptr;
+    for (QMdiSubWindow *s : main->mdiArea()->subWindowList())
+        if (s->widget() && s->widget()->objectName() == QLatin1String("frmUserLogs"))
+            sub = s;
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub);
+    // A title bar to move it by, and wholly inside the work area.
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(sub->geometry())) ;
+    // Opening it again brings the same window forward.
+    item("mnuLogs")->trigger();
+    int count = 0;
+    for (QMdiSubWindow *s : main->mdiArea()->subWindowList())
+        count += s->widget() && s->widget()->objectName() == QLatin1String("frmUserLogs");
+    EXPECT_EQ(count, 1);
+    // Its own Close button closes the child window.
+    sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowPlaces, AClosedReportViewerGivesTheFocusBackToTheWindowItWasOpenedFrom)
+{
+    // Two children: the one opened last (the "chart") opens the viewer.
+    auto *list = new QWidget;
+    auto *chart = new QWidget;
+    main->mdiArea()->addSubWindow(list)->show();
+    QMdiSubWindow *chartSub = main->mdiArea()->addSubWindow(chart);
+    chartSub->show();
+    main->mdiArea()->setActiveSubWindow(chartSub);
+    ASSERT_EQ(main->mdiArea()->activeSubWindow(), chartSub);
+    auto *viewer = new frmReportViewer;
+    viewer->showInMainWindow();
+    ASSERT_EQ(viewer->parentWidget()->parentWidget()->parentWidget(), main->mdiArea());
+    ASSERT_NE(main->mdiArea()->activeSubWindow(), chartSub);
+    QPointer<QWidget> vsub = viewer->parentWidget();
+    vsub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vsub.isNull());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), chartSub);
+}
+
+TEST_F(MainWindowPlaces, CapsAndNumPanelsFollowTheLockKeys)
+{
+    ui::KeyboardLocks locks;
+    ui::setKeyboardLocksReader([&locks] { return locks; });
+    struct Case {
+        std::optional<bool> caps, num;
+        bool capsLit, numLit;
+    } cases[] = {
+        {true, false, true, false},
+        {false, true, false, true},
+        {std::nullopt, std::nullopt, false, false},  // the platform cannot say: greyed, never a wrong state
+    };
+    for (const Case &c : cases) {
+        locks = {c.caps, c.num};
+        main->refreshLockPanels();
+        EXPECT_EQ(main->panelLit(4), c.capsLit);
+        EXPECT_EQ(main->panelLit(5), c.numLit);
+        EXPECT_EQ(main->panelText(4), "CAPS");
+        EXPECT_EQ(main->panelText(5), "NUM");
+    }
+    // Releasing Caps Lock anywhere in the program shows at once.
+    locks = {true, true};
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(main->mdiArea(), &release);
+    EXPECT_TRUE(main->panelLit(4));
+    EXPECT_TRUE(main->panelLit(5));
 }
