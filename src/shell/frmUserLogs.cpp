@@ -13,7 +13,6 @@
 #include "ui_frmUserLogs.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <exception>
 
@@ -67,12 +66,7 @@ frmUserLogs::frmUserLogs(QWidget *parent) : QWidget(parent), ui(std::make_unique
     connect(ui->cmdViewTransaction, &QPushButton::clicked, this, &frmUserLogs::viewByTransaction);
     connect(ui->cmdViewUser, &QPushButton::clicked, this, &frmUserLogs::viewByUser);
     connect(ui->cmdSearchEmployee, &QPushButton::clicked, this, &frmUserLogs::searchEmployee);
-    connect(ui->cmdClose, &QPushButton::clicked, this, [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ui->cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // The logs are dated by the server, so the pickers start at the server's
     // date, not the desktop's.
@@ -98,33 +92,25 @@ frmUserLogs *frmUserLogs::showWindow(QWidget *owner)
 {
     QPointer<frmUserLogs> &window = openWindow();
     auto *main = qobject_cast<mdiOrMenu *>(owner);
-    QMdiArea *area = main ? main->mdiArea() : nullptr;
     if (!window) {
-        window = new frmUserLogs(area ? nullptr : owner);
+        window = new frmUserLogs(owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        if (area) {
-            // A child of the work area with a title bar to move it by: it
-            // covers neither the menu bar nor the toolbar and cannot be lost
-            // behind the main window. It closes by its own button.
-            QMdiSubWindow *sub =
-                area->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->adjustSize();
-            const QSize room = area->viewport()->size();
-            sub->move(qMax(0, (room.width() - sub->width()) / 2), qMax(0, (room.height() - sub->height()) / 2));
+        // A dialog window of the main window: a title bar to move it by, it
+        // stays above the main window (it cannot be lost behind it on a
+        // click), and it opens in the middle of the work area, clear of the
+        // menu bar and the toolbar.
+        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window->adjustSize();
+        if (QMdiArea *area = main ? main->mdiArea() : nullptr) {
+            const QRect room(area->mapToGlobal(QPoint(0, 0)), area->size());
+            QRect placed(QPoint(0, 0), window->size().boundedTo(room.size()));
+            placed.moveCenter(room.center());
+            window->setGeometry(placed);
         }
     }
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-        sub->showNormal();
-        if (area)
-            area->setActiveSubWindow(sub);
-        sub->raise();
-        window->show();
-    } else {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+    window->show();
+    window->raise();
+    window->activateWindow();
     return window;
 }
 

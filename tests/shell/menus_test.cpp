@@ -578,29 +578,30 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowPlaces, UserLogsOpenAsAMovableChildInsideTheWorkArea)
+TEST_F(MainWindowPlaces, UserLogsOpenAsAMovableWindowInsideTheWorkArea)
 {
     item("mnuLogs")->trigger();
-    QMdiSubWindow *sub = nullptr;
-    for (QMdiSubWindow *s : main->mdiArea()->subWindowList())
-        if (s->widget() && s->widget()->objectName() == QLatin1String("frmUserLogs"))
-            sub = s;
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sub);
-    // A title bar to move it by, and wholly inside the work area.
-    EXPECT_TRUE(sub->windowFlags() & Qt::WindowTitleHint);
-    EXPECT_FALSE(sub->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(sub->geometry())) ;
+    QWidget *logs = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmUserLogs") && w->isVisible())
+            logs = w;
+    ASSERT_NE(logs, nullptr);
+    // A dialog of the main window (kept above it) with a title bar to move
+    // it by, placed wholly inside the work area.
+    EXPECT_EQ(logs->parentWidget(), main.get());
+    EXPECT_EQ(logs->windowType(), Qt::Dialog);
+    EXPECT_TRUE(logs->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(logs->windowFlags() & Qt::FramelessWindowHint);
+    const QRect work(main->mdiArea()->mapToGlobal(QPoint(0, 0)), main->mdiArea()->size());
+    EXPECT_TRUE(work.contains(logs->geometry())) << logs->geometry().x() << "," << logs->geometry().y();
     // Opening it again brings the same window forward.
     item("mnuLogs")->trigger();
     int count = 0;
-    for (QMdiSubWindow *s : main->mdiArea()->subWindowList())
-        count += s->widget() && s->widget()->objectName() == QLatin1String("frmUserLogs");
+    for (QWidget *w : QApplication::topLevelWidgets())
+        count += w->objectName() == QLatin1String("frmUserLogs") && w->isVisible();
     EXPECT_EQ(count, 1);
-    // Its own Close button closes the child window.
-    sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    logs->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_FALSE(logs->isVisible());
 }
 
 TEST_F(MainWindowPlaces, AClosedReportViewerGivesTheFocusBackToTheWindowItWasOpenedFrom)
