@@ -65,7 +65,7 @@ QString frmUserRights::rightNumberOfLine(const QString &line)
 void frmUserRights::loadCatalogue()
 {
     ui->lstRights->clear();
-    try {
+    ::ui::guarded([&] {
         db::Recordset rs = shell::connection().open(
             QStringLiteral("Select * From  STATION..tbNurseUserSettings Where Status = 'A'"));
         for (; !rs.eof(); rs.moveNext()) {
@@ -75,9 +75,7 @@ void frmUserRights::loadCatalogue()
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmUserRights::pickEmployee(const QString &employeeCode, const QString &employeeName)
@@ -85,12 +83,9 @@ void frmUserRights::pickEmployee(const QString &employeeCode, const QString &emp
     ui->txtEmployeeID->setText(employeeCode);
     ui->txtEmployee->setText(employeeName);
     setAllTicks(false);
-    try {
-        tickRightsOf(employeeCode);
-    } catch (const db::DbError &e) {
+    if (!::ui::guarded([&] { tickRightsOf(employeeCode); })) {
         // Ticks that do not show the stored rights must not be saved.
         setAllTicks(false);
-        ShowErrorMessage(e);
         return;
     }
     ui->fmeUsers->setVisible(false);
@@ -139,14 +134,12 @@ void frmUserRights::save()
                      ::ui::Icon::Exclamation, QStringLiteral("Notification"));
         return;
     }
-    try {
+    const bool saved = ::ui::guarded([&] {
         shell::connection().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
-                                          {ui->txtEmployeeID->text().trimmed(), rightsTextOfTicks(),
-                                           m_administrator});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+                                          {ui->txtEmployeeID->text().trimmed(), rightsTextOfTicks(), m_administrator});
+    });
+    if (!saved)
         return;
-    }
     ::ui::msgBox(QStringLiteral("User rights successfully updated."), ::ui::Buttons::Ok, ::ui::Icon::Information,
                  QStringLiteral("Notification"));
     accept();

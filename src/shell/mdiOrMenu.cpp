@@ -18,6 +18,7 @@
 #include "shell/Settings.h"
 #include "shell/UserRights.h"
 #include "shell/Version.h"
+#include "shell/WindowNames.h"
 #include "shell/clsParameters.h"
 #include "shell/frmReport.h"
 #include "shell/frmTransaction_UserValidation.h"
@@ -101,11 +102,11 @@ struct ReportItem {
 const ReportItem *reportItem(const QString &item)
 {
     static const ReportItem items[] = {
-        {"mnuDetailed", "18", "Sorry, you don't have access right to view Detailed Income Report!",
+        {"mnuDetailed", rights::DetailedIncomeReport, "Sorry, you don't have access right to view Detailed Income Report!",
          "Enter Report Date for Income Report", Preparation::None, "Nurse_Station_Income_Detailed.RPT",
          "Income Report (Detailed)", false,
          [](const ReportValues &v) { return QVariantList{v.dateFrom, v.dateTo, gStationCode, gIsShowAmount}; }},
-        {"mnuSummary", "21", "Sorry,you don't have access right to view Summary Income Report!",
+        {"mnuSummary", rights::SummaryIncomeReport, "Sorry,you don't have access right to view Summary Income Report!",
          "Enter Report Date for Income Report", Preparation::None, "Nurse_Station_Income_Summary.RPT",
          "Income Report (Summary)", false,
          [](const ReportValues &v) { return QVariantList{v.dateFrom, v.dateTo, gStationCode, gIsShowAmount}; }},
@@ -209,6 +210,8 @@ QTimer *mdiOrMenu::timer(const QString &name) const
 
 void mdiOrMenu::setOpener(const QString &windowName, Opener opener)
 {
+    if (opener)
+        shell::checkOpenerName(QStringLiteral("mdiOrMenu::setOpener"), windowName);
     if (windowName == QLatin1String("frmSearch")) {
         showPatientList = std::move(opener);
         return;
@@ -233,13 +236,7 @@ bool mdiOrMenu::openWindow(const QString &windowName)
         notAvailableYet(functionOfWindow(windowName));
         return false;
     }
-    try {
-        open(*this);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    ui::guarded([&] { open(*this); });
     return true;
 }
 
@@ -735,7 +732,7 @@ void mdiOrMenu::mnuChargeSlip_Click()
     if (!frmTransaction_UserValidation::ask(this, 0))
         return;
     try {
-        if (!CheckUserRight(QStringLiteral("20"), gValidatedUserId)) {
+        if (!CheckUserRight(rights::ChargeSlipSetting, gValidatedUserId)) {
             ui::msgBox(QStringLiteral("Sorry, you don't have access right for Charge Slip Setting!"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -772,7 +769,7 @@ void mdiOrMenu::mnuRecvbles_Click()
 {
     gCanPrintReport = true;
     try {
-        if (!CheckUserRight(QStringLiteral("13"))) {
+        if (!CheckUserRight(rights::ReceivableUpdate)) {
             ui::msgBox(QStringLiteral("Sorry, you don't have access right for Receivable Entry!"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -790,7 +787,8 @@ void mdiOrMenu::mnuRecvbles_Click()
 
 void mdiOrMenu::mnuCF4_Click()
 {
-    try {
+    // Nothing follows the handler: a return inside leaves the item.
+    ui::guarded([&] {
         if (!gSession)
             throw std::runtime_error("Nobody is signed in.");
         clsCF4 &cf4 = gSession->getKelvorclasses().getClsCF4();
@@ -804,17 +802,13 @@ void mdiOrMenu::mnuCF4_Click()
         cf4.ReportPath = app::reportsFolder();
         cf4.EmployeeCode = gSession->EmployeeCode();
         cf4.ShowEntry(this);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void mdiOrMenu::mnuAssessment_Click()
 {
     try {
-        if (!CheckUserRight(QStringLiteral("9"))) {
+        if (!CheckUserRight(rights::CashAssessment)) {
             ui::msgBox(QStringLiteral("Sorry, you don't have access right for Assessment Entry!"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -848,7 +842,8 @@ void mdiOrMenu::printReport(const QString &item)
     const ReportItem *r = reportItem(item);
     if (!r)
         return;
-    try {
+    // Nothing follows the handler: a return inside leaves the item.
+    ui::guarded([&] {
         if (*r->right && !CheckUserRight(QLatin1String(r->right))) {
             ui::msgBox(QLatin1String(r->refusal), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -875,11 +870,7 @@ void mdiOrMenu::printReport(const QString &item)
         }
         OpenCrystalReport(reportTemplatePath(QLatin1String(r->templateFile)), r->parameters(values));
         ShowCrystalReport(r->groupTree, QLatin1String(r->caption), false, false);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void mdiOrMenu::loadAgent()

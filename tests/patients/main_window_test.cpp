@@ -1,11 +1,14 @@
 #include "PatientsFixture.h"
 
 #include "patients/Patients.h"
+#include "platform/app/ProgramLog.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/Assistant.h"
 #include "shell/mdiOrMenu.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -164,6 +167,48 @@ TEST_F(InTheMainWindow, TheAssistantCoversNoSideButtonOfTheChart)
                     << b->objectName().toStdString() << " " << b->text().toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A window name that is no window of the program is reported where the
+// opener is registered (a typo would otherwise show "not available yet"
+// without a word); known names pass silently and nothing stops.
+TEST_F(InTheMainWindow, OpenersUnderUnknownNamesAreReportedInTheProgramLog)
+{
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("program.log"));
+    app::setProgramLogPath(logPath);
+    const auto logged = [&logPath] {
+        QFile f(logPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const struct {
+        const char *name;
+        bool chart;
+        bool reported;
+    } cases[] = {
+        {"frmSerch", false, true},         {"frmDischargeComm", false, false},
+        {"frmChrage", true, true},         {"frmCharge", true, false},
+        {"frmPTRequestEntry", true, false}, {"frmHBPSCaseRate", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        if (c.chart) {
+            patients::setChartOpener(name, [](frmFinal &, const patients::ChartLaunch &) {});
+            EXPECT_TRUE(bool(patients::chartOpener(name)));  // registered all the same
+            patients::setChartOpener(name, nullptr);
+        } else {
+            mdiOrMenu::setOpener(name, [](mdiOrMenu &) {});
+            EXPECT_TRUE(bool(mdiOrMenu::opener(name)));
+            mdiOrMenu::setOpener(name, nullptr);
+        }
+        EXPECT_EQ(logged().contains(QLatin1Char('"') + name + QLatin1Char('"')), c.reported);
+    }
+    app::setProgramLogPath(QString());
 }
 
 } // namespace

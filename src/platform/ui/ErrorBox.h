@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace db {
 class DbError;
@@ -15,3 +16,14 @@ void ShowErrorMessage(const QString &description);
 void ShowErrorMessage(const std::exception &error);
 // The database's description; the failed statement goes to the program log.
 void ShowErrorMessage(const db::DbError &error);
+
+namespace ui {
+
+// The one error policy of the windows' handlers: runs the handler and shows
+// the common error box for any exception it lets out (a database error with
+// its description, any other with its text). Answers true when the handler
+// ran to its end, false when it failed and the box was shown. For example:
+//     ui::guarded([&] { saveHeightAndWeight(conn, ...); });
+bool guarded(const std::function<void()> &handler);
+
+} // namespace ui
