@@ -39,7 +39,7 @@ FROM PATIENT_DATA..tbPatient P
 INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 LEFT OUTER JOIN PATIENT_DATA..tbPatient2 X ON X.IDNum = P.IDNum
 WHERE (@SearchType = 'A'
-       OR (P.StationID = (SELECT TOP 1 CASE WHEN UPPER(RTRIM(ISNULL(clientname, ''))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
+       OR (P.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
                           FROM PATIENT_DATA..tbHospitalInfo)
            AND P.StationAcknowledged IS NOT NULL
            AND (P.DcrDate IS NULL OR P.BillingDate IS NULL)))
@@ -54,7 +54,7 @@ SELECT O.HospNum, O.IDNum,
 FROM PATIENT_DATA..tbOutPatient O
 INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
 WHERE (@SearchType = 'A'
-       OR (O.StationID = (SELECT TOP 1 CASE WHEN UPPER(RTRIM(ISNULL(clientname, ''))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
+       OR (O.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
                           FROM PATIENT_DATA..tbHospitalInfo)
            AND O.DcrDate IS NULL))
   AND M.LastName LIKE REPLACE(REPLACE(REPLACE(@LastName, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
