@@ -4,6 +4,7 @@
 #include "orders/Orders.h"
 #include "patients/Patients.h"
 #include "results/Results.h"
+#include "platform/ui/InputDefaults.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/frmSplash.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nursing-station"));
+    ui::installInputDefaults();
 
     // The subsystems register their components and the windows the main
     // window opens for them.

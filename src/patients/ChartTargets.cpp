@@ -1,6 +1,8 @@
 #include "patients/ChartTargets.h"
 
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/WindowNames.h"
 
 #include <QHash>
 
@@ -38,10 +40,12 @@ QList<QPair<QString, QString>> PatientHeader::boxes() const
 
 void setChartOpener(const QString &windowName, ChartOpener opener)
 {
-    if (opener)
+    if (opener) {
+        shell::checkOpenerName(QStringLiteral("patients::setChartOpener"), windowName);
         openers().insert(windowName, std::move(opener));
-    else
+    } else {
         openers().remove(windowName);
+    }
 }
 
 ChartOpener chartOpener(const QString &windowName)
@@ -82,7 +86,9 @@ bool openChartWindow(frmFinal &chart, const ChartLaunch &launch)
                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
         return false;
     }
-    opener(chart, launch);
+    // The opened window's failure shows the common error box, as the main
+    // window's openers do, rather than escaping the chart's handler.
+    ui::guarded([&] { opener(chart, launch); });
     return true;
 }
 

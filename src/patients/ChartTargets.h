@@ -55,7 +55,8 @@ void setChartOpener(const QString &windowName, ChartOpener opener);
 ChartOpener chartOpener(const QString &windowName);
 
 // Runs the window's opener; until its subsystem registers one, a box says
-// which function is not available yet. Answers whether an opener ran.
+// which function is not available yet. Errors of the window are shown in the
+// common error box (ui::guarded). Answers whether an opener ran.
 bool openChartWindow(frmFinal &chart, const ChartLaunch &launch);
 
 // The function a window stands for, as the "not available yet" box names it.

@@ -541,12 +541,12 @@ void frmFinal::onTabChanged(int page)
     try {
         switch (page) {
         case 2:
-            if (!CheckUserRight(QStringLiteral("10"))) {
+            if (!CheckUserRight(rights::ViewResults)) {
                 info(QStringLiteral("Sorry, you don't have access right to View Results."));
                 selectFirstPage();
                 return;
             }
-            gCanPrintReport = CheckUserRight(QStringLiteral("16"));
+            gCanPrintReport = CheckUserRight(rights::PrintResults);
             if (gReloadXrayResults) {
                 run(pages.GetXrayResults);
                 gReloadXrayResults = false;
@@ -562,7 +562,7 @@ void frmFinal::onTabChanged(int page)
             run(pages.GetNurseNotes);
             break;
         case 5:
-            if (!CheckUserRight(QStringLiteral("11"))) {
+            if (!CheckUserRight(rights::PatientProfile)) {
                 info(QStringLiteral("Sorry, you don't have access right to Update Patient Profile."));
                 selectFirstPage();
                 return;
@@ -576,7 +576,7 @@ void frmFinal::onTabChanged(int page)
             }
             break;
         case 7:
-            if (!CheckUserRight(QStringLiteral("12"))) {
+            if (!CheckUserRight(rights::ScheduleOperation)) {
                 info(QStringLiteral("Sorry, you don't have access right to Schedule Operation."));
                 selectFirstPage();
                 return;
@@ -655,12 +655,12 @@ bool frmFinal::handleFunctionKey(int qtKey)
             reloadHeader();
             return true;
         case Qt::Key_F6:
-            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to Request Medicines.")))
+            if (refuseWithoutRight(rights::RequestExams, QStringLiteral("Sorry, you don't have access right to Request Medicines.")))
                 return true;
             OpenPharmacyEntry();
             return true;
         case Qt::Key_F7:
-            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to request from Central Supplies.")))
+            if (refuseWithoutRight(rights::RequestExams, QStringLiteral("Sorry, you don't have access right to request from Central Supplies.")))
                 return true;
             CSR();
             return true;
@@ -670,7 +670,7 @@ bool frmFinal::handleFunctionKey(int qtKey)
             return true;
         case Qt::Key_F9:
             // Only through the Discharge Order button's own gate.
-            if (refuseWithoutRight("6", QStringLiteral("Sorry, you don't have access right to Send Clearance/Discharge Order.")))
+            if (refuseWithoutRight(rights::DietAndDischargeOrder, QStringLiteral("Sorry, you don't have access right to Send Clearance/Discharge Order.")))
                 return true;
             openDischargeOrder();
             return true;
@@ -678,7 +678,7 @@ bool frmFinal::handleFunctionKey(int qtKey)
             patients::openChartWindow(*this, launchFor(QStringLiteral("ValidateICDCode")));
             return true;
         case Qt::Key_F11:
-            if (refuseWithoutRight("19", QStringLiteral("Sorry, you don't have access right to View Statement Of Account.")))
+            if (refuseWithoutRight(rights::StatementOfAccount, QStringLiteral("Sorry, you don't have access right to View Statement Of Account.")))
                 return true;
             StatementOfAccount();
             return true;
@@ -696,7 +696,7 @@ bool frmFinal::handleFunctionKey(int qtKey)
 
 void frmFinal::StatementOfAccount()
 {
-    gCanPrintReport = CheckUserRight(QStringLiteral("17"));
+    gCanPrintReport = CheckUserRight(rights::PrintStatementOfAccount);
     const ChartPatientContext &p = m_patient;
     components::AccountRecord account;
     if (p.admission) {
@@ -812,17 +812,17 @@ void frmFinal::cmdNextPatient_Click(int index)
             openHeightWeight();
             break;
         case btnPharmacy:
-            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to Request Medicines.")))
+            if (refuseWithoutRight(rights::RequestExams, QStringLiteral("Sorry, you don't have access right to Request Medicines.")))
                 return;
             openPharmacyMenu(QStringLiteral("PH"));
             break;
         case btnCentralSupply:
-            if (refuseWithoutRight("1", QStringLiteral("Sorry, you don't have access right to Request Central Supplies.")))
+            if (refuseWithoutRight(rights::RequestExams, QStringLiteral("Sorry, you don't have access right to Request Central Supplies.")))
                 return;
             openPharmacyMenu(QStringLiteral("CS"));
             break;
         case btnChangeDiet:
-            if (refuseWithoutRight("6", QStringLiteral("Sorry,you don't have access right to Post New Diet!"), kMessage))
+            if (refuseWithoutRight(rights::DietAndDischargeOrder, QStringLiteral("Sorry,you don't have access right to Post New Diet!"), kMessage))
                 return;
             changeDiet();
             break;
@@ -830,17 +830,17 @@ void frmFinal::cmdNextPatient_Click(int index)
             openRoomTransfer();
             break;
         case btnPostCharges:
-            if (refuseWithoutRight("3", QStringLiteral("Sorry, you don't have access right to Post Charges.")))
+            if (refuseWithoutRight(rights::PostCharges, QStringLiteral("Sorry, you don't have access right to Post Charges.")))
                 return;
             OpenPostCharges();
             break;
         case btnDischargeOrder:
-            if (refuseWithoutRight("6", QStringLiteral("Sorry, you don't have access right to Send Clearance/Discharge Order.")))
+            if (refuseWithoutRight(rights::DietAndDischargeOrder, QStringLiteral("Sorry, you don't have access right to Send Clearance/Discharge Order.")))
                 return;
             openDischargeOrder();
             break;
         case btnCashAssessment:
-            if (refuseWithoutRight("9", QStringLiteral("Sorry, you don't have access right for Assessment Entry.")))
+            if (refuseWithoutRight(rights::CashAssessment, QStringLiteral("Sorry, you don't have access right for Assessment Entry.")))
                 return;
             OpenCashAssessment();
             break;
@@ -868,7 +868,7 @@ void frmFinal::cmdNextPatient_Click(int index)
             openClinicalAssessment();
             break;
         case btnCheckData:
-            if (refuseWithoutRight("8", QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis/Chief Complaints.")))
+            if (refuseWithoutRight(rights::AdmittingDiagnosis, QStringLiteral("Sorry, you don't have access right to enter Admitting Diagnosis/Chief Complaints.")))
                 return;
             openCheckData();
             break;
@@ -997,7 +997,7 @@ void frmFinal::changeDiet()
 
 void frmFinal::openRoomTransfer()
 {
-    if (!CheckUserRight(QStringLiteral("4")) && !CheckUserRight(QStringLiteral("5"))) {
+    if (!CheckUserRight(rights::Discharge) && !CheckUserRight(rights::RoomTransfer)) {
         info(QStringLiteral("Sorry,you don't have access right to Discharge and Transfer Room of Patient!"), kMessage);
         return;
     }

@@ -1,6 +1,7 @@
 #include "patients/frmHtWt.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Session.h"
 #include "shell/StationLog.h"
@@ -8,6 +9,7 @@
 #include "ui_frmHtWt.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 frmHtWt::frmHtWt(const QString &admissionId, const QString &height, const QString &weight, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::frmHtWt>()),
@@ -18,6 +20,11 @@ frmHtWt::frmHtWt(const QString &admissionId, const QString &height, const QStrin
     ui->txtHeight_0->setText(weight);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+    // Only the number characters enter the two boxes, however the text comes
+    // (typed, pasted, dropped); a typed quote is dropped like everywhere in
+    // the window, a pasted one is refused with the other characters.
+    for (QLineEdit *box : {ui->txtHeight_0, ui->txtHeight_1})
+        ::ui::KeyFilter::install(box, ::ui::KeyFilter::NoQuote, &::ui::KeyFilter::isNumberChar);
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmHtWt::save);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -36,8 +43,7 @@ QString frmHtWt::weight() const
 
 bool frmHtWt::acceptsKey(QChar typed)
 {
-    const ushort c = typed.unicode();
-    return (c >= 46 && c <= 57) || c == 8;
+    return ::ui::KeyFilter::isNumberChar(typed) || typed.unicode() == 8;
 }
 
 bool frmHtWt::eventFilter(QObject *watched, QEvent *event)
@@ -46,9 +52,6 @@ bool frmHtWt::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const QString typed = key->text();
         if (typed == QLatin1String("'"))
-            return true;
-        if ((watched == ui->txtHeight_0 || watched == ui->txtHeight_1) && typed.size() == 1
-            && typed.at(0).isPrint() && !acceptsKey(typed.at(0)))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -19,6 +19,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <QScopedValueRollback>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -66,12 +69,20 @@ frmSearch::frmSearch(mdiOrMenu *mainWindow, QWidget *parent)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     g->setWordWrap(false);
+    connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+        if (!m_settingWidths && width > 1)
+            m_nurseWidths.insert(col, width);
+    });
 
     // The window drops a typed single quote before any box sees it.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     for (QLabel *link : {ui->lblProcedures_0, ui->lblProcedures_1, ui->lblProcedures_2})
         link->setAttribute(Qt::WA_Hover);
+    // The name box takes no digits and only capitals, however the text
+    // comes (typed, pasted, dropped).
+    components::KeyPressFilter().filterBox(ui->txtSearch_0, components::KeyPressFilter::Uppers
+                                                                | components::KeyPressFilter::NoNumbers);
 
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = searchBox(*ui, i);
@@ -147,15 +158,43 @@ void frmSearch::enableLinks(bool on)
 
 void frmSearch::resetGrid()
 {
+    // Widths set here and by the search are the program's, not the nurse's.
+    const QScopedValueRollback settingWidths(m_settingWidths, true);
     ::ui::FlexGrid *g = ui->mshflexList;
     g->setRedraw(false);
     g->setRows(2);  // first, so that only what stays is cleared
     g->clearGrid();
     g->setFormatString(kFormatString);
     g->setCols(9);
-    for (int c = 0; c < 9; ++c)
-        g->setColWidthTwips(c, kColumnWidths[c]);
+    applyColumnWidths();
     g->setRedraw(true);
+}
+
+void frmSearch::applyColumnWidths()
+{
+    // The twip widths were made for another font: each shown column is at
+    // least as wide as its heading and its longest text in the grid's own
+    // font ("12/13/2026 2:50:00 PM" whole), and a column the nurse dragged
+    // keeps her width across searches.
+    ::ui::FlexGrid *g = ui->mshflexList;
+    const QScopedValueRollback settingWidths(m_settingWidths, true);
+    const QFontMetrics fm(g->font());
+    const QFontMetrics headingFm(g->horizontalHeader()->font());
+    for (int c = 0; c < 9 && c < g->cols(); ++c) {
+        g->setColWidthTwips(c, kColumnWidths[c]);
+        if (g->isColumnHidden(c) || g->columnWidth(c) <= 1)
+            continue;
+        if (const auto nurse = m_nurseWidths.constFind(c); nurse != m_nurseWidths.constEnd()) {
+            g->setColumnWidth(c, *nurse);
+            continue;
+        }
+        int wanted = g->columnWidth(c);
+        if (QTableWidgetItem *heading = g->horizontalHeaderItem(c))
+            wanted = qMax(wanted, headingFm.horizontalAdvance(heading->text()) + 16);
+        for (int r = 0; r < g->rows(); ++r)
+            wanted = qMax(wanted, fm.horizontalAdvance(g->textMatrix(r, c)) + 12);
+        g->setColumnWidth(c, wanted);
+    }
 }
 
 void frmSearch::loadWindow()
@@ -180,6 +219,7 @@ void frmSearch::search()
 
 void frmSearch::LoadPatientList()
 {
+    const QScopedValueRollback settingWidths(m_settingWidths, true);
     ::ui::FlexGrid *g = ui->mshflexList;
     // A new search leaves no patient chosen: the menus that read the
     // selected patient wait for the next choice.
@@ -200,8 +240,7 @@ void frmSearch::LoadPatientList()
             g->bindRecordset(rs);
             g->setCols(9);
             g->setFormatString(kFormatString);
-            for (int c = 0; c < 9; ++c)
-                g->setColWidthTwips(c, kColumnWidths[c]);
+            applyColumnWidths();
             if (g->rows() < 2)
                 g->setRows(2);
             if (g->rows() > 2 || !g->textMatrix(1, colHospNum).isEmpty()) {
@@ -448,9 +487,27 @@ void frmSearch::openChartByLink(int link)
     const int row = g->row();
     if (row < 1 || row >= g->rows() || g->textMatrix(row, colAdmNum).trimmed().isEmpty())
         return;
-    frmFinal::open(m_main ? m_main->mdiArea() : nullptr, g->textMatrix(row, colHospNum), g->textMatrix(row, colAdmNum),
-                   pages[link]);
+    frmFinal *chart = frmFinal::open(m_main ? m_main->mdiArea() : nullptr, g->textMatrix(row, colHospNum),
+                                     g->textMatrix(row, colAdmNum), pages[link]);
     search();
+    // The re-search gives the list the focus, which would bring it back over
+    // the chart just opened: the chart ends in front and active.
+    bringChartToFront(chart);
+}
+
+void frmSearch::bringChartToFront(QWidget *chart)
+{
+    if (!chart)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget())) {
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        chart->raise();
+        chart->activateWindow();
+    }
+    chart->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSearch::chartClosed()
@@ -491,18 +548,6 @@ bool frmSearch::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->text() == QLatin1String("'"))
             return true;
-        if (watched == ui->txtSearch_0 && key->text().size() == 1 && !(key->modifiers() & Qt::ControlModifier)) {
-            const components::KeyPressFilter filter;
-            const int code = key->text().at(0).unicode();
-            if (filter.IsNumber(code))
-                return true;
-            const int upper = filter.AllUppers(code);
-            if (upper != code) {
-                QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(upper)));
-                QCoreApplication::sendEvent(watched, &replaced);
-                return true;
-            }
-        }
         if (watched == ui->mshflexList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             choosePatient(ui->mshflexList->row());
             openChart();

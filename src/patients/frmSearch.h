@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -74,7 +75,11 @@ private:
     void onSearchTypeClicked();
     void onSearchBoxFocus(int index);
     void showInquiryMenu(const QPoint &globalPos);
+    static void bringChartToFront(QWidget *chart);
+    void applyColumnWidths();
 
     std::unique_ptr<Ui::frmSearch> ui;
     QPointer<mdiOrMenu> m_main;
+    QHash<int, int> m_nurseWidths;  // the columns the nurse dragged, by column
+    bool m_settingWidths = false;
 };

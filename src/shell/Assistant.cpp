@@ -1,6 +1,13 @@
 #include "shell/Assistant.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QBitmap>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -126,8 +133,8 @@ QString Assistant::balloonText() const
 
 void Assistant::Show()
 {
-    if (!m_placed)
-        placeOnDesktop();
+    if (!m_placed || !m_dragged)
+        place();
     m_shown = true;
     show();
     raise();
@@ -191,8 +198,15 @@ void Assistant::refit()
     const int oldWidth = width();
     layout()->activate();
     adjustSize();
-    if (m_placed || m_shown)
+    if (m_placed || m_shown) {
         move(feet.x() + (oldWidth - width()) / 2, feet.y() - height() + 1);
+        // A balloon opened or closed: the character may now cover another
+        // control, or the balloon run off the screen.
+        if (!m_dragged && m_area)
+            place();
+        else
+            keepOnScreen();
+    }
     // Only the picture and the balloon are the character; the rest of the
     // window is cut away.
     QRegion shape;
@@ -213,6 +227,123 @@ void Assistant::placeOnDesktop()
     m_placed = true;
 }
 
+void Assistant::setWorkArea(QMdiArea *area)
+{
+    if (m_area)
+        m_area->viewport()->removeEventFilter(this);
+    m_area = area;
+    if (!area)
+        return;
+    area->viewport()->installEventFilter(this);
+    connect(area, &QMdiArea::subWindowActivated, this, [this] {
+        if (m_shown && !m_dragged)
+            place();
+    });
+}
+
+bool Assistant::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize && m_shown && !m_dragged)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+QList<QRect> Assistant::controlsToKeepClear() const
+{
+    QList<QRect> controls;
+    QMdiSubWindow *active = m_area ? m_area->activeSubWindow() : nullptr;
+    if (!active && m_area && !m_area->subWindowList().isEmpty())
+        active = m_area->subWindowList().last();
+    if (!active || !active->widget())
+        return controls;
+    return controlsOf(active->widget());
+}
+
+QList<QRect> Assistant::controlsOf(const QWidget *window)
+{
+    QList<QRect> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
+                             || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+                             || qobject_cast<QTabBar *>(w);
+        if (control && w->isVisible())
+            controls << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return controls;
+}
+
+QPoint Assistant::clearPlace(const QSize &size, const QRect &area, const QList<QRect> &controls, const QRect &screen)
+{
+    constexpr int kMargin = 8;
+    constexpr int kStep = 24;
+    const QRect inside = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const int left = inside.left();
+    const int top = inside.top();
+    const int right = qMax(left, inside.right() - size.width() + 1);
+    const int bottom = qMax(top, inside.bottom() - size.height() + 1);
+    // The corners first (lower right, lower left, upper right, upper left),
+    // then along the edges, then across the area.
+    QList<QPoint> candidates = {{right, bottom}, {left, bottom}, {right, top}, {left, top}};
+    for (int x = right - kStep; x > left; x -= kStep)
+        candidates << QPoint(x, bottom) << QPoint(x, top);
+    for (int y = bottom - kStep; y > top; y -= kStep)
+        candidates << QPoint(right, y) << QPoint(left, y);
+    for (int y = bottom - kStep; y > top; y -= kStep)
+        for (int x = right - kStep; x > left; x -= kStep)
+            candidates << QPoint(x, y);
+    QPoint best = candidates.first();
+    qint64 bestCovered = -1;
+    for (const QPoint &p : candidates) {
+        const QRect r(p, size);
+        qint64 covered = 0;
+        for (const QRect &c : controls) {
+            const QRect overlap = r.intersected(c);
+            if (!overlap.isEmpty())
+                covered += qint64(overlap.width()) * overlap.height();
+        }
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = p;
+            bestCovered = covered;
+        }
+        if (covered == 0)
+            break;
+    }
+    // Whatever the area, the character and its balloon stay on the screen.
+    if (screen.isValid()) {
+        best.setX(qBound(screen.left(), best.x(), qMax(screen.left(), screen.right() - size.width() + 1)));
+        best.setY(qBound(screen.top(), best.y(), qMax(screen.top(), screen.bottom() - size.height() + 1)));
+    }
+    return best;
+}
+
+void Assistant::place()
+{
+    adjustSize();
+    if (!m_area || !m_area->isVisible()) {
+        if (!m_placed)
+            placeOnDesktop();
+        keepOnScreen();
+        return;
+    }
+    QWidget *viewport = m_area->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    const QScreen *screen = m_area->screen() ? m_area->screen() : QGuiApplication::primaryScreen();
+    move(clearPlace(size(), area, controlsToKeepClear(), screen ? screen->availableGeometry() : QRect()));
+    m_placed = true;
+}
+
+void Assistant::keepOnScreen()
+{
+    const QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->availableGeometry();
+    move(qBound(s.left(), x(), qMax(s.left(), s.right() - width() + 1)),
+         qBound(s.top(), y(), qMax(s.top(), s.bottom() - height() + 1)));
+}
+
 void Assistant::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
@@ -229,8 +360,10 @@ void Assistant::mousePressEvent(QMouseEvent *event)
 void Assistant::mouseMoveEvent(QMouseEvent *event)
 {
     // The nurse may drag the character out of the way.
-    if (event->buttons() & Qt::LeftButton)
+    if (event->buttons() & Qt::LeftButton) {
         move(event->globalPosition().toPoint() - m_dragFrom);
+        m_dragged = true;
+    }
     QWidget::mouseMoveEvent(event);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class QLabel;
+class QMdiArea;
 class QTimer;
 class SpeechBalloon;
 class QVariantAnimation;
@@ -34,8 +36,9 @@ public:
 
     QString characterId() const { return m_characterId; }
 
-    // Shows the character at the lower right corner of the desktop (or where
-    // the nurse last dragged it).
+    // Shows the character where it covers no control of the window the nurse
+    // works in (see setWorkArea), or where the nurse last dragged it; the
+    // character and its balloon always stay on the screen.
     void Show();
     // Hides the character and its balloon.
     void Hide();
@@ -62,6 +65,24 @@ public:
     // How long a sentence stays in the balloon.
     static int readingTimeMs(const QString &text);
 
+    // The main window's work area: the character stands in it, clear of the
+    // controls of its active child window, and moves out of their way when
+    // another child becomes active or the area is resized (until the nurse
+    // drags it somewhere herself). Without a work area it stands at the
+    // lower right of the screen.
+    void setWorkArea(QMdiArea *area);
+    // Where a window of `size` stands inside `area` (global coordinates)
+    // covering as little of `controls` as possible, the lower right corner
+    // first; kept inside `screen`.
+    static QPoint clearPlace(const QSize &size, const QRect &area, const QList<QRect> &controls, const QRect &screen);
+    // The controls of a window that the character keeps clear of (buttons,
+    // boxes, drop-downs, tab bars), in global coordinates.
+    static QList<QRect> controlsOf(const QWidget *window);
+    // Places the character again by the rules above.
+    void place();
+    // True once the nurse has dragged the character.
+    bool isDraggedByNurse() const { return m_dragged; }
+
 signals:
     // A double-click on the character, with its id.
     void DblClick(const QString &characterId);
@@ -70,11 +91,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static QPixmap drawnPicture();
     void sayNext();
     void placeOnDesktop();
+    QList<QRect> controlsToKeepClear() const;
+    void keepOnScreen();
     // Lays the window out again, keeping the character's feet where they
     // were, and cuts the window to the picture and the balloon.
     void refit();
@@ -91,5 +115,7 @@ private:
     bool m_shown = false;
     bool m_placed = false;
     QPoint m_dragFrom;
+    bool m_dragged = false;
+    QPointer<QMdiArea> m_area;
     int m_bounceOffset = 0;
 };

@@ -340,7 +340,7 @@ void AlertPolls::hideAssistant()
 bool AlertPolls::mayDischarge()
 {
     try {
-        if (CheckUserRight(QStringLiteral("4")))
+        if (CheckUserRight(rights::Discharge))
             return true;
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);

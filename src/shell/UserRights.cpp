@@ -20,6 +20,11 @@ bool rightsTextHolds(const QString &rightsText, const QString &rightNumber)
 
 } // namespace shell
 
+bool CheckUserRight(const char *rightNumber, const QString &employeeId)
+{
+    return CheckUserRight(QString::fromLatin1(rightNumber), employeeId);
+}
+
 bool CheckUserRight(const QString &rightNumber, const QString &employeeId)
 {
     QString id = employeeId.trimmed();

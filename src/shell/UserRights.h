@@ -8,6 +8,34 @@
 // employee signed in to the program. Read afresh at every test. Database
 // errors pass to the caller.
 bool CheckUserRight(const QString &rightNumber, const QString &employeeId = QString());
+// The same with one of the rights:: numbers below.
+bool CheckUserRight(const char *rightNumber, const QString &employeeId = QString());
+
+// The right numbers the program tests (the numbers are the hospital's; the
+// captions come from STATION..tbNurseUserSettings). No code tests 7, 14, 15
+// or 23 to 28.
+namespace rights {
+inline constexpr const char *RequestExams = "1";          // exams, pharmacy and central-supply requests
+inline constexpr const char *CancelRequests = "2";        // revoking pending requests
+inline constexpr const char *PostCharges = "3";
+inline constexpr const char *Discharge = "4";             // also the discharge-ready alert and the assistant
+inline constexpr const char *RoomTransfer = "5";
+inline constexpr const char *DietAndDischargeOrder = "6"; // "Change Diet" and "Discharge Order"
+inline constexpr const char *AdmittingDiagnosis = "8";    // admitting diagnosis / chief complaints
+inline constexpr const char *CashAssessment = "9";
+inline constexpr const char *ViewResults = "10";
+inline constexpr const char *PatientProfile = "11";
+inline constexpr const char *ScheduleOperation = "12";
+inline constexpr const char *ReceivableUpdate = "13";
+inline constexpr const char *PrintResults = "16";
+inline constexpr const char *PrintStatementOfAccount = "17";
+inline constexpr const char *DetailedIncomeReport = "18";
+inline constexpr const char *StatementOfAccount = "19";
+inline constexpr const char *ChargeSlipSetting = "20";
+inline constexpr const char *SummaryIncomeReport = "21";
+inline constexpr const char *RevokeCharges = "22";       // charges, receivables and assessments
+inline constexpr const char *Supervisor = "29";
+} // namespace rights
 
 namespace shell {
 

@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,7 +48,8 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         QStringLiteral("database/server"),    QStringLiteral("database/port"),
         QStringLiteral("database/database"),  QStringLiteral("database/tdsVersion"),
         QStringLiteral("database/connectionString"), QStringLiteral("database/signInIsServerLogin"),
-        QStringLiteral("security/scrambleKey"), QStringLiteral("security/scrambleStartValue")};
+        QStringLiteral("security/scrambleKey"), QStringLiteral("security/scrambleStartValue"),
+        QStringLiteral("security/userAdminDeptCode")};
     const auto lines = shell::SettingsFileLines::read(path, known);
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
@@ -101,6 +103,7 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     s.scrambleStartValue = whole(QStringLiteral("security/scrambleStartValue"), modEncryption::kDefaultStartValue, 0, 255);
     if (s.scrambleStartValue > 0 && s.scrambleStartValue < 16)
         lines.fail(QStringLiteral("security/scrambleStartValue"), QStringLiteral("the start value must be 0 or from 16 to 255."));
+    s.userAdminDeptCode = ini.value(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).toString().trimmed();
     return s;
 }
 
@@ -119,6 +122,7 @@ void ConnectionSettings::save(const QString &path) const
     ini.setValue(QStringLiteral("database/signInIsServerLogin"), signInIsServerLogin);
     ini.setValue(QStringLiteral("security/scrambleKey"), scrambleKey);
     ini.setValue(QStringLiteral("security/scrambleStartValue"), scrambleStartValue);
+    ini.setValue(QStringLiteral("security/userAdminDeptCode"), userAdminDeptCode);
 }
 
 QString ConnectionSettings::effectiveDemoFile() const
@@ -328,26 +332,52 @@ void clsCurrentuser::ShowMain()
         m_connected = false;
 }
 
+bool clsCurrentuser::checkRightsAdministrator(const QString &userId, const QString &password)
+{
+    m_rightsAdministrator.clear();
+    // Without a department code every check would be refused by the database
+    // anyway; say no without asking it.
+    if (userId.trimmed().isEmpty() || m_settings.userAdminDeptCode.trimmed().isEmpty())
+        return false;
+    if (!shell::checkUserDepartmentAccess(sqlConnection(), userId, password, m_settings.userAdminDeptCode))
+        return false;
+    m_rightsAdministrator = userId.trimmed();
+    return true;
+}
+
 bool clsCurrentuser::checkusersettings()
 {
+    m_rightsAdministrator.clear();
     QDialog dlg(hwndParentForm);
     dlg.setObjectName(QStringLiteral("frmUserSettingsCheck"));
     dlg.setWindowTitle(QStringLiteral("User Settings"));
     auto *layout = new QVBoxLayout(&dlg);
-    layout->addWidget(new QLabel(QStringLiteral("Enter your password to change user rights (%1):").arg(m_employeeCode), &dlg));
+    auto *caption = new QLabel(QStringLiteral("User rights are edited by a user-rights administrator.\n"
+                                              "Enter the administrator's user ID and password:"),
+                               &dlg);
+    caption->setObjectName(QStringLiteral("lblCaption"));
+    layout->addWidget(caption);
+    auto *form = new QFormLayout;
+    auto *id = new QLineEdit(&dlg);
+    id->setObjectName(QStringLiteral("txtUserID"));
+    id->setMaxLength(20);
     auto *pwd = new QLineEdit(&dlg);
     pwd->setObjectName(QStringLiteral("txtPassword"));
     pwd->setEchoMode(QLineEdit::Password);
-    layout->addWidget(pwd);
+    form->addRow(QStringLiteral("User ID:"), id);
+    form->addRow(QStringLiteral("Password:"), pwd);
+    layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(id, &QLineEdit::returnPressed, pwd, qOverload<>(&QWidget::setFocus));
     QObject::connect(pwd, &QLineEdit::returnPressed, &dlg, &QDialog::accept);
     layout->addWidget(buttons);
+    id->setFocus();
     if (ui::execModal(dlg) != QDialog::Accepted)
         return false;
     try {
-        return shell::checkUserDepartmentAccess(sqlConnection(), m_employeeCode, pwd->text(), PasswordDeptCode).has_value();
+        return checkRightsAdministrator(id->text(), pwd->text());
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return false;

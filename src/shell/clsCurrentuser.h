@@ -40,6 +40,11 @@ struct ConnectionSettings {
     QString scrambleKey;
     int scrambleStartValue = 0;
 
+    // The department code under which the database's own sign-in check
+    // passes the hospital's user-rights administrators; "User Settings" asks
+    // for one of them before the rights editor opens.
+    QString userAdminDeptCode = QStringLiteral("USERADMIN");
+
     static QString defaultPath();
     // A missing file, or missing keys, give the defaults. A file that is
     // there but cannot be used (unreadable, a line that is no setting, an
@@ -119,9 +124,17 @@ public:
     // "ALL" lets the charge-slip setting choose another station.
     const QString &Station() const { return m_station; }
 
-    // Asks the signed-in user to confirm with the password before the user
-    // rights are edited; True when confirmed.
+    // Asks for the user id and password of a user-rights administrator (who
+    // need not be the user signed in to the program) before the user rights
+    // are edited; True when the database's sign-in check passes them for the
+    // administrators' department code of the settings. The administrator so
+    // signed in is kept as rightsAdministrator(); a refusal clears it.
     bool checkusersettings();
+    // The same check without the dialog. Database errors pass to the caller.
+    bool checkRightsAdministrator(const QString &userId, const QString &password);
+    // The administrator who passed the last checkusersettings(); empty when
+    // it refused or never ran.
+    const QString &rightsAdministrator() const { return m_rightsAdministrator; }
 
     kelvorclasses &getKelvorclasses() { return m_classes; }
 
@@ -167,5 +180,6 @@ private:
     QString m_initial;
     QString m_station;
     QString m_serverUser;
+    QString m_rightsAdministrator;
     kelvorclasses m_classes;
 };

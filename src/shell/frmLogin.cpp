@@ -16,10 +16,11 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
     if (s.backend == ConnectionSettings::Backend::Demo) {
         ui->lblServer->setText(tr("Demo database: %1").arg(s.effectiveDemoFile()));
         // The demo database's users are demo data, shown so that anybody can
-        // try the program.
-        ui->lblDemoUsers->setText(tr("Demo users (user ID / password): ADMIN / admin123 (administrator), "
-                                     "CNURSE / charge123 (charge nurse, supervisor), SNURSE / nurse123 (staff nurse), "
-                                     "QNURSE / nurse123 (second ward)."));
+        // try the program. Only those who can sign in here are listed (the
+        // second ward's nurse works at a station this desktop never signs
+        // in to).
+        ui->lblDemoUsers->setText(tr("Demo users (user ID / password): ADMIN / admin123 (administrator, user rights), "
+                                     "CNURSE / charge123 (charge nurse, supervisor), SNURSE / nurse123 (staff nurse)."));
     } else {
         ui->lblServer->setText(tr("Server: %1   Database: %2")
                                    .arg(s.connectionString.isEmpty() ? s.server : tr("(data source)"), s.database));

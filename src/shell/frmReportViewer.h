@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -31,7 +32,8 @@ public:
 
     // Opens the viewer maximised as a child window of the main window (the
     // top-level window "mdiOrMenu"), or as a window of its own when there is
-    // no main window. The viewer is deleted when it is closed.
+    // no main window. The viewer is deleted when it is closed; the child
+    // window that was active when it opened becomes active again.
     void showInMainWindow();
 
 protected:
@@ -45,4 +47,6 @@ private:
     bool m_showGroupTree = false;
     bool m_directPrint = false;
     bool m_loaded = false;
+    // Makes the child window the viewer was opened from active again.
+    std::function<void()> m_giveBack;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/UserRights.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -22,7 +24,7 @@ public:
     static bool ask(QWidget *parent);
 
     // The right that makes a user a supervisor.
-    static constexpr const char *kSupervisoryRight = "29";
+    static constexpr const char *kSupervisoryRight = rights::Supervisor;
 
     // Showing clears the mailboxes.
     void setVisible(bool visible) override;

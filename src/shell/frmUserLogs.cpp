@@ -9,8 +9,10 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/frmUser.h"
+#include "shell/mdiOrMenu.h"
 #include "ui_frmUserLogs.h"
 
+#include <QMdiArea>
 #include <QPointer>
 #include <exception>
 
@@ -46,8 +48,7 @@ QPointer<frmUserLogs> &openWindow()
 frmUserLogs::frmUserLogs(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmUserLogs>())
 {
     ui->setupUi(this);
-    // No title bar and no close box: the window closes by its own button.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Window);
     ui->txtEmployeeCode->hide();
 
     ui->cboTransactions->addItems(transactionTypes());
@@ -90,9 +91,22 @@ frmUserLogs::~frmUserLogs() = default;
 frmUserLogs *frmUserLogs::showWindow(QWidget *owner)
 {
     QPointer<frmUserLogs> &window = openWindow();
+    auto *main = qobject_cast<mdiOrMenu *>(owner);
     if (!window) {
         window = new frmUserLogs(owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // A dialog window of the main window: a title bar to move it by, it
+        // stays above the main window (it cannot be lost behind it on a
+        // click), and it opens in the middle of the work area, clear of the
+        // menu bar and the toolbar.
+        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window->adjustSize();
+        if (QMdiArea *area = main ? main->mdiArea() : nullptr) {
+            const QRect room(area->mapToGlobal(QPoint(0, 0)), area->size());
+            QRect placed(QPoint(0, 0), window->size().boundedTo(room.size()));
+            placed.moveCenter(room.center());
+            window->setGeometry(placed);
+        }
     }
     window->show();
     window->raise();

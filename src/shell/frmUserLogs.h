@@ -21,8 +21,9 @@ public:
     explicit frmUserLogs(QWidget *parent = nullptr);
     ~frmUserLogs() override;
 
-    // Opens the window, or brings the open one forward. `owner` (the main
-    // window) keeps it above itself; the window deletes itself on closing.
+    // Opens the window, or brings the open one forward: a movable dialog
+    // window of `owner` (the main window) that stays above it, placed in the
+    // middle of its work area. It deletes itself on closing.
     static frmUserLogs *showWindow(QWidget *owner = nullptr);
 
     // The entries of the transaction list, in the list's order.

@@ -8,10 +8,17 @@
 #include "shell/NurseUsers.h"
 #include "shell/Session.h"
 #include "shell/UserRights.h"
+#include "shell/clsCurrentuser.h"
 
 #include <QListWidget>
 
-frmUserRights::frmUserRights(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::frmUserRights>())
+frmUserRights::frmUserRights(QWidget *parent)
+    : frmUserRights(gSession ? gSession->rightsAdministrator() : QString(), parent)
+{
+}
+
+frmUserRights::frmUserRights(const QString &administratorCode, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmUserRights>()), m_administrator(administratorCode.trimmed())
 {
     ui->setupUi(this);
 
@@ -58,7 +65,7 @@ QString frmUserRights::rightNumberOfLine(const QString &line)
 void frmUserRights::loadCatalogue()
 {
     ui->lstRights->clear();
-    try {
+    ::ui::guarded([&] {
         db::Recordset rs = shell::connection().open(
             QStringLiteral("Select * From  STATION..tbNurseUserSettings Where Status = 'A'"));
         for (; !rs.eof(); rs.moveNext()) {
@@ -68,9 +75,7 @@ void frmUserRights::loadCatalogue()
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmUserRights::pickEmployee(const QString &employeeCode, const QString &employeeName)
@@ -78,12 +83,9 @@ void frmUserRights::pickEmployee(const QString &employeeCode, const QString &emp
     ui->txtEmployeeID->setText(employeeCode);
     ui->txtEmployee->setText(employeeName);
     setAllTicks(false);
-    try {
-        tickRightsOf(employeeCode);
-    } catch (const db::DbError &e) {
+    if (!::ui::guarded([&] { tickRightsOf(employeeCode); })) {
         // Ticks that do not show the stored rights must not be saved.
         setAllTicks(false);
-        ShowErrorMessage(e);
         return;
     }
     ui->fmeUsers->setVisible(false);
@@ -127,14 +129,17 @@ QString frmUserRights::rightsTextOfTicks() const
 
 void frmUserRights::save()
 {
-    try {
-        shell::connection().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
-                                          {ui->txtEmployeeID->text().trimmed(), rightsTextOfTicks(),
-                                           shell::employeeCode()});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    if (m_administrator.isEmpty()) {
+        ::ui::msgBox(QStringLiteral("User rights can only be saved by a user-rights administrator."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Exclamation, QStringLiteral("Notification"));
         return;
     }
+    const bool saved = ::ui::guarded([&] {
+        shell::connection().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
+                                          {ui->txtEmployeeID->text().trimmed(), rightsTextOfTicks(), m_administrator});
+    });
+    if (!saved)
+        return;
     ::ui::msgBox(QStringLiteral("User rights successfully updated."), ::ui::Buttons::Ok, ::ui::Icon::Information,
                  QStringLiteral("Notification"));
     accept();

@@ -13,11 +13,18 @@ class QListWidgetItem;
 
 // The rights editor: the administrator finds one of the ward's users, ticks
 // the rights the employee is to hold and saves them. Shown modally from the
-// main menu's "User Settings"; saving closes it.
+// main menu's "User Settings" once a user-rights administrator has signed in
+// there; saving closes it.
 class frmUserRights : public QDialog {
     Q_OBJECT
 public:
+    // The saved rights record the administrator who signed in at "User
+    // Settings" (the current-user component's rightsAdministrator()). Without
+    // one the editor shows the rights but saves nothing.
     explicit frmUserRights(QWidget *parent = nullptr);
+    frmUserRights(const QString &administratorCode, QWidget *parent);
+
+    const QString &administratorCode() const { return m_administrator; }
     ~frmUserRights() override;
 
     // The right number at the end of a list line (its last two characters,
@@ -37,4 +44,5 @@ private:
 
     std::unique_ptr<Ui::frmUserRights> ui;
     shell::NurseUserSearch *m_search = nullptr;
+    QString m_administrator;
 };

@@ -6,6 +6,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyboardLocks.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/Assistant.h"
@@ -18,6 +19,7 @@
 #include "shell/Settings.h"
 #include "shell/UserRights.h"
 #include "shell/Version.h"
+#include "shell/WindowNames.h"
 #include "shell/clsParameters.h"
 #include "shell/frmReport.h"
 #include "shell/frmTransaction_UserValidation.h"
@@ -28,6 +30,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -100,11 +103,11 @@ struct ReportItem {
 const ReportItem *reportItem(const QString &item)
 {
     static const ReportItem items[] = {
-        {"mnuDetailed", "18", "Sorry, you don't have access right to view Detailed Income Report!",
+        {"mnuDetailed", rights::DetailedIncomeReport, "Sorry, you don't have access right to view Detailed Income Report!",
          "Enter Report Date for Income Report", Preparation::None, "Nurse_Station_Income_Detailed.RPT",
          "Income Report (Detailed)", false,
          [](const ReportValues &v) { return QVariantList{v.dateFrom, v.dateTo, gStationCode, gIsShowAmount}; }},
-        {"mnuSummary", "21", "Sorry,you don't have access right to view Summary Income Report!",
+        {"mnuSummary", rights::SummaryIncomeReport, "Sorry,you don't have access right to view Summary Income Report!",
          "Enter Report Date for Income Report", Preparation::None, "Nurse_Station_Income_Summary.RPT",
          "Income Report (Summary)", false,
          [](const ReportValues &v) { return QVariantList{v.dateFrom, v.dateTo, gStationCode, gIsShowAmount}; }},
@@ -208,6 +211,8 @@ QTimer *mdiOrMenu::timer(const QString &name) const
 
 void mdiOrMenu::setOpener(const QString &windowName, Opener opener)
 {
+    if (opener)
+        shell::checkOpenerName(QStringLiteral("mdiOrMenu::setOpener"), windowName);
     if (windowName == QLatin1String("frmSearch")) {
         showPatientList = std::move(opener);
         return;
@@ -232,13 +237,7 @@ bool mdiOrMenu::openWindow(const QString &windowName)
         notAvailableYet(functionOfWindow(windowName));
         return false;
     }
-    try {
-        open(*this);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    ui::guarded([&] { open(*this); });
     return true;
 }
 
@@ -355,6 +354,9 @@ void mdiOrMenu::buildStatusBar()
     m_panels[7]->setText(QStringLiteral("Server Name"));
     m_panels[3]->setText(QStringLiteral("CAPS"));
     m_panels[4]->setText(QStringLiteral("NUM"));
+    // A lock key pressed anywhere in the program shows at once; one changed
+    // while another program had the keyboard shows at the next clock tick.
+    qApp->installEventFilter(this);
     // Clock and date panels show the desktop's local time.
     auto *clock = new QTimer(this);
     clock->setObjectName(QStringLiteral("tmrStatusClock"));
@@ -362,6 +364,7 @@ void mdiOrMenu::buildStatusBar()
         const QDateTime now = QDateTime::currentDateTime();
         m_panels[5]->setText(QLocale::c().toString(now.time(), QStringLiteral("h:mm AP")));
         m_panels[6]->setText(QLocale::c().toString(now.date(), QStringLiteral("M/d/yyyy")));
+        refreshLockPanels();
     };
     connect(clock, &QTimer::timeout, this, tick);
     tick();
@@ -438,6 +441,35 @@ QAction *mdiOrMenu::toolbarMenuItem(const QString &key) const
 QString mdiOrMenu::panelText(int panel) const
 {
     return panel >= 1 && panel <= m_panels.size() ? m_panels[panel - 1]->text() : QString();
+}
+
+bool mdiOrMenu::panelLit(int panel) const
+{
+    return panel >= 1 && panel <= m_panels.size() && m_panels[panel - 1]->isEnabled();
+}
+
+void mdiOrMenu::refreshLockPanels()
+{
+    const ui::KeyboardLocks locks = ui::keyboardLocks();
+    const auto show = [](QLabel *panel, const std::optional<bool> &on, const QString &key) {
+        // Greyed out unless the key is known to be on: never a wrong state.
+        panel->setEnabled(on.value_or(false));
+        panel->setToolTip(!on ? QStringLiteral("The state of %1 is not known here.").arg(key)
+                              : *on ? QStringLiteral("%1 is on.").arg(key)
+                                    : QStringLiteral("%1 is off.").arg(key));
+    };
+    show(m_panels[3], locks.capsLock, QStringLiteral("Caps Lock"));
+    show(m_panels[4], locks.numLock, QStringLiteral("Num Lock"));
+}
+
+bool mdiOrMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            refreshLockPanels();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString mdiOrMenu::panelToolTip(int panel) const
@@ -701,7 +733,7 @@ void mdiOrMenu::mnuChargeSlip_Click()
     if (!frmTransaction_UserValidation::ask(this, 0))
         return;
     try {
-        if (!CheckUserRight(QStringLiteral("20"), gValidatedUserId)) {
+        if (!CheckUserRight(rights::ChargeSlipSetting, gValidatedUserId)) {
             ui::msgBox(QStringLiteral("Sorry, you don't have access right for Charge Slip Setting!"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -738,7 +770,7 @@ void mdiOrMenu::mnuRecvbles_Click()
 {
     gCanPrintReport = true;
     try {
-        if (!CheckUserRight(QStringLiteral("13"))) {
+        if (!CheckUserRight(rights::ReceivableUpdate)) {
             ui::msgBox(QStringLiteral("Sorry, you don't have access right for Receivable Entry!"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -756,7 +788,8 @@ void mdiOrMenu::mnuRecvbles_Click()
 
 void mdiOrMenu::mnuCF4_Click()
 {
-    try {
+    // Nothing follows the handler: a return inside leaves the item.
+    ui::guarded([&] {
         if (!gSession)
             throw std::runtime_error("Nobody is signed in.");
         clsCF4 &cf4 = gSession->getKelvorclasses().getClsCF4();
@@ -770,17 +803,13 @@ void mdiOrMenu::mnuCF4_Click()
         cf4.ReportPath = app::reportsFolder();
         cf4.EmployeeCode = gSession->EmployeeCode();
         cf4.ShowEntry(this);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void mdiOrMenu::mnuAssessment_Click()
 {
     try {
-        if (!CheckUserRight(QStringLiteral("9"))) {
+        if (!CheckUserRight(rights::CashAssessment)) {
             ui::msgBox(QStringLiteral("Sorry, you don't have access right for Assessment Entry!"), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -814,7 +843,8 @@ void mdiOrMenu::printReport(const QString &item)
     const ReportItem *r = reportItem(item);
     if (!r)
         return;
-    try {
+    // Nothing follows the handler: a return inside leaves the item.
+    ui::guarded([&] {
         if (*r->right && !CheckUserRight(QLatin1String(r->right))) {
             ui::msgBox(QLatin1String(r->refusal), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Message"));
             return;
@@ -838,11 +868,7 @@ void mdiOrMenu::printReport(const QString &item)
         }
         OpenCrystalReport(reportTemplatePath(QLatin1String(r->templateFile)), r->parameters(values));
         ShowCrystalReport(r->groupTree, QLatin1String(r->caption), false, false);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void mdiOrMenu::loadAgent()
@@ -851,6 +877,7 @@ void mdiOrMenu::loadAgent()
         return;
     m_agent = new Assistant(QLatin1String(Assistant::kCharacterId),
                             app::resourcesFolder() + QLatin1Char('/') + QLatin1String(Assistant::kPictureFile), this);
+    m_agent->setWorkArea(m_mdi);
     connect(m_agent, &Assistant::DblClick, m_polls, &AlertPolls::Agent1_DblClick);
 }
 

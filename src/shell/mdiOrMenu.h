@@ -40,6 +40,14 @@ public:
     // The text of a status-bar panel, 1 to 8.
     QString panelText(int panel) const;
     QString panelToolTip(int panel) const;
+    // Whether a panel shows its caption dark (a lock key that is on) rather
+    // than greyed out.
+    bool panelLit(int panel) const;
+    // Panels 4 and 5 follow Caps Lock and Num Lock: lit while the key is on,
+    // greyed out while it is off or where the platform cannot say. Runs on
+    // each tick of the status clock and when a lock key is released in the
+    // program.
+    void refreshLockPanels();
 
     // The lock file that keeps a second copy from starting (tests use their own).
     static void setInstanceLockName(const QString &name);
@@ -99,6 +107,7 @@ public:
     static QRect fitToWorkArea(const QRect &window, const QRect &workArea);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -124,17 +124,20 @@ protected:
         return out;
     }
 
-    // Opens the chart for an admission and lets its header load.
+    // Opens the chart for an admission and loads its header at once: the
+    // work of the chart's first tick runs now rather than after a wait.
     frmFinal *openChart(const QString &hospitalNumber, const QString &admissionId, int page = 0)
     {
         frmFinal *chart = frmFinal::open(nullptr, hospitalNumber, admissionId, page);
-        QTest::qWait(5);
-        QApplication::processEvents();
-        if (chart->timer(QStringLiteral("Timer1"))->isActive()) {
-            QTest::qWait(20);
-            QApplication::processEvents();
-        }
+        runFirstTick(*chart);
         return chart;
+    }
+    static void runFirstTick(frmFinal &chart)
+    {
+        QApplication::processEvents();
+        if (QTimer *t = chart.timer(QStringLiteral("Timer1")); t && t->isActive())
+            QMetaObject::invokeMethod(t, "timeout");
+        QApplication::processEvents();
     }
 
     int scalar(const QString &sql, const db::Params &params = {})

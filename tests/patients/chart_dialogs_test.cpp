@@ -219,3 +219,30 @@ TEST_F(ChartDialogs, AFailedSaveOfMissingDataKeepsTheWindowOpenAndWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Tab moves on from a multi-line box; it never types a TAB into the text.
+TEST_F(ChartDialogs, TabInTheMissingDataBoxesMovesToTheNextControl)
+{
+    frmCheckData dlg(QStringLiteral("261101"), QString(), QString());
+    dlg.show();
+    QPlainTextEdit *dx = child<QPlainTextEdit>(dlg, QStringLiteral("txtEntry_0"));
+    QPlainTextEdit *cc = child<QPlainTextEdit>(dlg, QStringLiteral("txtEntry_1"));
+    dx->setFocus();
+    QTest::keyClicks(dx, QStringLiteral("DENGUE"));
+    QTest::keyClick(dx, Qt::Key_Tab);
+    EXPECT_EQ(dx->toPlainText(), "DENGUE");
+    EXPECT_EQ(dlg.focusWidget(), cc);
+    QTest::keyClicks(cc, QStringLiteral("FEVER"));
+    QTest::keyClick(cc, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dlg.focusWidget(), dx);
+    EXPECT_FALSE(cc->toPlainText().contains(QLatin1Char('\t')));
+
+    // Every multi-line box of the chart does the same.
+    frmFinal *chart = openChart(QStringLiteral("104211"), QStringLiteral("261101"));
+    for (QPlainTextEdit *box : chart->findChildren<QPlainTextEdit *>())
+        EXPECT_TRUE(box->tabChangesFocus()) << box->objectName().toStdString();
+}
+
+} // namespace

@@ -1,10 +1,14 @@
 #include "PatientsFixture.h"
 
 #include "patients/Patients.h"
+#include "platform/app/ProgramLog.h"
 #include "platform/ui/FlexGrid.h"
+#include "shell/Assistant.h"
 #include "shell/mdiOrMenu.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,9 +97,9 @@ TEST_F(InTheMainWindow, TheChartOpensBesideTheListAndGoesBackToIt)
     list->grid()->setRow(row);
     list->choosePatient(row);
     list->openChart();
-    QTest::qWait(20);
     frmFinal *chart = frmFinal::instance();
     ASSERT_TRUE(chart);
+    runFirstTick(*chart);
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(chart->box(QStringLiteral("txtPatient")), "REYES, JOSE CRUZ");
     EXPECT_TRUE(child<QLabel>(*list, QStringLiteral("lblProcedures_0"))->isEnabled());
@@ -106,6 +110,105 @@ TEST_F(InTheMainWindow, TheChartOpensBesideTheListAndGoesBackToIt)
     EXPECT_FALSE(frmFinal::instance());
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
     EXPECT_FALSE(child<QLabel>(*list, QStringLiteral("lblProcedures_0"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InTheMainWindow, EveryLinkOfTheListEndsWithTheChartInFront)
+{
+    main->openWindow(QStringLiteral("frmSearch"));
+    frmSearch *list = frmSearch::instance();
+    for (int link = 0; link < 3; ++link) {
+        SCOPED_TRACE(link);
+        const int row = rowOf(*list, "261102");
+        list->grid()->setRow(row);
+        list->choosePatient(row);
+        list->openChartByLink(link);
+        frmFinal *chart = frmFinal::instance();
+        ASSERT_TRUE(chart);
+        runFirstTick(*chart);
+        ASSERT_TRUE(main->mdiArea()->activeSubWindow());
+        EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), chart);
+        EXPECT_TRUE(chart->isAncestorOf(chart->window()->focusWidget()) || chart->window()->focusWidget() == chart);
+    }
+}
+
+// At the ward's two screen sizes the assistant, with a sentence in its
+// balloon or without, stands where no side button of the chart is.
+TEST_F(InTheMainWindow, TheAssistantCoversNoSideButtonOfTheChart)
+{
+    frmFinal *chart = openChart(QStringLiteral("104211"), QStringLiteral("261101"));
+    QList<QPushButton *> sideButtons;
+    for (QPushButton *b : chart->findChildren<QPushButton *>())
+        if (b->objectName().startsWith(QLatin1String("cmdNextPatient_")) && !b->isHidden())
+            sideButtons << b;
+    ASSERT_GE(sideButtons.size(), 10);
+    Assistant assistant(QStringLiteral("genie"), QString());
+    for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)}) {
+        // The chart fills the work area: the screen less the menu bar, the
+        // toolbar and the status bar.
+        const QRect area(0, 90, screen.width(), screen.height() - 90 - 24);
+        chart->setGeometry(area);
+        QApplication::processEvents();
+        for (const bool speaking : {false, true}) {
+            SCOPED_TRACE(std::to_string(screen.width()) + (speaking ? " speaking" : ""));
+            assistant.Stop();
+            if (speaking)
+                assistant.Speak(QStringLiteral("REYES, JOSE CRUZ is due for discharge since 12/13/2026 2:50:00 PM."));
+            assistant.adjustSize();
+            const QPoint at = Assistant::clearPlace(assistant.size(), QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()),
+                                                    Assistant::controlsOf(chart), QRect(QPoint(0, 0), screen));
+            const QRect covered(at, assistant.size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(covered));
+            for (QPushButton *b : sideButtons)
+                EXPECT_FALSE(covered.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                    << b->objectName().toStdString() << " " << b->text().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A window name that is no window of the program is reported where the
+// opener is registered (a typo would otherwise show "not available yet"
+// without a word); known names pass silently and nothing stops.
+TEST_F(InTheMainWindow, OpenersUnderUnknownNamesAreReportedInTheProgramLog)
+{
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("program.log"));
+    app::setProgramLogPath(logPath);
+    const auto logged = [&logPath] {
+        QFile f(logPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const struct {
+        const char *name;
+        bool chart;
+        bool reported;
+    } cases[] = {
+        {"frmSerch", false, true},         {"frmDischargeComm", false, false},
+        {"frmChrage", true, true},         {"frmCharge", true, false},
+        {"frmPTRequestEntry", true, false}, {"frmHBPSCaseRate", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        if (c.chart) {
+            patients::setChartOpener(name, [](frmFinal &, const patients::ChartLaunch &) {});
+            EXPECT_TRUE(bool(patients::chartOpener(name)));  // registered all the same
+            patients::setChartOpener(name, nullptr);
+        } else {
+            mdiOrMenu::setOpener(name, [](mdiOrMenu &) {});
+            EXPECT_TRUE(bool(mdiOrMenu::opener(name)));
+            mdiOrMenu::setOpener(name, nullptr);
+        }
+        EXPECT_EQ(logged().contains(QLatin1Char('"') + name + QLatin1Char('"')), c.reported);
+    }
+    app::setProgramLogPath(QString());
 }
 
 } // namespace

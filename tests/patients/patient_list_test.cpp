@@ -4,6 +4,7 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -325,6 +326,28 @@ TEST_F(PatientList, DoubleClickOpensTheChartOnItsFirstPageAndLinksOnTheirs)
     // The link searches again: row 1 is current and nothing is chosen.
     EXPECT_EQ(grid(*list).row(), 1);
     EXPECT_TRUE(gSelectedPatient.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Dates show whole ("12/13/2026 2:50:00 PM") in the grid's real font, and a
+// column the nurse dragged keeps her width across searches.
+TEST_F(PatientList, ColumnsFitTheirTextsAndKeepTheNursesWidths)
+{
+    frmSearch *list = openList();
+    ui::FlexGrid &g = grid(*list);
+    const QFontMetrics fm(g.font());
+    ASSERT_GT(g.rows(), 2);
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r < g.rows(); ++r)
+            EXPECT_GE(g.columnWidth(c), fm.horizontalAdvance(g.textMatrix(r, c))) << c << "/" << r;
+    g.horizontalHeader()->resizeSection(3, 123);  // as by dragging the heading's edge
+    const int admissionWidth = g.columnWidth(2);
+    list->search();
+    EXPECT_EQ(g.columnWidth(3), 123);
+    EXPECT_EQ(g.columnWidth(2), admissionWidth);
 }
 
 } // namespace

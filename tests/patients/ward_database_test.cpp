@@ -68,3 +68,20 @@ TEST_F(WardDatabase, SearchCriteriaArePrefixesMatchedLiterally)
 }
 
 } // namespace
+
+namespace {
+
+// The site is compared trimmed on both sides and without case, as the
+// program compares it: " zaq " runs the second ward.
+TEST_F(WardDatabase, TheSecondWardsSiteIsReadTrimmedAndWithoutCase)
+{
+    for (const char *site : {"ZAQ", " zaq ", "zaq"}) {
+        SCOPED_TRACE(site);
+        conn().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = ?"), {QString::fromLatin1(site)});
+        const QStringList ids = admissions(list(QStringLiteral("C")));
+        EXPECT_TRUE(ids.contains(QStringLiteral("261150")));   // the second ward's patient
+        EXPECT_FALSE(ids.contains(QStringLiteral("261101")));  // Nexwald's
+    }
+}
+
+} // namespace

@@ -1,9 +1,16 @@
 #include "platform/ui/KeyFilter.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 using ui::KeyFilter;
@@ -81,4 +88,146 @@ TEST(KeyFilter, ModesCanChangeAfterInstalling)
     filter->setModes(KeyFilter::Modes());
     QTest::keyClicks(&edit, "cd");
     EXPECT_EQ(edit.text(), "ABcd");
+}
+
+namespace {
+
+enum class Entry { Typed, PastedByKey, PastedByMenu, Dropped, InputMethod };
+
+const char *entryName(Entry e)
+{
+    switch (e) {
+    case Entry::Typed: return "typed";
+    case Entry::PastedByKey: return "Ctrl+V";
+    case Entry::PastedByMenu: return "context menu paste";
+    case Entry::Dropped: return "dropped";
+    case Entry::InputMethod: return "input method";
+    }
+    return "";
+}
+
+// Enters `text` at the end of the box the way the nurse would.
+void enter(QWidget *box, QWidget *eventTarget, Entry how, const QString &text)
+{
+    switch (how) {
+    case Entry::Typed:
+        QTest::keyClicks(box, text);
+        break;
+    case Entry::PastedByKey:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Entry::PastedByMenu:
+    {
+        QApplication::clipboard()->setText(text);
+        const QPoint at(eventTarget->width() - 2, eventTarget->height() / 2);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, eventTarget->mapToGlobal(at));
+        QCoreApplication::sendEvent(eventTarget, &request);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *paste = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("edit-paste") || a->text().startsWith(QLatin1String("&Paste")))
+                paste = a;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    case Entry::Dropped: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(eventTarget->width() - 2, eventTarget->height() / 2.0);
+        QDragEnterEvent enterEvent(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(eventTarget, &enterEvent);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(eventTarget, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(eventTarget, &drop);
+        break;
+    }
+    case Entry::InputMethod: {
+        QInputMethodEvent im;
+        im.setCommitString(text);
+        QCoreApplication::sendEvent(box, &im);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// Every rule but the quote rules holds however the text enters: typed,
+// pasted, dropped or composed by an input method. The quote rules are a
+// typing rule: pasted and dropped text keeps its quotes.
+TEST(KeyFilter, ContentRulesHoldForEveryWayTextEnters)
+{
+    const struct {
+        const char *name;
+        KeyFilter::Modes modes;
+        KeyFilter::CharRule allowed;
+        QString allowedText, mixedText, forbiddenText;
+        QString mixedTyped;    // what typing the mixed text leaves
+        QString mixedEntered;  // what pasting or dropping it leaves
+    } kinds[] = {
+        {"digits only", KeyFilter::DigitsOnly, {}, "123", "1a2'b3", "AGUILA", "123", "123"},
+        {"number characters", KeyFilter::NoQuote, &KeyFilter::isNumberChar, "170.5", "17o.5 cm'", "AGUILA", "17.5", "17.5"},
+        {"upper case, no digits", KeyFilter::UpperCase | KeyFilter::NoDigits, {}, "DELA CRUZ", "de1a cruz", "2024",
+         "DEA CRUZ", "DEA CRUZ"},
+        {"upper case, quote dropped", KeyFilter::UpperCase | KeyFilter::NoQuote, {}, "ROOM A", "o'neil", "",
+         "ONEIL", "O'NEIL"},
+        {"quote to backtick", KeyFilter::QuoteToBacktick, {}, "abc", "o'brien", "", "o`brien", "o'brien"},
+    };
+    const Entry entries[] = {Entry::Typed, Entry::PastedByKey, Entry::PastedByMenu, Entry::Dropped, Entry::InputMethod};
+    for (const auto &k : kinds) {
+        for (Entry how : entries) {
+            const bool typed = how == Entry::Typed;
+            const struct {
+                const char *name;
+                QString text;
+                QString expected;
+            } texts[] = {
+                {"allowed", k.allowedText, k.allowedText},
+                {"mixed", k.mixedText, typed ? k.mixedTyped : k.mixedEntered},
+                {"forbidden", k.forbiddenText, QString()},
+            };
+            for (const auto &t : texts) {
+                if (t.text.isEmpty())
+                    continue;
+                SCOPED_TRACE(std::string(k.name) + ", " + entryName(how) + ", " + t.name);
+                QLineEdit edit;
+                KeyFilter::install(&edit, k.modes, k.allowed);
+                edit.show();
+                edit.setFocus();
+                enter(&edit, &edit, how, t.text);
+                EXPECT_EQ(edit.text(), t.expected);
+
+                QPlainTextEdit box;
+                KeyFilter::install(&box, k.modes, k.allowed);
+                box.show();
+                box.setFocus();
+                enter(&box, box.viewport(), how, t.text);
+                EXPECT_EQ(box.toPlainText(), t.expected);
+            }
+        }
+    }
+}
+
+TEST(KeyFilter, APasteKeepsWhatTheBoxHeldAndTheCursorAfterTheInsertedText)
+{
+    QLineEdit height;
+    KeyFilter::install(&height, KeyFilter::NoQuote, &KeyFilter::isNumberChar);
+    height.show();
+    QTest::keyClicks(&height, "1580");
+    height.setCursorPosition(2);
+    QApplication::clipboard()->setText("AGUILA");
+    QTest::keyClick(&height, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(height.text(), "1580");
+    QApplication::clipboard()->setText("x6y");
+    QTest::keyClick(&height, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(height.text(), "15680");
+    EXPECT_EQ(height.cursorPosition(), 3);
+    // What the program sets is shown as it is.
+    height.setText("162 cm");
+    EXPECT_EQ(height.text(), "162 cm");
 }

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -133,14 +132,12 @@ TEST(frmSplash, ClosesItselfAfterOneSecond)
 {
     frmSplash splash;
     EXPECT_EQ(splash.timer().interval(), 1000);
-    QElapsedTimer clock;
-    clock.start();
     splash.show();
     ASSERT_TRUE(splash.isVisible());
-    QTest::qWait(500);
-    EXPECT_TRUE(splash.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 5000));
-    EXPECT_GE(clock.elapsed(), 990);
+    ASSERT_TRUE(splash.timer().isActive());
+    // The timer's second, run now.
+    QMetaObject::invokeMethod(const_cast<QTimer *>(&splash.timer()), "timeout");
+    EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(splash.result(), QDialog::Accepted);
     EXPECT_FALSE(splash.timer().isActive());
 }

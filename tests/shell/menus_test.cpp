@@ -1,19 +1,25 @@
 #include "ShellFixture.h"
 
 #include "platform/app/Folders.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyboardLocks.h"
 #include "shell/Components.h"
 #include "shell/Reports.h"
 #include "shell/SelectedPatient.h"
 #include "shell/clsCurrentuser.h"
+#include "shell/frmReportViewer.h"
+#include "shell/frmUserRights.h"
 #include "shell/mdiOrMenu.h"
 #include "shell/report/ReportEngine.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -190,39 +196,117 @@ TEST_F(Menus, ChargeSlipSettingTestsTheRightOfWhoeverSignsIn)
     }
 }
 
-TEST_F(Menus, UserSettingsOpenTheEditorAfterAGoodPassword)
+TEST_F(Menus, UserSettingsOpenTheEditorOnlyForAUserRightsAdministrator)
 {
+    struct Attempt {
+        const char *user;      // nullptr: the check is cancelled
+        const char *password;
+    };
     struct Case {
-        QStringList passwords;  // answers to the password checks; empty = cancelled
+        const char *desktopUser;
+        QList<Attempt> attempts;  // answers to the administrator checks
         bool invalidBox;
-        bool editor;
+        const char *editorFor;  // the administrator the editor records; nullptr: no editor
     } cases[] = {
-        {{"nurse123"}, false, true},
-        {{"wrong", "nurse123"}, true, true},  // a correct second try opens it after all
-        {{"wrong", "wrong"}, true, false},
-        {{"", ""}, true, false},
+        // A nurse's own correct password no longer opens the editor.
+        {"SNURSE", {{"SNURSE", "nurse123"}, {"SNURSE", "nurse123"}}, true, nullptr},
+        {"CNURSE", {{"CNURSE", "charge123"}, {"CNURSE", "charge123"}}, true, nullptr},
+        // The administrator signs in from anyone's session.
+        {"SNURSE", {{"ADMIN", "admin123"}}, false, "ADMIN"},
+        {"CNURSE", {{" admin ", "admin123"}}, false, "admin"},
+        {"ADMIN", {{"ADMIN", "admin123"}}, false, "ADMIN"},
+        {"SNURSE", {{"ADMIN", "wrong"}, {"ADMIN", "admin123"}}, true, "ADMIN"},  // a correct second try
+        {"ADMIN", {{"ADMIN", "wrong"}, {"ADMIN", "nurse123"}}, true, nullptr},
+        {"SNURSE", {{"", "admin123"}, {nullptr, nullptr}}, true, nullptr},
+        {"SNURSE", {{nullptr, nullptr}, {nullptr, nullptr}}, true, nullptr},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.passwords.join(QLatin1Char(',')).toStdString());
+        SCOPED_TRACE(std::string(c.desktopUser) + " as " + (c.attempts[0].user ? c.attempts[0].user : "(cancelled)"));
+        signIn(QLatin1String(c.desktopUser));
         boxes.clear();
         dialogs.clear();
-        for (const QString &pw : c.passwords)
-            dialogs.queue([pw](QDialog &d) {
-                if (pw.isEmpty())
+        for (const Attempt &a : c.attempts)
+            dialogs.queue([a](QDialog &d) {
+                if (!a.user)
                     return int(QDialog::Rejected);
-                d.findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(pw);
+                d.findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QLatin1String(a.user));
+                d.findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QLatin1String(a.password));
                 return int(QDialog::Accepted);
             });
-        if (c.editor)
-            dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
+        QString recorded;
+        if (c.editorFor)
+            dialogs.queue([&recorded](QDialog &d) {
+                recorded = static_cast<frmUserRights &>(d).administratorCode();
+                return int(QDialog::Rejected);
+            });
         item("mnuUser")->trigger();
-        EXPECT_EQ(dialogs.shownNames().contains(QStringLiteral("frmUserRights")), c.editor);
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(dialogs.shownNames().contains(QStringLiteral("frmUserRights")), c.editorFor != nullptr);
+        EXPECT_EQ(recorded, QLatin1String(c.editorFor));
+        EXPECT_EQ(gSession->rightsAdministrator(), QLatin1String(c.editorFor));
         EXPECT_EQ(boxes.count(), c.invalidBox ? 1 : 0);
         if (c.invalidBox) {
             EXPECT_EQ(boxes.last().text, "Invalid Password");
             EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
         }
     }
+}
+
+TEST_F(Menus, RightsAreSavedUnderTheAdministratorWhoSignedInAndNeverWithoutOne)
+{
+    const auto rightsOf = [this](const char *employee) {
+        db::Recordset rs = conn().open(
+            "SELECT EmployeeRights, UpdatedBy FROM STATION..tbNurseUserRights WHERE EmployeeID = ?", {QString::fromLatin1(employee)});
+        return rs.text("EmployeeRights") + QLatin1Char('/') + rs.text("UpdatedBy");
+    };
+    const QString before = rightsOf("SNURSE");
+    const auto saveAll = [](QDialog &d) {
+        auto *id = d.findChild<QLineEdit *>(QStringLiteral("txtEmployeeID"));
+        id->setText(QStringLiteral("SNURSE"));
+        QTest::keyClick(id, Qt::Key_Return);
+        auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdUsers"));
+        grid->setRow(1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        d.findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->setChecked(true);
+        d.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        return int(QDialog::Rejected);
+    };
+
+    // A nurse's own password: refused twice, the editor never opens, nothing saved.
+    for (int i = 0; i < 2; ++i)
+        dialogs.queue([](QDialog &d) {
+            d.findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
+            d.findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("nurse123"));
+            return int(QDialog::Accepted);
+        });
+    item("mnuUser")->trigger();
+    EXPECT_FALSE(dialogs.shownNames().contains(QStringLiteral("frmUserRights")));
+    EXPECT_EQ(rightsOf("SNURSE"), before);
+
+    // An editor opened without an administrator shows rights but saves none.
+    dialogs.clear();
+    boxes.clear();
+    {
+        frmUserRights editor;
+        dialogs.queue(saveAll);
+        ui::execModal(editor);
+    }
+    EXPECT_EQ(rightsOf("SNURSE"), before);
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "User rights can only be saved by a user-rights administrator.");
+
+    // ADMIN signs in from the nurse's session; the save records ADMIN.
+    dialogs.clear();
+    boxes.clear();
+    dialogs.queue([](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("ADMIN"));
+        d.findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(QStringLiteral("admin123"));
+        return int(QDialog::Accepted);
+    });
+    dialogs.queue(saveAll);
+    item("mnuUser")->trigger();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_TRUE(rightsOf("SNURSE").endsWith("|29/ADMIN")) << rightsOf("SNURSE").toStdString();
 }
 
 TEST_F(Menus, WindowsOfLaterSubsystemsOpenThroughTheirOpeners)
@@ -472,4 +556,100 @@ TEST_F(Menus, TheWindowMenuListsTheChildWindows)
     for (QAction *a : window->actions())
         titles << a->text();
     EXPECT_EQ(titles, QStringList({"Patient List", "Discharged List"}));
+}
+
+namespace {
+
+class MainWindowPlaces : public Menus {
+protected:
+    void SetUp() override
+    {
+        Menus::SetUp();
+        main->resize(1366, 768);
+        main->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        ui::setKeyboardLocksReader(nullptr);
+        Menus::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowPlaces, UserLogsOpenAsAMovableWindowInsideTheWorkArea)
+{
+    item("mnuLogs")->trigger();
+    QWidget *logs = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmUserLogs") && w->isVisible())
+            logs = w;
+    ASSERT_NE(logs, nullptr);
+    // A dialog of the main window (kept above it) with a title bar to move
+    // it by, placed wholly inside the work area.
+    EXPECT_EQ(logs->parentWidget(), main.get());
+    EXPECT_EQ(logs->windowType(), Qt::Dialog);
+    EXPECT_TRUE(logs->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_FALSE(logs->windowFlags() & Qt::FramelessWindowHint);
+    const QRect work(main->mdiArea()->mapToGlobal(QPoint(0, 0)), main->mdiArea()->size());
+    EXPECT_TRUE(work.contains(logs->geometry())) << logs->geometry().x() << "," << logs->geometry().y();
+    // Opening it again brings the same window forward.
+    item("mnuLogs")->trigger();
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        count += w->objectName() == QLatin1String("frmUserLogs") && w->isVisible();
+    EXPECT_EQ(count, 1);
+    logs->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_FALSE(logs->isVisible());
+}
+
+TEST_F(MainWindowPlaces, AClosedReportViewerGivesTheFocusBackToTheWindowItWasOpenedFrom)
+{
+    // Two children: the one opened last (the "chart") opens the viewer.
+    auto *list = new QWidget;
+    auto *chart = new QWidget;
+    main->mdiArea()->addSubWindow(list)->show();
+    QMdiSubWindow *chartSub = main->mdiArea()->addSubWindow(chart);
+    chartSub->show();
+    main->mdiArea()->setActiveSubWindow(chartSub);
+    ASSERT_EQ(main->mdiArea()->activeSubWindow(), chartSub);
+    auto *viewer = new frmReportViewer;
+    viewer->showInMainWindow();
+    ASSERT_EQ(viewer->parentWidget()->parentWidget()->parentWidget(), main->mdiArea());
+    ASSERT_NE(main->mdiArea()->activeSubWindow(), chartSub);
+    QPointer<QWidget> vsub = viewer->parentWidget();
+    vsub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vsub.isNull());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), chartSub);
+}
+
+TEST_F(MainWindowPlaces, CapsAndNumPanelsFollowTheLockKeys)
+{
+    ui::KeyboardLocks locks;
+    ui::setKeyboardLocksReader([&locks] { return locks; });
+    struct Case {
+        std::optional<bool> caps, num;
+        bool capsLit, numLit;
+    } cases[] = {
+        {true, false, true, false},
+        {false, true, false, true},
+        {std::nullopt, std::nullopt, false, false},  // the platform cannot say: greyed, never a wrong state
+    };
+    for (const Case &c : cases) {
+        locks = {c.caps, c.num};
+        main->refreshLockPanels();
+        EXPECT_EQ(main->panelLit(4), c.capsLit);
+        EXPECT_EQ(main->panelLit(5), c.numLit);
+        EXPECT_EQ(main->panelText(4), "CAPS");
+        EXPECT_EQ(main->panelText(5), "NUM");
+    }
+    // Releasing Caps Lock anywhere in the program shows at once.
+    locks = {true, true};
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(main->mdiArea(), &release);
+    EXPECT_TRUE(main->panelLit(4));
+    EXPECT_TRUE(main->panelLit(5));
 }

@@ -5,6 +5,7 @@
 
 #include <QDateEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -115,4 +116,20 @@ TEST_F(ReportDatePromptTest, CancelEscAndTheTitleBarLeaveBothMailboxesEmpty)
         EXPECT_TRUE(gReportDateFrom.isEmpty());
         EXPECT_TRUE(gReportDateTo.isEmpty());
     }
+}
+
+// Tab goes from one date to the next field, not through month, day and year.
+TEST_F(ReportDatePromptTest, TabMovesFromDateToDate)
+{
+    ask(QStringLiteral("Enter Report Date for Monthly Report"), [](frmReport &p) {
+        QDateEdit *from = picker(p, "dtpFrom");
+        QDateEdit *to = picker(p, "dtpTo");
+        from->setFocus();
+        from->setCurrentSectionIndex(0);
+        QTest::keyClick(from, Qt::Key_Tab);
+        EXPECT_EQ(p.focusWidget(), to);
+        QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(p.focusWidget(), from);
+        EXPECT_EQ(from->currentSectionIndex(), 0);
+    });
 }

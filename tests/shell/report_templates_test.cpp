@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "shell/report/ReportEngine.h"
 #include "shell/report/ReportTemplate.h"
+#include "shell/report/ReportView.h"
 
 #include <QDir>
 #include <functional>
@@ -484,4 +485,36 @@ TEST_F(ReportTemplatesTest, TheRequestStatusListsOneAdmissionsRequestsByDepartme
     for (const auto &h : rendered->headings())
         groups << h.text;
     EXPECT_EQ(groups, (QStringList{QStringLiteral("LABORATORY"), QStringLiteral("X-RAY")}));
+}
+
+// Portrait and landscape reports open with the top of page 1 (the heading
+// and title) in view, at the viewer's size and after it is resized.
+TEST_F(ReportTemplatesTest, EveryViewerOpensAtTheTopOfPageOne)
+{
+    const QString hospital = gHospitalName;
+    const QString address = gHospitalAddress;
+    const QString today = shortDate(sql().serverNow().date());
+    const struct {
+        const char *file;
+        QVariantList values;
+    } cases[] = {
+        {"Diet_List.Rpt", {QStringLiteral("NWX"), hospital, address, QStringLiteral("Nexwald Ward - Diet List")}},
+        {"Monthly_Report.RPT", {hospital, address, QStringLiteral("MONTHLY ICU REPORT"), today, today}},
+        {"Audit_report.RPT", {today, today, hospital, address, QStringLiteral("ICU AUDIT REPORT")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        closeViewers();
+        OpenCrystalReport(reportTemplatePath(QLatin1String(c.file)), c.values);
+        ShowCrystalReport(false, QStringLiteral("Report"), false, false);
+        ASSERT_EQ(viewers().size(), 1);
+        frmReportViewer *v = viewers().first();
+        for (const QSize size : {QSize(1300, 600), QSize(1000, 450)}) {
+            v->resize(size);
+            QApplication::processEvents();
+            report::ReportView *view = v->viewer();
+            EXPECT_EQ(view->verticalScrollPosition(), view->verticalScrollMinimum()) << size.width();
+            EXPECT_EQ(view->currentPage(), 1);
+        }
+    }
 }

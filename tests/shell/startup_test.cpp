@@ -130,7 +130,11 @@ TEST_F(StartUpTest, SignsInAndFillsTheCaptionStatusBarAndGlobals)
     mdiOrMenu::showSplash = [&](mdiOrMenu &) { shown << "splash"; };
     mdiOrMenu::showPatientList = [&](mdiOrMenu &) { shown << "patients"; };
     mdiOrMenu::loadAssistant = [&](mdiOrMenu &) { shown << "assistant"; };
-    QTest::qWait(1300);
+    QTimer *timer1 = w.timer(QStringLiteral("Timer1"));
+    ASSERT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 1000);
+    EXPECT_TRUE(timer1->isSingleShot());
+    QMetaObject::invokeMethod(timer1, "timeout");
     EXPECT_EQ(shown, QStringList({"splash", "patients", "assistant"}));
     EXPECT_FALSE(w.timer(QStringLiteral("Timer1"))->isActive());
     EXPECT_TRUE(w.timer(QStringLiteral("tmrChkDischarge"))->isActive());

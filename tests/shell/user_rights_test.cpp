@@ -218,7 +218,7 @@ protected:
 
     void open()
     {
-        dlg = std::make_unique<frmUserRights>();
+        dlg = std::make_unique<frmUserRights>(QStringLiteral("ADMIN"), nullptr);
         dlg->show();
         dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));

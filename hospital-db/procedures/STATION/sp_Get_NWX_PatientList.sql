@@ -48,7 +48,7 @@ FROM (SELECT C.IDNum FROM PATIENT_DATA..tbMaster CM
       UNION ALL
       SELECT C.IDNum FROM PATIENT_DATA..tbPatient C
       WHERE ISNULL(@SearchType, '') <> 'A'
-        AND C.StationID = (SELECT TOP 1 CASE WHEN UPPER(RTRIM(ISNULL(clientname, ''))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
+        AND C.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
                            FROM PATIENT_DATA..tbHospitalInfo)
         AND C.StationAcknowledged IS NOT NULL
         AND (C.DcrDate IS NULL OR C.BillingDate IS NULL)) Candidates
@@ -66,7 +66,7 @@ SELECT O.HospNum, O.IDNum,
 FROM PATIENT_DATA..tbOutPatient O
 INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
 WHERE (@SearchType = 'A'
-       OR (O.StationID = (SELECT TOP 1 CASE WHEN UPPER(RTRIM(ISNULL(clientname, ''))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
+       OR (O.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
                           FROM PATIENT_DATA..tbHospitalInfo)
            AND O.DcrDate IS NULL))
   AND M.LastName LIKE REPLACE(REPLACE(REPLACE(@LastName, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'

@@ -1,5 +1,7 @@
 #include "platform/components/KeyPressFilter.h"
 
+#include "platform/ui/KeyFilter.h"
+
 #include <QChar>
 
 namespace components {
@@ -14,6 +16,16 @@ int KeyPressFilter::AllUppers(int keyCode) const
 bool KeyPressFilter::IsNumber(int keyCode) const
 {
     return keyCode >= '0' && keyCode <= '9';
+}
+
+ui::KeyFilter *KeyPressFilter::filterBox(QWidget *box, int rules) const
+{
+    ui::KeyFilter::Modes modes;
+    if (rules & Uppers)
+        modes |= ui::KeyFilter::UpperCase;
+    if (rules & NoNumbers)
+        modes |= ui::KeyFilter::NoDigits;
+    return ui::KeyFilter::install(box, modes);
 }
 
 void registerPlatformComponents(Registry &registry)

@@ -33,6 +33,13 @@ public:
     // arguments in order; answers the rows of its last result (may be empty).
     virtual Recordset callProcedure(const QString &fullName, const Params &args = {}) = 0;
 
+    // Transactions nest as on SQL Server: an inner begin only counts, only
+    // the outermost commit commits, and a rollback at any depth undoes the
+    // whole transaction, the outer caller's work included, and ends it. After
+    // an inner rollback the outer caller's commit fails ("no corresponding
+    // BEGIN TRANSACTION"); its Transaction's own rollback on leaving is then
+    // a harmless no-op. So an inner failure must reach the outermost caller
+    // (let the exception pass) rather than be caught and carried on from.
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;

@@ -42,3 +42,18 @@ void ShowErrorMessage(const db::DbError &error)
         app::programLog(QStringLiteral("Database error: %1\n%2").arg(error.description(), error.sql()));
     ShowErrorMessage(error.description());
 }
+
+namespace ui {
+
+bool guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    return false;
+}
+
+} // namespace ui

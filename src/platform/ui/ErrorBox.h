@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace db {
 class DbError;
@@ -17,3 +18,14 @@ void ShowErrorMessage(const std::exception &error);
 // A damaged database file is said once (a critical box naming the file) and
 // the program ends.
 void ShowErrorMessage(const db::DbError &error);
+
+namespace ui {
+
+// The one error policy of the windows' handlers: runs the handler and shows
+// the common error box for any exception it lets out (a database error with
+// its description, any other with its text). Answers true when the handler
+// ran to its end, false when it failed and the box was shown. For example:
+//     ui::guarded([&] { saveHeightAndWeight(conn, ...); });
+bool guarded(const std::function<void()> &handler);
+
+} // namespace ui

@@ -2,45 +2,86 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QWidget;
+class QLineEdit;
+class QPoint;
 
 namespace ui {
 
-// Changes or drops typed characters before a line edit or text edit sees
-// them. A convenience for the person typing, not a safeguard: pasted text is
-// not filtered, and values still travel to the database as bound parameters.
+// The filter of a text box: what characters it takes and how typed ones are
+// changed. One installation holds for every way text enters the box: typed
+// keys, pasting (keyboard or context menu), dropping and input-method text.
+//
+// Two kinds of rules:
+// - Content rules (UpperCase, DigitsOnly, NoDigits, an allowed-character
+//   rule) hold for all text the user enters: pasted or dropped text keeps
+//   only the characters they let through, upper-cased where asked. Text the
+//   program sets (a stored name, a standard remark) is shown as it is.
+// - Quote rules (NoQuote, QuoteToBacktick) are a typing rule only: a pasted
+//   or dropped text keeps its quotes, which bound parameters store literally.
+//
 // Keys that type nothing printable (Backspace, Delete, arrows, Tab, Enter)
-// and shortcuts with Ctrl pass untouched.
+// and shortcuts with Ctrl pass untouched. The filter is a convenience for the
+// person typing and a guard of what the box holds; values still travel to the
+// database as bound parameters.
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
     enum Mode {
-        UpperCase = 0x1,        // typed letters become upper case
-        DigitsOnly = 0x2,       // only digits are typed
+        UpperCase = 0x1,        // letters become upper case
+        DigitsOnly = 0x2,       // only digits enter
         NoQuote = 0x4,          // a typed ' is dropped
         QuoteToBacktick = 0x8,  // a typed ' becomes ` (NoQuote wins over this)
+        NoDigits = 0x10,        // digits never enter
     };
     Q_DECLARE_FLAGS(Modes, Mode)
+
+    // An extra content rule: true for a character the box takes.
+    using CharRule = std::function<bool(QChar)>;
 
     explicit KeyFilter(Modes modes, QObject *parent = nullptr);
 
     // Installs a filter owned by target. On an editable combo box it goes on
-    // the combo's line edit, which is what receives the keys.
-    static KeyFilter *install(QWidget *target, Modes modes);
+    // the combo's line edit, which is what receives the keys. Line edits,
+    // combo boxes, QTextEdit and QPlainTextEdit are filtered for every kind
+    // of entry; other widgets only for typed keys.
+    static KeyFilter *install(QWidget *target, Modes modes, CharRule allowed = {});
 
     Modes modes() const { return m_modes; }
     void setModes(Modes modes) { m_modes = modes; }
 
-    // What typing `typed` enters under `modes` (empty: nothing).
-    static QString filterText(const QString &typed, Modes modes);
+    // What typing `typed` enters under `modes` (empty: nothing): every rule.
+    static QString filterText(const QString &typed, Modes modes, const CharRule &allowed = {});
+    // What pasting, dropping or setting `text` enters: the content rules only
+    // (quotes are kept).
+    static QString filterEntered(const QString &text, Modes modes, const CharRule &allowed = {});
+
+    // filterEntered under this filter's present rules.
+    QString filterEnteredText(const QString &text) const;
+
+    // The characters 46 to 57: ".", "/" and the digits (measurements typed
+    // as numbers, such as height and weight).
+    static bool isNumberChar(QChar ch);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void attachToLineEdit(QLineEdit *edit);
+    // Multi-line boxes have no signal for the user's own changes: their
+    // paste key, context menu, drops and input-method text are taken over.
+    void attachToTextBox(QWidget *box, QWidget *viewport);
+    bool textBoxEvent(QObject *watched, QEvent *event);
+    void insertIntoTextBox(const QString &text, const QPoint *at = nullptr);
+    void pasteFiltered();
+
     Modes m_modes;
+    CharRule m_allowed;
     bool m_resending = false;
+    bool m_fixing = false;
+    QWidget *m_textBox = nullptr;  // the multi-line box filtered, if any
 };
 
 } // namespace ui

@@ -7,7 +7,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -110,6 +113,13 @@ ReportView::ReportView(QWidget *parent) : QWidget(parent)
             m_report->print(*printer);
     });
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportView::updateNavigation);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportView::keepAtStart);
+    if (auto *view = m_preview->findChild<QGraphicsView *>()) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        for (QScrollBar *bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+            connect(bar, &QScrollBar::sliderPressed, this, [this] { m_atStart = false; });
+    }
     connect(m_first, &QToolButton::clicked, this, [this] { setCurrentPage(1); });
     connect(m_previous, &QToolButton::clicked, this, [this] { setCurrentPage(currentPage() - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { setCurrentPage(currentPage() + 1); });
@@ -145,8 +155,52 @@ void ReportView::setReport(std::shared_ptr<const Rendered> report)
         }
         m_tree->expandAll();
     }
+    m_atStart = true;
     m_preview->updatePreview();
     updateNavigation();
+    keepAtStart();
+}
+
+void ReportView::keepAtStart()
+{
+    if (!m_atStart)
+        return;
+    auto *view = m_preview->findChild<QGraphicsView *>();
+    if (!view)
+        return;
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+}
+
+int ReportView::verticalScrollPosition() const
+{
+    auto *view = m_preview->findChild<QGraphicsView *>();
+    return view ? view->verticalScrollBar()->value() : 0;
+}
+
+int ReportView::verticalScrollMinimum() const
+{
+    auto *view = m_preview->findChild<QGraphicsView *>();
+    return view ? view->verticalScrollBar()->minimum() : 0;
+}
+
+bool ReportView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::LayoutRequest:
+        keepAtStart();
+        break;
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+        m_atStart = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportView::setPrintEnabled(bool enabled)
@@ -182,6 +236,7 @@ void ReportView::setCurrentPage(int page)
 {
     if (pageCount() <= 0)
         return;
+    m_atStart = false;
     m_preview->setCurrentPage(qBound(1, page, pageCount()));
     updateNavigation();
 }
@@ -190,6 +245,7 @@ void ReportView::setZoomPercent(int percent)
 {
     m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_preview->setZoomFactor(percent / 100.0);
+    keepAtStart();
     const int index = m_zoom->findData(percent);
     if (index >= 0)
         m_zoom->setCurrentIndex(index);
@@ -204,6 +260,7 @@ qreal ReportView::zoomFactor() const
 
 void ReportView::applyZoomChoice(int index)
 {
+    m_atStart = false;
     const int percent = m_zoom->itemData(index).toInt();
     if (percent == 0)
         m_preview->fitInView();

@@ -45,6 +45,10 @@ public:
     // 100 is the paper's own size.
     void setZoomPercent(int percent);
     qreal zoomFactor() const;
+    // The preview's vertical scroll position and its least value: a report
+    // opens with the top of page 1 (its heading and title) in view.
+    int verticalScrollPosition() const;
+    int verticalScrollMinimum() const;
 
     // The print command: the print dialog on the desktop's printers, then
     // printing; without a printer, a box that says so. Does nothing while
@@ -55,8 +59,15 @@ public:
     // Saves without asking (errors pass to the caller).
     void saveAsPdf(const QString &path) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateNavigation();
+    // Until the user scrolls, pages or zooms, every new layout of the
+    // preview (its first page generation, resizes, the opening zoom) shows
+    // the top of page 1.
+    void keepAtStart();
     void applyZoomChoice(int index);
     void goToHeading(QTreeWidgetItem *item);
 
@@ -76,6 +87,7 @@ private:
     QToolButton *m_export = nullptr;
     bool m_printEnabled = true;
     bool m_groupTree = false;
+    bool m_atStart = true;
 };
 
 } // namespace report
