@@ -1,4 +1,5 @@
 #include "discharge/Discharge.h"
+#include "discharge/caserate/frmHBPSCaseRate.h"
 #include "discharge/cdf/CdfSummary.h"
 #include "discharge/cdf/frmCdfViewing.h"
 #include "discharge/order/ICDCodeSearch.h"

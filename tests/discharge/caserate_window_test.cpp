@@ -1,0 +1,394 @@
+#include "DischargeOrderFixture.h"
+
+#include "discharge/Discharge.h"
+#include "discharge/caserate/CaseRateOrder.h"
+#include "discharge/caserate/frmHBPSCaseRate.h"
+#include "discharge/caserate/frmSpecificDiagnosis.h"
+#include "discharge/order/ICDCodeSearch.h"
+#include "platform/ui/FlexGrid.h"
+#include "rules/clsCodeSearch.h"
+#include "shell/Components.h"
+#include "shell/Settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using discharge::CaseTag;
+
+namespace {
+
+class CaseRateOrderTest : public testsupport::DischargeOrderTest {
+protected:
+    void SetUp() override
+    {
+        DischargeOrderTest::SetUp();
+        gDOrderCaseRate = true;
+        auto icd = std::make_unique<ICDCodeSearch>();
+        icd->InitConnection(wardDb());
+        gICDCodeSearch = std::move(icd);
+        auto codes = std::make_unique<clsCodeSearch>();
+        codes->InitConnection(wardDb());
+        gCodeSearch = std::move(codes);
+    }
+    void TearDown() override
+    {
+        gICDCodeSearch.reset();
+        gCodeSearch.reset();
+        DischargeOrderTest::TearDown();
+    }
+    std::unique_ptr<frmHBPSCaseRate> openOrder(const QString &hospitalNumber, const QString &admissionId)
+    {
+        auto w = std::make_unique<frmHBPSCaseRate>(patientOf(hospitalNumber, admissionId));
+        w->load();
+        return w;
+    }
+    template <class T>
+    T *ctl(QWidget &w, const char *name)
+    {
+        return testsupport::child<T>(w, QString::fromLatin1(name));
+    }
+    static QStringList column(const ui::FlexGrid &g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g.rows(); ++r)
+            out << g.textMatrix(r, col);
+        return out;
+    }
+    QStringList rows(const QString &sql, const QString &id)
+    {
+        QStringList out;
+        db::Recordset rs = wardDb().open(sql, {id});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << rs.text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QStringList fees(const QString &id)
+    {
+        return rows("SELECT DOCTORID, DOCTORNAME, PF, ORDERNUMBER, ISNULL(CASETYPE,'') FROM STATION..TBNURSEPROFFEES "
+                    "WHERE IDNUM = ? ORDER BY CASETYPE, ORDERNUMBER",
+                    id);
+    }
+    QStringList diagnoses(const QString &id)
+    {
+        return rows("SELECT DIAGNOSISID, ORDERNUMBER, PRIMARYDIAGNOSIS FROM PATIENT_DATA..TBPATIENTDIAGNOSIS "
+                    "WHERE IDNUM = ? ORDER BY ORDERNUMBER",
+                    id);
+    }
+    QStringList pxRows(const QString &id)
+    {
+        return rows("SELECT CASETYPE, RVS, ICD, ICDDESCRIPTION, RVSDESCRIPTION FROM STATION..tbPxICDRVS WHERE IDNUM = ? "
+                    "ORDER BY ICD, RVS",
+                    id);
+    }
+    // 261101 without the fees the reports' demo saved for it.
+    void freshOrderOf261101() { wardDb().execute("DELETE FROM STATION..TBNURSEPROFFEES WHERE IDNUM = '261101'"); }
+};
+
+} // namespace
+
+TEST(CaseRateFigures, TotalsMinimumsAndAmounts)
+{
+    ui::FlexGrid g;
+    g.setCols(9);
+    g.setRows(5);
+    const struct {
+        const char *hf, *pf;
+    } fees[] = {{"600", "200"}, {"300", "100"}, {"900", "400"}, {"1,200", "1,500.5"}};
+    for (int r = 1; r <= 4; ++r) {
+        g.setTextMatrix(r, 6, fees[r - 1].hf);
+        g.setTextMatrix(r, 7, fees[r - 1].pf);
+    }
+    // First 600/200, second 300/100, an untagged row: 900 and 300.
+    QVector<CaseTag> tags = {CaseTag::None, CaseTag::First, CaseTag::Second, CaseTag::None, CaseTag::None};
+    discharge::CaseRateTotals t = discharge::computeCaseRateTotals(g, tags);
+    EXPECT_EQ(t.hospitalFee, db::Decimal(900));
+    EXPECT_EQ(t.professionalFee, db::Decimal(300));
+    EXPECT_EQ(t.caseRate1PF, 200);
+    EXPECT_EQ(t.caseRate2PF, 100);
+    // Two rows tagged first: both count, the last sets the minimum (halves
+    // to even).
+    tags[4] = CaseTag::First;
+    t = discharge::computeCaseRateTotals(g, tags);
+    EXPECT_EQ(t.hospitalFee, db::Decimal(2100));
+    EXPECT_EQ(t.caseRate1PF, 1500);
+    // No tag: nothing.
+    t = discharge::computeCaseRateTotals(g, QVector<CaseTag>(5, CaseTag::None));
+    EXPECT_EQ(t.hospitalFee, db::Decimal());
+    EXPECT_EQ(t.caseRate1PF, 0);
+
+    ui::FlexGrid pf;
+    pf.setFixedFirstColumn(false);
+    pf.setCols(3);
+    pf.setRows(6);
+    const char *amounts[] = {"150", "", "0", "200", "ABC"};
+    for (int r = 1; r <= 5; ++r)
+        pf.setTextMatrix(r, 2, amounts[r - 1]);
+    EXPECT_EQ(discharge::ComputeTotalPF(pf), 350);
+    pf.setTextMatrix(5, 2, "1,000.5");
+    EXPECT_EQ(discharge::ComputeTotalPF(pf), 1350);
+    EXPECT_EQ(discharge::roundHalfEven(db::Decimal::parse("2.5").value()), 2);
+    EXPECT_EQ(discharge::roundHalfEven(db::Decimal::parse("3.5").value()), 4);
+}
+
+TEST_F(CaseRateOrderTest, ANewOrderTakesTheAdmissionsDoctorsAndTheChecklist)
+{
+    freshOrderOf261101();
+    auto w = openOrder("104211", "261101");
+    EXPECT_FALSE(ctl<QWidget>(*w, "frmGridPF")->isHidden());
+    EXPECT_TRUE(ctl<QWidget>(*w, "Frame4")->isHidden());
+    EXPECT_FALSE(ctl<QWidget>(*w, "Frame6")->isHidden());
+    EXPECT_TRUE(ctl<QWidget>(*w, "Frame3")->isHidden());
+    // The first attending doctor, also the admitting one, stands in the
+    // first case rate only; the additional doctor D001 is dropped.
+    EXPECT_EQ(column(w->doctorGrid(frmHBPSCaseRate::CaseRate1), 0), QStringList{"D001"});
+    EXPECT_EQ(column(w->doctorGrid(frmHBPSCaseRate::OtherDoctors), 0), (QStringList{"D002", "D004"}));
+    EXPECT_EQ(w->doctorGrid(frmHBPSCaseRate::CaseRate1).cellForeColor(1, 1), ui::vbColor(0xFF0000));
+    EXPECT_EQ(ctl<QLabel>(*w, "lblCase1")->text(), "Attending Doctor:");
+    EXPECT_EQ(w->diagnosisGrid().rows(), 10);
+    EXPECT_TRUE(ctl<QWidget>(*w, "Command1_1")->isEnabled());
+    EXPECT_FALSE(ctl<QWidget>(*w, "cmdRevoke")->isEnabled());
+    EXPECT_FALSE(ctl<QWidget>(*w, "lblAuto")->isHidden());
+    EXPECT_TRUE(ctl<QWidget>(*w, "dtpOrderTime")->isHidden());
+    // The checklist: six active items; item "04" starts pending and brings
+    // its description into the empty remarks.
+    auto *list = ctl<ui::FlexGrid>(*w, "mshFlexCheckList");
+    EXPECT_EQ(list->rows(), 7);
+    EXPECT_EQ(column(*list, 3), (QStringList{"1", "2", "3", "04", "5", "7"}));
+    EXPECT_EQ(ctl<QPlainTextEdit>(*w, "txtRemarks")->toPlainText(), "CERTIFICATE OF CONTRIBUTION");
+}
+
+TEST_F(CaseRateOrderTest, CodeEntryFillsRowsRefusesDuplicatesAndGrows)
+{
+    auto w = openOrder("104211", "261101");
+    ui::FlexGrid &g = w->diagnosisGrid();
+    w->enterCode(1, "I10");
+    EXPECT_EQ(g.textMatrix(1, 1), "I10");
+    EXPECT_EQ(g.textMatrix(1, 3), "ESSENTIAL HYPERTENSION");
+    EXPECT_EQ(g.textMatrix(1, 5), "HYPERTENSION PACKAGE");
+    EXPECT_EQ(g.cellForeColor(1, 5), ui::vbColor(0xFF0000));
+    EXPECT_EQ(g.textMatrix(1, 6), "6,300");
+    EXPECT_EQ(g.textMatrix(1, 7), "2,700");
+
+    // Short text, a duplicate in any case, a code without a package.
+    dialogs.clear();
+    w->enterCode(2, "I1");
+    w->enterCode(2, "i10");
+    EXPECT_EQ(dialogs.shownNames(), (QStringList{"frmCustomMessage", "frmCustomMessage"}));
+    EXPECT_TRUE(g.textMatrix(2, 1).isEmpty());
+    w->enterCode(1, "I10");  // its own row is accepted
+    EXPECT_EQ(g.textMatrix(1, 1), "I10");
+    w->enterCode(2, "E11.9");
+    EXPECT_EQ(g.textMatrix(2, 5), "No case rate.");
+    EXPECT_EQ(g.cellForeColor(2, 5), ui::vbColor(0xFF));
+    EXPECT_TRUE(g.textMatrix(2, 6).isEmpty());
+
+    // The last row brings a new one.
+    w->enterCode(9, "A91");
+    EXPECT_EQ(g.rows(), 11);
+    EXPECT_EQ(g.textMatrix(9, 1), "A91");
+
+    // A code with specific descriptions asks for one; Cancel writes nothing.
+    dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
+    w->enterCode(3, "J18.9");
+    EXPECT_TRUE(g.textMatrix(3, 1).isEmpty());
+    dialogs.queue([](QDialog &d) {
+        auto &dlg = dynamic_cast<frmSpecificDiagnosis &>(d);
+        EXPECT_EQ(dlg.list().textMatrix(1, 0), "COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK");
+        emit dlg.list().cellDoubleClickedAt(1, 0);
+        return int(QDialog::Accepted);
+    });
+    w->enterCode(3, "J18.9");
+    EXPECT_EQ(g.textMatrix(3, 1), "J18.9");
+    EXPECT_EQ(g.textMatrix(3, 3), "COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK");
+}
+
+TEST_F(CaseRateOrderTest, TagsMoveFeesAndTotals)
+{
+    auto w = openOrder("104211", "261101");
+    ui::FlexGrid &g = w->diagnosisGrid();
+    w->enterCode(1, "I10");
+    w->enterCode(2, "A09.0");
+    // The menu offers the tags only for a row with a case rate.
+    w->enterCode(3, "E11.9");
+    EXPECT_EQ(w->menuItemsFor(3), (QList<bool>{false, false, true, true, false}));
+
+    w->applyMenuAction(1, 0);
+    EXPECT_EQ(w->tagOf(1), CaseTag::First);
+    EXPECT_EQ(g.cellBackColor(1, 3), ui::vbColor(0xC0FFC0));
+    EXPECT_EQ(ctl<QLabel>(*w, "lblCase1")->text(), "Case Rate1 Doctor:");
+    EXPECT_EQ(w->caseRate1PF(), 2700);
+    EXPECT_EQ(ctl<QLabel>(*w, "lblHF")->text(), "6,300");
+
+    // The hypertension package refuses the second case rate: nothing moves.
+    dialogs.clear();
+    w->applyMenuAction(1, 1);
+    EXPECT_EQ(dialogs.shownNames(), QStringList{"frmCustomMessage"});
+    EXPECT_EQ(w->tagOf(1), CaseTag::First);
+
+    // Gastroenteritis as the second case rate at its second-rate fees.
+    w->applyMenuAction(2, 1);
+    EXPECT_EQ(w->tagOf(2), CaseTag::Second);
+    EXPECT_EQ(g.textMatrix(2, 6), "280");
+    EXPECT_EQ(g.textMatrix(2, 7), "120");
+    EXPECT_EQ(w->caseRate2PF(), 120);
+    EXPECT_EQ(ctl<QLabel>(*w, "lblPF")->text(), "2,820");
+
+    // The first tag moving to the second row: no first row is left.
+    w->applyMenuAction(2, 0);
+    EXPECT_EQ(w->tagOf(2), CaseTag::First);
+    EXPECT_EQ(w->tagOf(1), CaseTag::None);
+    EXPECT_EQ(g.textMatrix(2, 7), "300");
+    EXPECT_EQ(w->caseRate2PF(), 0);
+
+    // Retyping the code of the tagged row clears it at the first key.
+    w->diagnosisTextEdited(2, "A0");
+    EXPECT_EQ(w->tagOf(2), CaseTag::None);
+    EXPECT_TRUE(g.textMatrix(2, 3).isEmpty());
+    EXPECT_EQ(ctl<QLabel>(*w, "lblCase1")->text(), "Attending Doctor:");
+    EXPECT_TRUE(ctl<QLabel>(*w, "lblHF")->text().isEmpty());
+}
+
+TEST_F(CaseRateOrderTest, SaveSendAndRevokeWriteTheOrderInOneGo)
+{
+    freshOrderOf261101();
+    {
+        auto w = openOrder("104211", "261101");
+        ui::FlexGrid &g = w->diagnosisGrid();
+        w->enterCode(1, "I10");
+        w->enterCode(3, "E11.9");
+        w->applyMenuAction(1, 0);
+        // A pasted description keeps its quote and odd characters.
+        g.setTextMatrix(3, 3, "DIABETES '; -- 100% _ \u00d1");
+        w->doctorGrid(frmHBPSCaseRate::CaseRate1).setTextMatrix(1, 2, "2,700");
+        ui::FlexGrid &other = w->doctorGrid(frmHBPSCaseRate::OtherDoctors);
+        other.setRows(4);
+        other.setTextMatrix(3, 0, "D006");
+        other.setTextMatrix(3, 1, "O'Neill, Brendan");
+        other.setTextMatrix(3, 2, "1,500");
+        other.setTextMatrix(2, 0, "");
+        queueSignIn();
+        w->command1Click(0);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(noticeState("261101"), "S");
+    EXPECT_EQ(fees("261101"), (QStringList{"D002|Navarro, Celia Bautista|0|1|", "D006|O'Neill, Brendan|1500|3|",
+                                           "D001|Santiago, Emilio Reyes|2700|1|1"}));
+    EXPECT_EQ(diagnoses("261101"), (QStringList{"I10|1|Y", "E11.9|2|N"}));
+    EXPECT_EQ(pxRows("261101"), (QStringList{"||E11.9|DIABETES '; -- 100% _ \u00d1|", "1||I10|ESSENTIAL HYPERTENSION|"}));
+
+    // Reopened: rows, tag and fees back; two checklist items done; Send.
+    {
+        auto w = openOrder("104211", "261101");
+        ui::FlexGrid &g = w->diagnosisGrid();
+        EXPECT_EQ(g.textMatrix(1, 1), "I10");
+        EXPECT_EQ(w->tagOf(1), CaseTag::First);
+        EXPECT_EQ(g.textMatrix(2, 3), "DIABETES '; -- 100% _ \u00d1");
+        EXPECT_EQ(w->doctorGrid(frmHBPSCaseRate::CaseRate1).textMatrix(1, 2), "2,700");
+        EXPECT_EQ(w->doctorGrid(frmHBPSCaseRate::OtherDoctors).textMatrix(1, 2), "0");
+        w->clickCheckList(1);
+        w->clickCheckList(1);
+        w->clickCheckList(6);
+        w->clickCheckList(6);
+        boxes.queue(ui::Answer::Yes);
+        queueSignIn();
+        w->command1Click(1);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(noticeState("261101"), "F");
+    EXPECT_EQ(rows("SELECT ItemNo FROM STATION..tbNurse_BillingCheckList WHERE IDNum = ? ORDER BY ItemNo", "261101"),
+              (QStringList{"1", "7"}));
+
+    // Revoke: every stored row goes with the notice.
+    auto w = openOrder("104211", "261101");
+    EXPECT_FALSE(ctl<QWidget>(*w, "Command1_1")->isEnabled());
+    EXPECT_TRUE(ctl<QWidget>(*w, "cmdRevoke")->isEnabled());
+    boxes.queue({ui::Answer::Yes, ui::Answer::Ok});
+    dialogs.queue([](QDialog &d) {
+        testsupport::child<QLineEdit>(d, "txtUserID")->setText("SNURSE");
+        QLineEdit *pw = testsupport::child<QLineEdit>(d, "txtAccessCode");
+        pw->setText("nurse123");
+        testsupport::child<QPlainTextEdit>(d, "txtRemarks")->setPlainText("WRONG DIAGNOSIS");
+        QTest::keyClick(pw, Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    w->revoke();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(noticeState("261101"), "R");
+    EXPECT_TRUE(fees("261101").isEmpty());
+    EXPECT_TRUE(diagnoses("261101").isEmpty());
+    EXPECT_TRUE(pxRows("261101").isEmpty());
+}
+
+TEST_F(CaseRateOrderTest, ASendRefusedByTheDatabaseLeavesEverythingAsItWas)
+{
+    // A processed notice: the send (its button off) is refused by the
+    // database after the fees and diagnoses were rewritten.
+    wardDb().execute("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) "
+                     "VALUES ('261131', 'D004', 'Santos, Miguel Lazaro', 900, 1, '')");
+    auto w = openOrder("104241", "261131");
+    w->enterCode(1, "I10");
+    const QStringList before = fees("261131");
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    w->command1Click(1);
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().last().startsWith("Error While Saving Discharged Notice  "));
+    EXPECT_FALSE(wardDb().inTransaction());
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    EXPECT_EQ(noticeState("261131"), "P");
+    EXPECT_EQ(fees("261131"), before);
+    EXPECT_TRUE(diagnoses("261131").isEmpty());
+    EXPECT_EQ(w->diagnosisGrid().textMatrix(1, 1), "I10");
+}
+
+TEST_F(CaseRateOrderTest, ASecondDesktopsSaveIsNotOverwritten)
+{
+    auto w = openOrder("104211", "261101");
+    w->enterCode(1, "I10");
+    auto other = database().openAnother();
+    other->execute("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                   "VALUES ('261101', GETDATE(), 'CNURSE', 'S')");
+    queueSignIn();
+    w->command1Click(0);
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    EXPECT_EQ(noticeState("261101"), "S");
+    EXPECT_TRUE(diagnoses("261101").isEmpty());
+}
+
+TEST_F(CaseRateOrderTest, ASavedOrderRestoresItsProcedureAndTags)
+{
+    auto w = openOrder("104218", "261108");
+    ui::FlexGrid &g = w->diagnosisGrid();
+    // The appendicitis row carries its posted appendectomy as first case
+    // rate, with the description saved for it.
+    EXPECT_EQ(column(g, 1).mid(0, 3), (QStringList{"K35.8", "J18.9", "I10"}));
+    EXPECT_EQ(g.textMatrix(1, 2), "44950");
+    EXPECT_EQ(g.textMatrix(1, 3), "APPENDECTOMY, OPEN");
+    EXPECT_EQ(w->tagOf(1), CaseTag::First);
+    EXPECT_EQ(w->tagOf(2), CaseTag::Second);
+    EXPECT_EQ(w->tagOf(3), CaseTag::None);
+    // Not added a second time.
+    EXPECT_EQ(column(g, 2).count("44950"), 1);
+    EXPECT_EQ(ctl<QLabel>(*w, "lblCase1")->text(), "Case Rate 1 Doctor:");
+    EXPECT_EQ(column(w->doctorGrid(frmHBPSCaseRate::OtherDoctors), 0), (QStringList{"D003", "D002"}));
+    EXPECT_EQ(column(w->doctorGrid(frmHBPSCaseRate::CaseRate1), 1), QStringList{"O'Neill, Brendan"});
+    // Sent, benefits computed: the Save of another site is refused.
+    EXPECT_FALSE(ctl<QWidget>(*w, "Command1_1")->isEnabled());
+
+    // The dialysis patient's posted procedure is added with its own fees.
+    auto d = openOrder("104214", "261104");
+    ui::FlexGrid &dg = d->diagnosisGrid();
+    EXPECT_EQ(dg.textMatrix(1, 2), "90935");
+    EXPECT_TRUE(dg.textMatrix(1, 6).isEmpty());
+    EXPECT_EQ(dg.textMatrix(1, 7), "1,235");
+
+    // Nine saved diagnoses: no empty row after them.
+    auto n = openOrder("104224", "261114");
+    EXPECT_EQ(n->diagnosisGrid().rows(), 10);
+}
