@@ -392,3 +392,243 @@ TEST_F(CaseRateOrderTest, ASavedOrderRestoresItsProcedureAndTags)
     auto n = openOrder("104224", "261114");
     EXPECT_EQ(n->diagnosisGrid().rows(), 10);
 }
+
+namespace {
+
+// Reads the text of the case-rate window's own message dialogs.
+void captureMessages(ui::ModalResponder &dialogs, QStringList &shown, int count)
+{
+    for (int i = 0; i < count; ++i)
+        dialogs.queue([&shown](QDialog &d) {
+            if (auto *box = d.findChild<QPlainTextEdit *>(QStringLiteral("txtMessage")))
+                shown << box->toPlainText();
+            else
+                shown << d.objectName();
+            return int(QDialog::Rejected);
+        });
+}
+
+} // namespace
+
+TEST_F(CaseRateOrderTest, RefusedSavesAndSendsWriteNothing)
+{
+    const struct {
+        const char *name;
+        bool send;
+        std::function<void(frmHBPSCaseRate &)> prepare;
+        const char *message;
+        bool box;  // a message box rather than the window's own dialog
+    } cases[] = {
+        {"no diagnosis", true, [](frmHBPSCaseRate &) {},
+         "Patient's final diagnosis must be entered before sending discharge order.", false},
+        {"invalid first code (save)", false,
+         [](frmHBPSCaseRate &w) { w.diagnosisGrid().setTextMatrix(1, 1, "ZZ9.9"); },
+         "ZZ9.9 is an invalid ICD. Please double-check the code.", true},
+        {"invalid first code (send)", true,
+         [](frmHBPSCaseRate &w) { w.diagnosisGrid().setTextMatrix(1, 1, "ZZ9.9"); },
+         "ZZ9.9 is an invalid ICD. Please double-check the code.", false},
+        {"untagged case rate", true,
+         [](frmHBPSCaseRate &w) {
+             gRequireCaseRateTag = true;
+             w.enterCode(1, "I10");
+         },
+         "Please tag PHIC First Case Rate.", true},
+        {"no fees", false,
+         [](frmHBPSCaseRate &w) {
+             gRequireNurseMedicalFee = true;
+             w.enterCode(1, "E11.9");
+         },
+         "Professional fees must be entered before sending discharge order.", false},
+        {"first case rate below its least fee", true,
+         [](frmHBPSCaseRate &w) {
+             gRequireNurseMedicalFee = true;
+             w.enterCode(1, "I10");
+             w.applyMenuAction(1, 0);
+             w.doctorGrid(frmHBPSCaseRate::CaseRate1).setTextMatrix(1, 2, "1,200");
+         },
+         "The total amount for 'Case Rate 1 Doctors' must not be less than 2,700.", false},
+        {"open oxygen tank", true,
+         [this](frmHBPSCaseRate &w) {
+             setSwitch("NWXAllowOpenCloseTank", true);
+             wardDb().execute("UPDATE STATION..tbOpenCloseTank SET Status = 1 WHERE IDNum = '261101'");
+             w.enterCode(1, "I10");
+         },
+         "You can't send discharge order right now, please turn-off the tank first.", true},
+    };
+    for (const auto &c : cases) {
+        gRequireCaseRateTag = false;
+        gRequireNurseMedicalFee = false;
+        freshOrderOf261101();
+        auto w = openOrder("104211", "261101");
+        c.prepare(*w);
+        boxes.clear();
+        dialogs.clear();
+        QStringList shown;
+        captureMessages(dialogs, shown, 1);
+        w->command1Click(c.send ? 1 : 0);
+        if (c.box) {
+            ASSERT_FALSE(boxes.texts().isEmpty()) << c.name;
+            EXPECT_EQ(boxes.texts().last(), c.message) << c.name;
+        } else {
+            EXPECT_EQ(shown, QStringList{c.message}) << c.name;
+        }
+        EXPECT_NE(w->result(), QDialog::Accepted) << c.name;
+        EXPECT_EQ(notices("261101"), 0) << c.name;
+        EXPECT_TRUE(diagnoses("261101").isEmpty()) << c.name;
+        dialogs.clear();
+    }
+    gRequireCaseRateTag = false;
+    gRequireNurseMedicalFee = false;
+}
+
+TEST_F(CaseRateOrderTest, SaveAfterTheNoticeWentOnIsRefusedByState)
+{
+    const struct {
+        const char *hospnum, *admission, *state, *message;
+    } cases[] = {
+        {"104218", "261108", "F",
+         "Sorry, transaction will not proceed. PhilHealth benefits of TOMAS, BENITO RAMOS was already computed. Please "
+         "contact the Billing department."},
+        {"104241", "261131", "P",
+         "Sorry, transaction will not proceed. Discharge notice was already processed. Please contact the Billing "
+         "department."},
+        {"104227", "261117", "R",
+         "Sorry, transaction will not proceed. Discharge notice was already processed. Please contact the Billing "
+         "department."},
+    };
+    for (const auto &c : cases) {
+        const discharge::OrderPatient patient = patientOf(c.hospnum, c.admission);
+        gClientName = QStringLiteral("TQZ");
+        auto w = std::make_unique<frmHBPSCaseRate>(patient);
+        w->load();
+        EXPECT_TRUE(ctl<QWidget>(*w, "Command1_0")->isEnabled()) << c.admission;
+        boxes.clear();
+        w->command1Click(0);
+        ASSERT_EQ(boxes.count(), 1) << c.admission;
+        EXPECT_EQ(boxes.last().text, c.message);
+        EXPECT_EQ(boxes.last().title, "Warning");
+        EXPECT_EQ(noticeState(c.admission), c.state);
+        EXPECT_EQ(dialogs.count(), 0) << "no sign-in";
+    }
+    // Elsewhere the Save of a sent order is not offered.
+    const discharge::OrderPatient patient = patientOf("104218", "261108");
+    gClientName = QStringLiteral("NWG");
+    frmHBPSCaseRate w(patient);
+    w.load();
+    EXPECT_FALSE(ctl<QWidget>(w, "Command1_0")->isEnabled());
+}
+
+TEST_F(CaseRateOrderTest, DoctorLinesAreEnteredByCodeOrByName)
+{
+    freshOrderOf261101();
+    auto w = openOrder("104211", "261101");
+    ui::FlexGrid &other = w->doctorGrid(frmHBPSCaseRate::OtherDoctors);
+    auto *editor = ctl<QLineEdit>(*w, "txtEntry");
+
+    // A name column of a doctor with a code opens nothing.
+    w->clickDoctorCell(frmHBPSCaseRate::OtherDoctors, 1, 1);
+    EXPECT_TRUE(editor->isHidden());
+
+    // A code in the empty third line, then its amount: the editor moves on.
+    other.setRows(4);
+    w->clickDoctorCell(frmHBPSCaseRate::OtherDoctors, 3, 0);
+    ASSERT_FALSE(editor->isHidden());
+    editor->setText("D006");
+    w->commitDoctorEntry();
+    EXPECT_EQ(other.textMatrix(3, 1), "O'Neill, Brendan ");
+    w->doctorTextEdited("1500");
+    EXPECT_EQ(other.textMatrix(3, 2), "1,500");
+    w->commitDoctorEntry();
+    EXPECT_EQ(other.rows(), 5);
+
+    // A doctor of the other doctors is refused in a case-rate grid; the same
+    // doctor may take both case rates.
+    boxes.clear();
+    w->clickDoctorCell(frmHBPSCaseRate::CaseRate2, 1, 0);
+    ctl<QLineEdit>(*w, "txtCase2Dr")->setText("D002");
+    w->commitDoctorEntry();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Name of doctor already exists. Please double-check the list.");
+    ctl<QLineEdit>(*w, "txtCase2Dr")->setText("D001");
+    w->commitDoctorEntry();
+    EXPECT_EQ(w->doctorGrid(frmHBPSCaseRate::CaseRate2).textMatrix(1, 0), "D001");
+
+    // "0": a doctor typed by name.
+    w->clickDoctorCell(frmHBPSCaseRate::OtherDoctors, 4, 0);
+    editor->setText("0");
+    w->commitDoctorEntry();
+    editor->setText("DR. VISITING");
+    w->commitDoctorEntry();
+    EXPECT_EQ(other.textMatrix(4, 0), "0");
+    EXPECT_EQ(other.textMatrix(4, 1), "DR. VISITING");
+
+    // An unknown code empties the line.
+    boxes.clear();
+    w->clickDoctorCell(frmHBPSCaseRate::OtherDoctors, 4, 0);
+    editor->setText("D999");
+    w->doctorTextEdited("D999");
+    w->commitDoctorEntry();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "You have entered an invalid doctor code.");
+    EXPECT_TRUE(other.textMatrix(4, 1).isEmpty());
+
+    // With one doctor per case rate, the least fee is held at Enter.
+    gMultipleDxNurseCaseRate = false;
+    w->enterCode(1, "I10");
+    w->applyMenuAction(1, 0);
+    boxes.clear();
+    w->clickDoctorCell(frmHBPSCaseRate::CaseRate1, 1, 2);
+    w->doctorTextEdited("800");
+    w->commitDoctorEntry();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The total amount for 'Case Rate 1 Doctor' must not be less than 2,700.");
+    EXPECT_TRUE(w->doctorGrid(frmHBPSCaseRate::CaseRate1).textMatrix(1, 2).isEmpty());
+    gMultipleDxNurseCaseRate = true;
+}
+
+TEST_F(CaseRateOrderTest, ChecklistClicksMoveTheRemarks)
+{
+    auto w = openOrder("104211", "261101");
+    auto *remarks = ctl<QPlainTextEdit>(*w, "txtRemarks");
+    auto *list = ctl<ui::FlexGrid>(*w, "mshFlexCheckList");
+    remarks->setPlainText("FOR MGH");
+    w->clickCheckList(2);  // 0 -> pending
+    EXPECT_EQ(list->textMatrix(2, 4), "1");
+    EXPECT_EQ(remarks->toPlainText(), "FOR MGH MEMBER DATA RECORD");
+    w->clickCheckList(2);  // pending -> done
+    EXPECT_EQ(list->textMatrix(2, 4), "2");
+    EXPECT_EQ(remarks->toPlainText(), "FOR MGH");
+    w->clickCheckList(2);  // done -> pending again
+    EXPECT_EQ(list->textMatrix(2, 4), "1");
+    // Item 7 never touches the remarks.
+    remarks->setPlainText("X");
+    w->clickCheckList(6);
+    EXPECT_EQ(remarks->toPlainText(), "X");
+}
+
+TEST_F(CaseRateOrderTest, TheChartOpensItWithTheSettingOnAndAForwardedSheetClosesIt)
+{
+    discharge::registerDischargeOrder();
+    frmFinal *chart = openChart("104211", "261101");
+    QStringList seen;
+    dialogs.queue([&seen](QDialog &d) {
+        seen << d.objectName();
+        return int(QDialog::Rejected);
+    });
+    patients::ChartLaunch launch;
+    launch.windowName = QStringLiteral("frmHBPSCaseRate");
+    patients::openChartWindow(*chart, launch);
+    EXPECT_EQ(seen, QStringList{"frmHBPSCaseRate"}) << boxes.texts().join(" | ").toStdString();
+    boxes.clear();
+    patients::setChartOpener("frmHBPS", nullptr);
+    patients::setChartOpener("frmHBPSCaseRate", nullptr);
+    patients::setChartOpener("ValidateICDCode", nullptr);
+    patients::gCdf = patients::CdfHooks();
+
+    auto w = openOrder("104226", "261116");
+    w->show();
+    EXPECT_TRUE(w->watch().tick());
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The patient`s processing sheet has been forwarded to Billing.");
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+}

@@ -36,6 +36,9 @@
 #include <QScrollBar>
 #include <QTimeEdit>
 
+#include <functional>
+#include <memory>
+
 using discharge::CaseTag;
 
 namespace {
@@ -145,6 +148,10 @@ frmHBPSCaseRate::frmHBPSCaseRate(const discharge::OrderPatient &patient, QWidget
     setWindowTitle(QStringLiteral("Discharge Order"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(14520 / 15, 8985 / 15);
+    // The layout is the old window's, drawn for its small system font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     buildWindow();
     m_clock.setObjectName(QStringLiteral("tmrServerDateTime"));
     m_clock.setInterval(1000);
@@ -287,8 +294,10 @@ void frmHBPSCaseRate::buildWindow()
         ->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kRed.name()));
     for (QLabel *l : {lblCase1, lblcase2})
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    for (ui::FlexGrid *g : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF})
+    for (ui::FlexGrid *g : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF}) {
         g->setFixedFirstColumn(false);
+        g->verticalHeader()->setDefaultSectionSize(19);
+    }
     txtCase1Dr = new QLineEdit(flxCaseRate1Dr->viewport());
     txtCase1Dr->setObjectName(QStringLiteral("txtCase1Dr"));
     txtCase2Dr = new QLineEdit(flxCaseRate2Dr->viewport());
@@ -299,6 +308,8 @@ void frmHBPSCaseRate::buildWindow()
 
     Frame6 = frame(this, "Frame6", QStringLiteral("Final Diagnosis (ICD)"), 60, 30, 14430, 4140);
     mshflxICD = control<ui::FlexGrid>(Frame6, "mshflxICD", 555, 255, 13770, 3015);
+    // Nine data rows in view, one search button beside each.
+    mshflxICD->verticalHeader()->setDefaultSectionSize(19);
     for (int k = 0; k < 10; ++k) {
         auto *b = control<QPushButton>(Frame6, "cmdICDSearch", 120, 360, 405, 345);
         b->setObjectName(QStringLiteral("cmdICDSearch_%1").arg(k));
@@ -311,18 +322,18 @@ void frmHBPSCaseRate::buildWindow()
     txtDiagEntry = new QLineEdit(mshflxICD->viewport());
     txtDiagEntry->setObjectName(QStringLiteral("txtDiagEntry"));
     label(Frame6, "Label6", QStringLiteral("NOTE: Right-click on diagnosis to tag as PHIC First Case Rate or Second Case Rate."),
-          555, 3330, 7000, 255);
+          555, 3330, 8200, 255);
     label(Frame6, "Label7_0", QStringLiteral("LEGEND:"), 555, 3630, 800, 255);
-    label(Frame6, "Label7_1", QStringLiteral("           PHIC First Case Rate"), 1400, 3630, 2600, 255)
+    label(Frame6, "Label7_1", QStringLiteral("           PHIC First Case Rate"), 1400, 3630, 2900, 255)
         ->setStyleSheet(QStringLiteral("background: %1;").arg(discharge::caseTagColor(CaseTag::First).name()));
-    label(Frame6, "Label7_2", QStringLiteral("           PHIC Second Case Rate"), 4100, 3630, 2600, 255)
+    label(Frame6, "Label7_2", QStringLiteral("           PHIC Second Case Rate"), 4400, 3630, 3100, 255)
         ->setStyleSheet(QStringLiteral("background: %1;").arg(discharge::caseTagColor(CaseTag::Second).name()));
     auto *shape = label(Frame6, "Shape1", QString(), 8800, 3300, 5500, 780);
     shape->setStyleSheet(QStringLiteral("background: palette(button);"));
-    label(Frame6, "Label11", QStringLiteral("Total PhilHealth Benefit"), 8900, 3420, 2000, 255);
-    label(Frame6, "Label12_0", QStringLiteral("Total Hospital Fee      :"), 11000, 3330, 1700, 255);
+    label(Frame6, "Label11", QStringLiteral("Total PhilHealth Benefit"), 8850, 3420, 2050, 255);
+    label(Frame6, "Label12_0", QStringLiteral("Total Hospital Fee      :"), 10900, 3330, 1800, 255);
     lblHF = label(Frame6, "lblHF", QString(), 12700, 3330, 1500, 255);
-    label(Frame6, "Label12_1", QStringLiteral("Total Professional Fee :"), 11000, 3660, 1700, 255);
+    label(Frame6, "Label12_1", QStringLiteral("Total Professional Fee :"), 10900, 3660, 1800, 255);
     lblPF = label(Frame6, "lblPF", QString(), 12700, 3660, 1500, 255);
     for (QLabel *l : {lblHF, lblPF}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1301,7 +1312,9 @@ void frmHBPSCaseRate::enterCode(int row, const QString &text)
 {
     if (row < 1 || row >= mshflxICD->rows())
         return;
+    // The grid is off while the entry runs, and on again at every exit.
     mshflxICD->setEnabled(false);
+    const std::unique_ptr<void, std::function<void(void *)>> enable(this, [this](void *) { mshflxICD->setEnabled(true); });
     if (!text.isEmpty() && text.size() < 3) {
         ShowCustomMessage(QStringLiteral("Please enter at least three characters for the search keyword."));
         return;

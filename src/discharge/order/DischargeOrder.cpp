@@ -22,6 +22,9 @@ void registerDischargeOrder()
     patients::setChartOpener(QStringLiteral("frmHBPS"), [](frmFinal &chart, const patients::ChartLaunch &) {
         openPlainOrder(OrderPatient::fromChart(chart.patient()), &chart);
     });
+    patients::setChartOpener(QStringLiteral("frmHBPSCaseRate"), [](frmFinal &chart, const patients::ChartLaunch &) {
+        openCaseRateOrder(OrderPatient::fromChart(chart.patient()), &chart);
+    });
     // F10: the diagnosis-code list, for looking a code up.
     patients::setChartOpener(QStringLiteral("ValidateICDCode"), [](frmFinal &, const patients::ChartLaunch &) {
         if (auto *search = dynamic_cast<ICDCodeSearch *>(gICDCodeSearch.get()))
