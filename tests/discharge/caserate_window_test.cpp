@@ -632,3 +632,45 @@ TEST_F(CaseRateOrderTest, TheChartOpensItWithTheSettingOnAndAForwardedSheetClose
     EXPECT_EQ(boxes.last().text, "The patient`s processing sheet has been forwarded to Billing.");
     EXPECT_EQ(w->result(), QDialog::Rejected);
 }
+
+TEST_F(CaseRateOrderTest, TheDescriptionDialogsRefuseABlankDescriptionAndKeepWhatIsTyped)
+{
+    {
+        frmSpecificDiagnosis d;
+        d.SetDiagnosis("  ESSENTIAL HYPERTENSION  ");
+        EXPECT_EQ(d.list().rows(), 2);
+        EXPECT_EQ(d.list().textMatrix(1, 0), "ESSENTIAL HYPERTENSION");
+        d.setFinalText("   ");
+        QTest::mouseClick(testsupport::child<QPushButton>(d, "cmdOk"), Qt::LeftButton);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, "Please provide description of final diagnosis.");
+        EXPECT_EQ(d.result(), 0);
+        // Esc presses nothing.
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_EQ(d.result(), 0);
+        d.setFinalText(" KEPT AS TYPED ");
+        QTest::mouseClick(testsupport::child<QPushButton>(d, "cmdOk"), Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.finalText(), " KEPT AS TYPED ");
+    }
+    frmSpecificProcedure p;
+    p.setProcedure(" ");
+    boxes.clear();
+    QTest::mouseClick(testsupport::child<QPushButton>(p, "cmdOk"), Qt::LeftButton);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Please enter the Final RVS Description.");
+
+    // The RVS description edit of a procedure row writes column 3 only.
+    auto w = openOrder("104218", "261108");
+    dialogs.queue([](QDialog &d) {
+        auto &dlg = dynamic_cast<frmSpecificProcedure &>(d);
+        testsupport::child<QPlainTextEdit>(d, "txtProcedure")->setPlainText("LAPAROSCOPIC APPENDECTOMY");
+        EXPECT_EQ(testsupport::child<QPlainTextEdit>(d, "txtOriginalProcedure")->toPlainText(), "APPENDECTOMY");
+        dlg.accept();
+        return int(QDialog::Accepted);
+    });
+    w->applyMenuAction(1, 4);
+    EXPECT_EQ(w->diagnosisGrid().textMatrix(1, 3), "LAPAROSCOPIC APPENDECTOMY");
+    EXPECT_EQ(w->diagnosisGrid().textMatrix(1, 0), "ACUTE APPENDICITIS");
+    EXPECT_EQ(w->tagOf(1), CaseTag::First);
+}

@@ -1304,7 +1304,7 @@ void frmHBPSCaseRate::diagnosisTextEdited(int row, const QString &text)
 {
     if (row < 1 || row >= mshflxICD->rows())
         return;
-    if (text != mshflxICD->textMatrix(row, 1) && !mshflxICD->textMatrix(row, 1).isEmpty())
+    if (text != mshflxICD->textMatrix(row, 1))
         ClearDiagnosisRow(row);
 }
 

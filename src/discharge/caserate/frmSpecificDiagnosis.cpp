@@ -7,12 +7,21 @@
 #include "shell/Session.h"
 #include "shell/clsParameters.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
+
+// Neither dialog has a default or a cancel button: Enter and Esc press
+// nothing.
+bool isDialogKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 // Places in twips, as the windows were drawn.
 void place(QWidget *w, int left, int top, int width, int height)
@@ -200,4 +209,18 @@ void frmSpecificProcedure::ok()
         return;
     }
     accept();
+}
+
+void frmSpecificDiagnosis::keyPressEvent(QKeyEvent *event)
+{
+    if (isDialogKey(event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void frmSpecificProcedure::keyPressEvent(QKeyEvent *event)
+{
+    if (isDialogKey(event))
+        return;
+    QDialog::keyPressEvent(event);
 }

@@ -31,6 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setFinalEditable(bool on);
@@ -52,6 +53,9 @@ public:
     void setOriginal(const QString &text);
     void setProcedure(const QString &text);
     QString procedureText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ok();
