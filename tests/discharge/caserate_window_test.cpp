@@ -674,3 +674,34 @@ TEST_F(CaseRateOrderTest, TheDescriptionDialogsRefuseABlankDescriptionAndKeepWha
     EXPECT_EQ(w->diagnosisGrid().textMatrix(1, 0), "ACUTE APPENDICITIS");
     EXPECT_EQ(w->tagOf(1), CaseTag::First);
 }
+
+TEST_F(CaseRateOrderTest, WithoutTheCaseRateLayoutsTheFreeTextsAreSent)
+{
+    // The chart loads the settings: they are changed after it.
+    const discharge::OrderPatient patient = patientOf("104211", "261101");
+    gDOrderCaseRate = false;
+    gUseICDNurseDischarge = false;
+    auto w = std::make_unique<frmHBPSCaseRate>(patient);
+    w->load();
+    EXPECT_TRUE(ctl<QWidget>(*w, "frmGridPF")->isHidden());
+    EXPECT_FALSE(ctl<QWidget>(*w, "Frame4")->isHidden());
+    EXPECT_TRUE(ctl<QWidget>(*w, "Frame6")->isHidden());
+    // Typed apostrophes are dropped and letters arrive in capitals.
+    auto *diagnosis = ctl<QPlainTextEdit>(*w, "txtMedDiagnosis");
+    diagnosis->setFocus();
+    QTest::keyClicks(diagnosis, "o'neil's pneumonia");
+    EXPECT_EQ(diagnosis->toPlainText(), "ONEILS PNEUMONIA");
+    ctl<QPlainTextEdit>(*w, "txtMedicalFees")->setPlainText("DR. CRUZ 500");
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    w->command1Click(1);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    const QStringList notice = rows("SELECT RECORDSTATUS, FINALDIAGNOSIS, PROCEDURES, MEDICALFEES FROM "
+                                    "STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?",
+                                    "261101");
+    EXPECT_EQ(notice, QStringList{"F|ONEILS PNEUMONIA|NONE|DR. CRUZ 500"});
+    // The saved fees of the reports' demo are not touched outside the layout.
+    EXPECT_EQ(fees("261101").size(), 2);
+    gDOrderCaseRate = true;
+    gUseICDNurseDischarge = true;
+}
