@@ -705,3 +705,20 @@ TEST_F(CaseRateOrderTest, WithoutTheCaseRateLayoutsTheFreeTextsAreSent)
     gDOrderCaseRate = true;
     gUseICDNurseDischarge = true;
 }
+
+TEST_F(CaseRateOrderTest, TheIcdEditorLiesOverTheClickedCellAndTypesCapitals)
+{
+    auto w = openOrder("104211", "261101");
+    w->show();
+    ui::FlexGrid &g = w->diagnosisGrid();
+    emit g.cellClickedAt(4, 1);
+    auto *editor = ctl<QLineEdit>(*w, "txtDiagEntry");
+    ASSERT_FALSE(editor->isHidden());
+    EXPECT_GT(editor->width(), 20);
+    QTest::keyClicks(editor, "i'10");
+    EXPECT_EQ(editor->text(), "I10");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g.textMatrix(4, 1), "I10");
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_TRUE(g.isEnabled());
+}

@@ -871,7 +871,7 @@ void frmHBPSCaseRate::PlaceCellEditor(GridKind kind, int col, int row)
 {
     ui::FlexGrid &g = doctorGrid(kind);
     QLineEdit *e = editorOf(kind);
-    const QRect cell = g.visualItemRect(g.item(row - 1, col));
+    const QRect cell = g.visualRect(g.model()->index(row - 1, col));
     e->setGeometry(cell.adjusted(2, 1, -2, -1));
     // Amounts take digits only; every key arrives in capitals.
     if (auto *filter = e->findChild<::ui::KeyFilter *>()) {
@@ -995,7 +995,7 @@ void frmHBPSCaseRate::commitDoctorEntry()
             const bool added = row == g.rows() - 1;
             if (added)
                 g.setRows(g.rows() + 1);
-            g.scrollToItem(g.item(row, 0));
+            g.scrollTo(g.model()->index(row, 0));
             PlaceCellEditor(kind, 0, row + 1);
             if (added)
                 e->clear();
@@ -1256,7 +1256,7 @@ bool frmHBPSCaseRate::IsIcdCodeSelected(const QString &code, int row) const
 
 void frmHBPSCaseRate::placeDiagnosisEditor(int row)
 {
-    const QRect cell = mshflxICD->visualItemRect(mshflxICD->item(row - 1, 1));
+    const QRect cell = mshflxICD->visualRect(mshflxICD->model()->index(row - 1, 1));
     txtDiagEntry->setGeometry(cell.adjusted(2, 1, -1, -1));
     txtDiagEntry->show();
     txtDiagEntry->setText(mshflxICD->textMatrix(row, 1));
@@ -1369,7 +1369,7 @@ void frmHBPSCaseRate::enterCode(int row, const QString &text)
         mshflxICD->setRows(mshflxICD->rows() + 1);
         ensureTagRows();
         if (mshflxICD->rows() > 10)
-            mshflxICD->scrollToItem(mshflxICD->item(mshflxICD->rows() - 2, 1));
+            mshflxICD->scrollTo(mshflxICD->model()->index(mshflxICD->rows() - 2, 1));
     }
     txtDiagEntry->hide();
     mshflxICD->setRow(row);
