@@ -64,6 +64,7 @@ TEST_F(CaseRateLookupsTest, CodesPackagesAndDescriptions)
     EXPECT_TRUE(IsBenefitComputed(c, "261108"));
     EXPECT_FALSE(IsBenefitComputed(c, "261101"));
 
+    c.execute("DELETE FROM STATION..tbPxICDRVS WHERE IDNUM = '261108'");
     c.execute("INSERT INTO STATION..tbPxICDRVS (IDNUM, CASETYPE, RVS, ICD, ICDDESCRIPTION, RVSDESCRIPTION) "
               "VALUES ('261108', '1', '44950', 'K35.8', 'ACUTE APPENDICITIS, PERFORATED', 'OPEN APPENDECTOMY')");
     EXPECT_EQ(GetSavedIcdDescription(c, "K35.8", "261108"), "ACUTE APPENDICITIS, PERFORATED");

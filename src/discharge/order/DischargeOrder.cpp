@@ -1,4 +1,5 @@
 #include "discharge/Discharge.h"
+#include "discharge/caserate/frmHBPSCaseRate.h"
 #include "discharge/cdf/CdfSummary.h"
 #include "discharge/cdf/frmCdfViewing.h"
 #include "discharge/order/ICDCodeSearch.h"
@@ -20,6 +21,9 @@ void registerDischargeOrder()
 
     patients::setChartOpener(QStringLiteral("frmHBPS"), [](frmFinal &chart, const patients::ChartLaunch &) {
         openPlainOrder(OrderPatient::fromChart(chart.patient()), &chart);
+    });
+    patients::setChartOpener(QStringLiteral("frmHBPSCaseRate"), [](frmFinal &chart, const patients::ChartLaunch &) {
+        openCaseRateOrder(OrderPatient::fromChart(chart.patient()), &chart);
     });
     // F10: the diagnosis-code list, for looking a code up.
     patients::setChartOpener(QStringLiteral("ValidateICDCode"), [](frmFinal &, const patients::ChartLaunch &) {

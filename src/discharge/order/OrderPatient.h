@@ -17,6 +17,7 @@ struct OrderPatient {
     QString patientName;
     QDate admissionDate;
     QString patientType;   // "I" admission, "O" emergency-room or out-patient visit
+    QString attendingDoctorCode;  // the first attending doctor
     // The chart's record of the admission (Refresh, BillingDate, History);
     // may be null.
     std::shared_ptr<components::AdmissionRecord> admission;

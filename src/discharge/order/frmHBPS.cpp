@@ -32,6 +32,7 @@ OrderPatient OrderPatient::fromChart(const ChartPatientContext &chart)
     p.patientName = chart.patientName;
     p.admissionDate = chart.admissionDate.date();
     p.patientType = chart.patientType();
+    p.attendingDoctorCode = chart.attendingDoctorCode;
     p.admission = chart.admission;
     return p;
 }

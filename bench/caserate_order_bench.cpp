@@ -1,0 +1,250 @@
+// The case-rate discharge order on a hospital-size demo database: the
+// statements the window runs while it loads an admission with 9 final
+// diagnoses, 3 posted procedures, 6 doctor lines and 10 checklist items (the
+// fee grids, the posted procedures, the saved diagnoses with their packages,
+// fees, descriptions and saved tags, the checklist), and the Send
+// transaction that rewrites all of it with the notice and the checklist.
+// Target: each at most 100 ms (median); "median_ms" is the median of the
+// timed calls, "within_target" 1 when it meets the target.
+//
+// The database is the generator's hospital with a saved order and checklist
+// for each of its 50,000 admissions and a full-size ICD and case-rate
+// catalogue. NS_BENCH_CASERATE_DB names the file (default: in the temp
+// folder).
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "discharge/caserate/CaseRateLookups.h"
+#include "discharge/order/DischargeNotice.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/SqlServerEmulation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kIcdCodes = 14000;
+constexpr int kCaseRates = 8000;
+constexpr int kItems = 10;
+
+QString icdCode(int i)
+{
+    return QStringLiteral("%1%2.%3").arg(QChar(u'A' + i % 26)).arg(i / 26 % 100, 2, 10, QLatin1Char('0')).arg(i / 2600);
+}
+
+bool hasOrderRows(db::DemoConnection &conn)
+{
+    try {
+        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurse_BillingCheckList")).value(0).toInt() > 100000;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+void addOrderRows(db::DemoConnection &conn)
+{
+    std::mt19937 rng(20261214);
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    db::Transaction tx(conn);
+    conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMedPackage (packageid, Package, Amount, PF, "
+                                  "HCIPercentage, PFPercentage, CaseRatePercentage, isAllowSecondCR) "
+                                  "VALUES ('CR-BENCH', 'BENCH PACKAGE', 15000, 4500, 35, 15, 50, 1)"));
+    for (int i = 0; i < kIcdCodes; ++i) {
+        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO BUILD_FILE__tbICDDiagMain (Code, Description) VALUES (?, ?)"),
+                       {icdCode(i), QStringLiteral("DIAGNOSIS %1").arg(i)});
+        if (i < kCaseRates)
+            conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMed_MedicalCaseRates (ICDCode, PackageId, "
+                                          "Description, Status) VALUES (?, 'CR-BENCH', ?, '1')"),
+                           {icdCode(i), QStringLiteral("CASE RATE %1").arg(i)});
+    }
+    for (int i = 1; i <= kItems; ++i)
+        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO STATION__tbNurse_BillingCheckListItem (ItemNo, ItemCode, "
+                                      "Description, SortOrder, Active, DefaultStatus) VALUES (?, ?, ?, ?, 1, '0')"),
+                       {i, QString::number(i), QStringLiteral("ITEM %1").arg(i), i});
+    db::Recordset adm = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000'"));
+    for (; !adm.eof(); adm.moveNext()) {
+        const QString id = adm.text(0);
+        for (int d = 1; d <= 9; ++d) {
+            const QString code = icdCode(pick(kCaseRates));
+            conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__TBPATIENTDIAGNOSIS (IDNUM, DIAGNOSISID, ORDERNUMBER, "
+                                          "PRIMARYDIAGNOSIS) VALUES (?, ?, ?, ?)"),
+                           {id, code, d, d == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbPxICDRVS (IDNUM, CASETYPE, RVS, ICD, ICDDESCRIPTION, "
+                                          "RVSDESCRIPTION) VALUES (?, ?, '', ?, 'SAVED', '')"),
+                           {id, d == 1 ? QStringLiteral("1") : QString(), code});
+        }
+        for (int p = 0; p < 3; ++p)
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNursePostedProcedure (IdNum, RVSCode, Description, RUV, "
+                                          "HospitalFee, ProfessionalFee) VALUES (?, ?, 'PROCEDURE', 5, 1000, 500)"),
+                           {id, QStringLiteral("%1").arg(44950 + p)});
+        for (int f = 1; f <= 6; ++f)
+            conn.runNative(QStringLiteral("INSERT INTO STATION__TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, "
+                                          "CASETYPE) VALUES (?, ?, 'DOCTOR', 1000, ?, ?)"),
+                           {id, QStringLiteral("D00%1").arg(f), f, f == 1 ? QStringLiteral("1") : QString()});
+        for (int c = 1; c <= kItems; ++c)
+            if (pick(2))
+                conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurse_BillingCheckList (IDNum, ItemNo, UserID) "
+                                              "VALUES (?, ?, 'NURSE')"),
+                               {id, c});
+    }
+    tx.commit();
+    conn.runNativeScript(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "case-rate order rows added\n");
+}
+
+QString databasePath()
+{
+    static const QString path = [] {
+        hospitaldb::GeneratorOptions o;
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_CASERATE_DB"));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QStringLiteral("ns-bench-caserate.db"));
+        hospitaldb::generatedDatabase(file, o);
+        db::DemoOptions opts;
+        opts.path = file;
+        opts.procedures = hospitaldb::catalog();
+        auto conn = db::DemoConnection::open(opts);
+        if (!hasOrderRows(*conn))
+            addOrderRows(*conn);
+        return file;
+    }();
+    return path;
+}
+
+std::unique_ptr<db::DemoConnection> open()
+{
+    db::DemoOptions o;
+    o.path = databasePath();
+    o.procedures = hospitaldb::catalog();
+    return db::DemoConnection::open(o);
+}
+
+template <class F>
+void timed(benchmark::State &state, F &&call)
+{
+    call();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        call();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
+}
+
+QString benchAdmission(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' "
+                                         "ORDER BY IDNum LIMIT 1 OFFSET 25000"))
+        .text(0);
+}
+
+// The statements of the window's loading, in its order.
+void BM_CaseRateLoad(benchmark::State &state)
+{
+    auto conn = open();
+    const QString id = benchAdmission(*conn);
+    timed(state, [&] {
+        db::Connection &c = *conn;
+        benchmark::DoNotOptimize(c.open(QStringLiteral("SELECT 1 FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {id}));
+        for (const char *ct : {"", "1", "2"})
+            benchmark::DoNotOptimize(
+                c.open(QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
+                                      "FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? and isnull(casetype,'') = ? "
+                                      "ORDER BY ORDERNUMBER ASC"),
+                       {id, QString::fromLatin1(ct)}));
+        const db::Recordset posted =
+            c.callProcedure(QStringLiteral("Station..sp_Get_Patient_CurrentPostedProcedure"), {id});
+        db::Recordset dx = c.callProcedure(QStringLiteral("STATION..Nurse_GetICDDiagnosis"), {id});
+        for (dx.moveFirst(); !dx.eof(); dx.moveNext()) {
+            const QString code = dx.text(0);
+            const QString pkg = GetPackageIdByIcd(c, code);
+            benchmark::DoNotOptimize(GetPackageName(c, pkg));
+            benchmark::DoNotOptimize(GetHospitalFee(c, pkg, 1));
+            benchmark::DoNotOptimize(GetProfessionalFee(c, pkg, 1));
+            if (GetSavedIcdDescription(c, code, id).isEmpty())
+                benchmark::DoNotOptimize(GetCaseRateDescription(c, code));
+            benchmark::DoNotOptimize(
+                c.open(QStringLiteral("SELECT * FROM STATION..tbPxICDRVS WHERE IDNUM = ? AND ICD = ?"), {id, code}));
+        }
+        for (int r = 0; r < posted.recordCount(); ++r) {
+            const QString rvs = db::Recordset::valueToText(posted.at(r, 0));
+            benchmark::DoNotOptimize(GetPackageNameByRvs(c, rvs));
+            benchmark::DoNotOptimize(
+                c.open(QStringLiteral("SELECT * FROM STATION..tbPxICDRVS WHERE IDNUM = ? AND RVS = ?"), {id, rvs}));
+        }
+        benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
+        benchmark::DoNotOptimize(c.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {id}));
+    });
+}
+
+// The Send: the notice re-read and every row of the order rewritten in one
+// transaction.
+void BM_CaseRateSend(benchmark::State &state)
+{
+    auto conn = open();
+    const QString id = benchAdmission(*conn);
+    discharge::NoticeValues v;
+    v.admissionId = id;
+    v.user = QStringLiteral("SNURSE");
+    v.orderedDate = QDateTime::currentDateTime();
+    v.billUpTo = v.orderedDate;
+    v.operationDate = v.orderedDate;
+    v.finalDiagnosis = QStringLiteral("DIAGNOSIS");
+    v.status = QStringLiteral("S");
+    v.patientName = QStringLiteral("PATIENT, BENCH");
+    v.patientType = QStringLiteral("I");
+    timed(state, [&] {
+        db::Connection &c = *conn;
+        db::Transaction tx(c);
+        benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
+        c.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {id});
+        for (int d = 1; d <= 9; ++d)
+            c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS (IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {id, icdCode(d), d, d == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+        c.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {id});
+        for (int d = 1; d <= 12; ++d)
+            c.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD,ICDDESCRIPTION,RVSDESCRIPTION) "
+                                     "VALUES (?, ?, ?, ?, 'DESCRIPTION', '')"),
+                      {id, d == 1 ? QStringLiteral("1") : QString(), d > 9 ? QString::number(44940 + d) : QString(),
+                       d <= 9 ? icdCode(d) : QString()});
+        for (const char *ct : {"1", "2", ""}) {
+            c.execute(QStringLiteral("DELETE STATION..TBNURSEPROFFEES WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
+                      {id, QString::fromLatin1(ct)});
+            for (int f = 1; f <= 2; ++f)
+                c.execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) "
+                                         "VALUES (?, ?, 'DOCTOR', ?, ?, ?)"),
+                          {id, QStringLiteral("D00%1").arg(f), db::Decimal(1500), f, QString::fromLatin1(ct)});
+        }
+        v.noticeDate = c.serverNow();
+        discharge::DischargeNotice::send(c, v);
+        c.execute(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList WHERE IDNum = ?"), {id});
+        for (int i = 1; i <= kItems; i += 2)
+            c.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {id, i, QStringLiteral("SNURSE")});
+        tx.commit();
+    });
+}
+
+BENCHMARK(BM_CaseRateLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaseRateSend)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    databasePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
