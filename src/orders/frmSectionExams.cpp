@@ -2,6 +2,7 @@
 
 #include "orders/OrderEntry.h"
 #include "orders/OrderRow.h"
+#include "orders/frmRequest.h"
 #include "orders/SectionWindows.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
@@ -297,6 +298,10 @@ void frmSectionExams::reject()
 void registerSectionWindows()
 {
     frmSectionExams::registerHooks();
+    registerExamListings();
+    gSectionWindows.showRequestEntry = [](frmFinal &chart, const QString &caption, const QString &department) {
+        frmRequest::open(chart, caption, department);
+    };
 }
 
 } // namespace orders

@@ -1,0 +1,188 @@
+#include "platform/ui/EntryGrid.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace ui {
+
+EntryGrid::EntryGrid(QWidget *parent) : FlexGrid(parent)
+{
+    // Hiding the focused box must not move the current cell as a Tab would.
+    setTabKeyNavigation(false);
+    connect(this, &FlexGrid::rowColChanged, this, [this](int, int) {
+        if (!m_moving)
+            onCellChanged();
+    });
+}
+
+void EntryGrid::attachEditor(QLineEdit *editor)
+{
+    m_editor = editor;
+    editor->setParent(viewport());
+    editor->setFrame(false);
+    editor->hide();
+    editor->installEventFilter(this);
+}
+
+int EntryGrid::nextEditableColumn(int col, int dir) const
+{
+    // Columns past the length table and columns too narrow to show the box
+    // count as skipped too.
+    const int last = maxLengths.isEmpty() ? cols() : std::min(cols(), int(maxLengths.size()));
+    for (int c = col + dir; c >= 1 && c < last; c += dir) {
+        if (!isExcluded(c) && columnWidth(c) > 2)
+            return c;
+    }
+    return -1;
+}
+
+void EntryGrid::hideEditor()
+{
+    if (!m_editor)
+        return;
+    if (m_editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_editor->hide();
+    m_editor->clear();
+}
+
+void EntryGrid::putTextBox(int col, int row)
+{
+    if (prompt) {
+        const QString p = prompt(col);
+        if (!p.isEmpty())
+            emit promptChanged(p);
+    }
+    if (!m_editor)
+        return;
+    if (!isExcluded(col)) {
+        const QRect r = visualRect(model()->index(row - 1, col));
+        if (r.width() > 2 && r.height() > 2) {
+            m_editor->setGeometry(r);
+            if (m_editor->isHidden())
+                m_editor->show();
+        } else {
+            m_editor->hide();
+        }
+    }
+    m_editor->setText(textMatrix(row, col));
+}
+
+void EntryGrid::enterCell()
+{
+    const int r = row();
+    const int c = col();
+    if (canEditRow && !canEditRow(r))
+        return;
+    if (c >= maxLengths.size() || !m_editor)
+        return;  // the columns past the list take no box
+    m_editor->setMaxLength(maxLengths[c] > 0 ? maxLengths[c] : 32767);
+    putTextBox(c, r);
+    m_editor->selectAll();
+    if (m_editor->isVisible())
+        m_editor->setFocus();
+}
+
+void EntryGrid::moveTo(int r, int c)
+{
+    m_moving = true;
+    setRow(r);
+    setCol(c);
+    m_moving = false;
+    onCellChanged();
+}
+
+void EntryGrid::onCellChanged()
+{
+    const int leftRow = m_lastRow;
+    const int leftCol = m_lastCol;
+    m_lastRow = row();
+    m_lastCol = col();
+    hideEditor();
+    if (leftRow != m_lastRow || leftCol != m_lastCol)
+        emit cellLeft(leftRow, leftCol);
+    enterCell();
+}
+
+bool EntryGrid::handleKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        emit functionKey(key);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit enterPressed(row(), col());
+        return true;
+    case Qt::Key_Home: {
+        const int c = nextEditableColumn(col(), -1);
+        if (c > 0)
+            moveTo(row(), c);
+        return true;
+    }
+    case Qt::Key_End: {
+        const int c = nextEditableColumn(col(), +1);
+        if (c > 0)
+            moveTo(row(), c);
+        return true;
+    }
+    case Qt::Key_Up:
+        if (row() > 1)
+            moveTo(row() - 1, col());
+        return true;
+    case Qt::Key_Down:
+        if (row() < rows() - 1)
+            moveTo(row() + 1, col());
+        return true;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || event->modifiers().testFlag(Qt::ControlModifier) || key == Qt::Key_Backspace
+        || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Tab)
+        return false;
+    if (typed == QLatin1String("'"))
+        return true;
+    if (numericColumns.contains(col())) {
+        for (const QChar ch : typed) {
+            if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'.' && ch != u'/')
+                return true;
+        }
+        return false;
+    }
+    const QString upper = typed.toUpper();
+    if (upper != typed && m_editor) {
+        m_editor->insert(upper);
+        return true;
+    }
+    return false;
+}
+
+bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        if (handleKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return FlexGrid::eventFilter(watched, event);
+}
+
+void EntryGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        emit functionKey(key);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        enterCell();
+        return;
+    }
+    FlexGrid::keyPressEvent(event);
+}
+
+} // namespace ui
