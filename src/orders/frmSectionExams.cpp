@@ -3,6 +3,7 @@
 #include "orders/OrderEntry.h"
 #include "orders/OrderRow.h"
 #include "orders/frmRequest.h"
+#include "orders/frmRequestReprint.h"
 #include "orders/SectionWindows.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
@@ -299,6 +300,7 @@ void registerSectionWindows()
 {
     frmSectionExams::registerHooks();
     registerExamListings();
+    frmRequestReprint::registerOpener();
     gSectionWindows.showRequestEntry = [](frmFinal &chart, const QString &caption, const QString &department) {
         frmRequest::open(chart, caption, department);
     };

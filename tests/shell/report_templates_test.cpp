@@ -162,6 +162,14 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          {QStringLiteral("SUPPLIES POSTED TO PATIENT"), QStringLiteral("SYRINGE 3 CC")}},
         {"List_Of_Proccess_Request_New.rpt", {QStringLiteral("261101"), QStringLiteral("NWX")}, {}, {},
          {QStringLiteral("LIST OF PROCESSED REQUESTS"), QStringLiteral("CHEST PA"), QStringLiteral("RADIO1")}},
+        // The pharmacy request form: without a key, the user's newest save.
+        {"PHCSRequest.RPT",
+         {QStringLiteral("ORIGINAL COPY"), QStringLiteral("LIM, ROSA"), QStringLiteral("104229"), QStringLiteral("76 Y/F"),
+          QString(), QStringLiteral("104229"), QStringLiteral("320-2"), QStringLiteral("SANTOS, ANA"), QStringLiteral("PH"),
+          QStringLiteral("261119"), QStringLiteral("SNURSE"), false, QString()},
+         {}, {},
+         {QStringLiteral("PH REQUEST FORM"), QStringLiteral("ORIGINAL COPY"), QStringLiteral("CEFTRIAXONE 1 G VIAL"),
+          QStringLiteral("PH-900101"), QStringLiteral("TK-900101")}},
     };
 
     // Every ward template is in the folder, and every template of the folder
