@@ -209,20 +209,6 @@ void frmRequest::load()
     g->maxLengths = QList<int>(mMaxLengths.begin(), mMaxLengths.end());
     g->numericColumns = {Qty};
     applySkips();
-    g->prompt = [](int col) {
-        switch (col) {
-        case Code:
-            return QStringLiteral("Type the Examination Code or first few Letter(s) of the Examination name then press "
-                                  "the <Enter> Key.");
-        case Stat:
-            return QStringLiteral("Type [Y]-YES if the Examination is STAT and [N]-NO if it is ROUTINE.");
-        case Remarks:
-            return QStringLiteral("Type additional Remarks.");
-        default:
-            return QString();
-        }
-    };
-    connect(g, &ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText, Qt::UniqueConnection);
     g->setRowHeightMinTwips(g->rowHeightTwips(1));
 
     ui::FlexGrid *p = ui->mshflexProfileList;
@@ -293,16 +279,39 @@ bool frmRequest::ExcemptCol(int col) const
 
 void frmRequest::applyDescriptionRule()
 {
-    // The quantity, STAT and remarks of a row without an exam take no box.
     ui::EntryGrid *g = ui->mshflexEntry;
-    if (g->col() > Code && !ExcemptCol(g->col()) && cell(g->row(), Description).isEmpty())
+    const int col = g->col();
+    if (ExcemptCol(col))
+        return;
+    // The quantity, STAT and remarks of a row without an exam take no box.
+    if (col > Code && cell(g->row(), Description).isEmpty()) {
         ui->txtEntry->hide();
+        return;
+    }
+    // The hint of the column; the others have none.
+    switch (col) {
+    case Code:
+        ui->lblMessage->setText(QStringLiteral("Type the Examination Code or first few Letter(s) of the Examination name "
+                                               "then press the <Enter> Key."));
+        break;
+    case Stat:
+        ui->lblMessage->setText(QStringLiteral("Type [Y]-YES if the Examination is STAT and [N]-NO if it is ROUTINE."));
+        break;
+    case Remarks:
+        ui->lblMessage->setText(QStringLiteral("Type additional Remarks."));
+        break;
+    default:
+        ui->lblMessage->clear();
+        break;
+    }
 }
 
 void frmRequest::PutTextBox(int col, int row)
 {
     ui->mshflexEntry->putTextBox(col, row);
-    if (col > Code && !ExcemptCol(col) && cell(row, Description).isEmpty())
+    if (col == ui->mshflexEntry->col() && row == ui->mshflexEntry->row())
+        applyDescriptionRule();
+    else if (col > Code && !ExcemptCol(col) && cell(row, Description).isEmpty())
         ui->txtEntry->hide();
 }
 

@@ -68,6 +68,7 @@ TEST_F(RequestEntryTest, LaboratoryLinesWithQuantityProfilesAndAccept)
         queueRemarks();
         enter(w, "ABG");
         EXPECT_EQ(current(w), QPoint(2, 3));
+        EXPECT_TRUE(w.messageLabel()->text().isEmpty());  // no hint for the quantity
         boxes.queue(ui::Answer::Ok);
         enter(w, "6");
         EXPECT_EQ(boxes.last().text, "Quantity should be > 0 and <=  5.");
@@ -81,6 +82,7 @@ TEST_F(RequestEntryTest, LaboratoryLinesWithQuantityProfilesAndAccept)
         EXPECT_EQ(cell(w, 2, 4), "3600");
         // STAT column: "y" is Y; "X" is refused and the cursor moves on.
         w.moveTo(2, 6);
+        EXPECT_TRUE(w.messageLabel()->text().startsWith("Type [Y]-YES"));
         enter(w, "y");
         EXPECT_EQ(cell(w, 2, 6), "Y");
         EXPECT_EQ(current(w), QPoint(2, 7));
