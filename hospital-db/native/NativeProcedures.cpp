@@ -7,6 +7,7 @@ void registerSaveAcknowledgement(db::ProcedureCatalog &catalog);
 void registerSendDcrNotice(db::ProcedureCatalog &catalog);
 void registerRevokeHBPS(db::ProcedureCatalog &catalog);
 void registerAppendNurseLogBook(db::ProcedureCatalog &catalog);
+void registerGetRequestByRevenueID(db::ProcedureCatalog &catalog);
 
 void registerNativeProcedures(db::ProcedureCatalog &catalog)
 {
@@ -15,6 +16,7 @@ void registerNativeProcedures(db::ProcedureCatalog &catalog)
     registerSendDcrNotice(catalog);
     registerRevokeHBPS(catalog);
     registerAppendNurseLogBook(catalog);
+    registerGetRequestByRevenueID(catalog);
 }
 
 } // namespace hospitaldb

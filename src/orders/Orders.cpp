@@ -3,6 +3,7 @@
 #include "orders/OrderEntry.h"
 #include "orders/RequestLists.h"
 #include "orders/SectionWindows.h"
+#include "orders/frmSectionExams.h"
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
 #include "platform/db/DbError.h"
@@ -13,6 +14,7 @@ namespace orders {
 void registerWithShell()
 {
     registerRequestKinds();
+    registerSectionWindows();
     auto &pages = patients::gChartPages;
     pages.Initialize = [](frmFinal &chart) { OrderEntry::of(chart).Initialize(); };
     pages.Get_CanPenProc = [](frmFinal &chart) {

@@ -68,3 +68,14 @@ db::Decimal GetXrayExamMaxQty(const QString &examCode)
                                       "From BUILD_FILE..tbCoXrayExam Where XrayexamID = ?"),
                        examCode);
 }
+
+db::Decimal GetUltrasoundMaxQty(const QString &examCode)
+{
+    return maxQuantity(QStringLiteral("Select Case "
+                                      "           When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 "
+                                      "then IsNull(MaxQty,1) "
+                                      "           Else 1 "
+                                      "       End As MaxQty "
+                                      "From BUILD_FILE..tbCoultraExam Where UltraexamID = ?"),
+                       examCode);
+}

@@ -26,3 +26,4 @@ bool IsExamRepeatRefused(const QString &admissionId, const QString &itemCode, co
 // quantity procedure without a MaxQty).
 db::Decimal GetLabExamMaxQty(const QString &examCode);
 db::Decimal GetXrayExamMaxQty(const QString &examCode);
+db::Decimal GetUltrasoundMaxQty(const QString &examCode);

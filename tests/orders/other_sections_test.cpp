@@ -153,6 +153,7 @@ TEST_F(OtherSectionsTest, CashBasisRefusesAndTheStatBypassOpensTheWindowAfterASu
 TEST_F(OtherSectionsTest, GatesBeforeTheRouteAndWindowsNotYetAvailable)
 {
     frmFinal *chart = patientChart();
+    orders::gSectionWindows = orders::SectionWindowHooks();
     // Without the pick-list subsystem: the gate runs, then the function is
     // not available yet and the line is unticked.
     QListWidgetItem *ct = section(*chart, "CT");

@@ -256,6 +256,30 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          {QStringLiteral("SUPPLIES POSTED TO PATIENT"), QStringLiteral("SYRINGE 3 CC")}},
         {"List_Of_Proccess_Request_New.rpt", {QStringLiteral("261101"), QStringLiteral("NWX")}, {}, {},
          {QStringLiteral("LIST OF PROCESSED REQUESTS"), QStringLiteral("CHEST PA"), QStringLiteral("RADIO1")}},
+        {"LabRequestForm_Reprint.RPT",
+         {address, QStringLiteral("8555-0142"), QStringLiteral("104228"), QStringLiteral("261118"),
+          QStringLiteral("REYES, ANA"), QStringLiteral("51 Y"), QStringLiteral("F"), QStringLiteral("320-1"),
+          QStringLiteral("WARD"), QStringLiteral("LR-900201"), QString(), QStringLiteral("STAT"),
+          QStringLiteral("Non_Transplant"), QStringLiteral("Pre-Dialysis"), QStringLiteral("Santiago, Emilio"),
+          QStringLiteral("In-Patient"), QStringLiteral("SNURSE"), QStringLiteral("CHEM")},
+         {},
+         [this] {
+             sql().callProcedure(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
+                                 {QStringLiteral("NS"), QStringLiteral("CBC"), QStringLiteral("S01"), QStringLiteral("SNURSE"),
+                                  QStringLiteral("HEMA"), QStringLiteral("SNURSE"), QStringLiteral("Y"),
+                                  QStringLiteral("104228"), QStringLiteral("LB-900201"), QStringLiteral("D007"),
+                                  QStringLiteral("12/12/2026 08:00:00 AM"), QStringLiteral("SNURSE")});
+         },
+         {QStringLiteral("REPRINT"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("LB-900201"),
+          QStringLiteral("LR-900201")}},
+        // The pharmacy request form: without a key, the user's newest save.
+        {"PHCSRequest.RPT",
+         {QStringLiteral("ORIGINAL COPY"), QStringLiteral("LIM, ROSA"), QStringLiteral("104229"), QStringLiteral("76 Y/F"),
+          QString(), QStringLiteral("104229"), QStringLiteral("320-2"), QStringLiteral("SANTOS, ANA"), QStringLiteral("PH"),
+          QStringLiteral("261119"), QStringLiteral("SNURSE"), false, QString()},
+         {}, {},
+         {QStringLiteral("PH REQUEST FORM"), QStringLiteral("ORIGINAL COPY"), QStringLiteral("CEFTRIAXONE 1 G VIAL"),
+          QStringLiteral("PH-900101"), QStringLiteral("TK-900101")}},
     };
 
     // Every ward template is in the folder, and every template of the folder
