@@ -3,6 +3,7 @@
 #include "discharge/Discharge.h"
 #include "orders/Orders.h"
 #include "patients/Patients.h"
+#include "receivables/Receivables.h"
 #include "results/Results.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/clsCodeSearch.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     patients::registerWithShell();
     orders::registerWithShell();
     charges::registerWithShell();
+    receivables::registerWithShell();
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();

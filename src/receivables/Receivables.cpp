@@ -1,0 +1,9 @@
+#include "receivables/Receivables.h"
+
+namespace receivables {
+
+void registerWithShell()
+{
+}
+
+} // namespace receivables
