@@ -68,6 +68,8 @@ frmSearchRecievable::frmSearchRecievable(QWidget *parent)
     ui->MSHFlexList->installEventFilter(this);
     ui->MSHFlexList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ResetPatientList();
+    resize(1100, 480);
+    ui->txtSearch_0->setFocus();
 }
 
 frmSearchRecievable::~frmSearchRecievable()
