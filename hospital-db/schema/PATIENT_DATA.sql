@@ -113,6 +113,9 @@ CREATE TABLE PATIENT_DATA..tbPatient (
     HospID varchar(20),
     DischargedBy varchar(20),
     LateCharges int DEFAULT 0,
+    -- Billing's mark: 1 while the account is not yet invoiced (late charges
+    -- may still be posted), 0 once it is.
+    IsReceivableUpdate int DEFAULT 1,
     StationAcknowledged datetime,
     AcknowledgedBy varchar(20)
 );
@@ -183,7 +186,8 @@ CREATE TABLE PATIENT_DATA..tbOutPatient (
     Doctor2 varchar(20),
     Doctor3 varchar(20),
     PackageID varchar(10),
-    LateCharges int DEFAULT 0
+    LateCharges int DEFAULT 0,
+    IsReceivableUpdate int DEFAULT 1
 );
 CREATE INDEX ix_hospnum ON PATIENT_DATA..tbOutPatient (HospNum);
 

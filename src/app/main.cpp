@@ -3,6 +3,7 @@
 #include "discharge/Discharge.h"
 #include "orders/Orders.h"
 #include "patients/Patients.h"
+#include "receivables/Receivables.h"
 #include "results/Results.h"
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/ModalDialog.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     patients::registerWithShell();
     orders::registerWithShell();
     charges::registerWithShell();
+    receivables::registerWithShell();
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();

@@ -43,3 +43,7 @@ inline QDateTime &gDischargeDate = gSelectedPatient.dischargeDate;
 inline QString &gAccountNumber = gSelectedPatient.accountNumber;
 inline QString &gAccountCompany = gSelectedPatient.accountCompany;
 inline QString &gPatientType = gSelectedPatient.patientType;
+
+// The description of the station of the loaded stay's room ("ER/OP
+// Department" for a visit), written by the windows that load a patient.
+inline QString gPatientStationName;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "charges/ChargeEntry.h"
+#include "charges/ChargeLines.h"
+
+class QWidget;
+
+namespace receivables {
+
+// The line-entry rules of the receivable grid: the department, item-code,
+// quantity and unit-price columns of a late-charge line. A receivable line
+// is priced by the item's selling price (the out-patient price for a
+// visit), the doctor's fee or class rate, or the service's rate for the
+// patient's price class, with the HMO and international rules; no surcharge,
+// list cost, repeat question or package applies.
+class ReceivableEntry {
+public:
+    // The patient is the window's own (context); its class letter is
+    // roomClass.
+    ReceivableEntry(ui::CellTable &table, const charges::ChargeContext &context, const QString &roomClass,
+                    QWidget *dialogParent = nullptr);
+
+    // The skip set for a row (ExcemptCols): the description and the amount
+    // always, the unit price but on a doctors' fee row.
+    QList<int> excludedFor(int row) const;
+
+    charges::EntryOutcome departmentStep(int row, const QString &text);
+    charges::EntryOutcome itemStep(int row, const QString &text);
+    charges::EntryOutcome quantityStep(int row, const QString &text);
+    charges::EntryOutcome unitPriceStep(int row, const QString &text);
+    charges::EntryOutcome columnStep(int row, int col, const QString &text);
+
+    // The price class letter of the patient (gRoomClassId of the loader).
+    QString roomClass;
+
+private:
+    charges::EntryOutcome inventoryItem(int row, QString text, const QString &dept);
+    charges::EntryOutcome serviceItem(int row, QString text, const QString &dept);
+    charges::EntryOutcome doctorItem(int row, QString text);
+    charges::EntryOutcome refuseZeroPrice(int row);
+    void clearColumns(int row, int from, int to);
+
+    ui::CellTable &m_t;
+    const charges::ChargeContext &m_ctx;
+    QWidget *m_parent;
+};
+
+} // namespace receivables

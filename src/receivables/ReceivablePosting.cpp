@@ -1,0 +1,324 @@
+#include "receivables/ReceivablePosting.h"
+
+#include "charges/clsDrug.h"
+#include "platform/components/Drug.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "rules/AccountChecks.h"
+#include "rules/RateLookups.h"
+#include "rules/SlipChecks.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/UserRights.h"
+#include "shell/clsParameters.h"
+#include "shell/frmSupervisorAccessCode.h"
+#include "shell/frmTransaction_UserValidation.h"
+
+using namespace charges;
+
+namespace receivables {
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+bool isOxygenReadingLine(const ui::CellTable &t, int r)
+{
+    return text::leadingNumber(t.cell(r, colPsiFlag).trimmed()) > db::Decimal()
+           && t.cell(r, colDept).trimmed() == QLatin1String("OX");
+}
+
+template <typename F>
+bool reportErrors(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    return false;
+}
+
+} // namespace
+
+SlipSeries receivableSlipSeries()
+{
+    return {QStringLiteral("Chargeslip"), QStringLiteral("C"), gParameters.NewCSlipFormat(), QStringLiteral("A")};
+}
+
+bool checkReceivableLines(const ui::CellTable &t)
+{
+    if (t.rows() <= 2) {
+        ui::msgBox(QStringLiteral("Can't save a blank charge! Enter a charge first."), ui::Buttons::Ok,
+                   ui::Icon::Exclamation, kNotification);
+        return false;
+    }
+    bool anyDescription = false;
+    for (int r = 1; r < t.rows(); ++r) {
+        if (!t.cell(r, colDescription).isEmpty() && t.cell(r, colQuantity).isEmpty()) {
+            ui::msgBox(QStringLiteral("Please enter quantity to request for ") + t.cell(r, colDescription)
+                           + QStringLiteral("."),
+                       ui::Buttons::Ok, ui::Icon::Information, kNotification);
+            return false;
+        }
+        anyDescription = anyDescription || !t.cell(r, colDescription).trimmed().isEmpty();
+    }
+    if (!anyDescription) {
+        ui::msgBox(QStringLiteral("Can't save a blank charge! Please enter charges first."), ui::Buttons::Ok,
+                   ui::Icon::Exclamation, kNotification);
+        return false;
+    }
+    if (HasDuplicateRows(t)) {
+        ui::msgBox(QStringLiteral("Please double-check list for duplicate items."), ui::Buttons::Ok,
+                   ui::Icon::Information, kNotification);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A medicine line without its dosage stops the whole posting before
+// anything is written; the message names that line's own item.
+bool dosagesPresent(const ui::CellTable &t)
+{
+    for (int r = 1; r < t.rows(); ++r) {
+        const QString dept = t.cell(r, colDept);
+        if (dept.trimmed().isEmpty() || !t.cell(r, colDosage).isEmpty() || !IsPharmacyRevenue(dept))
+            continue;
+        ui::msgBox(QStringLiteral("DOSAGE ID for ") + t.cell(r, colDescription)
+                       + QStringLiteral(" is empty. The system can't process the specified item."),
+                   ui::Buttons::Ok, ui::Icon::Critical, kNotification);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &t, const ChargeContext &ctx, QWidget *parent)
+{
+    std::optional<PostedLateCharges> out;
+    reportErrors([&] {
+        if (!checkReceivableLines(t))
+            return;
+        if (ui::msgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
+                                      "Department Code and the Item Code of the Procedure/Item.")
+                           + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving this charge(s)?"),
+                       ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("Important Message"))
+            != ui::Answer::Yes)
+            return;
+        while (!frmTransaction_UserValidation::ask(parent)) {
+            if (ui::msgBox(QStringLiteral("Selected charge(s) will not be saved! ") + QStringLiteral("\r\n")
+                               + QStringLiteral("Are you sure you want to save this Charge(s)?"),
+                           ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("Confirmation"))
+                != ui::Answer::Yes)
+                return;
+        }
+        if (!dosagesPresent(t))
+            return;
+        db::Connection &conn = shell::connection();
+        bool anyComplete = false;
+        for (int r = 1; r < t.rows(); ++r)
+            anyComplete = anyComplete || CompleteRow(t, r);
+        if (anyComplete && !hasSlipCounter(conn)) {
+            ui::msgBox(QStringLiteral("No chargeslip sequence number set for NWX."), ui::Buttons::Ok,
+                       ui::Icon::Information, kNotification);
+            return;
+        }
+        out = postLateCharges(conn, t, ctx, GetServerDateTime());
+    });
+    return out;
+}
+
+PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, const ChargeContext &ctx,
+                                  const QDateTime &now)
+{
+    PostedLateCharges out;
+    out.postedAt = now;
+    const QString adm = ctx.admissionId();
+    const QString kind = ctx.patientType();
+    // The hospital's older print procedure takes five values; ours keeps
+    // every slip apart and takes the slip as a sixth.
+    const bool printTakesSlip = CountProcedureParameters(QStringLiteral("STATION"),
+                                                         QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
+    db::Transaction tx(conn);
+    for (int r = 1; r < t.rows(); ++r) {
+        if (!CompleteRow(t, r))
+            continue;
+        if (out.slipNumber.isEmpty())
+            out.slipNumber = drawSlipNumber(conn, receivableSlipSeries());
+        const QString slip = out.slipNumber;
+        const QString dept = t.cell(r, colDept);
+        const QString code = t.cell(r, colCode);
+        const QString location = t.cell(r, colLocation);
+        const db::Decimal quantity = cellNumber(t, r, colQuantity);
+        const db::Decimal amount = cellNumber(t, r, colAmount);
+        if (!location.trimmed().isEmpty()) {
+            components::StockCardEntry e;
+            e.HospitalNumber = ctx.hospitalNumber();
+            e.AdmissionId = adm;
+            e.ItemId = code;
+            e.TransDate = now;
+            e.RefNum = slip;
+            e.Quantity = quantity;
+            e.Amount = amount;
+            e.UserId = gValidatedUserId;
+            e.DosageId = t.cell(r, colDosage);
+            e.LocationId = location;
+            e.RoomId = ctx.roomId();
+            e.Revenue = GetInventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+            e.PatientType = kind;
+            e.Description = t.cell(r, colDescription);
+            e.StationId = gStationCode;
+            e.ARCode = t.cell(r, colARCode).trimmed();
+            drug().AppendStockCard(e);
+            db::Params args{code, amount, quantity, dept, t.cell(r, colDescription)};
+            if (printTakesSlip)
+                args << slip;
+            conn.callProcedure(QStringLiteral("STATION..sp_NWX_SaveChargePrint"), args);
+        } else {
+            conn.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
+                               {ctx.hospitalNumber(), adm, code, amount, quantity, now, dept, QStringLiteral("X"),
+                                gValidatedUserId, t.cell(r, colDescription), kind, QStringLiteral("D"), ctx.roomId(),
+                                gStationCode, QStringLiteral(" "), slip.trimmed(), t.cell(r, colARCode).trimmed()});
+        }
+        if (isOxygenReadingLine(t, r)) {
+            conn.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                               {adm.trimmed(), slip, code.trimmed(),
+                                text::leadingNumber(t.cell(r, colInitialPsi).trimmed()),
+                                text::leadingNumber(t.cell(r, colLastPsi).trimmed()), t.cell(r, colQuantity).trimmed(),
+                                t.cell(r, colAmount).trimmed(), t.cell(r, colTank).trimmed(), gValidatedUserId,
+                                gStationCode});
+        }
+        ++out.linesPosted;
+    }
+    if (out.linesPosted > 0) {
+        conn.execute(kind == QLatin1String("O")
+                         ? QStringLiteral("Update Patient_Data..tbOutPatient Set LateCharges = 0 Where IDNum = ?")
+                         : QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
+                     {adm.trimmed()});
+    }
+    tx.commit();
+    return out;
+}
+
+void printLateChargeSlip(const ChargeContext &ctx, const QString &slipNumber, const QDateTime &when)
+{
+    if (!gIsPrintChargeSlip)
+        return;
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("Charge_Slip_New.RPT")),
+                      slipParameters(ctx, slipNumber, when, gValidatedUserId, gValidatedUserName, false));
+    ShowCrystalReport(false, QStringLiteral("Print ChargeSlip"), false, false);
+}
+
+void reprintLateChargeSlip(const ChargeContext &ctx, const QString &slipNumber, const QDateTime &postedAt)
+{
+    shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_ReprintChargeSlip"), {slipNumber.trimmed()});
+    QString file = QStringLiteral("Charge_Slip_New.RPT");
+    if (!gNurseNoPreprinted
+        && ui::msgBox(QStringLiteral("Reprint Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), ui::Buttons::YesNo,
+                      ui::Icon::Information, QStringLiteral("Confirmation"))
+               != ui::Answer::Yes)
+        file = QStringLiteral("Charge_Slip_BlankForm.RPT");
+    const QString code = gSession ? gSession->EmployeeCode() : QString();
+    const QString name = gSession ? gSession->EmployeeName() : QString();
+    OpenCrystalReport(reportTemplatePath(file), slipParameters(ctx, slipNumber, postedAt, code, name, true));
+    ShowCrystalReport(false, QStringLiteral("Reprint ChargeSlip"), false, false);
+}
+
+bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const QDateTime &chargedAt, QWidget *parent)
+{
+    if (line.slip.trimmed().isEmpty())
+        return false;
+    bool revoked = false;
+    reportErrors([&] {
+        db::Connection &conn = shell::connection();
+        const db::Recordset verify = conn.callProcedure(QStringLiteral("STATION..sp_VerifyNurse_Charges"),
+                                                        {ctx.admissionId(), line.code, line.slip, line.dept});
+        if (!verify.eof() && verify.number(QStringLiteral("Amount")) <= db::Decimal()) {
+            ui::msgBox(QStringLiteral("Can't cancel these Charges. The Total Amount is already zero."), ui::Buttons::Ok,
+                       ui::Icon::Critical, kNotification);
+            return;
+        }
+        if (ui::msgBox(QStringLiteral("Are you sure you want to revoke this charge?"), ui::Buttons::YesNo,
+                       ui::Icon::Question, QStringLiteral("Confirmation"))
+            != ui::Answer::Yes)
+            return;
+        const auto tryAgain = [&] {
+            return ui::msgBox(QStringLiteral("Selected charge(s) will not be cancelled! ") + QStringLiteral("\r\n")
+                                  + QStringLiteral("Are you sure you want to revoke ") + line.description
+                                  + QStringLiteral("?"),
+                              ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("Confirmation"))
+                   == ui::Answer::Yes;
+        };
+        while (!frmTransaction_UserValidation::ask(parent, 1)) {
+            if (!tryAgain())
+                return;
+        }
+        if (!CheckUserRight(QStringLiteral("22"), gValidatedUserId)) {
+            ui::msgBox(QStringLiteral("Sorry, you don't have access right to Cancel Charge(s)."), ui::Buttons::Ok,
+                       ui::Icon::Information, kNotification);
+            return;
+        }
+        if (gIsAllowSupervisorCodeForCancellationOfCharges) {
+            while (!frmSupervisorAccessCode::ask(parent) || gSupervisorId.trimmed().isEmpty()) {
+                if (!tryAgain())
+                    return;
+            }
+        } else {
+            gSupervisorId.clear();
+        }
+        const QDateTime now = GetServerDateTime();
+        const QString arCode = GetARCode(line.dept, gStationCode, QStringLiteral("2"));
+        const db::Decimal quantity = text::leadingNumber(line.quantity);
+        const db::Decimal amount = text::leadingNumber(line.amount);
+        const QString kind = ctx.patientType();
+        db::Transaction tx(conn);
+        if (!line.location.trimmed().isEmpty()) {
+            const QString revenue = GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS")
+                                                                                         : QStringLiteral("PH");
+            components::StockCardEntry e;
+            e.HospitalNumber = ctx.hospitalNumber();
+            e.AdmissionId = ctx.admissionId();
+            e.ItemId = line.code;
+            e.TransDate = now;
+            e.RefNum = line.slip;
+            e.Quantity = -quantity;
+            e.Amount = -amount;
+            e.UserId = gValidatedUserId;
+            e.DosageId = line.hasDosage ? line.dosage : QString();
+            e.LocationId = line.location;
+            e.RoomId = ctx.roomId();
+            e.Revenue = revenue;
+            e.TransType = QStringLiteral("D");
+            e.PatientType = kind;
+            e.Description = line.description;
+            e.StationId = gStationCode;
+            e.ARCode = arCode;
+            drug().AppendStockCard(e);
+            conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                               {ctx.admissionId().trimmed(), revenue, line.code.trimmed(), -amount,
+                                gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});
+        } else {
+            const QString room = kind == QLatin1String("I") ? ctx.admissionRoom() : QStringLiteral("OPD/ER");
+            conn.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                               {ctx.hospitalNumber(), ctx.admissionId(), line.code, amount, quantity,
+                                chargedAt.isValid() ? chargedAt : now, line.dept, gValidatedUserId, kind,
+                                QStringLiteral("C"), room, line.slip, arCode, gSupervisorId.trimmed(),
+                                gValidationRemarks.trimmed()});
+        }
+        tx.commit();
+        revoked = true;
+    });
+    return revoked;
+}
+
+} // namespace receivables

@@ -1,0 +1,658 @@
+#include "receivables/frmRecievable.h"
+
+#include "platform/components/PatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "receivables/ReceivableEntry.h"
+#include "receivables/ReceivablePosting.h"
+#include "receivables/RecvContext.h"
+#include "receivables/frmSearchRecievable.h"
+#include "rules/Mailboxes.h"
+#include "rules/SlipChecks.h"
+#include "shell/Components.h"
+#include "shell/SelectedPatient.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/clsParameters.h"
+#include "shell/mdiOrMenu.h"
+#include "ui_frmRecievable.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+using namespace charges;
+
+namespace {
+
+QPointer<frmRecievable> &theWindow()
+{
+    static QPointer<frmRecievable> w;
+    return w;
+}
+
+const QString kNotification = QStringLiteral("Notification");
+const QColor kRed(255, 0, 0);
+
+components::PatientSearch &patientComponent()
+{
+    auto *ps = dynamic_cast<components::PatientSearch *>(gPatientSearch.get());
+    if (!ps)
+        throw db::DbError(QStringLiteral("The patient component (Tolvane.clsPatientSearch) is not available."));
+    return *ps;
+}
+
+// Trailing blanks removed.
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+QString stamp(const QDateTime &dt)
+{
+    return dt.isValid() ? text::usDateTime(dt) : QString();
+}
+
+template <typename F>
+void reportErrors(F &&f)
+{
+    try {
+        f();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+} // namespace
+
+frmRecievable::frmRecievable(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmRecievable>())
+{
+    ui->setupUi(this);
+    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    m_entry = std::make_unique<receivables::ReceivableEntry>(*m_cells, m_ctx, QString(), this);
+    m_ctx.deptCode = gStationCode;
+
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    grid->attachEditor(ui->txtEntry);
+    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
+    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    grid->numericColumns = {colQuantity, colAmount};
+    grid->prompt = [](int col) -> QString {
+        switch (col) {
+        case 1:
+            return QStringLiteral("Type the Charging Code..(See Department Codes for the list)");
+        case 2:
+            return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key");
+        case 4:
+            return QStringLiteral("Type how many quantity to charge.");
+        case 6:
+            return QStringLiteral("Type the total amount to charge.");
+        default:
+            return QString();
+        }
+    };
+    // The skip set follows the line the box stands on; the box stays on
+    // columns 1 to 6.
+    grid->canEditRow = [this](int row) {
+        QList<int> skip = m_entry->excludedFor(row);
+        for (int c = 7; c < kChargeColumns; ++c)
+            skip << c;
+        ui->mshflexEntry->excluded = skip;
+        return true;
+    };
+    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
+    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmRecievable::onEnter);
+    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmRecievable::onCellLeft);
+    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
+        if (key == Qt::Key_F3)
+            DeleteRow(ui->mshflexEntry->row());
+    });
+    for (int i = 0; i <= 5; ++i) {
+        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    ui->Command1_3->setStyleSheet(QStringLiteral("font: bold 9.75pt Arial;"));
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
+    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->mshflexList->setWordWrap(false);
+    ui->cmdOption_0->setEnabled(false);
+    ui->cmdOption_1->setEnabled(false);
+    ui->Command1_0->setEnabled(false);
+    installEventFilter(this);
+    clearHeader();
+    Form_Load();
+    receivables::clearRecvContext();
+}
+
+frmRecievable::~frmRecievable()
+{
+    // The search dies with the window (its end disables the patient items).
+    delete m_search.data();
+}
+
+frmRecievable *frmRecievable::current()
+{
+    return theWindow().data();
+}
+
+frmRecievable *frmRecievable::open(mdiOrMenu &menu)
+{
+    if (frmRecievable *w = theWindow().data()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            if (sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            sub->showMaximized();
+        } else {
+            w->show();
+            w->raise();
+        }
+        return w;
+    }
+    auto *w = new frmRecievable;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setMenu(&menu);
+    theWindow() = w;
+    if (QMdiArea *area = menu.mdiArea()) {
+        QMdiSubWindow *sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+    } else {
+        w->showMaximized();
+    }
+    return w;
+}
+
+::ui::EntryGrid *frmRecievable::entryGrid() const
+{
+    return ui->mshflexEntry;
+}
+
+::ui::FlexGrid *frmRecievable::postedList() const
+{
+    return ui->mshflexList;
+}
+
+void frmRecievable::clearHeader()
+{
+    for (const auto &[name, value] : patients::PatientHeader().boxes()) {
+        if (auto *box = findChild<QLineEdit *>(name))
+            box->clear();
+    }
+}
+
+void frmRecievable::Form_Load()
+{
+    reportErrors([this] {
+        receivables::clearRecvContext();
+        ui->txtEntry->clear();
+        LoadSettings(true);
+        resetEntryGrid();
+        ui->mshflexList->setEnabled(!ui->txtMessage->isVisible() && ui->mshflexList->rows() > 1
+                                    && !m_ctx.admissionId().isEmpty());
+        LoadDepartmentCodes();
+    });
+}
+
+void frmRecievable::resetEntryGrid()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    m_rowCounter = 1;
+    grid->hideEditor();
+    grid->clearGrid();
+    grid->setRows(2);
+    grid->setCols(kChargeColumns);
+    for (int c = 0; c < kChargeColumns; ++c)
+        grid->setTextMatrix(1, c, QString());
+    grid->setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "
+                                         "||||||||||||<Dosage ID"));
+    grid->setTextMatrix(1, 0, QStringLiteral(" 1"));
+    grid->setColWidthTwips(4, 1000);
+    const int col0 = grid->colWidthTwips(3) / 3 + 50;
+    grid->setColWidthTwips(0, col0);
+    grid->setColWidthTwips(1, 2 * col0 - 300);
+    grid->setColWidthTwips(2, 2 * col0 - 300);
+    grid->setColWidthTwips(3, 4000);
+    grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
+    grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
+    for (int c = 7; c <= 10; ++c)
+        grid->setColWidthTwips(c, 1);
+    for (int c = 11; c <= 17; ++c)
+        grid->setColWidthTwips(c, 0);
+    if (gParameters.ShowDosagePostMedicines()) {
+        grid->setColWidthTwips(18, 1000);
+        grid->setColWidthTwips(3, 3000);
+    } else {
+        grid->setColWidthTwips(18, 0);
+    }
+    grid->moveTo(1, 1);
+}
+
+void frmRecievable::LoadDepartmentCodes()
+{
+    ui->lvwDepartments->clear();
+    m_ctx.departments.clear();
+    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_ChargingCodes"));
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        auto *item = new QTreeWidgetItem(ui->lvwDepartments);
+        item->setText(0, rs.at(r, 0).toString());
+        item->setText(1, rs.at(r, 1).toString());
+        m_ctx.departments << rs.at(r, 0).toString();
+    }
+}
+
+void frmRecievable::LoadReceivablePatient()
+{
+    clearHeader();
+    patients::PatientHeader h;
+    components::PatientSearch &ps = patientComponent();
+    const QString id = gRecvAdmissionId.trimmed();
+    m_ctx.admission.reset();
+    QString roomClass;
+    if (!id.endsWith(QLatin1Char('B'))) {
+        m_patientType = QStringLiteral("I");
+        std::shared_ptr<components::AdmissionRecord> adm = ps.FindAdmission(id);
+        if (adm) {
+            const auto &p = adm->Patient();
+            h.txtPatient = rtrim(p.Lastname) + QStringLiteral(", ") + rtrim(p.FirstName) + QStringLiteral(" ")
+                           + rtrim(p.MiddleName);
+            h.txtDoctor1 = adm->AdmittingDoctor().CompleteName;
+            h.txtDoctor2 = adm->AttendingDoctor1().CompleteName;
+            h.txtDoctor3 = adm->AttendingDoctor2().CompleteName;
+            h.txtId = adm->IDNumber();
+            h.txtPno = adm->HospitalNumber();
+            h.txtDateAdmitted = stamp(adm->AdmissionDate());
+            h.txtDateDischarged = stamp(adm->DischargeDate());
+            h.txtDob = p.BirthDate.isValid() ? p.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+            h.txtRoom = adm->Room().RoomID;
+            h.txtAge = adm->Age();
+            h.txtSex = p.Sex;
+            h.txtStatus = p.CivilStatus.Description;
+            h.txtDiagnosis = adm->History().AdmittingDiagnosis;
+            gPatientStationName = adm->Room().Station.Description;
+            roomClass = adm->Room().RoomClassID;
+            if (const auto master = ps.FindPatient(h.txtPno))
+                h.txtBloodType = master->BloodType();
+            const db::Recordset diet = shell::connection().open(
+                QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+                               "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
+                               "where tbpatient2.Idnum = ?"),
+                {h.txtId});
+            if (!diet.eof())
+                h.txtAdiet = diet.text(0);
+            m_ctx.admission = adm;
+        }
+    } else {
+        m_patientType = QStringLiteral("O");
+        if (const auto visit = ps.FindOutPatient(id, gRecvHospitalNumber.trimmed())) {
+            roomClass = QStringLiteral("A");
+            if (visit->LoadPatient(gRecvHospitalNumber.trimmed())) {
+                const auto &p = visit->Patient();
+                h.txtPatient = rtrim(p.Lastname) + QStringLiteral(", ") + rtrim(p.FirstName)
+                               + QStringLiteral(" ") + rtrim(p.MiddleName);
+                h.txtSex = p.Sex;
+                h.txtStatus = p.CivilStatus.Description;
+                h.txtDob = p.BirthDate.isValid() ? p.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+                h.txtAge = p.Age;
+                h.txtPno = p.HospitalNumber;
+                h.txtRoom = QStringLiteral("ER/OPD");
+                gPatientStationName = QStringLiteral("ER/OP Department");
+                h.txtId = visit->IDNumber();
+                h.txtDoctor1 = visit->Doctor1().CompleteName;
+                h.txtDoctor3 = visit->Doctor3().CompleteName;
+            }
+            h.txtDoctor2 = visit->Doctor1().CompleteName;
+            h.txtDateAdmitted = stamp(visit->AdmissionDate());
+            h.txtDateDischarged = stamp(visit->DischargeDate());
+        }
+    }
+    m_ctx.header = h;
+    m_entry->roomClass = roomClass;
+    for (const auto &[name, value] : h.boxes()) {
+        if (auto *box = findChild<QLineEdit *>(name))
+            box->setText(value);
+    }
+    m_ctx.accountCompany = gRecvAccountCompany;
+    m_ctx.membership.clear();
+    m_ctx.admissionType.clear();
+    const db::Recordset rs = shell::connection().callProcedure(
+        QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {h.txtId.trimmed()});
+    if (!rs.eof()) {
+        gRecvMembership = rs.text(QStringLiteral("Membership"));
+        gRecvAdmissionType = rs.text(QStringLiteral("ADMType"));
+    }
+    m_ctx.membership = gRecvMembership;
+    m_ctx.admissionType = gRecvAdmissionType;
+    Get_Charges();
+}
+
+void frmRecievable::PutTextBox(int col, int row)
+{
+    ui->mshflexEntry->putTextBox(col, row);
+}
+
+bool frmRecievable::CompleteRow(int row) const
+{
+    return charges::CompleteRow(*m_cells, row);
+}
+
+bool frmRecievable::QualifiedRow(int row) const
+{
+    return charges::QualifiedRow(*m_cells, row);
+}
+
+void frmRecievable::AddRow(int row)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    if (grid->rows() > 2 && !charges::CompleteRow(*m_cells, grid->rows() - 1))
+        return;
+    if (!charges::CompleteRow(*m_cells, row))
+        return;
+    ++m_rowCounter;
+    grid->setRows(grid->rows() + 1);
+    grid->setTextMatrix(grid->rows() - 1, 0, QStringLiteral(" ") + QString::number(m_rowCounter));
+}
+
+void frmRecievable::DeleteRow(int row)
+{
+    // The current line: line 1 is emptied (its number too), any other
+    // removed; the numbers of the others are not rewritten.
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    if (row == 1) {
+        for (int c = 0; c < kChargeColumns; ++c)
+            grid->setTextMatrix(1, c, QString());
+    } else if (row > 1 && row < grid->rows()) {
+        grid->removeItem(row);
+        --m_rowCounter;
+    }
+    grid->moveTo(grid->rows() - 1, colDept);
+}
+
+void frmRecievable::onCellLeft(int row, int col)
+{
+    if (row >= 1 && row < ui->mshflexEntry->rows() && charges::CompleteRow(*m_cells, row) && col < 8)
+        AddRow(row);
+}
+
+void frmRecievable::onEnter(int row, int col)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const QString text = ui->txtEntry->text();
+    EntryOutcome out;
+    try {
+        out = m_entry->columnStep(row, col, text);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        return;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    if (out.boxText)
+        ui->txtEntry->setText(*out.boxText);
+    if (out.stopped) {
+        if (out.clearBox)
+            ui->txtEntry->clear();
+        if (out.hideBox) {
+            ui->txtEntry->hide();
+            grid->setFocus();
+        }
+        if (out.moveToCol >= 0)
+            grid->moveTo(row, out.moveToCol);
+        return;
+    }
+    if (charges::CompleteRow(*m_cells, row) && col < 8)
+        AddRow(row);
+    if (col == colQuantity) {
+        grid->moveTo(row < grid->rows() - 1 ? row + 1 : row, colDept);
+        return;
+    }
+    grid->excluded = m_entry->excludedFor(row);
+    for (int c = 7; c < kChargeColumns; ++c)
+        grid->excluded << c;
+    const int next = grid->nextEditableColumn(col, +1);
+    grid->moveTo(row, next > 0 ? next : col);
+}
+
+void frmRecievable::Command1_Click(int index)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    switch (index) {
+    case 0:
+        save();
+        break;
+    case 1:
+        resetEntryGrid();
+        ui->txtEntry->setFocus();
+        break;
+    case 2:
+        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Receivable Entry?"), ::ui::Buttons::YesNo,
+                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
+            == ::ui::Answer::Yes) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+                sub->close();
+            else
+                close();
+        }
+        break;
+    case 3:
+        searchPatient();
+        break;
+    case 4:
+        deleteCurrentRow();
+        break;
+    case 5:
+        Get_Charges();
+        break;
+    default:
+        break;
+    }
+    Q_UNUSED(grid);
+}
+
+void frmRecievable::searchPatient()
+{
+    if (!m_search) {
+        m_search = new frmSearchRecievable(this);
+        m_search->setMenuItems = [menu = m_menu](const QStringList &items, bool enabled) {
+            if (!menu)
+                return;
+            for (const QString &name : items)
+                if (QAction *a = menu->menuItem(name))
+                    a->setEnabled(enabled);
+        };
+    }
+    ::ui::execModal(*m_search);
+    if (!gRecvHospitalNumber.isEmpty() && !gRecvAdmissionId.isEmpty()) {
+        reportErrors([this] { LoadReceivablePatient(); });
+        ui->Command1_0->setEnabled(true);
+    }
+    ui->mshflexEntry->enterCell();
+}
+
+void frmRecievable::save()
+{
+    if (m_ctx.admissionId().trimmed().isEmpty())
+        return;
+    const auto posted = receivables::saveLateCharges(*m_cells, m_ctx, this);
+    if (!posted)
+        return;
+    Form_Load();
+    ui->txtEntry->setFocus();
+    if (!posted->slipNumber.isEmpty())
+        reportErrors([&] { receivables::printLateChargeSlip(m_ctx, posted->slipNumber, posted->postedAt); });
+    Get_Charges();
+    reportErrors([] { ShowChargeSlipNumber(); });
+}
+
+void frmRecievable::deleteCurrentRow()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const int row = grid->row();
+    if (!charges::QualifiedRow(*m_cells, row)) {
+        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Information, kNotification);
+        return;
+    }
+    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, colDescription) + QStringLiteral("?"),
+                     ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
+        != ::ui::Answer::Yes)
+        return;
+    if (grid->rows() < 3) {
+        ui->txtEntry->clear();
+        for (int c = 1; c < kChargeColumns; ++c)
+            grid->setTextMatrix(1, c, QString());
+    } else {
+        grid->removeItem(row);
+    }
+    grid->hideEditor();
+    for (int r = 1; r < grid->rows(); ++r)
+        grid->setTextMatrix(r, 0, QString::number(r));
+    m_rowCounter = grid->rows() - 1;
+}
+
+void frmRecievable::Get_Charges()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    list->setRedraw(false);
+    list->clearGrid();
+    list->setRows(2);
+    list->setCols(8);
+    m_postedTimes.clear();
+    db::Recordset rs;
+    bool loaded = !m_ctx.admissionId().trimmed().isEmpty();
+    if (loaded) {
+        try {
+            rs = shell::connection().callProcedure(QStringLiteral("STATION..List_All_NWXCharges"),
+                                                   {m_ctx.hospitalNumber(), m_ctx.admissionId(), gStationCode});
+        } catch (const db::DbError &e) {
+            ShowErrorMessage(e);
+            loaded = false;
+        }
+    }
+    if (!loaded || rs.isEmpty()) {
+        list->resetToOneEmptyRow();
+        list->setEnabled(false);
+        ui->txtMessage->show();
+    } else {
+        list->bindRecordset(rs);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            rs.setPosition(r);
+            const QDateTime when = rs.dateTime(6);
+            m_postedTimes << when;
+            list->setTextMatrix(r + 1, 7, text::usDateTime(when));
+        }
+        ui->txtMessage->hide();
+        list->setEnabled(true);
+    }
+    list->setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
+    const int w = std::max(list->viewport()->width() * 15, 9600);
+    const int c1 = w / 15;
+    list->setColWidthTwips(0, 1);
+    list->setColWidthTwips(1, c1);
+    list->setColWidthTwips(2, w / 13);
+    list->setColWidthTwips(3, int(c1 * 7.5 + 0.5));
+    list->setColWidthTwips(4, w / 20);
+    list->setColWidthTwips(5, gIsShowAmount ? 2 * c1 + 60 : 0);
+    list->setColWidthTwips(6, 2 * c1 + 160);
+    list->setColWidthTwips(7, 2000);
+    for (int c = 8; c < list->cols(); ++c)
+        list->setColWidthTwips(c, 0);
+    for (int r = 1; r < list->rows(); ++r) {
+        if (list->textMatrix(r, 4).startsWith(QLatin1Char('-')))
+            for (int c = 0; c < list->cols(); ++c)
+                list->setCellForeColor(r, c, kRed);
+    }
+    list->setRedraw(true);
+    // Reprint and Revoke wait for a click on the list.
+    ui->cmdOption_0->setEnabled(false);
+    ui->cmdOption_1->setEnabled(false);
+}
+
+std::optional<PostedCharge> frmRecievable::postedLine(int row) const
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    if (!list->isEnabled() || row < 1 || row >= list->rows())
+        return std::nullopt;
+    PostedCharge p;
+    p.dept = list->textMatrix(row, 1);
+    p.code = list->textMatrix(row, 2);
+    p.description = list->textMatrix(row, 3);
+    p.quantity = list->textMatrix(row, 4);
+    p.amount = list->textMatrix(row, 5);
+    p.slip = list->textMatrix(row, 6);
+    p.chargedAt = list->textMatrix(row, 7);
+    p.mark = list->textMatrix(row, 8);
+    p.location = list->textMatrix(row, 9);
+    p.package = list->textMatrix(row, 10);
+    p.hasDosage = list->cols() > 11;
+    p.dosage = p.hasDosage ? list->textMatrix(row, 11) : QString();
+    return p;
+}
+
+void frmRecievable::mshflexList_Click()
+{
+    if (!postedLine(ui->mshflexList->row()))
+        return;
+    ui->cmdOption_0->setEnabled(gIsPrintChargeSlip);
+    ui->cmdOption_1->setEnabled(true);
+    ui->cmdOption_1->setVisible(true);
+}
+
+void frmRecievable::cmdOption_Click(int index)
+{
+    const int row = ui->mshflexList->row();
+    const auto line = postedLine(row);
+    if (!line || line->slip.trimmed().isEmpty())
+        return;
+    const QDateTime when = row - 1 < m_postedTimes.size() ? m_postedTimes[row - 1] : QDateTime();
+    if (index == 1) {
+        ui->cmdOption_0->setEnabled(false);
+        if (receivables::revokeLateCharge(m_ctx, *line, when, this))
+            Get_Charges();
+        ui->cmdOption_1->setEnabled(true);
+        return;
+    }
+    if (!gIsPrintChargeSlip) {
+        ::ui::msgBox(QStringLiteral("Sorry, printing is disabled. Please notify your IT department."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Information, kNotification);
+        return;
+    }
+    reportErrors([&] { receivables::reprintLateChargeSlip(m_ctx, line->slip, when); });
+}
+
+bool frmRecievable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F3) {
+            DeleteRow(ui->mshflexEntry->row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmRecievable::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
