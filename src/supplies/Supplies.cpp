@@ -1,0 +1,9 @@
+#include "supplies/Supplies.h"
+
+namespace supplies {
+
+void registerWithShell()
+{
+}
+
+} // namespace supplies
