@@ -66,6 +66,9 @@ QString chartFunctionName(const QString &windowName)
         {QStringLiteral("frmDoctors"), QStringLiteral("Additional doctors")},
         {QStringLiteral("frmNotificationforHemodialysis"), QStringLiteral("Notification for Hemodialysis")},
         {QStringLiteral("ValidateICDCode"), QStringLiteral("The ICD 10 code search")},
+        {QStringLiteral("frmReturn"), QStringLiteral("Posting of returned medicines and supplies")},
+        {QStringLiteral("frmRequestReprint"), QStringLiteral("The reprint of request forms")},
+        {QStringLiteral("frmTranscription"), QStringLiteral("Transcription Request Entry")},
     };
     return names.value(windowName, windowName);
 }
