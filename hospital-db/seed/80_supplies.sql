@@ -17,11 +17,11 @@ INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALU
 ('AMOX500', '20', 10),
 ('GAUZE44', '21', 12);
 
--- Amoxicillin issued to 261113 and only partly given: the clearance check
+-- Amoxicillin issued to 261119 and only partly given: the clearance check
 -- refuses a new request of it.
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
     DosageID, RoomID, RevenueID, TransType, PatientType, PackageID) VALUES
-('C099991A', 'PHMAIN', 'AMOX500', 6, DATEADD(hour, -30, GETDATE()), '261113', '104223', 75, 'SNURSE', 'TID', '312-B', 'PH', '', 'I', '');
+('C099991A', 'PHMAIN', 'AMOX500', 6, DATEADD(hour, -30, GETDATE()), '261119', '104229', 75, 'SNURSE', 'TID', '320-2', 'PH', '', 'I', '');
 INSERT INTO STATION..tbNurse_AdministeredMedicines (IDNum, ItemID, Quantity, RequestNum, DateAdministered, AdministeredBy,
     EnteredBy, TransRequestNum, Remarks, DateEntered) VALUES
-('261113', 'AMOX500', 2, 'C099991A', DATEADD(hour, -26, GETDATE()), 'SNURSE', 'SNURSE', 'C099991A', '', DATEADD(hour, -26, GETDATE()));
+('261119', 'AMOX500', 2, 'C099991A', DATEADD(hour, -26, GETDATE()), 'SNURSE', 'SNURSE', 'C099991A', '', DATEADD(hour, -26, GETDATE()));
