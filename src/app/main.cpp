@@ -6,6 +6,7 @@
 #include "receivables/Receivables.h"
 #include "results/Results.h"
 #include "platform/ui/InputDefaults.h"
+#include "supplies/Supplies.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/frmSplash.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     orders::registerWithShell();
     charges::registerWithShell();
     receivables::registerWithShell();
+    supplies::registerWithShell();
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();

@@ -74,6 +74,9 @@ QString chartFunctionName(const QString &windowName)
         {QStringLiteral("frmDCRInstructionMedicationSheet"),
          QStringLiteral("Discharge Instructions and Medications Sheet")},
         {QStringLiteral("ValidateICDCode"), QStringLiteral("The ICD 10 code search")},
+        {QStringLiteral("frmReturn"), QStringLiteral("Posting of returned medicines and supplies")},
+        {QStringLiteral("frmRequestReprint"), QStringLiteral("The reprint of request forms")},
+        {QStringLiteral("frmTranscription"), QStringLiteral("Transcription Request Entry")},
     };
     return names.value(windowName, windowName);
 }

@@ -278,8 +278,29 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
           QString(), QStringLiteral("104229"), QStringLiteral("320-2"), QStringLiteral("SANTOS, ANA"), QStringLiteral("PH"),
           QStringLiteral("261119"), QStringLiteral("SNURSE"), false, QString()},
          {}, {},
-         {QStringLiteral("PH REQUEST FORM"), QStringLiteral("ORIGINAL COPY"), QStringLiteral("CEFTRIAXONE 1 G VIAL"),
+         {QStringLiteral("PHARMACY REQUEST FORM"), QStringLiteral("ORIGINAL COPY"), QStringLiteral("CEFTRIAXONE 1 G VIAL"),
           QStringLiteral("PH-900101"), QStringLiteral("TK-900101")}},
+        // The pharmacy's request form: without a key, the newest request
+        // save of the admission, revenue and user.
+        {"PHCSRequest.RPT",
+         {QStringLiteral("ORIGINAL COPY"), QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("104211"),
+          QStringLiteral("78 Y/F"), QString(), QStringLiteral("PERSONAL"), QStringLiteral("301"),
+          QStringLiteral("SHEILA NURSE"), QStringLiteral("PH"), QStringLiteral("261101"), QStringLiteral("SNURSE"), false,
+          QString()},
+         {},
+         [this] {
+             sql().callProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                                 {QStringLiteral("104211"), QStringLiteral("261101"), QStringLiteral("I"),
+                                  QStringLiteral("PARA500"), QStringLiteral("10"), QStringLiteral("2"),
+                                  QStringLiteral("BID"), QStringLiteral(" "), QStringLiteral("12/14/2026 08:00:00 AM"),
+                                  QStringLiteral("PH"), QStringLiteral("D001"), QStringLiteral(" "),
+                                  QStringLiteral("SNURSE"), QStringLiteral("AFTER MEALS"),
+                                  QStringLiteral("PARACETAMOL 500MG TABLET"), QStringLiteral("NWX"), QStringLiteral("Y"),
+                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
+                                  QStringLiteral("Santiago, Emilio")});
+         },
+         {QStringLiteral("PHARMACY REQUEST FORM"), QStringLiteral("PARACETAMOL 500MG TABLET"), QStringLiteral("AFTER MEALS"),
+          QStringLiteral("ORIGINAL COPY")}},
     };
 
     // Every ward template is in the folder, and every template of the folder

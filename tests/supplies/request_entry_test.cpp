@@ -1,0 +1,223 @@
+#include "SuppliesFixture.h"
+
+#include "charges/clsDrug.h"
+#include "supplies/RequestEntry.h"
+
+#include <QLabel>
+
+using testsupport::SuppliesTest;
+using supplies::RequestEntry;
+using supplies::RequestPolicy;
+
+namespace {
+
+class RequestEntryTest : public SuppliesTest {
+protected:
+    void SetUp() override
+    {
+        SuppliesTest::SetUp();
+        setHospital(QStringLiteral("AllowZeroOnHand"), 1);
+        setHospital(QStringLiteral("isCompanyPrice"), 0);
+        setHospital(QStringLiteral("HighAlert"), 0);
+        setHospital(QStringLiteral("Bygeneric"), 0);
+        setHospital(QStringLiteral("PHQtyBaseFrequency"), 0);
+        setWard(QStringLiteral("NWXClinicalDFSTAT"), 0);
+        setWard(QStringLiteral("ValidateUnusedMedClearance"), 0);
+    }
+    std::unique_ptr<RequestEntry> engine(ui::MemoryTable &t, bool pharmacy, const QString &admission = QStringLiteral("261101"))
+    {
+        return std::make_unique<RequestEntry>(t, pharmacy ? RequestPolicy::forPharmacy() : RequestPolicy::forSupply(),
+                                              [admission] { return admission; });
+    }
+};
+
+TEST_F(RequestEntryTest, ATypedCodeWritesThePharmacyLineAndMovesToTheDosage)
+{
+    ui::MemoryTable t(10);
+    auto e = engine(t, true);
+    // 261101 is an insurance member and the item is off the formulary.
+    boxes.queue(ui::Answer::Yes);
+    const auto o = e->enter(1, 1, QStringLiteral("10001"));
+    EXPECT_FALSE(o.stopped);
+    EXPECT_EQ(t.cell(1, 1), "10001");
+    EXPECT_EQ(t.cell(1, 2), "ASCORBIC ACID 500MG TABLET TAB") << "the description appended";
+    EXPECT_EQ(t.cell(1, 5), "3");
+    EXPECT_EQ(t.cell(1, 7), "0");
+    EXPECT_EQ(t.cell(1, 8), "3");
+    EXPECT_EQ(t.cell(1, 9), "N");
+    EXPECT_EQ(o.col, 3);
+    EXPECT_TRUE(e->ExcemptCol(2)) << "the description is skipped after the first code";
+    EXPECT_FALSE(e->CompleteRow(1)) << "a plain line needs its dosage and quantity";
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Item is not under PNF list. Would you like to continue?");
+
+    // A dosage of frequency 2 sets the quantity and the amount with it.
+    const auto d = e->enter(1, 3, QStringLiteral("BID"));
+    EXPECT_EQ(t.cell(1, 3), "BID");
+    EXPECT_EQ(t.cell(1, 4), "2");
+    EXPECT_EQ(t.cell(1, 5), "6");
+    EXPECT_TRUE(e->CompleteRow(1));
+    EXPECT_EQ(t.rows(), 3) << "the complete line adds the next one";
+    EXPECT_EQ(t.cell(2, 0), "2");
+    EXPECT_EQ(d.col, 4);
+}
+
+TEST_F(RequestEntryTest, QuantityChecksOfBothWindows)
+{
+    struct Case {
+        bool pharmacy;
+        const char *typed;
+        const char *message;   // nullptr: accepted
+        const char *amount;
+    };
+    const Case cases[] = {
+        {true, "0", "Quantity should be greater than zero(0).", ""},
+        {true, ".", "Quantity should be greater than zero(0).", ""},
+        {true, "", "Quantity should be greater than zero(0).", ""},
+        {true, "1.5", "You are only allowed to enter whole number for quantity.", ""},
+        {true, "1/2", "You are only allowed to enter whole number for quantity.", ""},
+        {true, "301", "Stock is not enough for the quantity entered. Remaining stock is: 300", ""},
+        {true, "007", nullptr, "21"},
+        {false, "0", "Quantity should be greater than zero(0).", ""},
+        {false, "3", nullptr, "285"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.pharmacy ? "PH " : "CS ") + c.typed);
+        ui::MemoryTable t(c.pharmacy ? 10 : 9);
+        auto e = engine(t, c.pharmacy);
+        e->enter(1, 1, c.pharmacy ? QStringLiteral("10001") : QStringLiteral("50001"));
+        boxes.clear();
+        const supplies::RequestOutcome o = e->enter(1, 4, QString::fromLatin1(c.typed));
+        if (c.message) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, c.message);
+            EXPECT_TRUE(o.stopped);
+            EXPECT_EQ(o.col, 4);
+        } else {
+            EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(t.cell(1, 4), QString::fromLatin1(c.typed));
+            EXPECT_EQ(t.cell(1, 5), c.amount);
+        }
+    }
+}
+
+TEST_F(RequestEntryTest, StockRulesTestTheLinesOwnItem)
+{
+    ui::MemoryTable t(10);
+    auto e = engine(t, true);
+    e->enter(1, 1, QStringLiteral("10001"));   // 300 on hand
+    // The component's last item is now one with only 30 on hand.
+    ASSERT_TRUE(charges::drug().SearchDrug(QStringLiteral("HEPA5000"), QStringLiteral("PHMAIN")));
+    boxes.clear();
+    e->enter(1, 4, QStringLiteral("100"));
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.cell(1, 4), "100");
+
+    // With the stock switch off nothing is tested.
+    setHospital(QStringLiteral("AllowZeroOnHand"), 0);
+    ui::MemoryTable t2(9);
+    auto cs = engine(t2, false);
+    cs->enter(1, 1, QStringLiteral("50001"));   // 40 in the supply room
+    cs->enter(1, 4, QStringLiteral("41"));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(t2.cell(1, 4), "41");
+}
+
+TEST_F(RequestEntryTest, RefusedCodesAndTheirMessages)
+{
+    // The same medicine on another line.
+    ui::MemoryTable t(10);
+    auto e = engine(t, true);
+    t.setRow(1, {QStringLiteral("10001"), QStringLiteral("ASCORBIC ACID"), QStringLiteral("OD"), QStringLiteral("1"),
+                 QStringLiteral("3"), QString(), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("N")});
+    t.appendRow();
+    const auto o = e->enter(2, 1, QStringLiteral("10001"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Can't request the same medicine! Please check previous requests.");
+    EXPECT_TRUE(o.stopped);
+    EXPECT_TRUE(t.cell(2, 1).isEmpty());
+
+    // A code that does not exist leaves the line as it was.
+    boxes.clear();
+    e->enter(2, 1, QStringLiteral("99999"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Code does not exist.");
+
+    // A supply's STAT answer other than Y or N.
+    ui::MemoryTable s(9);
+    auto cs = engine(s, false);
+    cs->enter(1, 1, QStringLiteral("50001"));
+    boxes.clear();
+    cs->enter(1, 8, QStringLiteral("X"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Invalid entry! Please Enter <Y> STAT and <N> Non STAT.");
+    EXPECT_EQ(s.cell(1, 8), "N");
+    cs->enter(1, 8, QStringLiteral(" y "));
+    EXPECT_EQ(s.cell(1, 8), " y ") << "stored as typed";
+}
+
+TEST_F(RequestEntryTest, CompanyPriceOrTheItemsOwnSellingPrice)
+{
+    setHospital(QStringLiteral("isCompanyPrice"), 1);
+    struct Case {
+        const char *admission;
+        const char *code;
+        const char *amount;
+    };
+    const Case cases[] = {
+        {"261113", "PARA500", "4"},    // company account, company price
+        {"261113", "10001", "3"},      // company account, no company price: its own price
+        {"261101", "PARA500", "5"},    // personal account
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        ui::MemoryTable t(10);
+        auto e = engine(t, true, QString::fromLatin1(c.admission));
+        EXPECT_EQ(e->unitPrice(QString::fromLatin1(c.code), c.code == QLatin1String("PARA500") ? db::Decimal(5) : db::Decimal(3))
+                      .toPlainString(),
+                  c.amount);
+    }
+}
+
+TEST_F(RequestEntryTest, MedicineChecks)
+{
+    ui::MemoryTable t(10);
+    auto e = engine(t, true, QStringLiteral("261119"));
+    // Switch off: the clearance neither fills the medicines nor checks.
+    EXPECT_FALSE(e->CheckUnadministeredMeds(QStringLiteral("AMOX500")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePatientMedicines WHERE IDNum = '261119'")), 0);
+
+    setWard(QStringLiteral("ValidateUnusedMedClearance"), 1);
+    EXPECT_TRUE(e->CheckUnadministeredMeds(QStringLiteral("AMOX500"))) << "6 issued, 2 given";
+    EXPECT_EQ(boxes.last().text, "Please administer previously requested medicines before requesting again. \r\n"
+                                 "Please check list of medicines for this patient.");
+    boxes.clear();
+    EXPECT_FALSE(e->CheckUnadministeredMeds(QStringLiteral("10001"))) << "nothing issued";
+    EXPECT_EQ(boxes.count(), 0);
+
+    // The high-alert notice.
+    struct Notice {
+        const char *code;
+        const char *text;   // nullptr: none
+    };
+    const Notice notices[] = {{"HEPA5000", "ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!"},
+                              {"CEFTX1G", "ITEM IS TAGGED AS REFRIGERATED!"},
+                              {"AMOX500", nullptr},
+                              {"10001", nullptr}};
+    for (const Notice &n : notices) {
+        SCOPED_TRACE(n.code);
+        const int before = dialogs.count();
+        QString shown;
+        if (n.text)
+            dialogs.queue([&shown](QDialog &d) {
+                shown = d.findChild<QLabel *>(QStringLiteral("lblMessage"))->text();
+                return int(QDialog::Accepted);
+            });
+        e->ShowHighAlertNotice(QString::fromLatin1(n.code));
+        EXPECT_EQ(dialogs.count() - before, n.text ? 1 : 0);
+        if (n.text)
+            EXPECT_EQ(shown, n.text);
+    }
+}
+
+} // namespace

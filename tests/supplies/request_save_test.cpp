@@ -1,0 +1,264 @@
+#include "SuppliesFixture.h"
+
+#include "platform/ui/EntryGrid.h"
+#include "supplies/RequestSave.h"
+#include "supplies/frmRequestEntry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "platform/app/Folders.h"
+#include "shell/Reports.h"
+
+using testsupport::SuppliesTest;
+using supplies::RequestPolicy;
+
+namespace {
+
+// A connection that fails the nth call of one procedure.
+class FailingConnection : public db::Connection {
+public:
+    FailingConnection(db::Connection &inner, QString procedure, int nth)
+        : m_inner(inner), m_procedure(std::move(procedure)), m_nth(nth)
+    {
+    }
+    Backend backend() const override { return m_inner.backend(); }
+    db::Recordset open(const QString &sql, const db::Params &p) override { return m_inner.open(sql, p); }
+    int execute(const QString &sql, const db::Params &p) override { return m_inner.execute(sql, p); }
+    db::Recordset callProcedure(const QString &name, const db::Params &args) override
+    {
+        if (name == m_procedure && ++m_calls == m_nth)
+            throw db::DbError(QStringLiteral("Deadlock victim"));
+        return m_inner.callProcedure(name, args);
+    }
+    void beginTransaction() override { m_inner.beginTransaction(); }
+    void commitTransaction() override { m_inner.commitTransaction(); }
+    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
+    bool inTransaction() const override { return m_inner.inTransaction(); }
+    bool procedureExists(const QString &n) override { return m_inner.procedureExists(n); }
+    int procedureParameterCount(const QString &n) override { return m_inner.procedureParameterCount(n); }
+    std::int64_t drawNextNumber(const QString &t, const QString &c) override { return m_inner.drawNextNumber(t, c); }
+    QDateTime serverNow() override { return m_inner.serverNow(); }
+    QString serverName() const override { return m_inner.serverName(); }
+    QString databaseName() const override { return m_inner.databaseName(); }
+    QString hostName() const override { return m_inner.hostName(); }
+
+private:
+    db::Connection &m_inner;
+    QString m_procedure;
+    int m_nth;
+    int m_calls = 0;
+};
+
+class RequestSaveTest : public SuppliesTest {
+protected:
+    supplies::RequestPatient patient(const QString &id = QStringLiteral("261101"), const QString &pno = QStringLiteral("104211"))
+    {
+        supplies::RequestPatient p;
+        p.txtId = id;
+        p.txtPno = pno;
+        p.txtPatient = QStringLiteral("SANTOS, MARIA LOPEZ");
+        p.txtAge = QStringLiteral("78 Y");
+        p.txtSex = QStringLiteral("F");
+        p.txtRoom = QStringLiteral("301");
+        return p;
+    }
+    // Lines from column 1 on; an empty last line follows, as in the window.
+    void fill(supplies::frmRequestEntry &w, const QList<QStringList> &lines)
+    {
+        ui::EntryGrid *g = w.grid();
+        g->setRows(int(lines.size()) + 2);
+        for (int r = 0; r < lines.size(); ++r) {
+            g->setTextMatrix(r + 1, 0, QString::number(r + 1));
+            for (int c = 0; c < lines[r].size(); ++c)
+                g->setTextMatrix(r + 1, c + 1, lines[r][c]);
+        }
+    }
+    QStringList phLine(const QString &code, const QString &name, const QString &remarks = QStringLiteral("AFTER MEALS"))
+    {
+        return {code, name, QStringLiteral("BID"), QStringLiteral("2"), QStringLiteral("10"), remarks, QStringLiteral("0"),
+                QStringLiteral("5"), QStringLiteral("N")};
+    }
+    void queueDoctor()
+    {
+        dialogs.queue([](QDialog &d) {
+            EXPECT_EQ(d.objectName(), "frmRequestingDoctor");
+            return int(QDialog::Accepted);
+        });
+    }
+    int notes(const QString &admission)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE IDNum = ?"), {admission});
+    }
+};
+
+TEST_F(RequestSaveTest, TwoMedicinesMakeTwoPendingRequestsOfOneSaveAndTheForm)
+{
+    setWard(QStringLiteral("PrintPHCSRequest"), 1);
+    const int before = pendingOf(QStringLiteral("261101"), QStringLiteral("PH"));
+    // An id left from an earlier supervisor sign-in is no bypass.
+    gSupervisorId = QStringLiteral("CNURSE");
+    gValidationRemarks = QStringLiteral("Allowed ");
+    supplies::frmRequestEntry w(RequestPolicy::forPharmacy(), patient());
+    fill(w, {phLine(QStringLiteral("10001"), QStringLiteral("ASCORBIC ACID")),
+             phLine(QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL"))});
+    queueDoctor();
+    queueSignIn();
+    // The ward's templates of the source tree (this file is in tests/supplies/).
+    app::setApplicationFolder(
+        QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    OpenReport shown;
+    QString caption;
+    dialogs.queue([&shown, &caption](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "frmReportMedicationsheet");
+        shown = gReport;
+        caption = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    w.cmdMedOption_Click(0);
+    app::setApplicationFolder(QString());
+    EXPECT_TRUE(w.saved()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pendingOf(QStringLiteral("261101"), QStringLiteral("PH")), before + 2);
+    const db::Recordset rs = wardDb().open(
+        QStringLiteral("SELECT RequestNum, TransactionKey, Dosage, StatFlag, GenericFlag, RequestBy FROM "
+                       "STATION..tbNurseCommunicationFile WHERE IDNum = '261101' AND RevenueID = 'PH' "
+                       "ORDER BY RequestID DESC"));
+    ASSERT_GE(rs.recordCount(), 2);
+    EXPECT_FALSE(rs.at(0, 0).toString().isEmpty());
+    EXPECT_NE(rs.at(0, 0).toString(), rs.at(1, 0).toString());
+    EXPECT_EQ(rs.at(0, 1).toString(), rs.at(1, 1).toString()) << "one transaction key";
+    EXPECT_EQ(rs.at(0, 2).toString(), "BID");
+    EXPECT_EQ(rs.at(0, 3).toString(), "Y") << "value 17 of the pharmacy";
+    EXPECT_EQ(rs.at(0, 5).toString(), "SNURSE");
+    EXPECT_EQ(notes(QStringLiteral("261101")), 0) << "not opened past a bypass";
+    EXPECT_EQ(QFileInfo(shown.templatePath).fileName(), "PHCSRequest.RPT");
+    EXPECT_EQ(caption, "PHARMACY REQUEST FORM");
+    const QVariantList form = {"ORIGINAL COPY", "SANTOS, MARIA LOPEZ", "104211", "78 Y/F", "", "", "301",
+                               gValidatedUserName, "PH", "261101", "SNURSE", false, ""};
+    EXPECT_EQ(shown.parameters, form);
+}
+
+TEST_F(RequestSaveTest, BypassNotesOnlyAfterThisWindowsBypass)
+{
+    setWard(QStringLiteral("PrintPHCSRequest"), 0);
+    gIsStatCashBypass = true;
+    gSupervisorId = QStringLiteral("CNURSE");
+    gValidationRemarks = QStringLiteral("Allowed ");
+    supplies::frmRequestEntry w(RequestPolicy::forPharmacy(), patient(QStringLiteral("261106"), QStringLiteral("104216")));
+    gIsStatCashBypass = true;
+    fill(w, {phLine(QStringLiteral("10001"), QStringLiteral("ASCORBIC ACID")),
+             phLine(QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL"))});
+    queueDoctor();
+    queueSignIn();
+    w.cmdMedOption_Click(0);
+    ASSERT_TRUE(w.saved());
+    const db::Recordset rs = wardDb().open(
+        QStringLiteral("SELECT Remarks, SupervisorID, Refnum FROM BILLING..tbBillAdjustInfo WHERE IDNum = '261106' "
+                       "ORDER BY Refnum"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.at(0, 0).toString(), "Allowed Note: By pass Cash Basis Condition For STAT Request.");
+    EXPECT_EQ(rs.at(0, 1).toString(), "CNURSE");
+    EXPECT_FALSE(rs.at(0, 2).toString().isEmpty());
+
+    // The next ordinary request writes none.
+    gIsStatCashBypass = false;
+    supplies::frmRequestEntry next(RequestPolicy::forPharmacy(), patient(QStringLiteral("261106"), QStringLiteral("104216")));
+    fill(next, {phLine(QStringLiteral("AMOX500"), QStringLiteral("AMOXICILLIN"))});
+    queueDoctor();
+    queueSignIn();
+    next.cmdMedOption_Click(0);
+    ASSERT_TRUE(next.saved());
+    EXPECT_EQ(notes(QStringLiteral("261106")), 2);
+}
+
+TEST_F(RequestSaveTest, RefusalsWriteNothingAndKeepTheLines)
+{
+    struct Case {
+        const char *what;
+        bool pharmacy;
+        QList<QStringList> lines;
+        const char *message;
+    };
+    const QStringList noDosage = {QStringLiteral("10001"), QStringLiteral("ASCORBIC ACID"), QString(), QStringLiteral("1"),
+                                  QStringLiteral("3")};
+    const QStringList noQuantity = {QStringLiteral("10001"), QStringLiteral("ASCORBIC ACID"), QStringLiteral("OD"),
+                                    QString(), QStringLiteral("3")};
+    const QList<Case> cases = {
+        {"line 1 empty", true, {QStringList{}, phLine(QStringLiteral("10001"), QStringLiteral("ASCORBIC ACID"))},
+         "Please enter medicines to request."},
+        {"supplies, line 1 empty", false, {QStringList{}}, "Please enter supplies to request."},
+        {"dosage first", true, {phLine(QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL")), noDosage},
+         "Please provide dosage for ASCORBIC ACID."},
+        {"quantity", true, {noQuantity}, "Please enter quantity to request for ASCORBIC ACID."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const int before = pendingOf(QStringLiteral("261101"), c.pharmacy ? QStringLiteral("PH") : QStringLiteral("CS"));
+        supplies::frmRequestEntry w(c.pharmacy ? RequestPolicy::forPharmacy() : RequestPolicy::forSupply(), patient());
+        fill(w, c.lines);
+        w.cmdMedOption_Click(0);
+        EXPECT_FALSE(w.saved());
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, c.message);
+        EXPECT_EQ(pendingOf(QStringLiteral("261101"), c.pharmacy ? QStringLiteral("PH") : QStringLiteral("CS")), before);
+    }
+
+    // The sign-in cancelled and No: nothing saved, the lines stay.
+    boxes.clear();
+    supplies::frmRequestEntry w(RequestPolicy::forSupply(), patient());
+    fill(w, {{QStringLiteral("50001"), QStringLiteral("ALCOHOL"), QString(), QStringLiteral("3"), QStringLiteral("285"),
+              QString(), QStringLiteral("95"), QStringLiteral("N")}});
+    const int before = pendingOf(QStringLiteral("261101"), QStringLiteral("CS"));
+    queueDoctor();
+    queueSignInCancelled();
+    boxes.queue(ui::Answer::No);
+    w.cmdMedOption_Click(0);
+    EXPECT_FALSE(w.saved());
+    EXPECT_EQ(boxes.last().text, "You entered invalid user information. Entered request(s) will not be saved! \r\n"
+                                 "Do you want to save the request(s)?");
+    EXPECT_EQ(pendingOf(QStringLiteral("261101"), QStringLiteral("CS")), before);
+    EXPECT_EQ(w.grid()->textMatrix(1, 1), "50001");
+}
+
+TEST_F(RequestSaveTest, AFailureOnLineTwoRollsBackLineOneAndHostileTextIsStoredLiterally)
+{
+    ui::MemoryTable t(9);
+    const QString hostile = QStringLiteral("O'Brien '; -- 50% _x_ niño");
+    t.setRow(1, {QStringLiteral("50001"), hostile, QString(), QStringLiteral("3"), QStringLiteral("285"), hostile,
+                 QStringLiteral("95"), QStringLiteral("N")});
+    t.appendRow();
+    t.setRow(2, {QStringLiteral("GAUZE44"), QStringLiteral("GAUZE"), QString(), QStringLiteral("1"), QStringLiteral("15"),
+                 QString(), QStringLiteral("15"), QStringLiteral("Y")});
+    supplies::RequestSaveInput in;
+    in.hospitalNumber = QStringLiteral("104211");
+    in.admissionId = QStringLiteral("261101");
+    in.userId = QStringLiteral("SNURSE");
+    in.stationCode = QStringLiteral("NWX");
+    in.serverNow = wardDb().serverNow();
+    in.bypassSupervisor = QStringLiteral("CNURSE");
+    in.bypassRemarks = QStringLiteral("Allowed ");
+    const auto complete = [](int) { return true; };
+
+    const int before = pendingOf(QStringLiteral("261101"), QStringLiteral("CS"));
+    FailingConnection failing(wardDb(), QStringLiteral("STATION..Nurse_AppendNurseLogBook"), 2);
+    EXPECT_THROW(supplies::saveRequests(failing, RequestPolicy::forSupply(), in, t, complete), db::DbError);
+    EXPECT_EQ(pendingOf(QStringLiteral("261101"), QStringLiteral("CS")), before);
+    EXPECT_EQ(notes(QStringLiteral("261101")), 0);
+
+    const QStringList numbers = supplies::saveRequests(wardDb(), RequestPolicy::forSupply(), in, t, complete);
+    ASSERT_EQ(numbers.size(), 2);
+    const db::Recordset rs = wardDb().open(
+        QStringLiteral("SELECT Description, Remarks, StatFlag, RequestNum FROM STATION..tbNurseCommunicationFile "
+                       "WHERE IDNum = '261101' AND ItemID = '50001' AND RevenueID = 'CS'"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.at(0, 0).toString(), hostile);
+    EXPECT_EQ(rs.at(0, 1).toString(), hostile);
+    EXPECT_EQ(rs.at(0, 2).toString(), "N");
+    EXPECT_EQ(rs.at(0, 3).toString(), numbers[0]) << "the line's own request";
+    EXPECT_EQ(notes(QStringLiteral("261101")), 2);
+}
+
+} // namespace
