@@ -4,6 +4,7 @@
 #include "orders/Orders.h"
 #include "patients/Patients.h"
 #include "results/Results.h"
+#include "returns/Returns.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/frmSplash.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     patients::registerWithShell();
     orders::registerWithShell();
     charges::registerWithShell();
+    returns::registerWithShell();
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();

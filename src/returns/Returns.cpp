@@ -1,0 +1,9 @@
+#include "returns/Returns.h"
+
+namespace returns {
+
+void registerWithShell()
+{
+}
+
+} // namespace returns
