@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "returns/CreditMemos.h"
+#include "returns/frmPendingReturnedItems.h"
 #include "rules/AccountChecks.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/CommonBoxes.h"
@@ -107,6 +108,10 @@ frmReturn::frmReturn(QWidget *parent) : QDialog(parent)
     connect(m_post, &QPushButton::clicked, this, &frmReturn::post);
     connect(m_clearRow, &QPushButton::clicked, this, &frmReturn::deleteRow);
     connect(m_close, &QPushButton::clicked, this, &frmReturn::reject);
+    connect(m_revoke, &QPushButton::clicked, this, [this] {
+        frmPendingReturnedItems pending(header(9), this);
+        ui::execModal(pending);
+    });
     connect(m_header[5], &QLineEdit::textChanged, this, [this] {
         // Another number: the lines entered under the old one are dropped.
         for (int r = 1; r <= kLines; ++r)

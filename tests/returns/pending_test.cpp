@@ -58,3 +58,29 @@ TEST_F(PendingRequestsTest, OnlyAnOpenRequestIsRevokedWithOneLogRow)
 }
 
 } // namespace
+
+#include "returns/frmPendingReturnedItems.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace {
+
+TEST_F(PendingRequestsTest, WindowRefusesANonPendingRowBeforeTheSignIn)
+{
+    request(QString());
+    returns::frmPendingReturnedItems w(QStringLiteral(" 261118"));
+    int processed = -1, pending = -1;
+    for (int r = 1; r < w.grid().rows(); ++r)
+        (w.grid().textMatrix(r, 7) == "PENDING" ? pending : processed) = r;
+    ASSERT_GT(processed, 0);
+    ASSERT_GT(pending, 0);
+    w.grid().setRow(processed);
+    w.revoke();
+    EXPECT_EQ(boxes.last().text, "Sorry, you can't revoke this item. It's no longer pending.");
+    w.grid().setRow(pending);
+    queueSignIn();
+    w.revoke();
+    EXPECT_EQ(boxes.last().text, "You have successfully revoked PARACETAMOL 500MG TABLET.");
+    EXPECT_EQ(logs(), 1);
+}
+
+} // namespace
