@@ -29,7 +29,8 @@ CREATE TABLE INVENTORY..tbInvStockcard (
     PackageID varchar(10),
     QuantityRec float,
     HomeMeds int,
-    CreditMemoNum varchar(20)
+    CreditMemoNum varchar(20),
+    Remarks varchar(200)
 );
 CREATE INDEX ix_refnum ON INVENTORY..tbInvStockcard (Refnum);
 CREATE INDEX ix_idnum_item ON INVENTORY..tbInvStockcard (IDNum, ItemID, Refnum);

@@ -7,6 +7,7 @@
 #include "results/Results.h"
 #include "platform/ui/InputDefaults.h"
 #include "supplies/Supplies.h"
+#include "returns/Returns.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/frmSplash.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     charges::registerWithShell();
     receivables::registerWithShell();
     supplies::registerWithShell();
+    returns::registerWithShell();
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();

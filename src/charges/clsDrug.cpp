@@ -123,7 +123,7 @@ qint64 clsDrug::AppendStockCard(const components::StockCardEntry &e)
                              "VALUES (?, ?, ?, ?, ?, ?, ?, 'X', ?, ?, ?, ?, ?, ?, '', ?, ?, '', ?, ?, ?, '')"),
               {e.HospitalNumber.trimmed(), e.AdmissionId.trimmed(), e.ItemId.trimmed(), e.Amount, e.Quantity, e.TransDate,
                e.Revenue, e.UserId.trimmed(), description, e.PatientType,
-               e.TransType == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"), e.RoomId, e.StationId,
+               (e.TransType == QLatin1String("D") || e.TransType == QLatin1String("C")) ? QStringLiteral("C") : QStringLiteral("D"), e.RoomId, e.StationId,
                e.RefNum.trimmed(), e.ARCode, e.PackageId, e.LocationId, e.DosageId});
     c.execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, "
                              "TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -25,6 +25,7 @@ const char *const kWardTemplates[] = {
     "Carotid.rpt", "Carotid2.rpt", "ArterialLower.rpt", "ArterialLower2.rpt", "ArterialUpper.rpt", "ArterialUpper2.rpt",
     "RenalArtery.rpt", "Transcranial.rpt", "ResultECG.rpt", "VenousUpper.rpt", "VenousLower.rpt",
     "StatementOfAccountPatientsLedgerByDepartment.RPT", "Charge_Slip_New.RPT", "Charge_Slip_BlankForm.RPT",
+    "CMSlip.rpt",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -135,6 +136,18 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
                                  "Description) VALUES ('C100000A', 'GAUZE44', 30, 2, 'CS', 'GAUZE PAD 4X4 STERILE')"));
          },
          {QStringLiteral("C100000A"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("ORIGINAL COPY")}},
+        {"CMSlip.rpt",
+         {QStringLiteral("REYES, ANA"), QStringLiteral("261113"), QStringLiteral("312-B"), QStringLiteral("104223"),
+          QStringLiteral("INITIAL"), QStringLiteral("S. NURSE"), QStringLiteral("SNURSE"), QStringLiteral("1001"), hospital,
+          address, QStringLiteral("Allowed")},
+         {},
+         [this] {
+             exec(QStringLiteral("INSERT INTO INVENTORY..tbInvCMPrint (UserID, RefNum, IDNum, Description, Quantity, Amount, "
+                                 "ChargeSlip, QtyIssued) VALUES ('SNURSE', '1001', '261113', 'GAUZE PAD 4X4 STERILE', 2, "
+                                 "30, 'C099981A', 3), ('CNURSE', '1001', '261113', 'OTHER USER LINE', 1, 5, 'C1', 1)"));
+         },
+         {QStringLiteral("CREDIT MEMO"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("30.00"),
+          QStringLiteral("Allowed")}},
         {"Charge_Slip_BlankForm.RPT",
          {QStringLiteral("C100000A"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
           QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),

@@ -1,0 +1,85 @@
+#include "returns/ReturnPosting.h"
+
+#include "charges/clsDrug.h"
+#include "platform/db/Connection.h"
+#include "returns/CreditMemos.h"
+#include "rules/SlipChecks.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+
+namespace returns {
+
+QString stockLocation(db::Connection &conn, const QString &itemLocation)
+{
+    const QString revenue = itemLocation.trimmed() == QLatin1String("21") ? QStringLiteral("CS") : QStringLiteral("PH");
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT LocationID FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"), {revenue});
+    return rs.eof() ? itemLocation : rs.text(0).trimmed();
+}
+
+QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines,
+                    const ReturnSigning &who, const QDateTime &now)
+{
+    const QString reason = who.reason.trimmed();
+    const QString adm = ctx.admissionId.trimmed();
+    const bool takesReason = CountProcedureParameters(QStringLiteral("STATION"),
+                                                      QStringLiteral("sp_Nurse_Save_CreditMemo_CommunicationFile"))
+                             > 12;
+    db::Transaction tx(conn);
+    const QString number = drawCreditMemo(conn);
+    EraseCreditMemo(conn, who.userId, adm, number);
+    const QString location = who.sendOnly ? QString() : stockLocation(conn, ctx.location());
+    for (const ReturnLine &l : lines) {
+        if (l.chargeSlip.trimmed().isEmpty())
+            continue;
+        if (!who.sendOnly) {
+            components::StockCardEntry e;
+            e.HospitalNumber = ctx.hospitalNumber;
+            e.AdmissionId = adm;
+            e.ItemId = l.code;
+            e.TransDate = now;
+            e.RefNum = l.chargeSlip.trimmed();
+            e.Quantity = -l.qtyReturned;
+            e.Amount = -l.amount;
+            e.UserId = who.userId;
+            e.LocationId = location;
+            e.RoomId = ctx.room;
+            e.Revenue = ctx.revenue();
+            e.TransType = QStringLiteral("C");
+            e.Description = l.description;
+            e.CreditMemoNum = number;
+            e.StationId = gStationCode.trimmed();
+            charges::drug().AppendStockCard(e);
+            conn.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET StationID = ? WHERE IDNum = ? "
+                                        "AND RevenueID = ? AND ItemID = ? AND ReferenceNum = ?"),
+                         {gStationCode.trimmed(), adm, ctx.revenue(), l.code.trimmed(), l.chargeSlip.trimmed()});
+        }
+        db::Params args{ctx.hospitalNumber, adm, ctx.revenue(), l.code, l.qtyIssued, l.qtyReturned, l.amount,
+                        l.chargeSlip, number, QString(), who.userId, gStationCode};
+        if (takesReason)
+            args << reason;
+        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"), args);
+        if (!who.sendOnly) {
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                               {adm, ctx.revenue(), l.code, l.amount, who.supervisorId.trimmed(), l.qtyReturned,
+                                number, reason});
+            if (!reason.isEmpty())
+                conn.execute(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
+                             {reason, number});
+            AppendCreditMemoLine(conn, who.userId, number, l.description, l.qtyReturned, l.amount, l.chargeSlip,
+                                 int(l.qtyIssued.toInteger()), adm);
+        }
+    }
+    tx.commit();
+    return number;
+}
+
+QVariantList creditMemoSlipParameters(const ReturnContext &ctx, const QString &creditMemo, const QString &userId,
+                                      const QString &userName, const QString &reason)
+{
+    return {ctx.patientName,        ctx.admissionId,         ctx.room,      ctx.hospitalNumber,
+            QStringLiteral("INITIAL"), userName.trimmed(),   userId.trimmed(), creditMemo.trimmed(),
+            gHospitalName,          gHospitalAddress,        reason.trimmed()};
+}
+
+} // namespace returns

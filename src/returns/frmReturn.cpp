@@ -1,0 +1,493 @@
+#include "returns/frmReturn.h"
+
+#include "charges/clsDrug.h"
+#include "patients/ChartTargets.h"
+#include "patients/frmFinal.h"
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/CellTable.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "returns/CreditMemos.h"
+#include "returns/frmPendingReturnedItems.h"
+#include "rules/AccountChecks.h"
+#include "rules/frmCodeSearchList.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/clsParameters.h"
+#include "shell/frmSupervisorAccessCode.h"
+#include "shell/frmTransaction_UserValidation.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace returns {
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+db::Decimal value(const QString &text) { return text::leadingNumber(text.trimmed()); }
+
+} // namespace
+
+frmReturn::frmReturn(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReturn"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    resize(1230, 600);
+    auto *main = new QVBoxLayout(this);
+    auto *info = new QGroupBox(QStringLiteral("Patient Information"), this);
+    auto *infoLay = new QGridLayout(info);
+    const struct { int index; const char *caption; } boxes[] = {
+        {9, "&Admission No."}, {0, "Hospital No."}, {5, "Credit Memo"}, {6, "Total Charges"}, {2, "Name"},
+        {3, "Doctor"},         {4, "Room No."},     {1, "Station"},     {7, "Age"},           {8, "Sex"}};
+    int n = 0;
+    for (const auto &b : boxes) {
+        auto *edit = new QLineEdit(info);
+        edit->setObjectName(QStringLiteral("lblPatInfo_%1").arg(b.index));
+        edit->setReadOnly(true);
+        auto *label = new QLabel(QString::fromLatin1(b.caption), info);
+        label->setBuddy(edit);
+        infoLay->addWidget(label, n / 4, (n % 4) * 2);
+        infoLay->addWidget(edit, n / 4, (n % 4) * 2 + 1);
+        m_header[b.index] = edit;
+        ++n;
+    }
+    main->addWidget(info);
+    auto *list = new QGroupBox(QStringLiteral("&List of Requests"), this);
+    auto *listLay = new QVBoxLayout(list);
+    m_grid = new ui::EntryGrid(list);
+    m_grid->setObjectName(QStringLiteral("flexMSEntry"));
+    listLay->addWidget(m_grid);
+    main->addWidget(list, 1);
+    m_box = new QLineEdit(this);
+    m_box->setObjectName(QStringLiteral("txtEntry"));
+    m_grid->attachEditor(m_box);
+    m_entry = new QPushButton(QStringLiteral("..."), m_grid->viewport());
+    m_entry->setObjectName(QStringLiteral("cmdEntry"));
+    m_entry->hide();
+    m_upDown = new QSpinBox(m_grid->viewport());
+    m_upDown->setObjectName(QStringLiteral("UpDown"));
+    m_upDown->hide();
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_post = button("cmdPrintSave", QStringLiteral("&Post"));
+    m_clearRow = button("cmdClearRow", QStringLiteral("&Delete Row"));
+    m_posted = button("cmdPosted", QStringLiteral("List of Posted Medicines"));
+    m_revoke = button("cmdRevoke", QStringLiteral("&Pending Requests"));
+    m_close = button("cmdClose", QStringLiteral("&Close"));
+    main->addLayout(buttons);
+
+    m_cells = std::make_unique<ui::GridCells>(*m_grid);
+    m_grid->excluded = {colSlip, colDescription, colIssued, colStock, colAmount, 8, 9, colUnitAmount, 11};
+    m_grid->maxLengths = {0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+    m_grid->numericColumns = {colReturned};
+    connect(m_grid, &ui::EntryGrid::enterPressed, this, &frmReturn::enterPressed);
+    connect(m_grid, &ui::EntryGrid::cellLeft, this, [this](int, int) { refreshButtons(); });
+    connect(m_entry, &QPushButton::clicked, this, &frmReturn::pickItem);
+    connect(m_post, &QPushButton::clicked, this, &frmReturn::post);
+    connect(m_clearRow, &QPushButton::clicked, this, &frmReturn::deleteRow);
+    connect(m_close, &QPushButton::clicked, this, &frmReturn::reject);
+    connect(m_revoke, &QPushButton::clicked, this, [this] {
+        frmPendingReturnedItems pending(header(9), this);
+        ui::execModal(pending);
+    });
+    connect(m_header[5], &QLineEdit::textChanged, this, [this] {
+        // Another number: the lines entered under the old one are dropped.
+        for (int r = 1; r <= kLines; ++r)
+            for (int c = 1; c < colCount; ++c)
+                m_grid->setTextMatrix(r, c, QString());
+        m_grid->hideEditor();
+        m_post->setEnabled(false);
+    });
+}
+
+frmReturn::~frmReturn() = default;
+
+QString frmReturn::header(int index) const { return m_header[index]->text(); }
+
+ReturnContext frmReturn::context() const
+{
+    ReturnContext c;
+    c.admissionId = header(9).trimmed();
+    c.hospitalNumber = header(0).trimmed();
+    c.patientName = header(2).trimmed();
+    c.doctor = header(3).trimmed();
+    c.room = header(4).trimmed();
+    c.csrMode = isCSRMode;
+    return c;
+}
+
+void frmReturn::loadWindow()
+{
+    const QString kind = isCSRMode ? QStringLiteral("Supplies") : QStringLiteral("Medicines");
+    setWindowTitle(QStringLiteral("Post Returned ") + kind);
+    m_posted->setText(QStringLiteral("List of Posted ") + kind);
+    m_header[6]->clear();
+    m_grid->hideEditor();
+    m_grid->setRows(kLines + 1);
+    m_grid->setCols(colCount);
+    m_grid->setFormatString(QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|"
+                                           "<Stock |<Amount |<Remarks/Reason"));
+    const int widths[] = {1120, 1035, 3175, 1120, 1370, 770, 1270, 4240, 0, 0, 0, 0};
+    for (int c = 0; c < colCount; ++c)
+        m_grid->setColWidthTwips(c, widths[c]);
+    for (int r = 1; r <= kLines; ++r)
+        for (int c = 0; c < colCount; ++c)
+            m_grid->setTextMatrix(r, c, QString());
+    m_grid->setEnabled(false);
+    m_loaded = false;
+    try {
+        db::Connection &conn = shell::connection();
+        const db::Recordset rs = conn.open(
+            QStringLiteral("SELECT A.IDNum, A.HospNum, A.StationID, ISNULL(S.Station, '') AS Station, "
+                           "ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '') AS Name, "
+                           "ISNULL(A.AttendingDr1, '') AS Doctor, A.RoomID, A.Age, ISNULL(M.Sex, '') AS Sex "
+                           "FROM PATIENT_DATA..tbPatient A "
+                           "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum "
+                           "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = A.StationID "
+                           "WHERE A.IDNum = ?"),
+            {PatientID.trimmed()});
+        if (!PatientID.trimmed().isEmpty() && !rs.eof()) {
+            auto put = [this](int i, const QString &v) { m_header[i]->setText(QStringLiteral(" ") + v.trimmed()); };
+            put(9, rs.text(0));
+            put(0, rs.text(1));
+            put(1, rs.text(2).trimmed() + QStringLiteral(" - ") + rs.text(3).trimmed());
+            put(2, rs.text(4));
+            put(3, rs.text(5));
+            put(4, rs.text(6));
+            put(7, rs.text(7));
+            put(8, rs.text(8).left(1));
+            put(5, CurrentCreditMemo(conn));
+            for (int r = 1; r <= kLines; ++r)
+                for (int c = 0; c < colCount; ++c)
+                    m_grid->setTextMatrix(r, c, QString());
+            m_grid->setEnabled(true);
+            m_loaded = true;
+            m_grid->moveTo(1, colCode);
+        }
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    m_post->setEnabled(false);
+    m_clearRow->setEnabled(false);
+    const bool send = gParameters.NoDirectReturnSupplies();
+    m_post->setText(send ? QStringLiteral("&Send") : QStringLiteral("&Post"));
+    m_revoke->setVisible(send);
+}
+
+bool frmReturn::CompleteRow(int line) const
+{
+    return value(m_grid->textMatrix(line, colReturned)) > db::Decimal()
+           && value(m_grid->textMatrix(line, colAmount)) > db::Decimal()
+           && !m_grid->textMatrix(line, colCode).trimmed().isEmpty()
+           && !m_grid->textMatrix(line, colSlip).trimmed().isEmpty();
+}
+
+bool frmReturn::HasCompleteRow() const
+{
+    for (int r = 1; r <= kLines; ++r)
+        if (CompleteRow(r))
+            return true;
+    return false;
+}
+
+void frmReturn::refreshButtons()
+{
+    m_post->setEnabled(m_loaded && HasCompleteRow());
+    bool filled = false;
+    for (int c = 1; c < colCount; ++c)
+        filled = filled || !m_grid->textMatrix(m_grid->row(), c).trimmed().isEmpty();
+    m_clearRow->setEnabled(filled);
+}
+
+QString frmReturn::computeTotal() const
+{
+    db::Decimal total;
+    for (int r = 1; r <= kLines; ++r)
+        total += value(m_grid->textMatrix(r, colAmount));
+    return text::numberPicture(total, QStringLiteral("###0.00"));
+}
+
+void frmReturn::enterPressed(int, int col)
+{
+    if (col == colCode)
+        pickItem();
+    else if (col == colReturned)
+        acceptQuantity();
+    else if (col == colRemarks) {
+        m_grid->setTextMatrix(m_grid->row(), colRemarks, m_box->text().toUpper());
+        lineClose();
+    }
+}
+
+void frmReturn::lineClose()
+{
+    const int next = std::min(m_grid->row() + 1, kLines);
+    m_grid->moveTo(next, colCode);
+    refreshButtons();
+}
+
+// The items issued to the admission at the window's location that can still
+// be returned, by slip; the picked line's slip and returnable quantity.
+QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
+{
+    db::Connection &conn = shell::connection();
+    const QString location = stockLocation(conn, context().location());
+    const db::Recordset rows = conn.open(
+        QStringLiteral("SELECT S.ItemID AS Code, ISNULL(M.ItemName, '') AS Name, S.Refnum AS \"Charge Slip\", "
+                       "SUM(S.Quantity) AS Returnable FROM INVENTORY..tbInvStockcard S "
+                       "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
+                       "WHERE S.IDNum = ? AND S.LocationID = ? "
+                       "GROUP BY S.ItemID, M.ItemName, S.Refnum HAVING SUM(S.Quantity) > 0 "
+                       "ORDER BY S.Refnum, S.ItemID"),
+        {PatientID.trimmed(), location});
+    if (rows.isEmpty())
+        return QString();
+    frmCodeSearchList list(isCSRMode ? QStringLiteral("List of Issued Supplies") : QStringLiteral("List of Issued Medicines"),
+                           rows, this);
+    if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)
+        return QString();
+    const int r = list.pickedRecord();
+    *slip = rows.at(r, 2).toString().trimmed();
+    *returnable = db::Decimal::fromDouble(rows.at(r, 3).toDouble());
+    return rows.at(r, 0).toString().trimmed();
+}
+
+void frmReturn::pickItem()
+{
+    const int line = m_grid->row();
+    // A filled line keeps its item: Delete Row and a fresh pick replace it.
+    if (!m_grid->textMatrix(line, colCode).trimmed().isEmpty()) {
+        m_grid->moveTo(line, colReturned);
+        return;
+    }
+    try {
+        db::Connection &conn = shell::connection();
+        QString code = m_box->text().trimmed();
+        if (!code.isEmpty() && charges::drug().QuantityIssued(PatientID, code) <= db::Decimal())
+            ui::msgBox(QStringLiteral("That medicine was not posted to the patient."), ui::Buttons::Ok,
+                       ui::Icon::Information, kNotification);
+        QString slip;
+        db::Decimal issued;
+        code = issuedList(&slip, &issued);
+        if (code.isEmpty())
+            return;
+        if (gParameters.NoDirectReturnSupplies()) {
+            const db::Recordset pending = conn.open(
+                QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNum = ? AND ChargeSlip = ? "
+                               "AND ItemID = ? AND ISNULL(RecordStatus, '') = ''"),
+                {PatientID.trimmed(), slip, code});
+            if (!pending.eof()) {
+                ui::msgBox(QStringLiteral("Pending return request was detected for this item with the same chargeslip."),
+                           ui::Buttons::Ok, ui::Icon::Information, kNotification);
+                m_box->clear();
+                return;
+            }
+        }
+        for (int r = 1; r <= kLines; ++r) {
+            if (r != line && m_grid->textMatrix(r, colSlip).trimmed() == slip
+                && m_grid->textMatrix(r, colCode).trimmed() == code) {
+                ui::msgBox(QStringLiteral("Drug code is already in line  ") + QString::number(r) + QStringLiteral("."),
+                           ui::Buttons::Ok, ui::Icon::Information, kNotification);
+                return;
+            }
+        }
+        const auto item = charges::drug().SearchDrug(code, stockLocation(conn, context().location()));
+        if (!item)
+            return;
+        const db::Recordset actual = conn.callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {slip, code});
+        const db::Decimal unit = actual.eof() ? db::Decimal() : actual.number(0);
+        m_grid->setTextMatrix(line, colDescription, item->DrugName + QStringLiteral(" ") + item->Description);
+        m_grid->setTextMatrix(line, colStock, item->Invent.StockOnHand.toPlainString());
+        m_grid->setTextMatrix(line, colUnitAmount, unit.toPlainString());
+        m_grid->setTextMatrix(line, colIssued, issued.toPlainString());
+        m_grid->setTextMatrix(line, colSlip, slip);
+        m_grid->setTextMatrix(line, colReturned, QString());
+        m_grid->setTextMatrix(line, colAmount, text::numberPicture(db::Decimal(), QStringLiteral("####.############")));
+        m_grid->setTextMatrix(line, colCode, code);
+        m_box->clear();
+        m_grid->moveTo(line, colReturned);
+        refreshButtons();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+bool frmReturn::acceptQuantity()
+{
+    const int line = m_grid->row();
+    const QString typed = m_box->text();
+    if (value(m_grid->textMatrix(line, colIssued)) < value(typed)) {
+        ui::msgBox(QStringLiteral("Quantity returned is greater than quantity issued."), ui::Buttons::Ok,
+                   ui::Icon::Exclamation, kNotification);
+        return false;
+    }
+    m_grid->setTextMatrix(line, colReturned, typed);
+    m_grid->setTextMatrix(line, colAmount,
+                          text::numberPicture(value(m_grid->textMatrix(line, colUnitAmount)) * value(typed),
+                                              QStringLiteral("####.000000000000")));
+    m_header[6]->setText(QStringLiteral(" ") + computeTotal());
+    lineClose();
+    return true;
+}
+
+void frmReturn::deleteRow()
+{
+    const int line = m_grid->row();
+    bool filled = false;
+    for (int c = 1; c < colCount; ++c)
+        filled = filled || !m_grid->textMatrix(line, c).trimmed().isEmpty();
+    if (!filled
+        || ui::msgBox(QStringLiteral("Are you sure to delete the item?"), ui::Buttons::YesNo, ui::Icon::Question,
+                      kConfirmation)
+               != ui::Answer::Yes)
+        return;
+    for (int c = 0; c < colCount; ++c)
+        m_grid->setTextMatrix(line, c, QString());
+    m_header[6]->setText(QStringLiteral(" ") + computeTotal());
+    m_grid->hideEditor();
+    refreshButtons();
+}
+
+void frmReturn::post()
+{
+    try {
+        if (IsAccountClosed(PatientID.trimmed()))
+            return;
+        // Post without a complete line writes nothing.
+        if (!HasCompleteRow()) {
+            m_post->setEnabled(false);
+            return;
+        }
+        while (!frmTransaction_UserValidation::ask(this, 1)) {
+            if (ui::msgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + QStringLiteral("\n")
+                               + QStringLiteral("Are you sure you want to return this medicine(s)?"),
+                           ui::Buttons::YesNo, ui::Icon::Question, kConfirmation)
+                != ui::Answer::Yes)
+                return;
+        }
+        // The slip and the rows name the nurse; the supervisor's dialog
+        // leaves its own name behind.
+        const QString userId = gValidatedUserId.trimmed();
+        const QString userName = gValidatedUserName.trimmed();
+        if (gIsAllowSupervisorCodeForCancellationOfCharges) {
+            while (!frmSupervisorAccessCode::ask(this) || gSupervisorId.trimmed().isEmpty()) {
+                if (ui::msgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + QStringLiteral("\n")
+                                   + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
+                               ui::Buttons::YesNo, ui::Icon::Question, kConfirmation)
+                    != ui::Answer::Yes)
+                    return;
+            }
+        } else {
+            gSupervisorId.clear();
+        }
+        const QString reason = gValidationRemarks.trimmed();
+        QList<ReturnLine> lines;
+        for (int r = 1; r <= kLines; ++r) {
+            const bool filled = !m_grid->textMatrix(r, colSlip).isEmpty() && !m_grid->textMatrix(r, colCode).isEmpty()
+                                && !m_grid->textMatrix(r, colDescription).isEmpty()
+                                && !m_grid->textMatrix(r, colIssued).isEmpty();
+            if (filled && !CompleteRow(r)) {
+                if (ui::msgBox(QStringLiteral("Row  ") + QString::number(r)
+                                   + QStringLiteral(" can't be saved. Please enter the quantity to be returned. "
+                                                    "Do you want to enter the quantity now?"),
+                               ui::Buttons::YesNo, ui::Icon::Critical, kConfirmation)
+                    == ui::Answer::Yes) {
+                    m_grid->setFocus();
+                    return;
+                }
+                continue;
+            }
+            if (!CompleteRow(r))
+                continue;
+            lines << ReturnLine{m_grid->textMatrix(r, colSlip), m_grid->textMatrix(r, colCode),
+                                m_grid->textMatrix(r, colDescription), value(m_grid->textMatrix(r, colIssued)),
+                                value(m_grid->textMatrix(r, colReturned)), value(m_grid->textMatrix(r, colAmount))};
+        }
+        if (lines.isEmpty())
+            return;
+        m_post->setEnabled(false);
+        const bool send = gParameters.NoDirectReturnSupplies();
+        const ReturnContext ctx = context();
+        const QString number = postReturns(shell::connection(), ctx, lines,
+                                           ReturnSigning{userId, userName, gSupervisorId, reason, send},
+                                           GetServerDateTime());
+        m_header[5]->blockSignals(true);
+        m_header[5]->setText(QStringLiteral(" ") + number);
+        m_header[5]->blockSignals(false);
+        if (!send) {
+            try {
+                ReturnContext slipCtx = ctx;
+                slipCtx.admissionId = PatientID;
+                OpenCrystalReport(reportTemplatePath(QStringLiteral("CMSlip.rpt")),
+                                  creditMemoSlipParameters(slipCtx, number, userId, userName, reason));
+                ShowCrystalReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, true);
+            } catch (const std::exception &e) {
+                ShowErrorMessage(e);
+            }
+        }
+        loadWindow();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        refreshButtons();
+    }
+}
+
+void frmReturn::reject()
+{
+    if (ui::msgBox(QStringLiteral("Are you sure to leave this window?"), ui::Buttons::YesNo, ui::Icon::Question,
+                   kConfirmation)
+        != ui::Answer::Yes) {
+        m_close->setFocus();
+        return;
+    }
+    close();
+}
+
+void frmReturn::closeEvent(QCloseEvent *event)
+{
+    if (HasCompleteRow()
+        && ui::msgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), ui::Buttons::YesNo,
+                      ui::Icon::Question, kConfirmation)
+               != ui::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+    done(QDialog::Rejected);
+}
+
+void registerReturnWindow()
+{
+    patients::setChartOpener(QStringLiteral("frmReturn"), [](frmFinal &chart, const patients::ChartLaunch &launch) {
+        frmReturn window(&chart);
+        window.isCSRMode = launch.properties.value(QStringLiteral("isCSRMode")).toBool();
+        window.PatientID = launch.properties.value(QStringLiteral("PatientID")).toString();
+        window.ReturnOrAdjustment = launch.properties.value(QStringLiteral("ReturnOrAdjustment"), 1).toInt();
+        window.loadWindow();
+        ui::execModal(window);
+    });
+}
+
+} // namespace returns

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "returns/ReturnPosting.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace ui {
+class EntryGrid;
+class GridCells;
+}
+
+namespace returns {
+
+// The return window: the nurse picks medicines or supplies issued to the
+// admitted patient, types the quantities returned, and posts them under one
+// credit memo (or, by the ward's setting, sends them to the pharmacy as
+// return requests).
+class frmReturn : public QDialog {
+    Q_OBJECT
+public:
+    // Entry grid columns.
+    enum Col { colSlip = 0, colCode, colDescription, colIssued, colReturned, colStock, colAmount, colRemarks,
+               colUnitAmount = 10, colCount = 12 };
+    static constexpr int kLines = 30;
+
+    explicit frmReturn(QWidget *parent = nullptr);
+    ~frmReturn() override;
+
+    bool isCSRMode = false;
+    QString PatientID;
+    int ReturnOrAdjustment = 1;
+
+    // The load steps: header, next credit memo, empty grid.
+    void loadWindow();
+    // The item pick on the current line with the code in the box (a blank
+    // box opens the list of issued items).
+    void pickItem();
+    // Enter in the Qty. Returned box: false when refused.
+    bool acceptQuantity();
+    // The Post/Send button.
+    void post();
+    void deleteRow();
+
+    bool CompleteRow(int line) const;
+    bool HasCompleteRow() const;
+    QString header(int index) const;
+    ui::EntryGrid &grid() const { return *m_grid; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void enterPressed(int row, int col);
+    void lineClose();
+    void refreshButtons();
+    QString computeTotal() const;
+    QString issuedList(QString *slip, db::Decimal *returnable);
+    ReturnContext context() const;
+
+    ui::EntryGrid *m_grid;
+    std::unique_ptr<ui::GridCells> m_cells;
+    QLineEdit *m_box;
+    QLineEdit *m_header[10];
+    QPushButton *m_post;
+    QPushButton *m_clearRow;
+    QPushButton *m_close;
+    QPushButton *m_posted;
+    QPushButton *m_revoke;
+    QPushButton *m_entry;
+    QSpinBox *m_upDown;
+    bool m_loaded = false;
+    bool m_closing = false;
+};
+
+// Registers the chart's opener of "frmReturn".
+void registerReturnWindow();
+
+} // namespace returns

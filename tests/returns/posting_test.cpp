@@ -1,0 +1,106 @@
+#include "ReturnsFixture.h"
+
+#include "charges/clsDrug.h"
+
+using namespace returns;
+using testsupport::ReturnsTest;
+
+namespace {
+
+class ReturnPostingTest : public ReturnsTest {};
+
+ReturnLine paracetamol(const QString &slip, int returned)
+{
+    return ReturnLine{slip, QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL 500MG TABLET TAB"), db::Decimal(10),
+                      db::Decimal(returned), db::Decimal(5) * db::Decimal(returned)};
+}
+
+TEST_F(ReturnPostingTest, DirectPostingWritesEveryRecordUnderTheSkippedCreditMemo)
+{
+    ReturnSigning who{QStringLiteral("SNURSE"), QStringLiteral("SANTOS, ANA"), QStringLiteral("CNURSE"),
+                      QStringLiteral("Allowed "), false};
+    const QString cm = postReturns(wardDb(), context(false), {paracetamol("C099980A", 2)}, who,
+                                   QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    // 1000 is already on the stock card.
+    EXPECT_EQ(cm, "1001");
+    EXPECT_EQ(counter(), "1002");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001' AND Quantity = -2 "
+                    "AND Amount = -10 AND Refnum = 'C099980A' AND TransType = 'C' AND LocationID = 'PHMAIN' "
+                    "AND Remarks = 'Allowed'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '261118' AND ReferenceNum = 'C099980A' "
+                    "AND RevenueID = 'PC' AND ChargeType = 'D' AND StationID = 'NWX'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1001' "
+                    "AND RecordStatus IS NULL AND Remarks = 'Allowed' AND QtyReturned = 2"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = '1001' AND SupervisorID = 'CNURSE' "
+                    "AND Remarks = 'Allowed' AND Amount = 10 AND Quantity = 2"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvCMPrint WHERE RefNum = '1001' AND UserID = 'SNURSE' "
+                    "AND IDNum = '261118' AND Quantity = 2"),
+              1);
+    // What stays returnable of the item on the admission.
+    EXPECT_EQ(charges::drug().QuantityIssued(QStringLiteral("261118"), QStringLiteral("PARA500")), db::Decimal(14));
+}
+
+TEST_F(ReturnPostingTest, SendOnlyWritesTheRequestAlone)
+{
+    ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), QString(), true};
+    const QString cm = postReturns(wardDb(), context(true),
+                                   {ReturnLine{"C099981A", "GAUZE44", "GAUZE", db::Decimal(3), db::Decimal(1),
+                                               db::Decimal(15)}},
+                                   who, QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    EXPECT_EQ(cm, "1001");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1001' "
+                    "AND RevenueID = 'CC' AND RecordStatus IS NULL"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = '1001'"), 0);
+}
+
+TEST_F(ReturnPostingTest, HostileReasonIsStoredLiterally)
+{
+    const QString reason = QStringLiteral("O'Brien '; -- 50% ñ");
+    ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), reason, false};
+    postReturns(wardDb(), context(false), {paracetamol("C099980A", 1)}, who, QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    EXPECT_EQ(scalar("SELECT Remarks FROM BILLING..tbBillAdjustInfo WHERE Refnum = '1001'").toString(), reason);
+    EXPECT_EQ(scalar("SELECT Remarks FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001'").toString(), reason);
+}
+
+TEST_F(ReturnPostingTest, AFailurePartWayLeavesNothingAndTheCounterWhereItWas)
+{
+    ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), QString(), false};
+    // The billing adjustment of the second line is refused.
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    demo.runNativeScript(QStringLiteral(
+        "CREATE TRIGGER refuse_second BEFORE INSERT ON \"BILLING__tbBillAdjustInfo\" "
+        "WHEN (SELECT COUNT(*) FROM \"BILLING__tbBillAdjustInfo\" WHERE Refnum = '1001') >= 1 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QList<ReturnLine> lines{paracetamol("C099980A", 1), paracetamol("C099981A", 1)};
+    EXPECT_ANY_THROW(postReturns(wardDb(), context(false), lines, who, QDateTime(QDate(2026, 12, 14), QTime(10, 0))));
+    EXPECT_EQ(counter(), "1000");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo <> '1000'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = '1001'"), 0);
+    // The retry posts each line once.
+    demo.runNativeScript(QStringLiteral("DROP TRIGGER refuse_second"));
+    EXPECT_EQ(postReturns(wardDb(), context(false), lines, who, QDateTime(QDate(2026, 12, 14), QTime(10, 0))), "1001");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001'"), 2);
+}
+
+TEST_F(ReturnPostingTest, SlipParametersInOrder)
+{
+    const QVariantList p = creditMemoSlipParameters(context(false), QStringLiteral(" 1001"), QStringLiteral("SNURSE "),
+                                                    QStringLiteral("SANTOS, ANA "), QStringLiteral("Allowed "));
+    ASSERT_EQ(p.size(), 11);
+    EXPECT_EQ(p[0].toString(), "PATIENT 261118");
+    EXPECT_EQ(p[1].toString(), "261118");
+    EXPECT_EQ(p[4].toString(), "INITIAL");
+    EXPECT_EQ(p[5].toString(), "SANTOS, ANA");
+    EXPECT_EQ(p[6].toString(), "SNURSE");
+    EXPECT_EQ(p[7].toString(), "1001");
+    EXPECT_EQ(p[10].toString(), "Allowed");
+}
+
+} // namespace

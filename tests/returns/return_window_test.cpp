@@ -1,0 +1,154 @@
+#include "ReturnsFixture.h"
+
+#include "patients/ChartTargets.h"
+#include "patients/frmFinal.h"
+#include "platform/ui/EntryGrid.h"
+#include "returns/frmReturn.h"
+
+#include <QPushButton>
+
+using namespace returns;
+using testsupport::ReturnsTest;
+using testsupport::child;
+
+namespace {
+
+class ReturnWindowTest : public ReturnsTest {
+protected:
+    std::unique_ptr<frmReturn> open(bool csr, const QString &id = QStringLiteral("261118"))
+    {
+        auto w = std::make_unique<frmReturn>();
+        w->isCSRMode = csr;
+        w->PatientID = id;
+        w->ReturnOrAdjustment = 1;
+        w->loadWindow();
+        return w;
+    }
+    // Enter in the box of the current cell with the text.
+    void enter(frmReturn &w, const QString &text)
+    {
+        QLineEdit *box = child<QLineEdit>(w, "txtEntry");
+        box->setText(text);
+        const int col = w.grid().col();
+        if (col == frmReturn::colCode)
+            w.pickItem();
+        else if (col == frmReturn::colReturned)
+            w.acceptQuantity();
+    }
+    QString cell(frmReturn &w, int r, int c) { return w.grid().textMatrix(r, c); }
+};
+
+TEST_F(ReturnWindowTest, LoadShowsTheHeaderAndTheNextCreditMemo)
+{
+    auto w = open(false);
+    EXPECT_EQ(w->windowTitle(), "Post Returned Medicines");
+    EXPECT_EQ(w->header(9), " 261118");
+    EXPECT_EQ(w->header(0), " 104228");
+    EXPECT_EQ(w->header(5), " 1000");
+    EXPECT_EQ(child<QPushButton>(*w, "cmdPrintSave")->text(), "&Post");
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdPrintSave")->isEnabled());
+    EXPECT_TRUE(w->grid().isEnabled());
+
+    auto unknown = open(false, QStringLiteral("999999"));
+    EXPECT_FALSE(unknown->grid().isEnabled());
+    EXPECT_EQ(unknown->header(9), "");
+}
+
+TEST_F(ReturnWindowTest, PickQuantityAndPostDirectly)
+{
+    auto w = open(false);
+    QStringList listed;
+    pickFromList(1, &listed);
+    enter(*w, QString());
+    EXPECT_EQ(listed, QStringList({"PARA500", "PARA500"}));  // one item on two slips
+    EXPECT_EQ(cell(*w, 1, frmReturn::colSlip), "C099980A");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colIssued), "10");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), ".");
+    EXPECT_EQ(w->grid().col(), int(frmReturn::colReturned));
+
+    // Above the quantity issued: refused, nothing written.
+    enter(*w, QStringLiteral("11"));
+    EXPECT_EQ(boxes.last().text, "Quantity returned is greater than quantity issued.");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colReturned), "");
+    // Equal to it: accepted and priced.
+    enter(*w, QStringLiteral("10"));
+    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "50.000000000000");
+    EXPECT_EQ(w->header(6), " 50.00");
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdPrintSave")->isEnabled());
+
+    // The same slip and item on line 2 is refused.
+    pickFromList(1);
+    enter(*w, QString());
+    EXPECT_EQ(boxes.last().text, "Drug code is already in line  1.");
+    EXPECT_EQ(cell(*w, 2, frmReturn::colCode), "");
+
+    queueSignIn();
+    queueSupervisor();
+    dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });  // the slip's viewer
+    w->post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001' AND Quantity = -10"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = '1001' AND SupervisorID = 'CNURSE' "
+                    "AND Remarks = 'Allowed'"),
+              1);
+    // Loaded afresh with the next number.
+    EXPECT_EQ(w->header(5), " 1002");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "");
+}
+
+TEST_F(ReturnWindowTest, RefusedSignInWritesNothing)
+{
+    auto w = open(true);
+    pickFromList(1);
+    enter(*w, QString());
+    enter(*w, QStringLiteral("1"));
+    ASSERT_TRUE(w->HasCompleteRow());
+    queueSignInCancelled();
+    boxes.queue(ui::Answer::No);
+    w->post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION"), 1);
+    EXPECT_EQ(counter(), "1000");
+    EXPECT_TRUE(w->HasCompleteRow());
+}
+
+TEST_F(ReturnWindowTest, SendModeWritesOnlyTheRequestAndRefusesAPendingOne)
+{
+    setSwitch(QStringLiteral("NoDirectReturnSupplies"), QStringLiteral("1"));
+    auto w = open(true);
+    EXPECT_EQ(child<QPushButton>(*w, "cmdPrintSave")->text(), "&Send");
+    pickFromList(1);
+    enter(*w, QString());
+    enter(*w, QStringLiteral("2"));
+    queueSignIn();
+    queueSupervisor();
+    w->post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1001' "
+                    "AND RecordStatus IS NULL"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001'"), 0);
+    // The same item and slip again: a request is pending.
+    pickFromList(1);
+    enter(*w, QString());
+    EXPECT_EQ(boxes.last().text, "Pending return request was detected for this item with the same chargeslip.");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "");
+}
+
+TEST_F(ReturnWindowTest, TheChartOpensTheWindowWithItsProperties)
+{
+    frmFinal *chart = openChart(QStringLiteral("104228"), QStringLiteral("261118"));
+    ASSERT_TRUE(chart);
+    patients::ChartLaunch launch;
+    launch.windowName = QStringLiteral("frmReturn");
+    launch.properties = {{"isCSRMode", true}, {"PatientID", "261118 "}, {"ReturnOrAdjustment", 1}};
+    QString title, memo;
+    dialogs.queue([&](QDialog &d) {
+        auto &w = dynamic_cast<frmReturn &>(d);
+        title = w.windowTitle();
+        memo = w.header(5);
+        return int(QDialog::Rejected);
+    });
+    patients::chartOpener(QStringLiteral("frmReturn"))(*chart, launch);
+    EXPECT_EQ(title, "Post Returned Supplies");
+    EXPECT_EQ(memo, " 1000");
+}
+
+} // namespace
