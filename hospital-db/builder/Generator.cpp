@@ -1,5 +1,6 @@
 #include "builder/Generator.h"
 
+#include "builder/GeneratorOrders.h"
 #include "builder/HospitalDb.h"
 #include "platform/db/SqlServerEmulation.h"
 
@@ -67,6 +68,7 @@ void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &opti
                         QString::fromLatin1(kStations[pick(int(std::size(kStations)))])});
     }
     tx.commit();
+    generateOrderRows(conn, {options.admissions, 2000000, options.seed});
     conn.runNativeScript(QStringLiteral("ANALYZE"));
 }
 

@@ -4,11 +4,13 @@ namespace hospitaldb {
 
 void registerCheckUserDepartmentAccess(db::ProcedureCatalog &catalog);
 void registerSaveAcknowledgement(db::ProcedureCatalog &catalog);
+void registerAppendNurseLogBook(db::ProcedureCatalog &catalog);
 
 void registerNativeProcedures(db::ProcedureCatalog &catalog)
 {
     registerCheckUserDepartmentAccess(catalog);
     registerSaveAcknowledgement(catalog);
+    registerAppendNurseLogBook(catalog);
 }
 
 } // namespace hospitaldb

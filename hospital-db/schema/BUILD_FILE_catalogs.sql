@@ -15,6 +15,8 @@ CREATE TABLE BUILD_FILE..tbCoLabExam (
     stat varchar(1),
     RateA money, RateB money, RateC money, RateD money,
     RateE money, RateF money, RateG money, RateH money,
+    -- 'Y': listed on the chart's list of common exams.
+    Common varchar(1),
     Status varchar(1) DEFAULT 'A'
 );
 
@@ -27,6 +29,8 @@ CREATE TABLE BUILD_FILE..tbCoXrayExam (
     MaxQty float,
     RateA money, RateB money, RateC money, RateD money,
     RateE money, RateF money, RateG money, RateH money,
+    -- 'Y': listed on the chart's list of common exams.
+    Common varchar(1),
     Status varchar(1) DEFAULT 'A'
 );
 

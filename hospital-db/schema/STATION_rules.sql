@@ -25,11 +25,28 @@ CREATE TABLE STATION..tbNurseCommunicationFile (
     ProcessDate datetime,
     -- The pharmacy and central-supply lines of one request save share a key.
     TransactionKey varchar(30),
+    -- What the order save's log-book line carries besides the above.
+    HospNum varchar(20),
+    PatientType varchar(1),
+    Dosage varchar(20),
+    LabSectionID varchar(10),
+    RequestDoctorCode varchar(20),
+    RequestDoctorName varchar(150),
+    GenericFlag varchar(5),
+    TransplantID varchar(1),
+    DialysisID varchar(1),
+    AmPickUp int,
+    Portable int,
+    -- The laboratory's reference number once the request was charged.
+    ReferenceNum varchar(20),
+    Charged bit,
+    RevokeRemarks varchar(200),
     -- Set by the section when the request's result is out.
     ResultDate datetime,
     ResultBy varchar(20)
 );
 CREATE INDEX ix_idnum_item ON STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID);
+CREATE INDEX ix_requestnum ON STATION..tbNurseCommunicationFile (RequestNum);
 
 -- The departments that have cleared a patient for discharge; a row without a
 -- clearing date is a clearance still open.

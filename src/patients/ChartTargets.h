@@ -68,8 +68,10 @@ QString chartFunctionName(const QString &windowName);
 struct ChartPageHooks {
     // The order-entry reset (the window's Initialize).
     std::function<void(frmFinal &)> Initialize;
-    // Refills the processed, pending and cancelled request lists.
-    std::function<void(frmFinal &)> Get_CanPenProc;
+    // Refills the processed and pending request lists and the exams with
+    // results; answers whether the reload completed (a failed one has been
+    // reported and never reads as "nothing pending").
+    std::function<bool(frmFinal &)> Get_CanPenProc;
     // Refills the pending-requests list only.
     std::function<void(frmFinal &)> Reload_PendingRequests;
     // The "&Save" of the Send Requests page: sends the entered orders.

@@ -498,10 +498,11 @@ void frmFinal::showPrecautions()
 
 // ------------------------------------------------------------------- pages
 
-void frmFinal::Get_CanPenProc()
+bool frmFinal::Get_CanPenProc()
 {
     if (patients::gChartPages.Get_CanPenProc)
-        patients::gChartPages.Get_CanPenProc(*this);
+        return patients::gChartPages.Get_CanPenProc(*this);
+    return true;
 }
 
 void frmFinal::Reload_PendingRequests()
@@ -1020,7 +1021,8 @@ void frmFinal::openDischargeOrder()
             return;
         }
     }
-    Get_CanPenProc();
+    if (!Get_CanPenProc())
+        return;
     if (hasPendingRequests()) {
         info(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."));
         return;

@@ -62,7 +62,8 @@ public:
     void CSR();
     // The request lists of the Nurses Activity Request page, which belong to
     // order entry; the chart calls them through the page hooks.
-    void Get_CanPenProc();
+    // Get_CanPenProc answers whether the reload completed.
+    bool Get_CanPenProc();
     void Reload_PendingRequests();
     // Whether the pending-requests list holds a request.
     bool hasPendingRequests() const;

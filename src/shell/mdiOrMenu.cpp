@@ -1,4 +1,5 @@
 #include "shell/mdiOrMenu.h"
+#include "shell/WardReportData.h"
 
 #include "platform/app/Folders.h"
 #include "platform/app/ProgramLog.h"
@@ -830,13 +831,10 @@ void mdiOrMenu::printReport(const QString &item)
             // The day is the server's, read now: a desktop left running past
             // midnight prints the new day.
             values.serverDate = GetServerDateTime().date();
-            db::Connection &conn = shell::connection();
             if (r->preparation == Preparation::Census)
-                conn.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
-                                   {values.serverDate, gStationCode.trimmed()});
+                shell::PrepareCensusByStation(values.serverDate);
             else
-                conn.callProcedure(QStringLiteral("STATION..Nurse_dischargeList"),
-                                   {gStationCode.trimmed(), values.serverDate});
+                shell::PrepareDischargeList(values.serverDate);
         }
         OpenCrystalReport(reportTemplatePath(QLatin1String(r->templateFile)), r->parameters(values));
         ShowCrystalReport(r->groupTree, QLatin1String(r->caption), false, false);

@@ -62,7 +62,10 @@ public:
             if (any)
                 g->setTextMatrix(1, 1, QStringLiteral("CBC"));
         };
-        patients::gChartPages.Get_CanPenProc = fill;
+        patients::gChartPages.Get_CanPenProc = [fill](frmFinal &chart) {
+            fill(chart);
+            return true;
+        };
         patients::gChartPages.Reload_PendingRequests = fill;
     }
     void clearedBy(const char *admission, const char *department)
@@ -397,7 +400,7 @@ TEST_F(ChartNavigation, FunctionKeysWithoutTheirRightsOnlyRefuse)
         SCOPED_TRACE(c.refusal);
         frmFinal *chart = chartOf("104218", "261108", "RELIEF");  // billed: a gate would speak
         int gateQueries = 0;
-        patients::gChartPages.Get_CanPenProc = [&](frmFinal &) { ++gateQueries; };
+        patients::gChartPages.Get_CanPenProc = [&](frmFinal &) { return ++gateQueries > 0; };
         patients::gChartPages.Reload_PendingRequests = [&](frmFinal &) { ++gateQueries; };
         EXPECT_TRUE(chart->handleFunctionKey(c.key));
         EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.refusal)});
@@ -473,7 +476,7 @@ TEST_F(ChartNavigation, OtherButtonsHandTheirWindowsThePatient)
 
     opened.clear();
     int headerLoads = 0;
-    patients::gChartPages.Get_CanPenProc = [&](frmFinal &) { ++headerLoads; };
+    patients::gChartPages.Get_CanPenProc = [&](frmFinal &) { return ++headerLoads > 0; };
     chart->cmdNextPatient_Click(frmFinal::btnDoctors);
     ASSERT_EQ(openedNames(), QStringList{"frmDoctors"});
     EXPECT_FALSE(opened.last().launch.properties.value("SMSMode").toBool());

@@ -147,6 +147,43 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          {},
          {QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("PHARMACY"), QStringLiteral("FIRST CASE RATE"),
           QStringLiteral("TOTAL AMOUNT DUE")}},
+        // The chart's order entry and ward report list.
+        {"LabRequestForm.RPT",
+         {address, QStringLiteral("8555-0142"), QStringLiteral("104211"), QStringLiteral("261101"),
+          QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("78 Y"), QStringLiteral("F"), QStringLiteral("301"),
+          QStringLiteral("PRIVATE"), QStringLiteral("LR-5001"), QString(), QStringLiteral("STAT"),
+          QStringLiteral("Non_Transplant"), QStringLiteral("None"), QStringLiteral("Santiago, Emilio"),
+          QStringLiteral("In-Patient"), QStringLiteral("SNURSE"), QStringLiteral("HEMA")},
+         {},
+         [this] {
+             sql().callProcedure(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
+                                 {QStringLiteral("NS"), QStringLiteral("CBC"), QStringLiteral("S01"), QStringLiteral("SNURSE"),
+                                  QStringLiteral("HEMA"), QStringLiteral("SNURSE"), QStringLiteral("Y"),
+                                  QStringLiteral("104211"), QStringLiteral("LB-270001"), QStringLiteral("D001"),
+                                  QStringLiteral("12/14/2026 08:00:00 AM"), QStringLiteral("SNURSE")});
+         },
+         {QStringLiteral("LABORATORY REQUEST FORM"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("LB-270001"),
+          QStringLiteral("HEMATOLOGY"), QStringLiteral("LR-5001")}},
+        {"List_Of_All_PendingRequest_ByAll_Station.Rpt", {QString()}, {}, {},
+         {QStringLiteral("LIST OF ALL PENDING REQUESTS"), QStringLiteral("All stations"), QStringLiteral("FASTING BLOOD SUGAR"),
+          QStringLiteral("FROM ICU")}},
+        {"List_Of_Proccess_Request_AllPatient.rpt", {from, to, QStringLiteral("NWX"), QStringLiteral("Nexwald Ward")}, {}, {},
+         {QStringLiteral("LIST OF REQUEST AND ORDERS"), QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("POTASSIUM"),
+          QStringLiteral("PENDING")}},
+        {"Posted Medicines.RPT", {QStringLiteral("261101"), true}, {},
+         [this] {
+             charge(QStringLiteral("261101"), QStringLiteral("NWX"), QStringLiteral("PH"), QStringLiteral("PH-PCM500"),
+                    QStringLiteral("PARACETAMOL 500 MG TAB"), 4, "24.50", QDateTime(sql().serverNow().date(), QTime(8, 0)));
+         },
+         {QStringLiteral("MEDICINES POSTED TO PATIENT"), QStringLiteral("PARACETAMOL 500 MG TAB"), QStringLiteral("24.50")}},
+        {"Posted Supplies.RPT", {QStringLiteral("261101"), false}, {},
+         [this] {
+             charge(QStringLiteral("261101"), QStringLiteral("NWX"), QStringLiteral("CS"), QStringLiteral("SYR-3CC"),
+                    QStringLiteral("SYRINGE 3 CC"), 2, "15.00", QDateTime(sql().serverNow().date(), QTime(9, 0)));
+         },
+         {QStringLiteral("SUPPLIES POSTED TO PATIENT"), QStringLiteral("SYRINGE 3 CC")}},
+        {"List_Of_Proccess_Request_New.rpt", {QStringLiteral("261101"), QStringLiteral("NWX")}, {}, {},
+         {QStringLiteral("LIST OF PROCESSED REQUESTS"), QStringLiteral("CHEST PA"), QStringLiteral("RADIO1")}},
     };
 
     // Every ward template is in the folder, and every template of the folder

@@ -1,0 +1,179 @@
+// Exam ordering from the chart on a hospital-size demo database: what the
+// nurse waits for. Target: each at most 100 ms (median); the counter
+// "median_ms" is the median of the timed runs, "within_target" is 1 when it
+// meets the target.
+//   CatalogueReads   the order-entry reset's eleven catalogue reads
+//   RequestLists     Get_CanPenProc's reads: the three request lists and the
+//                    assessments of a patient with many requests
+//   TickChecks       what ticking an exam asks: cleared, pending, processed
+//                    today, profile, price, international
+//   TenLineSave      a save of ten lines with laboratory, x-ray and
+//                    ultrasound charging
+//
+// The database is the generator's hospital (patients, admissions, station
+// log, hospital-size catalogues and 2,000,000 requests). NS_BENCH_ORDERS_DB
+// names the file (default: in the temp folder); NS_BENCH_LOGS the number of
+// station-log rows (default 2,000,000).
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "orders/CatalogLines.h"
+#include "orders/OrderSave.h"
+#include "orders/RequestLists.h"
+#include "platform/db/DemoConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+const QString &databasePath()
+{
+    static const QString path = [] {
+        hospitaldb::GeneratorOptions o;
+        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
+        if (!logs.isEmpty())
+            o.stationLogs = logs.toInt();
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_ORDERS_DB"));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QStringLiteral("ns_orders_bench.db"));
+        return hospitaldb::generatedDatabase(file, o);
+    }();
+    return path;
+}
+
+std::unique_ptr<db::DemoConnection> open()
+{
+    db::DemoOptions o;
+    o.path = databasePath();
+    o.procedures = hospitaldb::catalog();
+    return db::DemoConnection::open(o);
+}
+
+template <class Fn>
+void timed(benchmark::State &state, Fn fn)
+{
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        fn(i++);
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
+}
+
+// The admission with the most requests, as a busy patient's chart.
+QString busiestAdmission(db::DemoConnection &conn)
+{
+    return conn
+        .runNative(QStringLiteral("SELECT IDNum FROM STATION__tbNurseCommunicationFile WHERE IDNum >= '9000001' "
+                                  "GROUP BY IDNum ORDER BY COUNT(*) DESC LIMIT 1"))
+        .text(0);
+}
+
+void BM_CatalogueReads(benchmark::State &state)
+{
+    auto conn = open();
+    int lines = 0;
+    timed(state, [&](int) {
+        lines = 0;
+        for (const orders::CatalogueInfo &c : orders::catalogues())
+            lines += int(orders::loadCatalogue(*conn, c).size());
+    });
+    state.counters["lines"] = lines;
+}
+
+void BM_RequestLists(benchmark::State &state)
+{
+    auto conn = open();
+    const QString id = busiestAdmission(*conn);
+    int rows = 0;
+    timed(state, [&](int) {
+        rows = 0;
+        for (const char *kind : {"2", "1", "3"})
+            rows += orders::listRequests(*conn, id, QLatin1String(kind)).recordCount();
+        rows += conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {id}).recordCount();
+    });
+    state.counters["rows"] = rows;
+}
+
+void BM_TickChecks(benchmark::State &state)
+{
+    auto conn = open();
+    const QString id = busiestAdmission(*conn);
+    timed(state, [&](int i) {
+        const QString code = QStringLiteral("GLB%1").arg(1 + i % 3000, 4, 10, QLatin1Char('0'));
+        conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {id, QStringLiteral("LB")});
+        conn->callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"), {id, code, QStringLiteral("LB")});
+        conn->callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"), {id, code, QStringLiteral("LB")});
+        conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_ProfileList"), {code});
+        conn->callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"), {QStringLiteral("LB"), QStringLiteral("C"), code});
+        conn->callProcedure(QStringLiteral("STATION..CheckIfInternational"), {id});
+    });
+}
+
+void BM_TenLineSave(benchmark::State &state)
+{
+    auto conn = open();
+    timed(state, [&](int i) {
+        orders::OrderSaveInput in;
+        in.admissionId = QString::number(9000001 + (i * 7919) % 50000);
+        in.hospitalNumber = QStringLiteral("G0000001");
+        in.userId = QStringLiteral("BENCH");
+        in.stationCode = QStringLiteral("NWX");
+        in.doctorCode = QStringLiteral("D001");
+        in.serverNow = QDateTime::currentDateTime();
+        in.lbDirect = in.xrDirect = in.usDirect = true;
+        QList<orders::OrderRow> rows;
+        const struct {
+            const char *dept;
+            int count;
+        } lines[] = {{"LB", 4}, {"XR", 3}, {"US", 3}};
+        int n = 0;
+        for (const auto &l : lines)
+            for (int k = 0; k < l.count; ++k, ++n) {
+                orders::OrderRow r;
+                r.dept = QLatin1String(l.dept);
+                r.code = QStringLiteral("G%1%2").arg(QLatin1String(l.dept)).arg(1 + (i * 10 + n) % 700, 4, 10, QLatin1Char('0'));
+                r.description = QStringLiteral("BENCH EXAM");
+                r.quantity = QStringLiteral("1");
+                r.amount = QStringLiteral("350");
+                r.section = r.dept == QLatin1String("LB") ? QStringLiteral("CHEM") : QString();
+                r.stat = QStringLiteral("N");
+                r.specimen = QStringLiteral("0");
+                r.amPickUp = QStringLiteral("0");
+                rows << r;
+            }
+        try {
+            orders::saveExamRequests(*conn, in, rows);
+        } catch (const orders::ExamOrderedMeanwhile &) {
+            // An exam the generated data left pending: a refused save is
+            // timed all the same.
+        }
+    });
+}
+
+BENCHMARK(BM_CatalogueReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenLineSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    databasePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

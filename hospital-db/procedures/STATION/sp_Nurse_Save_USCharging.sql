@@ -1,0 +1,14 @@
+-- Posts the admission's uncharged pending US requests of the user to the
+-- patient's bill, each under its request number.
+CREATE PROCEDURE STATION..sp_Nurse_Save_USCharging
+    @IDNum varchar(20),
+    @UserID varchar(20)
+AS
+INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID)
+SELECT RequestNum, IDNum, RevenueID, ItemID, Quantity, Amount, GETDATE(), @UserID
+FROM STATION..tbNurseCommunicationFile
+WHERE IDNum = @IDNum AND RevenueID = 'US' AND RequestBy = @UserID
+  AND ISNULL(RecordStatus, '') = '' AND Charged IS NULL;
+UPDATE STATION..tbNurseCommunicationFile SET Charged = 1
+WHERE IDNum = @IDNum AND RevenueID = 'US' AND RequestBy = @UserID
+  AND ISNULL(RecordStatus, '') = '' AND Charged IS NULL;

@@ -1,0 +1,1048 @@
+#include "orders/OrderEntry.h"
+
+#include "orders/CatalogLines.h"
+#include "orders/LabRequestForm.h"
+#include "orders/OrderRow.h"
+#include "orders/OrderSave.h"
+#include "orders/RequestLists.h"
+#include "orders/SectionWindows.h"
+#include "orders/WardReports.h"
+#include "patients/ChartTargets.h"
+#include "patients/PatientContext.h"
+#include "patients/frmFinal.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/AccountChecks.h"
+#include "rules/ExamChecks.h"
+#include "rules/LabRules.h"
+#include "rules/Mailboxes.h"
+#include "rules/frmRemarks.h"
+#include "rules/frmRequestingDoctor.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/UserRights.h"
+#include "shell/clsParameters.h"
+#include "shell/frmSupervisorAccessCode.h"
+#include "shell/frmTransaction_UserValidation.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+// The pictures are compiled into the static library; register them before
+// the first use (outside any namespace, as the resource system requires).
+static void ensurePictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(order_pictures);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace orders {
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kMessage = QStringLiteral("Message");
+const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Item data of a list line.
+constexpr int kDeptRole = Qt::UserRole;
+constexpr int kSectionRole = Qt::UserRole + 1;
+constexpr int kCodeRole = Qt::UserRole + 2;
+constexpr int kNameRole = Qt::UserRole + 3;
+
+// The pick-list windows the save closes, the chart's unload closes and the
+// chart's exit closes.
+const QStringList kSaveUnloads = {QStringLiteral("frmPTFile"), QStringLiteral("frmCTfile"), QStringLiteral("frmRTfile"),
+                                  QStringLiteral("frmAudio"), QStringLiteral("frmNuclear")};
+const QStringList kChartUnloads = kSaveUnloads + QStringList{QStringLiteral("frmHeart")};
+const QStringList kExitUnloads = kChartUnloads + QStringList{QStringLiteral("frmNeuRoExams")};
+
+void info(const QString &text, const QString &title = kNotification)
+{
+    ::ui::msgBox(text, ::ui::Buttons::Ok, ::ui::Icon::Information, title);
+}
+
+void exclaim(const QString &text, const QString &title = kNotification)
+{
+    ::ui::msgBox(text, ::ui::Buttons::Ok, ::ui::Icon::Exclamation, title);
+}
+
+bool yes(const QString &text, const QString &title, ::ui::Icon icon = ::ui::Icon::Information)
+{
+    return ::ui::msgBox(text, ::ui::Buttons::YesNo, icon, title) == ::ui::Answer::Yes;
+}
+
+// The three lists of common exams and what differs between them.
+struct ExamList {
+    const char *list;
+    const char *dept;
+    const char *word;       // "Laboratory", "Xray", "Ultrasound"
+    bool (components::AdmissionRecord::*okey)() const;
+};
+
+const ExamList kExamLists[] = {
+    {"lstListLaboratory", "LB", "Laboratory", &components::AdmissionRecord::OkeyLab},
+    {"lstListXray", "XR", "Xray", &components::AdmissionRecord::OkeyXray},
+    {"lstListUltra", "US", "Ultrasound", &components::AdmissionRecord::OkeyUltra},
+};
+
+const ExamList *examListByDept(const QString &dept)
+{
+    for (const ExamList &l : kExamLists)
+        if (dept == QLatin1String(l.dept))
+            return &l;
+    return nullptr;
+}
+
+// The sections known by code on the other-departments list.
+struct OtherSection {
+    const char *code;
+    const char *name;        // as the cleared message names it
+    const char *window;      // pick-list, or "" for the request entry
+    const char *caption;     // frmRequest's caption, or "" for the line's name
+    const char *charges;     // "( ... Charges ) by the ..." middle part
+    bool creditCollection;   // refers to Credit & Collection
+};
+
+const OtherSection kOtherSections[] = {
+    {"PT", "Physical Therapy", "frmPTFile", "", "Physical Therapy", false},
+    {"CT", "CT-Scan ", "frmCTfile", "", "CT Scan", false},
+    {"PA", "Pulmonary", "frmRTfile", "", "Pulmonary/RTS", false},
+    {"AU", "Audiometry", "frmAudio", "", "Audiometry", true},
+    {"NU", "Nuclear Medicine", "frmNuclear", "", "Nuclear Medicine", false},
+    {"NE", "Neurology", "frmNeuRoExams", "", "", false},
+    {"HS", "Heart Station", "frmHeart", "", "Heart Station/Cardio", false},
+    {"MI", "MAGNETIC RESONANCE IMAGING", "", "MRI Request Entry", "MRI", true},
+    {"WC", "CENTRE FOR WOMEN", "", "Centre for Women Request Entry", "Center For Women", true},
+};
+
+const OtherSection *otherSection(const QString &code)
+{
+    for (const OtherSection &s : kOtherSections)
+        if (code == QLatin1String(s.code))
+            return &s;
+    return nullptr;
+}
+
+bool sectionOkey(const components::AdmissionRecord &a, const QString &code)
+{
+    if (code == QLatin1String("PT"))
+        return a.OkeyPT();
+    if (code == QLatin1String("CT"))
+        return a.OkeyCT();
+    if (code == QLatin1String("PA"))
+        return a.OkeyRTS();
+    if (code == QLatin1String("AU"))
+        return a.OkeyAU();
+    if (code == QLatin1String("NU"))
+        return a.OkeyNU();
+    if (code == QLatin1String("HS"))
+        return a.OkeyHS();
+    return true;
+}
+
+const QString kCashBasis = QStringLiteral("The patient's account has been placed under cash basis ");
+const QString kAdviseBilling =
+    QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further instructions.");
+const QString kReferCredit = QStringLiteral("Please refer to Credit & Collection Department for further instructions.");
+const QString kClosed = QStringLiteral("The patient's account has already been closed . ")
+                        + QStringLiteral("If you have charges to make, notify the Billing staff")
+                        + QStringLiteral(" immediately for further instructions.");
+
+QString clearedMessage(const QString &firstPart)
+{
+    return firstPart + QStringLiteral("If you have requests to make, notify the Billing staff")
+           + QStringLiteral(" immediately for further instructions.");
+}
+
+// The ten report pictures, by key (resources/reports, compiled in).
+QPixmap reportPicture(const char *key)
+{
+    ensurePictures();
+    return QPixmap(QStringLiteral(":/reports/") + QLatin1String(key) + QStringLiteral(".png"));
+}
+
+QPixmap overlay(const char *under, const char *over)
+{
+    QPixmap base = reportPicture(under);
+    if (base.isNull())
+        return base;
+    QPainter painter(&base);
+    painter.drawPixmap(0, 0, reportPicture(over));
+    return base;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------- set-up
+
+OrderEntry::OrderEntry(frmFinal &chart) : QObject(&chart), m_chart(chart)
+{
+    setObjectName(QStringLiteral("orderEntry"));
+}
+
+OrderEntry &OrderEntry::of(frmFinal &chart)
+{
+    if (auto *existing = chart.findChild<OrderEntry *>(QStringLiteral("orderEntry"), Qt::FindDirectChildrenOnly))
+        return *existing;
+    auto *entry = new OrderEntry(chart);
+    entry->wire();
+    return *entry;
+}
+
+QString OrderEntry::box(const char *name) const
+{
+    return m_chart.box(QLatin1String(name));
+}
+
+::ui::FlexGrid *OrderEntry::grid(const char *name) const
+{
+    return m_chart.findChild<::ui::FlexGrid *>(QLatin1String(name));
+}
+
+QListWidget *OrderEntry::listByName(const QString &listName) const
+{
+    if (auto *own = m_chart.findChild<QListWidget *>(listName))
+        return own;
+    if (gSectionWindows.pickList)
+        return gSectionWindows.pickList(listName);
+    return nullptr;
+}
+
+void OrderEntry::wire()
+{
+    // Every handler reports a database error with the common error box.
+    auto guarded = [](auto fn) {
+        return [fn] {
+            try {
+                fn();
+            } catch (const db::DbError &e) {
+                ShowErrorMessage(e);
+            } catch (const std::exception &e) {
+                ShowErrorMessage(e);
+            }
+        };
+    };
+    for (const char *name : {"lstListLaboratory", "lstListXray", "lstListUltra", "lstListOthers"}) {
+        QListWidget *list = m_chart.findChild<QListWidget *>(QLatin1String(name));
+        if (!list)
+            continue;
+        list->setSortingEnabled(true);
+        connect(list, &QListWidget::itemChanged, this, [this, list, guarded](QListWidgetItem *item) {
+            guarded([&] { listClicked(list, item); })();
+        });
+        // A click anywhere on a line ticks or unticks it, as on the tick
+        // box itself (which has changed the tick by the time of the click).
+        connect(list, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
+            m_pressedItem = item;
+            m_pressedState = item ? item->checkState() : Qt::Unchecked;
+        });
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+            if (item && item == m_pressedItem && item->checkState() == m_pressedState)
+                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            m_pressedItem = nullptr;
+        });
+    }
+    const struct {
+        const char *button;
+        const char *dept;
+    } buttons[] = {{"cmdLabMore", "LB"}, {"cmdXrayMore", "XR"}, {"cmdUltraMore", "US"}};
+    for (const auto &b : buttons)
+        if (auto *button = m_chart.findChild<QAbstractButton *>(QLatin1String(b.button)))
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, guarded, d = QLatin1String(b.dept)] { guarded([&] { sectionButtonClicked(d); })(); });
+    if (::ui::FlexGrid *orders = grid("mshflexOrders"))
+        connect(orders, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) {
+            if (row > 0)
+                removeCurrentOrder();
+        });
+    if (auto *del = m_chart.findChild<QAbstractButton *>(QStringLiteral("cmdDelete")))
+        connect(del, &QAbstractButton::clicked, this, [this] { removeCurrentOrder(); });
+    for (int i = 0; i < 3; ++i)
+        if (::ui::FlexGrid *g = grid(QStringLiteral("mshflexProcessed_%1").arg(i).toLatin1().constData()))
+            connect(g, &::ui::FlexGrid::cellDoubleClickedAt, this, [this, i](int row, int) {
+                if (row > 0)
+                    requestListDoubleClicked(i);
+            });
+    if (::ui::FlexGrid *reports = grid("mshflexReports"))
+        connect(reports, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) {
+            if (row > 0)
+                reportDoubleClicked();
+        });
+    if (auto *refresh = m_chart.findChild<QAbstractButton *>(QStringLiteral("cmdView_0")))
+        connect(refresh, &QAbstractButton::clicked, this, [this] { orders::Get_CanPenProc(m_chart); });
+    if (auto *exit = m_chart.findChild<QAbstractButton *>(QStringLiteral("cmdView_1")))
+        connect(exit, &QAbstractButton::clicked, this, [this] { m_chart.cmdExit_Click(); });
+    for (int i = 0; i < 2; ++i)
+        if (auto *img = m_chart.findChild<QAbstractButton *>(QStringLiteral("imgPendingRequest_%1").arg(i))) {
+            img->setIcon(QIcon(reportPicture(i == 0 ? "Orders" : "Document")));
+            img->setIconSize(QSize(24, 24));
+            connect(img, &QAbstractButton::clicked, this, [i] { printPendingRequests(i == 1); });
+        }
+    if (::ui::FlexGrid *profile = grid("mshflexProfileList"))
+        profile->hide();
+}
+
+// ------------------------------------------------------------------ reset
+
+void OrderEntry::Initialize()
+{
+    auto quietly = [](auto fn) {
+        try {
+            fn();
+        } catch (...) {
+            // The reset goes on with its next step whatever fails.
+        }
+    };
+    quietly([&] { loadReportList(); });
+    gSpecimenCode = QStringLiteral("0");
+    gTransplantId = QStringLiteral("0");
+    gDialysisId = QStringLiteral("0");
+    quietly([&] { layOutOrderGrid(); });
+    quietly([&] { layOutProfileGrid(); });
+    gMsgSameExamRequested = QStringLiteral("The same exam had been requested at...");
+    gMsgExamPending = QStringLiteral("   and it is pending.");
+    loadLists();
+}
+
+void OrderEntry::loadReportList()
+{
+    ::ui::FlexGrid *g = grid("mshflexReports");
+    if (!g)
+        return;
+    g->clearGrid();
+    g->setCols(4);
+    g->setRows(2);
+    g->resetToOneEmptyRow();
+    const db::Recordset rs = shell::connection().open(
+        QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList Where RecordStatus=1 "
+                       "Order By ReportName"));
+    if (!rs.isEmpty()) {
+        g->bindRecordset(rs);
+        g->setEnabled(true);
+    } else {
+        g->setTextMatrix(0, 1, QString());
+        g->setTextMatrix(0, 3, QStringLiteral("Report Name"));
+        g->setEnabled(false);
+    }
+    g->setTextMatrix(0, 2, QString());
+    const int widths[] = {0, 0, 350, 4800};
+    for (int c = 0; c < 4; ++c)
+        g->setColWidthTwips(c, widths[c]);
+    if (rs.isEmpty())
+        return;
+    g->setIconSize(QSize(16, 16));
+    for (int r = 1; r < g->rows(); ++r) {
+        g->setRowHeightTwips(r, 280);
+        QPixmap picture;
+        switch (r) {
+        case 1: picture = reportPicture("Census"); break;
+        case 2: picture = reportPicture("Diet"); break;
+        case 3: picture = overlay("Home", "Run"); break;
+        case 4: picture = overlay("Document", "Cash"); break;
+        case 5: picture = reportPicture("Cash"); break;
+        case 6: picture = reportPicture("Medicine"); break;
+        case 7: picture = reportPicture("Orders"); break;
+        case 8: picture = reportPicture("Supplies"); break;
+        case 9: picture = reportPicture("Notice"); break;
+        default: break;
+        }
+        if (QTableWidgetItem *item = g->item(r - 1, 2)) {
+            item->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+            item->setData(Qt::UserRole, r <= 9 ? r : 0);
+        }
+    }
+}
+
+void OrderEntry::layOutOrderGrid()
+{
+    ::ui::FlexGrid *g = grid("mshflexOrders");
+    g->clearGrid();
+    g->setRedraw(false);
+    g->setRows(2);
+    g->setCols(kOrderCols);
+    g->resetToOneEmptyRow();
+    g->setFormatString(QStringLiteral(" |<DEPT|<CODE|<DESCRIPTION") + QString(38, QLatin1Char(' '))
+                       + QStringLiteral("|QTY|<AMOUNT|<SECTION|STAT|<REMARKS|LIST|STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS"));
+    const int w = g->width() * 15;
+    const int narrow = int(qRound(w / 13.0)) + 500;
+    g->setColWidthTwips(0, 1);
+    g->setColWidthTwips(3, g->colWidthTwips(0) + 4000);
+    for (int c : {1, 2, 4})
+        g->setColWidthTwips(c, narrow);
+    LoadSettings(true);
+    g->setColWidthTwips(5, gIsShowAmount ? narrow : 0);
+    g->setColWidthTwips(6, narrow);
+    g->setColWidthTwips(7, narrow);
+    g->setColWidthTwips(8, int(qRound(w / 13.0)) + 3000);
+    for (int c = 9; c < kOrderCols; ++c)
+        g->setColWidthTwips(c, 0);
+    g->setRedraw(true);
+}
+
+void OrderEntry::layOutProfileGrid()
+{
+    ::ui::FlexGrid *g = grid("mshflexProfileList");
+    g->clearGrid();
+    g->setRows(2);
+    g->setCols(5);
+    g->resetToOneEmptyRow();
+    g->setFormatString(QStringLiteral(" |<ExamID|<ExamName") + QString(25, QLatin1Char(' ')) + QStringLiteral("|<ProfileID|<ProfileName")
+                       + QString(22, QLatin1Char(' ')));
+    const int widths[] = {1, 700, 2000, 700, 2000};
+    for (int c = 0; c < 5; ++c)
+        g->setColWidthTwips(c, widths[c]);
+}
+
+void OrderEntry::loadLists()
+{
+    // The pick-lists' windows exist only once their subsystem is in; until
+    // then their catalogues are not read.
+    for (const CatalogueInfo &c : catalogues()) {
+        QListWidget *list = m_chart.findChild<QListWidget *>(QLatin1String(c.listName));
+        if (!list && gSectionWindows.pickList) {
+            try {
+                list = gSectionWindows.pickList(QLatin1String(c.listName));
+            } catch (...) {
+                list = nullptr;
+            }
+        }
+        if (!list)
+            continue;
+        const QSignalBlocker block(list);
+        list->clear();
+        list->setSortingEnabled(true);
+        try {
+            for (const CatalogueLine &line : loadCatalogue(shell::connection(), c)) {
+                auto *item = new QListWidgetItem(line.text);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
+                item->setData(kDeptRole, line.department);
+                item->setData(kSectionRole, line.section);
+                item->setData(kCodeRole, line.code);
+                item->setData(kNameRole, line.name);
+                list->addItem(item);
+            }
+        } catch (...) {
+            // A catalogue that cannot be read leaves its list as far as it got.
+        }
+    }
+}
+
+// -------------------------------------------------------------- list ticks
+
+void OrderEntry::untick(QListWidget *list, QListWidgetItem *item)
+{
+    if (!list || !item)
+        return;
+    const QSignalBlocker block(list);
+    item->setCheckState(Qt::Unchecked);
+}
+
+void OrderEntry::untickLine(const QString &listName, int index, const QString &text)
+{
+    QListWidget *list = listByName(listName);
+    if (!list)
+        return;
+    QListWidgetItem *item = index >= 0 && index < list->count() ? list->item(index) : nullptr;
+    if (!item || item->text() != text) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        item = found.isEmpty() ? nullptr : found.first();
+    }
+    untick(list, item);
+}
+
+void OrderEntry::listClicked(QListWidget *list, QListWidgetItem *item)
+{
+    if (!list || !item)
+        return;
+    const bool ticked = item->checkState() == Qt::Checked;
+    if (list->objectName() == QLatin1String("lstListOthers"))
+        otherSectionClicked(list, item, ticked);
+    else
+        examListClicked(list, item, ticked);
+}
+
+void OrderEntry::CheckDuplicateOrder()
+{
+    m_orderFound = false;
+    const ::ui::FlexGrid *g = grid("mshflexOrders");
+    for (int r = 1; r < g->rows(); ++r)
+        if (g->textMatrix(r, 2).trimmed() == m_currentExamCode.trimmed()) {
+            m_orderFound = true;
+            return;
+        }
+}
+
+void OrderEntry::RemoveOrderByCode(const QString &department)
+{
+    ::ui::FlexGrid *g = grid("mshflexOrders");
+    for (int r = 1; r < g->rows(); ++r)
+        if (g->textMatrix(r, 2).trimmed() == m_currentExamCode.trimmed()
+            && g->textMatrix(r, 1).trimmed() == department.trimmed()) {
+            g->removeLine(r);
+            return;
+        }
+}
+
+QString OrderEntry::examAmount(const QString &department, const QString &code)
+{
+    gExamAmount.clear();
+    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
+                                                               {department, m_chart.patient().roomClassId, code});
+    if (rs.eof() || rs.isNull(QStringLiteral("Amount")))
+        return gExamAmount;
+    db::Decimal amount = rs.number(QStringLiteral("Amount"));
+    if (gParameters.AllowInternationalRate() && IsInternationalPatient(box("txtId")))
+        amount = amount * *db::Decimal::parse(QStringLiteral("1.1"));
+    gExamAmount = amount.toPlainString();
+    return gExamAmount;
+}
+
+void OrderEntry::examListClicked(QListWidget *list, QListWidgetItem *item, bool ticked)
+{
+    const QString dept = item->data(kDeptRole).toString();
+    const ExamList *kind = examListByDept(dept);
+    if (!kind)
+        return;
+    const bool lab = dept == QLatin1String("LB");
+    const QString word = QLatin1String(kind->word);
+    const QString admission = box("txtId");
+    m_currentExamCode.clear();
+
+    if (!CheckUserRight(QStringLiteral("1"))) {
+        info(QStringLiteral("Sorry, you don't have access right to Request %1 Exams.").arg(word));
+        m_clickedLine = item->text();
+        untick(list, item);
+        return;
+    }
+    std::shared_ptr<components::AdmissionRecord> a = m_chart.patient().admission;
+    if (a)
+        a->Refresh();
+    if (IsDepartmentCleared(admission, dept)) {
+        info(clearedMessage(QStringLiteral("Patient is already cleared by (%1 Department). ").arg(word)));
+        m_clickedLine = item->text();
+        untick(list, item);
+        return;
+    }
+    if (a && a->BillingDate().isValid()) {
+        exclaim(kClosed, kMessage);
+        return;
+    }
+    if (!a || !((*a).*(kind->okey))()) {
+        exclaim(kCashBasis + QStringLiteral("for ( %1 Charges ) by the Billing Officer. ").arg(word) + kAdviseBilling);
+        m_clickedLine = item->text();
+        untick(list, item);
+        return;
+    }
+    m_clickedLine = item->text();
+    m_currentExamCode = item->data(kCodeRole).toString();
+    const QString code = m_currentExamCode;
+    ::ui::FlexGrid *orders = grid("mshflexOrders");
+    ::ui::FlexGrid *profile = grid("mshflexProfileList");
+
+    if (!ticked) {
+        if (lab)
+            RemoveProfileRows(code, *profile);
+        RemoveOrderByCode(dept);
+        return;
+    }
+    CheckDuplicateOrder();
+    if (IsExamAlreadyRequested(admission, code, dept) || IsExamRepeatRefused(admission, code, dept)) {
+        untick(list, item);
+        return;
+    }
+    if (m_orderFound) {
+        exclaim(QStringLiteral("Examination is already in the Orders List."));
+        untick(list, item);
+        return;
+    }
+    bool isProfile = false;
+    bool takeOutMembers = false;
+    if (lab) {
+        isProfile = LoadProfileExams(code, *profile);
+        if (isProfile) {
+            takeOutMembers = IsOrderInProfile(*profile, *orders, 2);
+        } else if (IsExamInChosenProfile(code, *profile)) {
+            untick(list, item);
+            return;
+        }
+    }
+    const std::optional<rules::RequestRemarks> remarks =
+        rules::AskRequestRemarks(&m_chart, dept, lab ? code : QString(), admission);
+    if (!remarks) {
+        gIsRemarksCancelled = false;
+        // The profile is not ordered: its members just recorded go again,
+        // and the members already ordered stay.
+        if (isProfile)
+            RemoveProfileRows(code, *profile);
+        return;
+    }
+    if (takeOutMembers)
+        RemoveProfileExamsFromOrders(*profile, *orders, 2, [this](int index, const QString &text) {
+            untickLine(QStringLiteral("lstListLaboratory"), index, text);
+        });
+    examAmount(dept, code);
+
+    OrderRow row;
+    row.dept = dept;
+    row.code = code;
+    row.description = item->data(kNameRole).toString();
+    row.quantity = QStringLiteral("1");
+    row.amount = gExamAmount;
+    row.section = lab ? item->data(kSectionRole).toString() : QString();
+    row.stat = remarks->statFlag;
+    row.remarks = remarks->remarks;
+    row.listName = list->objectName();
+    row.listLine = m_clickedLine;
+    row.listIndex = QString::number(list->row(item));
+    row.specimen = remarks->specimenCode;
+    row.transplant = remarks->transplantId;
+    row.dialysis = remarks->dialysisId;
+    row.amPickUp = remarks->amPickUp ? QStringLiteral("1") : QStringLiteral("0");
+    row.portable = lab ? QString() : (remarks->usePortableMachine ? QStringLiteral("1") : QStringLiteral("0"));
+    row.reason = remarks->reason;
+    appendOrderRow(*orders, row);
+}
+
+// ------------------------------------------------------ other departments
+
+void OrderEntry::notAvailable(const QString &function)
+{
+    info(QStringLiteral("%1 is not available yet in this version.").arg(function));
+}
+
+void OrderEntry::openPickList(const QString &windowName, const QString &lineText)
+{
+    if (gSectionWindows.showPickList) {
+        gSectionWindows.showPickList(m_chart, windowName, lineText);
+        return;
+    }
+    notAvailable(QStringLiteral("The section exam list (%1)").arg(windowName));
+    if (QListWidget *others = m_chart.findChild<QListWidget *>(QStringLiteral("lstListOthers")))
+        for (QListWidgetItem *i : others->findItems(lineText, Qt::MatchExactly))
+            untick(others, i);
+}
+
+void OrderEntry::openRequestEntry(const QString &caption, const QString &department)
+{
+    if (gSectionWindows.showRequestEntry) {
+        gSectionWindows.showRequestEntry(m_chart, caption, department);
+        return;
+    }
+    notAvailable(QStringLiteral("Request entry (%1)").arg(caption.trimmed()));
+}
+
+void OrderEntry::openPTRequestEntry()
+{
+    patients::ChartLaunch launch;
+    launch.windowName = QStringLiteral("frmPTRequestEntry");
+    const struct {
+        const char *property;
+        const char *boxName;
+    } props[] = {{"PName", "txtPatient"}, {"AdmMD", "txtDoctor1"}, {"AtnMD", "txtDoctor2"}, {"ID", "txtId"},
+                 {"Hosp", "txtPno"},      {"Room", "txtRoom"},     {"AdmDate", "txtDateAdmitted"},
+                 {"Bdate", "txtDob"},     {"Sex", "txtSex"},       {"Age", "txtAge"}};
+    for (const auto &p : props)
+        launch.properties.insert(QLatin1String(p.property), box(p.boxName));
+    launch.header = m_chart.header();
+    patients::openChartWindow(m_chart, launch);
+}
+
+bool OrderEntry::OfferStatCashBypass(const QString &retryTitle)
+{
+    gIsStatCashBypass = false;
+    if (!gIsAllowByPassClinicalDepartmentCashBasis)
+        return false;
+    const QString lfcr = QStringLiteral("\n\r");
+    if (!yes(QStringLiteral("Note: You can by pass the cash basis condition if the request is really a 'STAT'.") + lfcr
+                 + QStringLiteral("Provided that you will enter the reason for the STAT request and a Supervisor Log-in.")
+                 + lfcr + lfcr + QStringLiteral("Do You want to Proceed?"),
+             kConfirmation))
+        return false;
+    for (;;) {
+        frmSupervisorAccessCode::ask(&m_chart);
+        if (!gSupervisorId.trimmed().isEmpty())
+            break;
+        if (!yes(QStringLiteral("Selected transaction will not continue! ") + kCrLf
+                     + QStringLiteral("Are you sure you want to by pass the cash basis condition if the request is really a 'STAT'?"),
+                 retryTitle))
+            return false;
+    }
+    gValidatedUserId = gSupervisorId;
+    gIsStatCashBypass = true;
+    return true;
+}
+
+namespace {
+
+// Keeps gIsStatCashBypass True only while the window opened after the
+// bypass is open.
+struct BypassWindow {
+    ~BypassWindow() { gIsStatCashBypass = false; }
+};
+
+} // namespace
+
+void OrderEntry::openAfterBypass(const QString &code, const QString &lineText, const QString &lineName)
+{
+    BypassWindow open;
+    const OtherSection *s = otherSection(code);
+    if (s && *s->window) {
+        openPickList(QLatin1String(s->window), lineText);
+    } else if (code == QLatin1String("MR") || code == QLatin1String("MI")) {
+        openRequestEntry(QStringLiteral("MRI Request Entry"), code);
+    } else if (s) {
+        openRequestEntry(QLatin1String(s->caption), code);
+    } else {
+        openRequestEntry(lineName, code.trimmed());
+    }
+}
+
+void OrderEntry::otherSectionClicked(QListWidget *list, QListWidgetItem *item, bool ticked)
+{
+    const QString text = item->text();
+    const QString code = item->data(kDeptRole).toString();
+    const QString lineName = text.trimmed().chopped(qMin<qsizetype>(2, text.trimmed().size()));
+    const QString admission = box("txtId");
+    auto untickIt = [&] {
+        if (item->checkState() == Qt::Checked)
+            untick(list, item);
+    };
+    if (!CheckUserRight(QStringLiteral("1"))) {
+        info(QStringLiteral("Sorry, you don't have access right to Request Exams."));
+        untickIt();
+        return;
+    }
+    std::shared_ptr<components::AdmissionRecord> a = m_chart.patient().admission;
+    if (a)
+        a->Refresh();
+    const OtherSection *s = otherSection(code);
+    const QString sectionName = s ? QLatin1String(s->name) : lineName;
+    if (IsDepartmentCleared(admission, code)) {
+        info(clearedMessage(QStringLiteral("Patient is already cleared by (") + sectionName + QStringLiteral(" Department). ")));
+        untickIt();
+        return;
+    }
+    if (a && a->BillingDate().isValid()) {
+        exclaim(kClosed, kMessage);
+        return;
+    }
+    if (!ticked)
+        return;
+
+    QString refusal;
+    QString refusalTitle = kNotification;
+    if (s && *s->window) {
+        if (code == QLatin1String("NE")) {
+            openPickList(QLatin1String(s->window), text);
+            return;
+        }
+        if (a && sectionOkey(*a, code)) {
+            if (code == QLatin1String("PT") && gParameters.FreeTypingPT()) {
+                openPTRequestEntry();
+                untick(list, item);
+            } else {
+                openPickList(QLatin1String(s->window), text);
+            }
+            return;
+        }
+        refusal = kCashBasis + QStringLiteral("for ( %1 Charges ) by the %2 Officer. ")
+                                   .arg(QLatin1String(s->charges),
+                                        s->creditCollection ? QStringLiteral("Credit & Collection") : QStringLiteral("Billing"))
+                  + (s->creditCollection ? kReferCredit : kAdviseBilling);
+    } else if (s) {
+        // MRI and the women's centre: the patient's own flags.
+        const db::Recordset rs = shell::connection().open(
+            code == QLatin1String("MI")
+                ? QStringLiteral("Select isnull(okeymri,0) OkeyMRI from patient_data..tbpatient2 where idnum = ?")
+                : QStringLiteral("Select isnull(okeymammo,0) OkeyMRI from patient_data..tbpatient2 where idnum = ?"),
+            {admission.trimmed()});
+        if (rs.eof())
+            return;
+        if (rs.boolean(QStringLiteral("OkeyMRI"))) {
+            openRequestEntry(QLatin1String(s->caption), code);
+            untick(list, item);
+            return;
+        }
+        refusal = kCashBasis + QStringLiteral("\rfor ( %1 Charges ) by the Credit & Collection Officer. \r")
+                                   .arg(QLatin1String(s->charges))
+                  + kReferCredit;
+        if (code == QLatin1String("MI"))
+            refusalTitle = kMessage;
+    } else {
+        const db::Recordset rs = shell::connection().callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {admission.trimmed(), code.trimmed()});
+        if (rs.eof())
+            return;
+        // A null hold is no hold.
+        if (!rs.boolean(QStringLiteral("CashBasis"))) {
+            openRequestEntry(lineName, code);
+            untick(list, item);
+            return;
+        }
+        refusal = kCashBasis + QStringLiteral("\rfor ( ") + rs.text(QStringLiteral("Department")).trimmed()
+                  + QStringLiteral(" ) by the Credit & Collection Officer. \r") + kReferCredit;
+    }
+    exclaim(refusal, refusalTitle);
+    untick(list, item);
+    if (OfferStatCashBypass())
+        openAfterBypass(code, text, lineName);
+}
+
+// --------------------------------------------------------- section buttons
+
+void OrderEntry::sectionButtonClicked(const QString &department)
+{
+    const ExamList *kind = examListByDept(department);
+    if (!kind)
+        return;
+    const QString word = QLatin1String(kind->word);
+    if (!CheckUserRight(QStringLiteral("1"))) {
+        info(QStringLiteral("Sorry, you don't have access right to Request %1 Exams.").arg(word));
+        return;
+    }
+    std::shared_ptr<components::AdmissionRecord> a = m_chart.patient().admission;
+    if (a)
+        a->Refresh();
+    if (IsDepartmentCleared(box("txtId"), department)) {
+        info(clearedMessage(QStringLiteral("Patient is already cleared by (%1 Department). ").arg(word)), kMessage);
+        return;
+    }
+    if (a && a->BillingDate().isValid()) {
+        exclaim(kClosed, kMessage);
+        return;
+    }
+    const QString caption = word + QStringLiteral(" Request Entry");
+    if (a && ((*a).*(kind->okey))()) {
+        openRequestEntry(caption, department);
+        return;
+    }
+    exclaim(kCashBasis + QStringLiteral("for ( %1 Charges ) by the Billing Officer. ").arg(word)
+                + QStringLiteral("Please advice the patient/watcher to see the Billing staff immediately for further instructions."),
+            kMessage);
+    if (!OfferStatCashBypass(department == QLatin1String("US") ? kMessage : kConfirmation))
+        return;
+    BypassWindow open;
+    openRequestEntry(caption, department);
+}
+
+// ------------------------------------------------------------ grid editing
+
+void OrderEntry::removeCurrentOrder()
+{
+    ::ui::FlexGrid *g = grid("mshflexOrders");
+    const int row = g->row();
+    if (row < 1 || row >= g->rows())
+        return;
+    const QString listName = g->textMatrix(row, 9);
+    static const QStringList sources = {
+        QStringLiteral("lstListUltra"), QStringLiteral("lstListXray"), QStringLiteral("lstListLaboratory"),
+        QStringLiteral("lstListAudio"), QStringLiteral("lstListCT"),   QStringLiteral("lstListHS"),
+        QStringLiteral("lstListNuclear"), QStringLiteral("lstListPT"), QStringLiteral("lstListRTS"),
+        QStringLiteral("lstListNeuro")};
+    if (sources.contains(listName)) {
+        bool ok = false;
+        const int index = g->textMatrix(row, 11).trimmed().toInt(&ok);
+        untickLine(listName, ok ? index : -1, g->textMatrix(row, 10));
+    }
+    RemoveProfileRows(g->textMatrix(row, 2).trimmed(), *grid("mshflexProfileList"));
+    g->removeLine(row);
+}
+
+// -------------------------------------------------------------------- save
+
+bool OrderEntry::CheckPatientRoom()
+{
+    m_roomChanged = false;
+    try {
+        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
+                                                                   {box("txtId"), box("txtPno"), box("txtRoom")});
+        if (!rs.eof()) {
+            ::ui::msgBox(QStringLiteral("Patient is transfered to room ") + rs.text(QStringLiteral("RoomID"))
+                             + QStringLiteral("  -") + rs.text(QStringLiteral("StationID")),
+                         ::ui::Buttons::Ok, ::ui::Icon::None, QString());
+            m_roomChanged = true;
+        }
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    }
+    return m_roomChanged;
+}
+
+void OrderEntry::unloadPickLists(const QStringList &names)
+{
+    if (gSectionWindows.unloadPickLists)
+        gSectionWindows.unloadPickLists(names);
+}
+
+void OrderEntry::cmdSave_Click()
+{
+    const QString admission = box("txtId");
+    if (IsAccountClosed(admission))
+        return;
+    if (gNoRequestingAfterFinalNotice && IsFinalDischargeOrderSent(admission)) {
+        ::ui::msgBox(QStringLiteral("Final discharge order was already sent for ") + box("txtPatient") + QLatin1Char('.'),
+                     ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
+        return;
+    }
+    if (grid("mshflexOrders")->isEmptyGrid()) {
+        info(QStringLiteral("No data to save."));
+        return;
+    }
+    CheckPatientRoom();
+    if (gClientName == QLatin1String("BELQ")) {
+        const db::Recordset rs = shell::connection().open(
+            QStringLiteral("Select isnull(ADMDiagnosis,'') as ADMDiagnosis From Patient_data..tbPatientHistory  Where Idnum = ?"),
+            {admission});
+        if (!rs.eof() && rs.text(QStringLiteral("ADMDiagnosis")).isEmpty()) {
+            ::ui::msgBox(QStringLiteral("Can't save a blank admitting diagnosis."), ::ui::Buttons::Ok, ::ui::Icon::Critical,
+                         QStringLiteral("Information"));
+            return;
+        }
+    }
+    if (m_roomChanged) {
+        unloadPickLists(kSaveUnloads);
+        Initialize();
+        return;
+    }
+    QAbstractButton *save = m_chart.findChild<QAbstractButton *>(QStringLiteral("cmdSave"));
+    bool failed = false;
+    for (;;) {
+        if (frmTransaction_UserValidation::ask(&m_chart, 0)) {
+            if (save)
+                save->setEnabled(false);
+            frmRequestingDoctor doctor(&m_chart);
+            ::ui::execModal(doctor);
+            failed = !SaveExamRequests();
+            break;
+        }
+        if (!yes(QStringLiteral("Entered request(s) will not be save! ") + kCrLf
+                     + QStringLiteral("Do you want to save and send the request(s)?"),
+                 kConfirmation))
+            break;
+    }
+    orders::Get_CanPenProc(m_chart);
+    // A save that failed keeps what the nurse entered, to send it again.
+    if (!failed) {
+        unloadPickLists(kSaveUnloads);
+        Initialize();
+    }
+    if (save)
+        save->setEnabled(true);
+}
+
+bool OrderEntry::SaveExamRequests()
+{
+    OrderSaveInput in;
+    in.hospitalNumber = box("txtPno");
+    in.admissionId = box("txtId");
+    in.userId = gValidatedUserId;
+    in.doctorCode = gRequestingDoctorCode;
+    in.doctorName = gRequestingDoctorName;
+    in.stationCode = gStationCode;
+    in.transplantId = gTransplantId;
+    in.dialysisId = gDialysisId;
+    in.lbDirect = gIsLBDirectCharging;
+    in.xrDirect = gIsXRDirectCharging;
+    in.usDirect = gIsUSDirectCharging;
+    in.ctDirect = gIsCTDirectCharging;
+    in.hsDirect = gIsHSDirectCharging;
+    OrderSaveResult result;
+    try {
+        in.serverNow = GetServerDateTime();
+        result = saveExamRequests(shell::connection(), in, orderRows(*grid("mshflexOrders")));
+    } catch (const db::DbError &e) {
+        ::ui::msgBox(QStringLiteral("Error While Saving Request  ") + e.description(), ::ui::Buttons::Ok, ::ui::Icon::None);
+        return false;
+    } catch (const ExamOrderedMeanwhile &e) {
+        ::ui::msgBox(QStringLiteral("Error While Saving Request  ") + e.description(), ::ui::Buttons::Ok, ::ui::Icon::None);
+        return false;
+    }
+    if (result.hasLaboratoryLines)
+        SaveLabStatRequestForm();
+    return true;
+}
+
+void OrderEntry::SaveLabStatRequestForm()
+{
+    try {
+        LabFormPatient p;
+        p.hospitalNumber = box("txtPno");
+        p.admissionId = box("txtId");
+        p.patientName = box("txtPatient");
+        p.age = box("txtAge");
+        p.sex = box("txtSex");
+        p.room = box("txtRoom");
+        if (const auto &a = m_chart.patient().admission) {
+            p.accommodation = a->data().Room.Accomodation.Description;
+            p.accountNumber = a->data().Account.AccountNumber;
+        }
+        const std::optional<LabFormMarking> marking = prepareLabRequestForm(
+            shell::connection(), p, gValidatedUserId, gRequestingDoctorCode, gServerNow, gLabRequestReferenceNo);
+        if (!marking)
+            return;
+        PrintLabRequestForm(marking->stat, marking->section);
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void OrderEntry::PrintLabRequestForm(const QString &statFlag, const QString &section)
+{
+    LabFormPatient p;
+    p.hospitalNumber = box("txtPno");
+    p.admissionId = box("txtId");
+    p.patientName = box("txtPatient");
+    p.age = box("txtAge");
+    p.sex = box("txtSex");
+    p.room = box("txtRoom");
+    if (const auto &a = m_chart.patient().admission)
+        p.accommodation = a->data().Room.Accomodation.Description;
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("LabRequestForm.RPT")),
+                      labRequestFormParameters(p, gLabRequestReferenceNo, statFlag, gTransplantId, gDialysisId,
+                                               gRequestingDoctorName, gValidatedUserId, section));
+    ShowCrystalReport(false, QStringLiteral("LABORATORY REQUEST FORM"), false, false);
+}
+
+// ------------------------------------------------------------ revocation
+
+void OrderEntry::requestListDoubleClicked(int index)
+{
+    if (index != 1) {
+        orders::Get_CanPenProc(m_chart);
+        return;
+    }
+    revoke(grid("mshflexProcessed_1")->row());
+}
+
+void OrderEntry::reportDoubleClicked()
+{
+    ::ui::FlexGrid *g = grid("mshflexReports");
+    if (!g->isEnabled())
+        return;
+    printWardReport(g->textMatrix(g->row(), 1));
+}
+
+void OrderEntry::printWardReport(const QString &reportType)
+{
+    orders::printWardReport(m_chart, reportType);
+}
+
+} // namespace orders

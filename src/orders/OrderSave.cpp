@@ -1,0 +1,100 @@
+#include "orders/OrderSave.h"
+
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+
+namespace orders {
+
+namespace {
+
+// 0 for an empty or non-numeric flag cell, else its number.
+int flagNumber(const QString &cell)
+{
+    return int(text::leadingNumber(cell).toInteger());
+}
+
+} // namespace
+
+OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in, const QList<OrderRow> &rows)
+{
+    gLabStatRequestKey.clear();
+    gLabRequestReferenceNo.clear();
+    OrderSaveResult result;
+    const QString date = text::usDateTime(in.serverNow);
+    const QString admission = in.admissionId.trimmed();
+    bool xr = false, us = false, ct = false, hs = false;
+
+    db::Transaction tx(conn);
+    conn.execute(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {in.userId});
+    conn.execute(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {in.userId});
+    for (const OrderRow &raw : rows) {
+        const QString t1 = raw.dept.trimmed(), t2 = raw.code.trimmed(), t3 = raw.description.trimmed(),
+                      t4 = raw.quantity.trimmed(), t5 = raw.amount.trimmed(), t6 = raw.section.trimmed(),
+                      t7 = raw.stat.trimmed(), t8 = raw.remarks.trimmed(), t12 = raw.specimen.trimmed(),
+                      t15 = raw.amPickUp.trimmed(), t16 = raw.portable.trimmed(), t17 = raw.reason.trimmed();
+
+        // Another desktop may have ordered the same exam since the nurse
+        // ticked it here.
+        const db::Recordset pending =
+            conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"), {admission, t2, t1});
+        if (!pending.eof())
+            throw ExamOrderedMeanwhile(t3 + QStringLiteral(" (") + t2 + QStringLiteral(") was requested at ")
+                                       + text::usDateTime(pending.dateTime(QStringLiteral("Requestdate")))
+                                       + QStringLiteral(" and it is pending."));
+
+        conn.callProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                           {in.hospitalNumber, in.admissionId, QStringLiteral("I"), t2, t5, t4, QStringLiteral(" "), t6,
+                            date, t1, in.doctorCode, QStringLiteral(" "), in.userId, t8, t3, in.stationCode, t7,
+                            QStringLiteral("0"), t12, in.transplantId.trimmed(), in.dialysisId.trimmed(),
+                            flagNumber(t15), in.doctorName, t16.isEmpty() ? 0 : flagNumber(t16), t17});
+        if (t1 == QLatin1String("LB")) {
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                               {t2, t12, t6, in.userId, t7, in.stationCode, date});
+            result.hasLaboratoryLines = true;
+        }
+        xr = xr || t1 == QLatin1String("XR");
+        us = us || t1 == QLatin1String("US");
+        ct = ct || t1 == QLatin1String("CT");
+        hs = hs || t1 == QLatin1String("HS");
+
+        const db::Recordset num = conn.open(
+            QStringLiteral("Select Isnull(Requestnum,'') Requestnum From STATION..tbNurseCommunicationFile Where IDNum = ? "
+                           "and RevenueID = ? and ItemID = ? and Isnull(RecordStatus,'') = ''"),
+            {admission, t1, t2});
+        const QString requestNum = num.eof() ? QString() : num.text(QStringLiteral("Requestnum"));
+        result.requestNumbers << requestNum;
+
+        if (!raw.bypassSupervisor.trimmed().isEmpty())
+            conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                               {admission, t1, t2, text::leadingNumber(t5), raw.bypassSupervisor.trimmed(), 1,
+                                requestNum.trimmed(),
+                                raw.bypassRemarks.trimmed()
+                                    + QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+    }
+    if (in.lbDirect && result.hasLaboratoryLines) {
+        db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                                              {in.admissionId, in.userId, QString(), QString()});
+        if (!rs.eof())
+            gLabStatRequestKey = rs.text(QStringLiteral("RequestNum"));
+        conn.callProcedure(QStringLiteral("STATION..spNurse_PrintToWard"), {date, in.stationCode});
+        conn.callProcedure(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {admission});
+        rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                                {in.admissionId, in.userId, gLabStatRequestKey, QStringLiteral("X")});
+        if (!rs.eof())
+            gLabRequestReferenceNo = rs.text(QStringLiteral("ReferenceNum"));
+    }
+    const struct {
+        bool on;
+        const char *procedure;
+    } charging[] = {{in.xrDirect && xr, "STATION..sp_Nurse_Save_XRCharging"},
+                    {in.usDirect && us, "STATION..sp_Nurse_Save_USCharging"},
+                    {in.ctDirect && ct, "STATION..sp_Nurse_Save_CTCharging"},
+                    {in.hsDirect && hs, "STATION..sp_Nurse_Save_HSCharging"}};
+    for (const auto &c : charging)
+        if (c.on)
+            conn.callProcedure(QLatin1String(c.procedure), {admission, in.userId.trimmed()});
+    tx.commit();
+    return result;
+}
+
+} // namespace orders

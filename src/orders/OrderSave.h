@@ -1,0 +1,62 @@
+#pragma once
+
+#include "orders/OrderRow.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+namespace orders {
+
+// The mailboxes of the laboratory request of the last save: the request
+// number the laboratory lookup answered, and the laboratory's reference
+// number that the request form prints. Each save clears both first.
+inline QString gLabStatRequestKey;
+inline QString gLabRequestReferenceNo;
+
+// What one exam-order save sends besides the order lines.
+struct OrderSaveInput {
+    QString hospitalNumber;   // txtPno, as shown
+    QString admissionId;      // txtId, as shown
+    QString userId;           // who signed in for the save
+    QString doctorCode;       // the requesting doctor
+    QString doctorName;
+    QString stationCode;
+    QString transplantId;     // the patient's codes
+    QString dialysisId;
+    QDateTime serverNow;      // every line of one save carries this time
+    bool lbDirect = false, xrDirect = false, usDirect = false, ctDirect = false, hsDirect = false;
+};
+
+struct OrderSaveResult {
+    bool hasLaboratoryLines = false;
+    QStringList requestNumbers;  // one per line, in grid order
+};
+
+// A line of the order that another desktop ordered for the admission while
+// this one was being entered; the save was rolled back.
+class ExamOrderedMeanwhile : public std::runtime_error {
+public:
+    explicit ExamOrderedMeanwhile(const QString &description)
+        : std::runtime_error(description.toStdString()), m_description(description) {}
+    const QString &description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+// Writes the order in one transaction: per line its pending request (the
+// log book), its staged laboratory line and, for a line ordered under a STAT
+// bypass, the bypass note; then the direct charges of the laboratory (with
+// its reference number) and of the x-ray, ultrasound, CT and heart-station
+// lines, once per section. Before each line's request the line is checked
+// again for a pending request of the same exam. Any error rolls everything
+// back and reaches the caller (db::DbError or ExamOrderedMeanwhile).
+OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &input, const QList<OrderRow> &rows);
+
+} // namespace orders

@@ -1,0 +1,115 @@
+#include "OrdersFixture.h"
+
+#include "orders/CatalogLines.h"
+
+using namespace orders;
+
+namespace {
+
+// The text at 1-based positions, as the readers of a line take it.
+QString at(const QString &line, int from, int to)
+{
+    return line.mid(from - 1, to - from + 1);
+}
+
+} // namespace
+
+TEST(CatalogueLines, SectionAndLaboratoryLinesKeepTheirFixedPositions)
+{
+    struct Case {
+        const char *what;
+        QString line;
+        int length;
+        QStringList pieces;  // 46-50, 51-52, 53(-55), code field
+    };
+    const QString fifty = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWX");
+    const QList<Case> cases = {
+        {"x-ray CHEST PA VIEW, code 12", sectionLine("XR", QStringLiteral("CHEST PA VIEW"), "12"), 57,
+         {"     ", "XR", " ", "  12"}},
+        {"laboratory code 1234, section HE", laboratoryLine(QStringLiteral("X"), "HE", "1234"), 59,
+         {"     ", "LB", "HE ", "1234"}},
+        {"laboratory section of three", laboratoryLine(QStringLiteral("X"), "HEM", "K"), 59, {"     ", "LB", "HEM", "   K"}},
+        {"a name of 50 characters is cut to 45", sectionLine("US", fifty, "7"), 57, {"     ", "US", " ", "   7"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.line.size(), c.length);
+        EXPECT_EQ(at(c.line, 46, 50), c.pieces[0]);
+        EXPECT_EQ(at(c.line, 51, 52), c.pieces[1]);
+        if (c.pieces[1] == "LB") {
+            EXPECT_EQ(at(c.line, 53, 55), c.pieces[2]);
+            EXPECT_EQ(at(c.line, 56, 59), c.pieces[3]);
+        } else {
+            EXPECT_EQ(at(c.line, 53, 53), c.pieces[2]);
+            EXPECT_EQ(at(c.line, 54, 57), c.pieces[3]);
+        }
+    }
+    EXPECT_EQ(sectionLine("XR", QStringLiteral("CHEST PA VIEW"), "12").left(13), "Chest pa view");
+    EXPECT_EQ(at(sectionLine("US", fifty, "7"), 1, 45), "A" + fifty.mid(1, 44).toLower());
+    // A code of five characters is shown whole at the end of the line.
+    EXPECT_TRUE(laboratoryLine(QStringLiteral("HBA1C TEST"), "CHEM", "HBA1C").endsWith("CHEMHBA1C"));
+    EXPECT_EQ(otherSectionLine(" CT-SCAN ", "CT"), "CT-SCAN" + QString(100, ' ') + "CT");
+}
+
+TEST(CatalogueLines, TheExamNameCapitalisesOnlyItsFirstCharacter)
+{
+    const struct {
+        QVariant description;
+        const char *name;
+    } cases[] = {
+        {QStringLiteral("CHEST PA VIEW"), "Chest pa view"},
+        {QStringLiteral(" LEADING BLANK"), "leading blank"},
+        {QStringLiteral("123456789012345678901234567890123456789012345   TAIL"), "123456789012345678901234567890123456789012345"},
+        {QVariant(), ""},
+        {QStringLiteral(""), ""},
+        {QStringLiteral("ÉCHO CŒUR"), "Écho cœur"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(catalogueExamName(c.description), QString::fromUtf8(c.name)) << c.name;
+}
+
+class CatalogueLoad : public testsupport::OrdersTest {};
+
+TEST_F(CatalogueLoad, ListsHoldTheActiveAndCommonExamsOfTheirCatalogue)
+{
+    auto codes = [this](Catalogue which) {
+        QStringList out;
+        for (const CatalogueInfo &c : catalogues())
+            if (c.id == which)
+                for (const CatalogueLine &l : loadCatalogue(wardDb(), c))
+                    out << l.code;
+        return out;
+    };
+    const QStringList lab = codes(Catalogue::Laboratory);
+    // Common and active; both exams named SODIUM; the five-character code;
+    // the exam without a description.
+    for (const char *code : {"CBC", "CHOL", "LIPID", "NA", "NA2", "HBA1C", "CRP", "UA"})
+        EXPECT_TRUE(lab.contains(QLatin1String(code))) << code;
+    // Not common, or status "a".
+    for (const char *code : {"TRIG", "HDL", "PTT"})
+        EXPECT_FALSE(lab.contains(QLatin1String(code))) << code;
+    EXPECT_TRUE(codes(Catalogue::Xray).contains("5001"));
+    EXPECT_FALSE(codes(Catalogue::Xray).contains("XR020"));
+    EXPECT_FALSE(codes(Catalogue::Ultra).contains("US010"));
+    // The pick-lists hold every active exam, common or not.
+    EXPECT_EQ(codes(Catalogue::CT), (QStringList{"CT01", "CT02"}));
+    EXPECT_EQ(codes(Catalogue::Audio).size(), 2);
+
+    for (const CatalogueInfo &c : catalogues()) {
+        if (c.id != Catalogue::Laboratory)
+            continue;
+        for (const CatalogueLine &l : loadCatalogue(wardDb(), c)) {
+            if (l.code == "CRP")
+                EXPECT_TRUE(l.text.startsWith(QString(50, ' ') + "LBIMM"));
+            if (l.code == "UA")
+                EXPECT_EQ(l.name.size(), 45);
+        }
+    }
+    QStringList others;
+    for (const CatalogueInfo &c : catalogues())
+        if (c.id == Catalogue::Others)
+            for (const CatalogueLine &l : loadCatalogue(wardDb(), c))
+                others << l.department;
+    for (const char *code : {"PT", "CT", "PA", "AU", "NU", "NE", "HS", "MI", "WC", "MR", "EN"})
+        EXPECT_TRUE(others.contains(QLatin1String(code))) << code;
+}

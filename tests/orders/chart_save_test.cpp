@@ -1,0 +1,215 @@
+#include "OrdersFixture.h"
+
+#include "orders/OrderRow.h"
+#include "rules/Mailboxes.h"
+#include "shell/Settings.h"
+
+#include <QFileInfo>
+
+using testsupport::OrdersTest;
+
+namespace {
+
+class ChartSaveTest : public OrdersTest {
+protected:
+    void save(frmFinal &chart) { testsupport::child<QPushButton>(chart, QStringLiteral("cmdSave"))->click(); }
+    int requestsOf(const QString &admission)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
+                                     "RequestNum LIKE '%-27%'"),
+                      {admission});
+    }
+};
+
+} // namespace
+
+// The ward's whole road: three lists ticked, a line deleted, Save, the
+// sign-in and the doctor; the requests, their staged laboratory lines, the
+// form rows and the charges are written, the form opens, the entry resets.
+TEST_F(ChartSaveTest, SavingSendsEveryLineWithItsChargesAndOpensTheLaboratoryForm)
+{
+    signIn(QStringLiteral("CNURSE"));
+    frmFinal *chart = patientChart();
+    order(*chart, "lstListLaboratory", "CBC", "before breakfast");
+    order(*chart, "lstListLaboratory", "CHOL");
+    boxes.queue(ui::Answer::Ok);
+    order(*chart, "lstListLaboratory", "LIPID", "Patient's 'fasting'; --", true);
+    order(*chart, "lstListXray", "XR001", "r/o pneumonia", false, true);
+    order(*chart, "lstListUltra", "US002");
+    ui::FlexGrid *g = ordersGrid(*chart);
+    g->setCurrentCell(g->rows() - 2, 2);
+    testsupport::child<QPushButton>(*chart, "cmdDelete")->click();
+    ASSERT_EQ(column(*chart, 2), (QStringList{"CBC", "LIPID", "XR001"}));
+
+    queueSignIn();
+    queueDoctor();
+    boxes.clear();
+    save(*chart);
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.unexpected(), 0);
+
+    const db::Recordset rs = wardDb().open(
+        QStringLiteral("SELECT ItemID, RequestNum, Remarks, Portable, RequestBy, RequestDoctorCode, StatFlag FROM "
+                       "STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND ISNULL(RecordStatus, '') = '' AND "
+                       "RequestNum LIKE '%-27%' ORDER BY RequestID"));
+    ASSERT_EQ(rs.recordCount(), 3);
+    QSet<QString> numbers;
+    QStringList items;
+    db::Recordset r = rs;
+    for (; !r.eof(); r.moveNext()) {
+        items << r.text("ItemID");
+        numbers << r.text("RequestNum");
+        EXPECT_EQ(r.text("RequestBy"), "SNURSE");
+        EXPECT_EQ(r.text("RequestDoctorCode"), "D005");
+    }
+    EXPECT_EQ(items, (QStringList{"CBC", "LIPID", "XR001"}));
+    EXPECT_EQ(numbers.size(), 3);
+    EXPECT_EQ(text("SELECT Remarks FROM STATION..tbNurseCommunicationFile WHERE ItemID = 'LIPID' AND IDNum = '261116'"),
+              "Patient's 'fasting'; --");
+    EXPECT_EQ(text("SELECT StatFlag FROM STATION..tbNurseCommunicationFile WHERE ItemID = 'LIPID' AND IDNum = '261116'"), "Y");
+    EXPECT_EQ(scalar("SELECT Portable FROM STATION..tbNurseCommunicationFile WHERE ItemID = 'XR001' AND IDNum = '261116' "
+                     "AND RequestNum LIKE '%-27%'"),
+              1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest WHERE UserID = 'SNURSE' AND IDNum = '261116' AND "
+                     "ExamID IN ('CBC', 'LIPID')"),
+              2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM LABORATORY..tbLabRequestForm WHERE UserID = 'SNURSE' AND HostName = ?",
+                     {wardDb().hostName()}),
+              2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'LB'"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'XR'"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE IDNum = '261116'"), 0);
+
+    // The form, marked STAT, in the viewer.
+    EXPECT_EQ(QFileInfo(gReport.templatePath).fileName(), "LabRequestForm.RPT");
+    ASSERT_EQ(gReport.parameters.size(), 18);
+    EXPECT_EQ(gReport.parameters[11].toString(), "STAT");
+    EXPECT_EQ(gReport.parameters[3].toString(), "261116");
+    EXPECT_TRUE(gReport.parameters[9].toString().startsWith("LR-"));
+
+    // The entry is reset; the new requests are pending on the activity page.
+    EXPECT_TRUE(g->isEmptyGrid());
+    EXPECT_FALSE(ticked(line(list(*chart, "lstListLaboratory"), "LIPID")));
+    EXPECT_TRUE(testsupport::child<QPushButton>(*chart, "cmdSave")->isEnabled());
+    ui::FlexGrid *pending = grid(*chart, "mshflexProcessed_1");
+    QStringList pendingItems;
+    for (int row = 1; row < pending->rows(); ++row)
+        pendingItems << pending->textMatrix(row, 5);
+    for (const char *code : {"CBC", "LIPID", "XR001"})
+        EXPECT_TRUE(pendingItems.contains(QLatin1String(code))) << code;
+}
+
+TEST_F(ChartSaveTest, RefusalsBeforeTheSignInWriteNothing)
+{
+    struct Case {
+        const char *what;
+        std::function<void(ChartSaveTest &)> arrange;
+        bool orderFirst;
+        const char *message;
+        bool ordersKept;
+    };
+    const QList<Case> cases = {
+        {"nothing ordered", [](ChartSaveTest &) {}, false, "No data to save.", true},
+        {"final discharge order sent",
+         [](ChartSaveTest &t) {
+             t.wardDb().execute("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                                "VALUES ('261116', GETDATE(), 'CNURSE', 'F')");
+             gNoRequestingAfterFinalNotice = true;
+         },
+         true, "Final discharge order was already sent for ", true},
+        {"patient moved meanwhile",
+         [](ChartSaveTest &t) { t.wardDb().execute("UPDATE PATIENT_DATA..tbPatient SET RoomID = '320-3' WHERE IDNum = '261116'"); },
+         true, "Patient is transfered to room 320-3  -NWX", false},
+        {"blank admitting diagnosis at BELQ",
+         [](ChartSaveTest &t) {
+             t.wardDb().execute("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = NULL WHERE IDNum = '261116'");
+             gClientName = QStringLiteral("BELQ");
+         },
+         true, "Can't save a blank admitting diagnosis.", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFinal *chart = patientChart();
+        if (c.orderFirst)
+            order(*chart, "lstListXray", "XR001");
+        c.arrange(*this);
+        boxes.clear();
+        dialogs.clear();
+        const int before = requestsOf("261116");
+        save(*chart);
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(QLatin1String(c.message))) << boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(dialogs.count(), 0);
+        EXPECT_EQ(requestsOf("261116"), before);
+        if (c.orderFirst)
+            EXPECT_EQ(ordersGrid(*chart)->isEmptyGrid(), !c.ordersKept);
+        closeWindows();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ChartSaveTest, AnAbandonedSignInDiscardsAndAFailedSaveKeepsTheOrders)
+{
+    frmFinal *chart = patientChart();
+    order(*chart, "lstListXray", "XR001");
+    // Cancelled, "save?" Yes, cancelled again, No: nothing written, the
+    // orders are discarded.
+    dialogs.clear();
+    queueSignInCancelled();
+    queueSignInCancelled();
+    boxes.queue({ui::Answer::Yes, ui::Answer::No});
+    save(*chart);
+    EXPECT_EQ(dialogs.count(), 2);
+    EXPECT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(boxes.last().text.startsWith("Entered request(s) will not be save! "));
+    EXPECT_EQ(requestsOf("261116"), 0);
+    EXPECT_TRUE(ordersGrid(*chart)->isEmptyGrid());
+
+    // Another desktop orders the same exam while this one signs in: the
+    // save is rolled back, named, and the entered orders stay to be sent
+    // again.
+    order(*chart, "lstListXray", "XR001");
+    order(*chart, "lstListLaboratory", "CBC");
+    dialogs.queue([this](QDialog &d) {
+        wardDb().execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, StationID, "
+                         "RequestDate) VALUES ('LB-1', '261116', 'LB', 'CBC', 'NWX', GETDATE())");
+        testsupport::child<QLineEdit>(d, "txtUserID")->setText("SNURSE");
+        QLineEdit *pw = testsupport::child<QLineEdit>(d, "txtAccessCode");
+        pw->setText("nurse123");
+        QTest::keyClick(pw, Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    queueDoctor();
+    boxes.clear();
+    save(*chart);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith("Error While Saving Request  Complete blood count (CBC) was requested at"))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(requestsOf("261116"), 0);
+    EXPECT_EQ(column(*chart, 2), (QStringList{"XR001", "CBC"}));
+    EXPECT_TRUE(ticked(line(list(*chart, "lstListXray"), "XR001")));
+    EXPECT_TRUE(testsupport::child<QPushButton>(*chart, "cmdSave")->isEnabled());
+}
+
+TEST_F(ChartSaveTest, LinesOrderedUnderAStatBypassCarryTheSupervisor)
+{
+    frmFinal *chart = patientChart();
+    orders::OrderRow row;
+    row.dept = "CT";
+    row.code = "CT01";
+    gSupervisorId = "CNURSE";
+    gValidationRemarks = "Allowed ";
+    orders::appendOrderRow(*ordersGrid(*chart), row);  // no bypass open
+    gIsStatCashBypass = true;
+    row.code = "CT02";
+    row.bypassSupervisor = "SOMEONE";  // a writer cannot forge it
+    orders::appendOrderRow(*ordersGrid(*chart), row);
+    gIsStatCashBypass = false;
+    const QList<orders::OrderRow> rows = orders::orderRows(*ordersGrid(*chart));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].bypassSupervisor, "");
+    EXPECT_EQ(rows[1].bypassSupervisor, "CNURSE");
+    EXPECT_EQ(rows[1].bypassRemarks, "Allowed ");
+    EXPECT_EQ(ordersGrid(*chart)->colWidthTwips(orders::kBypassCol), 0);
+}

@@ -1,0 +1,328 @@
+#include "OrdersFixture.h"
+
+#include "orders/LabRequestForm.h"
+#include "orders/OrderRow.h"
+#include "platform/db/Connection.h"
+
+#include <functional>
+
+using testsupport::OrdersTest;
+
+namespace {
+
+// The connection of a save, recording every procedure it calls; a call can
+// be made to fail.
+class RecordingConnection : public db::Connection {
+public:
+    explicit RecordingConnection(db::Connection &inner) : m_inner(inner) {}
+    struct Call {
+        QString name;
+        db::Params args;
+    };
+    QList<Call> calls;
+    std::function<bool(const QString &name, int nth)> failOn;
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Call &c : calls)
+            out << c.name;
+        return out;
+    }
+    QList<Call> of(const QString &name) const
+    {
+        QList<Call> out;
+        for (const Call &c : calls)
+            if (c.name == name)
+                out << c;
+        return out;
+    }
+
+    Backend backend() const override { return m_inner.backend(); }
+    db::Recordset open(const QString &sql, const db::Params &p) override { return m_inner.open(sql, p); }
+    int execute(const QString &sql, const db::Params &p) override { return m_inner.execute(sql, p); }
+    db::Recordset callProcedure(const QString &name, const db::Params &args) override
+    {
+        calls.append({name, args});
+        if (failOn && failOn(name, int(of(name).size())))
+            throw db::DbError(QStringLiteral("Deadlock victim"));
+        return m_inner.callProcedure(name, args);
+    }
+    void beginTransaction() override { m_inner.beginTransaction(); }
+    void commitTransaction() override { m_inner.commitTransaction(); }
+    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
+    bool inTransaction() const override { return m_inner.inTransaction(); }
+    bool procedureExists(const QString &n) override { return m_inner.procedureExists(n); }
+    int procedureParameterCount(const QString &n) override { return m_inner.procedureParameterCount(n); }
+    std::int64_t drawNextNumber(const QString &t, const QString &c) override { return m_inner.drawNextNumber(t, c); }
+    QDateTime serverNow() override { return m_inner.serverNow(); }
+    QString serverName() const override { return m_inner.serverName(); }
+    QString databaseName() const override { return m_inner.databaseName(); }
+    QString hostName() const override { return m_inner.hostName(); }
+
+private:
+    db::Connection &m_inner;
+};
+
+orders::OrderRow orderLine(const char *dept, const char *code, const char *name, const char *amount = "100",
+                      const char *section = "", const char *portable = "")
+{
+    orders::OrderRow r;
+    r.dept = QLatin1String(dept);
+    r.code = QLatin1String(code);
+    r.description = QLatin1String(name);
+    r.quantity = QStringLiteral("1");
+    r.amount = QLatin1String(amount);
+    r.section = QLatin1String(section);
+    r.stat = QStringLiteral("N");
+    r.remarks = QStringLiteral("r");
+    r.specimen = QStringLiteral("0");
+    r.amPickUp = QStringLiteral("0");
+    r.portable = QLatin1String(portable);
+    return r;
+}
+
+class OrderSaveTest : public OrdersTest {
+protected:
+    orders::OrderSaveInput input()
+    {
+        orders::OrderSaveInput in;
+        in.hospitalNumber = QStringLiteral("104226");
+        in.admissionId = QStringLiteral("261116");
+        in.userId = QStringLiteral("SNURSE");
+        in.doctorCode = QStringLiteral("D005");
+        in.doctorName = QStringLiteral("Ocampo, Lourdes");
+        in.stationCode = QStringLiteral("NWX");
+        in.transplantId = QStringLiteral("0");
+        in.dialysisId = QStringLiteral("0");
+        in.serverNow = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9));
+        in.lbDirect = in.xrDirect = in.usDirect = true;
+        return in;
+    }
+    int pending() { return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261116' "
+                                                 "AND ISNULL(RecordStatus, '') = ''")); }
+};
+
+} // namespace
+
+TEST_F(OrderSaveTest, OneTransactionWritesEveryLineAndChargesEachSectionOnce)
+{
+    RecordingConnection rec(wardDb());
+    const QList<orders::OrderRow> rows = {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA"),
+                                          orderLine("XR", "XR001", "Chest pa", "450", "", "1"),
+                                          orderLine("XR", "XR002", "Chest pa and lateral", "650", "", "0"),
+                                          orderLine("CT", "CT01", "Ct head", ""), orderLine("lb", "K", "Potassium")};
+    const int before = pending();
+    const orders::OrderSaveResult result = orders::saveExamRequests(rec, input(), rows);
+    EXPECT_TRUE(result.hasLaboratoryLines);
+    EXPECT_EQ(pending(), before + 5);
+
+    const auto logBook = rec.of("STATION..Nurse_AppendNurseLogBook");
+    ASSERT_EQ(logBook.size(), 5);
+    for (const auto &c : logBook)
+        EXPECT_EQ(c.args.size(), 25);
+    const db::Params &first = logBook[0].args;
+    EXPECT_EQ(first[8].text(), "12/14/2026 02:05:09 PM");
+    EXPECT_EQ(first[21].kind(), db::Param::Kind::Integer);
+    EXPECT_EQ(first[23].kind(), db::Param::Kind::Integer);
+    EXPECT_EQ(first[23].integer(), 0);           // no portable value: 0
+    EXPECT_EQ(logBook[1].args[23].integer(), 1); // portable
+    EXPECT_EQ(logBook[3].args[4].text(), "");    // unpriced CT line
+
+    // Only the exact "LB" lines are laboratory lines.
+    const auto staged = rec.of("STATION..sp_Nurse_SaveStatRequest");
+    ASSERT_EQ(staged.size(), 1);
+    EXPECT_EQ(staged[0].args.size(), 7);
+    EXPECT_EQ(rec.of("STATION..sp_Nurse_Save_XRCharging").size(), 1);
+    EXPECT_TRUE(rec.of("STATION..sp_Nurse_Save_CTCharging").isEmpty());
+    EXPECT_TRUE(rec.of("Station..sp_Nurse_Append_tbBillAdjustInfo").isEmpty());
+    EXPECT_EQ(rec.of("STATION..sp_Nurse_Get_RequestNum_ReferenceNum").size(), 2);
+
+    // Distinct request numbers; the laboratory's reference number; billing
+    // lines for the laboratory and the x-rays, none for CT.
+    EXPECT_EQ(QSet<QString>(result.requestNumbers.begin(), result.requestNumbers.end()).size(), 5);
+    EXPECT_TRUE(orders::gLabRequestReferenceNo.startsWith("LR-")) << orders::gLabRequestReferenceNo.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'LB'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'XR'")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'CT'")), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT Portable FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND ItemID = 'XR001' "
+                                  "AND ISNULL(RecordStatus, '') = ''")),
+              "1");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND "
+                                    "ItemID = 'CT01' AND Amount IS NULL")),
+              1);
+}
+
+TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
+{
+    struct Case {
+        const char *what;
+        std::function<bool(const QString &, int)> failOn;
+        QList<orders::OrderRow> rows;
+        const char *error;
+    };
+    const QList<Case> cases = {
+        {"second line's log book",
+         [](const QString &n, int nth) { return n == "STATION..Nurse_AppendNurseLogBook" && nth == 2; },
+         {orderLine("LB", "CBC", "Cbc", "350", "HEMA"), orderLine("XR", "XR001", "Chest pa")}, "Deadlock victim"},
+        {"the charging after the lines",
+         [](const QString &n, int) { return n == "STATION..sp_Nurse_Save_XRCharging"; },
+         {orderLine("XR", "XR001", "Chest pa")}, "Deadlock victim"},
+        {"a line another desktop ordered meanwhile", {},
+         {orderLine("XR", "XR001", "Chest pa"), orderLine("LB", "FBS", "Fasting blood sugar", "180", "CHEM")},
+         "Fasting blood sugar (FBS) was requested at"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingConnection rec(wardDb());
+        rec.failOn = c.failOn;
+        const int before = pending();
+        try {
+            orders::saveExamRequests(rec, input(), c.rows);
+            ADD_FAILURE() << "saved";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().startsWith(QLatin1String(c.error))) << e.description().toStdString();
+        } catch (const orders::ExamOrderedMeanwhile &e) {
+            EXPECT_TRUE(e.description().startsWith(QLatin1String(c.error))) << e.description().toStdString();
+        }
+        EXPECT_FALSE(wardDb().inTransaction());
+        EXPECT_EQ(pending(), before);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116'")), 0);
+    }
+}
+
+TEST_F(OrderSaveTest, OnlyLinesOrderedUnderTheStatBypassGetTheBypassNote)
+{
+    RecordingConnection rec(wardDb());
+    orders::OrderRow bypassed = orderLine("CT", "CT01", "Ct head", "5500.50");
+    bypassed.bypassSupervisor = QStringLiteral("CNURSE");
+    bypassed.bypassRemarks = QStringLiteral("Allowed ");
+    // A supervisor left over from an earlier bypass reaches nothing.
+    gSupervisorId = QStringLiteral("CNURSE");
+    orders::saveExamRequests(rec, input(), {orderLine("XR", "XR001", "Chest pa"), bypassed});
+    const auto notes = rec.of("Station..sp_Nurse_Append_tbBillAdjustInfo");
+    ASSERT_EQ(notes.size(), 1);
+    const db::Params &a = notes[0].args;
+    ASSERT_EQ(a.size(), 8);
+    EXPECT_EQ(a[2].text(), "CT01");
+    EXPECT_EQ(a[3].kind(), db::Param::Kind::Decimal);
+    EXPECT_EQ(a[3].decimal(), *db::Decimal::parse("5500.5"));
+    EXPECT_EQ(a[5].integer(), 1);
+    EXPECT_FALSE(a[6].text().isEmpty());
+    EXPECT_EQ(a[7].text(), "Allowed Note: By pass Cash Basis Condition For STAT Request.");
+    EXPECT_EQ(text(QStringLiteral("SELECT Remarks FROM BILLING..tbBillAdjustInfo WHERE IDNum = '261116' AND ItemID = 'CT01'")),
+              "Allowed Note: By pass Cash Basis Condition For STAT Request.");
+}
+
+TEST_F(OrderSaveTest, TwoDesktopsDrawDistinctRequestNumbersAndKeepTheirFormsApart)
+{
+    auto other = database().openAnother();
+    const orders::OrderSaveResult here = orders::saveExamRequests(wardDb(), input(), {orderLine("LB", "CBC", "Cbc", "350", "HEMA")});
+    orders::OrderSaveInput there = input();
+    there.admissionId = QStringLiteral("261101");
+    there.hospitalNumber = QStringLiteral("104211");
+    const orders::OrderSaveResult second =
+        orders::saveExamRequests(*other, there, {orderLine("LB", "CHOL", "Cholesterol", "200", "CHEM")});
+    ASSERT_EQ(here.requestNumbers.size(), 1);
+    ASSERT_EQ(second.requestNumbers.size(), 1);
+    EXPECT_NE(here.requestNumbers[0], second.requestNumbers[0]);
+}
+
+TEST_F(OrderSaveTest, HostileTextsAreStoredLiterally)
+{
+    const QStringList texts = {QStringLiteral("O'Brien's'; DROP TABLE x; --"), QStringLiteral("100% _sure_"),
+                               QStringLiteral("résumé – ñandú")};
+    QList<orders::OrderRow> rows;
+    const char *codes[] = {"XR001", "XR002", "5001"};
+    for (int i = 0; i < texts.size(); ++i) {
+        orders::OrderRow r = orderLine("XR", codes[i], "x");
+        r.remarks = texts[i];
+        r.reason = texts[i];
+        rows << r;
+    }
+    orders::OrderSaveInput in = input();
+    in.doctorName = texts[0];
+    orders::saveExamRequests(wardDb(), in, rows);
+    for (int i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(text(QStringLiteral("SELECT Remarks FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND "
+                                      "ItemID = ? AND ISNULL(RecordStatus, '') = ''"),
+                       {QString::fromLatin1(codes[i])}),
+                  texts[i]);
+        EXPECT_EQ(text(QStringLiteral("SELECT Reason FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND "
+                                      "ItemID = ? AND ISNULL(RecordStatus, '') = ''"),
+                       {QString::fromLatin1(codes[i])}),
+                  texts[i]);
+    }
+}
+
+TEST_F(OrderSaveTest, TheLaboratoryFormMarksStatWhenAnyRequestIsStatAndTakesTheLastSection)
+{
+    orders::OrderRow cbc = orderLine("LB", "CBC", "Cbc", "350", "HEMA");
+    orders::OrderRow k = orderLine("LB", "K", "Potassium", "250", "CHEM");
+    cbc.stat = QStringLiteral("Y");
+    orders::saveExamRequests(wardDb(), input(), {cbc, k});
+    orders::LabFormPatient p;
+    p.hospitalNumber = QStringLiteral("104226");
+    p.admissionId = QStringLiteral("261116");
+    p.accountNumber = QStringLiteral(" 104226 ");
+    const auto marking = orders::prepareLabRequestForm(wardDb(), p, QStringLiteral("SNURSE"), QStringLiteral("D005"),
+                                                       input().serverNow, orders::gLabRequestReferenceNo);
+    ASSERT_TRUE(marking.has_value());
+    EXPECT_EQ(marking->stat, "Y");
+    EXPECT_EQ(marking->section, "CHEM");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LABORATORY..tbLabRequestForm WHERE UserID = 'SNURSE' AND "
+                                    "AccountNum = '104226'")),
+              2);
+
+    // Another desktop's form of the same user is neither cleared nor mixed in.
+    wardDb().execute(QStringLiteral("INSERT INTO LABORATORY..tbLabRequestForm (Origin, ExamID, UserID, HostName) VALUES "
+                                    "('NS', 'FBS', 'SNURSE', 'OTHER-DESK')"));
+    orders::prepareLabRequestForm(wardDb(), p, QStringLiteral("SNURSE"), QStringLiteral("D005"), input().serverNow,
+                                  orders::gLabRequestReferenceNo);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LABORATORY..tbLabRequestForm WHERE HostName = 'OTHER-DESK'")), 1);
+
+    const QVariantList values = orders::labRequestFormParameters(p, QStringLiteral("LR-1"), QStringLiteral(" Y "),
+                                                                 QStringLiteral("1"), QStringLiteral("2"),
+                                                                 QStringLiteral("Ocampo"), QStringLiteral("SNURSE"),
+                                                                 QStringLiteral("CHEM"));
+    ASSERT_EQ(values.size(), 18);
+    EXPECT_EQ(values[9].toString(), "LR-1");
+    EXPECT_EQ(values[10].toString(), "");
+    EXPECT_EQ(values[11].toString(), "STAT");
+    EXPECT_EQ(values[12].toString(), "Transplant");
+    EXPECT_EQ(values[13].toString(), "Post-Dialysis");
+    EXPECT_EQ(values[15].toString(), "In-Patient");
+    EXPECT_EQ(values[17].toString(), "CHEM");
+    // An unknown code keeps the previous text.
+    EXPECT_EQ(orders::labRequestFormParameters(p, {}, "N", "7", "9", {}, {}, {})[12].toString(), "Transplant");
+    EXPECT_EQ(orders::labRequestFormParameters(p, {}, "N", "7", "9", {}, {}, {})[11].toString(), "ROUTINE");
+}
+
+// The log book as the pharmacy and central-supply request save calls it:
+// 23 values; the lines of one save share one transaction key, a later save
+// gets its own; a request is never written as processed.
+TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
+{
+    auto line23 = [](const char *revenue, const char *item, const char *when) {
+        return db::Params{"104226", "261116", "I", QString::fromLatin1(item), "24.5", "2", "", " ",
+                          QString::fromLatin1(when), QString::fromLatin1(revenue), "D005", " ", "SNURSE", "", "PARACETAMOL", "NWX", "Y", "G", "0", "0", "0",
+                          0, "Ocampo, Lourdes"};
+    };
+    db::Transaction tx(wardDb());
+    const QList<db::Params> calls = {line23("PH", "PH-1", "12/14/2026 08:00:00 AM"),
+                                     line23("CS", "CS-1", "12/14/2026 08:00:00 AM"),
+                                     line23("PH", "PH-2", "12/14/2026 09:30:00 AM")};
+    for (const db::Params &args : calls)
+        wardDb().callProcedure("STATION..Nurse_AppendNurseLogBook", args);
+    tx.commit();
+    auto key = [this](const char *item) {
+        return text("SELECT TransactionKey FROM STATION..tbNurseCommunicationFile WHERE ItemID = ?", {QString::fromLatin1(item)});
+    };
+    EXPECT_FALSE(key("PH-1").isEmpty());
+    EXPECT_EQ(key("PH-1"), key("CS-1"));
+    EXPECT_NE(key("PH-1"), key("PH-2"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE ItemID IN ('PH-1', 'CS-1', 'PH-2') "
+                     "AND RecordStatus IS NULL AND Amount = 24.5 AND Quantity = 2"),
+              3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID IN ('PH-1', 'CS-1', 'PH-2')"), 0);
+}
