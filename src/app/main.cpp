@@ -1,4 +1,5 @@
 #include "chart/ChartRecords.h"
+#include "assessments/Assessments.h"
 #include "charges/Charges.h"
 #include "discharge/Discharge.h"
 #include "orders/Orders.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     patients::registerWithShell();
     orders::registerWithShell();
     charges::registerWithShell();
+    assessments::registerWithShell();
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();
