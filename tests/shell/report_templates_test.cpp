@@ -18,6 +18,7 @@ const char *const kWardTemplates[] = {
     "Diet_List.Rpt",                     "CensusByStation_GUV.rpt",          "NurseDischargeReport.rpt",
     "PatientDischargeNoticeStatus.RPT",  "List_of_RequestOrders.Rpt",        "NurseLogs.RPT",
     "StatementOfAccountPatientsLedgerByDepartment.RPT", "Charge_Slip_New.RPT", "Charge_Slip_BlankForm.RPT",
+    "Assessment_Slip_BlankForm.rpt",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -138,6 +139,20 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          {},
          {QStringLiteral("CHARGE SLIP"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("REPRINTED COPY"),
           QStringLiteral("(SNURSE) S. NURSE")}},
+        {"Assessment_Slip_BlankForm.rpt",
+         {QStringLiteral("WX000500"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
+          QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),
+          QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("D001"),
+          QString(), QStringLiteral("S. NURSE"), QStringLiteral("(SNURSE) S. NURSE"), QStringLiteral("S. NURSE"),
+          QStringLiteral("ORIGINAL COPY"), QStringLiteral("FOR XR: left side")},
+         {},
+         [this] {
+             exec(QStringLiteral("INSERT INTO STATION..tbNWXAssessPrint (AssessNum, PrintLine, ItemID, Amount, Quantity, "
+                                 "RevenueID, Description) VALUES ('WX000500', 1, 'CHEST', 850, 1, 'XR', 'X-RAY'), "
+                                 "('WX000499', 1, 'FBS', 180, 1, 'LB', 'ANOTHER SLIP LINE')"));
+         },
+         {QStringLiteral("ASSESSMENT SLIP"), QStringLiteral("WX000500"), QStringLiteral("X-RAY"),
+          QStringLiteral("ORIGINAL COPY"), QStringLiteral("FOR XR: left side")}},
         {"StatementOfAccountPatientsLedgerByDepartment.RPT",
          {QStringLiteral("261101"), address, QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("12 Mabini St."),
           QStringLiteral("104211"), QStringLiteral("PERSONAL"), QStringLiteral("104211"), QStringLiteral("12/01/2026"),
