@@ -2,6 +2,11 @@
 
 #include "../charges/ChargesFixture.h"
 #include "assessments/AssessmentCore.h"
+#include "platform/app/Folders.h"
+#include "shell/Reports.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace testsupport {
 
@@ -9,6 +14,14 @@ namespace testsupport {
 // 261113) with the assessment grid's helpers.
 class AssessmentsTest : public ChargesTest {
 protected:
+    void SetUp() override
+    {
+        ChargesTest::SetUp();
+        // The slips are read from the source tree's reports/.
+        app::setApplicationFolder(
+            QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+        ReleaseReport();
+    }
     // A grid of the window's width with the given lines: department, code,
     // quantity, unit price, amount.
     static ui::MemoryTable grid(const QList<QStringList> &lines, int cols = assessments::kCashColumns)
