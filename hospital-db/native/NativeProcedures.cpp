@@ -8,6 +8,7 @@ void registerSendDcrNotice(db::ProcedureCatalog &catalog);
 void registerRevokeHBPS(db::ProcedureCatalog &catalog);
 void registerAppendNurseLogBook(db::ProcedureCatalog &catalog);
 void registerGetRequestByRevenueID(db::ProcedureCatalog &catalog);
+void registerClinicalAssessmentStatus(db::ProcedureCatalog &catalog);
 
 void registerNativeProcedures(db::ProcedureCatalog &catalog)
 {
@@ -17,6 +18,7 @@ void registerNativeProcedures(db::ProcedureCatalog &catalog)
     registerRevokeHBPS(catalog);
     registerAppendNurseLogBook(catalog);
     registerGetRequestByRevenueID(catalog);
+    registerClinicalAssessmentStatus(catalog);
 }
 
 } // namespace hospitaldb

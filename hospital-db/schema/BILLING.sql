@@ -41,9 +41,21 @@ CREATE TABLE BILLING..tbCashAssessment (
     Amount money,
     TransDate datetime,
     RecordStatus varchar(1),
-    Status varchar(10)
+    HospNum varchar(20),
+    PatientName varchar(100),
+    UserID varchar(20),
+    RequestDocID varchar(20),
+    RequestDocName varchar(100),
+    Remarks varchar(1000),
+    SpecimenID varchar(20),
+    -- NULL or '' while open, 'Given' once the cashier processed it, 'REVOKED'.
+    Status varchar(10),
+    RevokedBy varchar(20),
+    RevokeReason varchar(500),
+    RevokeDate datetime
 );
 CREATE INDEX ix_refnum ON BILLING..tbCashAssessment (Refnum);
+CREATE INDEX ix_cashassess_idnum ON BILLING..tbCashAssessment (IDNum, TransDate);
 
 -- The rate type of an out-patient or emergency-room visit, which prices its
 -- doctors' fees.

@@ -1,4 +1,5 @@
 #include "chart/ChartRecords.h"
+#include "assessments/Assessments.h"
 #include "charges/Charges.h"
 #include "discharge/Discharge.h"
 #include "orders/Orders.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     receivables::registerWithShell();
     supplies::registerWithShell();
     returns::registerWithShell();
+    assessments::registerWithShell();
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();

@@ -26,6 +26,7 @@ const char *const kWardTemplates[] = {
     "RenalArtery.rpt", "Transcranial.rpt", "ResultECG.rpt", "VenousUpper.rpt", "VenousLower.rpt",
     "StatementOfAccountPatientsLedgerByDepartment.RPT", "Charge_Slip_New.RPT", "Charge_Slip_BlankForm.RPT",
     "CMSlip.rpt",
+    "Assessment_Slip_BlankForm.rpt",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -169,6 +170,20 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
           QStringLiteral("78 Y")},
          {}, {},
          {QStringLiteral("VITAL SIGNS"), QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("130/90")}},
+        {"Assessment_Slip_BlankForm.rpt",
+         {QStringLiteral("WX000500"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
+          QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),
+          QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("12/14/2026 09:30:00 AM"), QStringLiteral("D001"),
+          QString(), QStringLiteral("S. NURSE"), QStringLiteral("(SNURSE) S. NURSE"), QStringLiteral("S. NURSE"),
+          QStringLiteral("ORIGINAL COPY"), QStringLiteral("FOR XR: left side")},
+         {},
+         [this] {
+             exec(QStringLiteral("INSERT INTO STATION..tbNWXAssessPrint (AssessNum, PrintLine, ItemID, Amount, Quantity, "
+                                 "RevenueID, Description) VALUES ('WX000500', 1, 'CHEST', 850, 1, 'XR', 'X-RAY'), "
+                                 "('WX000499', 1, 'FBS', 180, 1, 'LB', 'ANOTHER SLIP LINE')"));
+         },
+         {QStringLiteral("ASSESSMENT SLIP"), QStringLiteral("WX000500"), QStringLiteral("X-RAY"),
+          QStringLiteral("ORIGINAL COPY"), QStringLiteral("FOR XR: left side")}},
         {"StatementOfAccountPatientsLedgerByDepartment.RPT",
          {QStringLiteral("261101"), address, QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("12 Mabini St."),
           QStringLiteral("104211"), QStringLiteral("PERSONAL"), QStringLiteral("104211"), QStringLiteral("12/01/2026"),

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "assessments/AssessmentCore.h"
+
+#include <optional>
+
+class QWidget;
+
+// The steps of an assessment window around the core: the save after the
+// window's own checks, the slip, reprint and revocation of a list row.
+namespace assessments {
+
+// Writes the grid's complete lines (the sign-in and requesting doctor are
+// done; header.userId is the signed-in user), then stages and shows the slip
+// when slips are printed. Refusals and failures show their box and answer no
+// value: no counter row ("No chargeslip sequence number set for NWX."), no
+// complete line (`blankMessage`), a failing write (the common error box;
+// nothing stays written, the lines stay in the grid).
+std::optional<SavedAssessment> saveAssessment(const ui::CellTable &grid, Kind kind, const AssessmentHeader &header,
+                                              const charges::ChargeContext &context, const QString &blankMessage,
+                                              const QString &slipRemarks = {}, bool modalViewer = false);
+
+// Reprint of a list row (its number, date-time text and status): refused
+// for a revoked assessment, asks the sign-in, stages and shows the slip as
+// "REPRINTED COPY". False when nothing was shown.
+bool reprintAssessment(const charges::ChargeContext &context, const QString &number, const QString &dateText,
+                       const QString &status, QWidget *parent = nullptr, const QString &remarks = {});
+
+// Revocation of a list row: refused for a processed or revoked assessment,
+// then the cancellation sign-in (with its reason) and right 22. True when
+// the revoke procedure ran.
+bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status,
+                      QWidget *parent = nullptr);
+
+} // namespace assessments

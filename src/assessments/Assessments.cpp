@@ -1,0 +1,9 @@
+#include "assessments/Assessments.h"
+
+namespace assessments {
+
+void registerWithShell()
+{
+}
+
+} // namespace assessments
