@@ -652,6 +652,10 @@ bool mdiOrMenu::startUp()
     gCodeSearch->Initialize_Classes();
     gCodeSearch->InitConnection(conn);
     gCodeSearch->setProperty(QStringLiteral("CompanyName"), gHospitalName);
+    // The nursing-activity components read over the shared connection too;
+    // without it the chart's request and result lists could not load.
+    for (auto *g : {&gActivityRequests, &gActivityResults, &gConfinementResults, &gConfinement})
+        (*g)->InitConnection(conn);
 
     // 21. The hand-over chain stops silently at the first refusal.
     const bool chained = gPatientSearch->InitConnection(conn, gMtsServerName) && gDrug->InitConnect(conn)
