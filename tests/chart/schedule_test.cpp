@@ -23,6 +23,9 @@ public:
 
     void open(const char *admission = "261101", const char *hosp = "104211")
     {
+        // The requests these tests count are their own: the ward's seeded
+        // requests (other patients' notices) are cleared first.
+        wardDb().execute(QStringLiteral("DELETE FROM SCHEDULE..tbORScheduleRequest"));
         chart = chartOf(hosp, admission);
         showTab(chart, 7);
         page = chart->findChild<chartrecords::ScheduleOperationPage *>();
@@ -83,8 +86,6 @@ TEST_F(ScheduleOperation, ShowsTodaysRoomsBookingsAndDetails)
 // A request carries the eleven values; the entry is emptied after it.
 TEST_F(ScheduleOperation, SavesARequestWithItsElevenValues)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     open();
     fillRequest();
     EXPECT_EQ(edit("txtSurgeon_0")->text(), QStringLiteral("D003"));
@@ -154,8 +155,6 @@ TEST_F(ScheduleOperation, TheStartingTimeMustBeLaterThanTheServers)
 // surgeon alone suffices.
 TEST_F(ScheduleOperation, IncompleteOrUnknownDataSendsNothing)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     open();
     setStart(QStringLiteral("11:00:00 AM"));
     click(0);
@@ -187,8 +186,6 @@ TEST_F(ScheduleOperation, IncompleteOrUnknownDataSendsNothing)
 // The operating room's clearance stops Save and the list, not the exits.
 TEST_F(ScheduleOperation, TheClearanceGuardsSaveAndTheListOnly)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     open("261106", "104216");
     fillRequest();
     setStart(QStringLiteral("11:00:00 AM"));
@@ -210,7 +207,8 @@ TEST_F(ScheduleOperation, TheClearanceGuardsSaveAndTheListOnly)
     PatientsTest::closeWindows();
     open();
     click(3);
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("List of Requests Entered is not available yet in this version.")});
+    EXPECT_EQ(boxes.texts(), QStringList{patients::chartFunctionName(QStringLiteral("frmScheduleRequestStatus"))
+                                         + QStringLiteral(" is not available yet in this version.")});
 }
 
 // Only days of the server's month (and year) are shown.
