@@ -669,6 +669,11 @@ bool mdiOrMenu::startUp()
             gDrugList->setProperty(QStringLiteral("DrugsORCSR"), false);
         }
     }
+    // The item pick list reads over the shared connection whatever the
+    // by-generic switch says; without it every pick list of the charge,
+    // receivable and supply windows answers with a connection error.
+    if (!gDrugList->connection())
+        gDrugList->InitConnection(conn);
 
     // 22-23.
     gSession->getKelvorclasses().UseClasses = true;

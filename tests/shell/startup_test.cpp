@@ -120,6 +120,11 @@ TEST_F(StartUpTest, SignsInAndFillsTheCaptionStatusBarAndGlobals)
     EXPECT_TRUE(gSession->getKelvorclasses().UseClasses);
     // Every component got the connection.
     EXPECT_EQ(gChargeSlipList->connection(), &gSession->sqlConnection());
+    // The item pick list and the nursing-activity lists read over it too,
+    // whatever the by-generic switch says.
+    EXPECT_EQ(gDrugList->connection(), &gSession->sqlConnection());
+    EXPECT_EQ(gActivityRequests->connection(), &gSession->sqlConnection());
+    EXPECT_EQ(gConfinement->connection(), &gSession->sqlConnection());
     EXPECT_FALSE(gDrugList->property(QStringLiteral("DrugsORCSR")).toBool());
     EXPECT_TRUE(gDrugList->hasProperty(QStringLiteral("DrugsORCSR")));
     EXPECT_EQ(gCodeSearch->property(QStringLiteral("CompanyName")).toString(), gHospitalName);
