@@ -28,3 +28,12 @@ INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint)
 
 INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, DcrDate, BillingDate, Age, RoomID, StationID, Doctor1, Doctor2, Doctor3, LateCharges, IsReceivableUpdate) VALUES
 ('261206B', '104306', '104306', '2026-12-09 20:00:00', '2026-12-10 02:00:00', NULL, '38 Y', 'ER', 'NWX', 'D001', NULL, 'D002', 1, 1);
+
+-- Services of the laboratory, x-ray and ultrasound sections that a late
+-- charge can name (the receivable window lists those departments too).
+INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSectionID, IsOpenCLose,
+    RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, Status) VALUES
+('LB-CBC', 'COMPLETE BLOOD COUNT', 'LB', '0', 420, 420, 450, 480, 500, 380, 520, 400, 'A'),
+('LB-FBS', 'FASTING BLOOD SUGAR', 'LB', '0', 150, 150, 165, 180, 190, 130, 200, 140, 'A'),
+('XR-CXR', 'CHEST PA', 'XR', '0', 450, 450, 480, 520, 550, 400, 580, 430, 'A'),
+('US-WAB', 'WHOLE ABDOMEN ULTRASOUND', 'US', '0', 1800, 1800, 1900, 2000, 2100, 1600, 2200, 1700, 'A');
