@@ -45,8 +45,8 @@ INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDST
 INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
     StationID, RequestDate, RequestBy, StatFlag, Remarks, Reason, SpecimenID, RecordStatus, RevokeBy, RevokeDate,
     ProcessBy, ProcessDate) VALUES
-('LB-000101', '261101', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'NWX', '2026-12-13 07:30:00', 'SNURSE', 'N', '', '', 'S01', NULL, NULL, NULL, NULL, NULL),
-('LB-000102', '261101', 'LB', 'LIPID', 'LIPID PROFILE', 1, 650, 'NWX', '2026-12-13 07:30:00', 'SNURSE', 'N', 'FASTING', '', '0', '', NULL, NULL, NULL, NULL),
+('LB-000101', '261102', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'NWX', '2026-12-13 07:30:00', 'SNURSE', 'N', '', '', 'S01', NULL, NULL, NULL, NULL, NULL),
+('LB-000102', '261102', 'LB', 'LIPID', 'LIPID PROFILE', 1, 650, 'NWX', '2026-12-13 07:30:00', 'SNURSE', 'N', 'FASTING', '', '0', '', NULL, NULL, NULL, NULL),
 ('XR-000103', '261101', 'XR', 'XR001', 'CHEST PA', 1, 450, 'NWX', '2026-12-12 09:00:00', 'SNURSE', 'N', '', 'R/O PNEUMONIA', '0', 'X', NULL, NULL, 'XRAY01', '2026-12-12 10:15:00'),
 ('LB-000104', '261102', 'LB', 'FBS', 'FASTING BLOOD SUGAR', 1, 180, 'NWX', '2026-12-12 06:00:00', 'SNURSE', 'N', '', '', 'S02', 'R', 'CNURSE', '2026-12-12 06:20:00', NULL, NULL),
 ('PH-000105', '261103', 'PH', 'PARA500', 'PARACETAMOL 500MG TABLET', 10, 25, 'NWX', '2026-12-13 20:00:00', 'SNURSE', 'N', '', '', NULL, '', NULL, NULL, NULL, NULL);
