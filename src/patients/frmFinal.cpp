@@ -104,6 +104,8 @@ frmFinal::frmFinal(QWidget *parent)
     // The chart sees every key before its controls.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+    // The chart itself holds the focus right after a list link opened it.
+    installEventFilter(this);
 
     // The window's load.
     LoadSettings();

@@ -1,3 +1,4 @@
+#include <QTest>
 #include "PatientsFixture.h"
 
 #include "patients/Patients.h"
@@ -131,7 +132,12 @@ TEST_F(InTheMainWindow, EveryLinkOfTheListEndsWithTheChartInFront)
         runFirstTick(*chart);
         ASSERT_TRUE(main->mdiArea()->activeSubWindow());
         EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), chart);
-        EXPECT_TRUE(chart->isAncestorOf(chart->window()->focusWidget()) || chart->window()->focusWidget() == chart);
+        QWidget *focused = chart->window()->focusWidget();
+        EXPECT_TRUE(chart->isAncestorOf(focused) || focused == chart);
+        // The chart's function keys work at once, wherever the focus landed.
+        chart->timer(QStringLiteral("Timer1"))->stop();
+        QTest::keyClick(focused ? focused : chart, Qt::Key_F5);
+        EXPECT_TRUE(chart->timer(QStringLiteral("Timer1"))->isActive());
     }
 }
 
