@@ -627,7 +627,7 @@ TEST_F(CaseRateOrderTest, TheChartOpensItWithTheSettingOnAndAForwardedSheetClose
     patients::setChartOpener("ValidateICDCode", nullptr);
     patients::gCdf = patients::CdfHooks();
 
-    auto w = openOrder("104226", "261116");
+    auto w = openOrder("104234", "261124");
     w->show();
     EXPECT_TRUE(w->watch().tick());
     ASSERT_EQ(boxes.count(), 1);

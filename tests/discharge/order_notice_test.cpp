@@ -173,7 +173,7 @@ TEST_F(DischargeNoticeDb, ASendStoresOneRowAndASecondReplacesIt)
 TEST_F(DischargeNoticeDb, BillingsStatesRefuseSendAndRevoke)
 {
     using discharge::DischargeNotice;
-    for (const char *admission : {"261131", "261116", "261117"}) {
+    for (const char *admission : {"261131", "261124", "261117"}) {
         const QString before = noticeState(admission);
         EXPECT_THROW(DischargeNotice::send(wardDb(), values(admission)), db::DbError) << admission;
         EXPECT_THROW(DischargeNotice::revoke(wardDb(), admission, "SNURSE", "x"), db::DbError) << admission;

@@ -309,7 +309,7 @@ TEST_F(PlainOrderTest, ProcessedAndForwardedNotices)
     p.reset();
     PatientsTest::closeWindows();
 
-    auto y = openOrder("104226", "261116");
+    auto y = openOrder("104234", "261124");
     EXPECT_TRUE(y->isVisible());
     EXPECT_TRUE(y->watch().tick());
     ASSERT_EQ(boxes.count(), 1);
