@@ -724,3 +724,38 @@ TEST_F(CaseRateOrderTest, TheIcdEditorLiesOverTheClickedCellAndTypesCapitals)
     EXPECT_TRUE(editor->isHidden());
     EXPECT_TRUE(g.isEnabled());
 }
+
+// An amount typed key by key into a case-rate doctor's line arrives whole,
+// grouped as it grows, in every doctor grid.
+TEST_F(CaseRateOrderTest, AnAmountTypedKeyByKeyArrivesWhole)
+{
+    freshOrderOf261101();
+    auto w = openOrder("104211", "261101");
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    struct Case {
+        frmHBPSCaseRate::GridKind kind;
+        const char *editor;
+    };
+    for (const Case &c : {Case{frmHBPSCaseRate::OtherDoctors, "txtEntry"}, Case{frmHBPSCaseRate::CaseRate1, "txtCase1Dr"}}) {
+        SCOPED_TRACE(c.editor);
+        ui::FlexGrid &g = w->doctorGrid(c.kind);
+        if (g.textMatrix(1, 1).trimmed().isEmpty()) {
+            w->clickDoctorCell(c.kind, 1, 0);
+            ctl<QLineEdit>(*w, c.editor)->setText("D001");
+            w->commitDoctorEntry();
+        }
+        // A real click on the amount cell, then keys to whatever has the focus.
+        const QRect cell = g.visualRect(g.model()->index(0, 2));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+        auto *editor = ctl<QLineEdit>(*w, c.editor);
+        ASSERT_FALSE(editor->isHidden());
+        editor->selectAll();
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClicks(focused, "4000");
+        EXPECT_EQ(g.textMatrix(1, 2), "4,000");
+        EXPECT_EQ(focused, editor);
+    }
+}
