@@ -98,29 +98,32 @@ INSERT INTO STATION..tbNurseAdmPackageItem (PackageID, SortOrder, ItemID, Revenu
 UPDATE PATIENT_DATA..tbPatient2 SET AdmissiontypeID = '9' WHERE IDNum = '261116';
 
 -- Earlier slips of 261110: a supply, a service with its reversal, an oxygen
--- tank still open with its computed consumption ("AUTO").
+-- tank still open with its computed consumption ("AUTO"). At fixed times
+-- before the charges' morning of the 14th (9:30 AM), not counted back from
+-- the moment the database is built: a tank opened after the closing time the
+-- nurse is given would charge no consumption.
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
     DosageID, RoomID, RevenueID, TransType, PatientType, PackageID) VALUES
-('C099990A', 'CSR', 'GAUZE44', 4, DATEADD(hour, -50, GETDATE()), '261110', '104220', 60, 'SNURSE', '', '310', 'CS', '', 'I', '');
+('C099990A', 'CSR', 'GAUZE44', 4, '2026-12-12 07:30:00', '261110', '104220', 60, 'SNURSE', '', '310', 'CS', '', 'I', '');
 INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID,
     Description, PatientType, ChargeType, RoomID, StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID,
     LocationID, DosageID, EntryMode, SupervisorID, Remarks) VALUES
-('104220', '261110', 'GAUZE44', 60, 4, DATEADD(hour, -50, GETDATE()), 'CS', 'X', 'SNURSE', 'GAUZE PAD 4X4 STERILE', 'I', 'D', '310', 'NWX', '', 'C099990A', 'AR-CS-NWX', '', '', 'CSR', '', '', '', ''),
-('104220', '261110', 'NWX-NEB', 200, 1, DATEADD(hour, -50, GETDATE()), 'NWX', 'X', 'SNURSE', 'NEBULIZATION', 'I', 'D', '310', 'NWX', '', 'C099990A', 'AR-NWX', '', '', '', '', '', '', ''),
-('104220', '261110', 'NWX-NEB', -200, -1, DATEADD(hour, -49, GETDATE()), 'NWX', 'X', 'CNURSE', 'NEBULIZATION', 'I', 'C', '310', 'NWX', '', 'C099990A', 'AR-NWX-R', '', '', '', '', '', 'CNURSE', 'Allowed'),
-('104220', '261110', 'OX-TANK-01', 1200, 1, DATEADD(hour, -30, GETDATE()), 'OX', 'X', 'SNURSE', 'OXYGEN TANK (PER TANK)', 'I', 'D', '310', 'NWX', '', 'C099991A', 'AR-OX', '', '', '', '', '', '', ''),
-('104220', '261110', 'OX-TANK-01', 0, 0, DATEADD(hour, -6, GETDATE()), 'OX', 'X', 'AUTO', 'OXYGEN TANK (PER TANK) (CONSUMPTION)', 'I', 'D', '310', 'NWX', '', 'C099991A', '', '', '', '', '', 'AUTO', '', '');
+('104220', '261110', 'GAUZE44', 60, 4, '2026-12-12 07:30:00', 'CS', 'X', 'SNURSE', 'GAUZE PAD 4X4 STERILE', 'I', 'D', '310', 'NWX', '', 'C099990A', 'AR-CS-NWX', '', '', 'CSR', '', '', '', ''),
+('104220', '261110', 'NWX-NEB', 200, 1, '2026-12-12 07:30:00', 'NWX', 'X', 'SNURSE', 'NEBULIZATION', 'I', 'D', '310', 'NWX', '', 'C099990A', 'AR-NWX', '', '', '', '', '', '', ''),
+('104220', '261110', 'NWX-NEB', -200, -1, '2026-12-12 08:30:00', 'NWX', 'X', 'CNURSE', 'NEBULIZATION', 'I', 'C', '310', 'NWX', '', 'C099990A', 'AR-NWX-R', '', '', '', '', '', 'CNURSE', 'Allowed'),
+('104220', '261110', 'OX-TANK-01', 1200, 1, '2026-12-13 03:30:00', 'OX', 'X', 'SNURSE', 'OXYGEN TANK (PER TANK)', 'I', 'D', '310', 'NWX', '', 'C099991A', 'AR-OX', '', '', '', '', '', '', ''),
+('104220', '261110', 'OX-TANK-01', 0, 0, '2026-12-14 03:30:00', 'OX', 'X', 'AUTO', 'OXYGEN TANK (PER TANK) (CONSUMPTION)', 'I', 'D', '310', 'NWX', '', 'C099991A', '', '', '', '', '', 'AUTO', '', '');
 INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID) VALUES
-('C099990A', '261110', 'CS', 'GAUZE44', 4, 60, DATEADD(hour, -50, GETDATE()), 'SNURSE'),
-('C099990A', '261110', 'NWX', 'NWX-NEB', 1, 200, DATEADD(hour, -50, GETDATE()), 'SNURSE'),
-('C099990A', '261110', 'NWX', 'NWX-NEB', -1, -200, DATEADD(hour, -49, GETDATE()), 'CNURSE'),
-('C099991A', '261110', 'OX', 'OX-TANK-01', 1, 1200, DATEADD(hour, -30, GETDATE()), 'SNURSE');
+('C099990A', '261110', 'CS', 'GAUZE44', 4, 60, '2026-12-12 07:30:00', 'SNURSE'),
+('C099990A', '261110', 'NWX', 'NWX-NEB', 1, 200, '2026-12-12 07:30:00', 'SNURSE'),
+('C099990A', '261110', 'NWX', 'NWX-NEB', -1, -200, '2026-12-12 08:30:00', 'CNURSE'),
+('C099991A', '261110', 'OX', 'OX-TANK-01', 1, 1200, '2026-12-13 03:30:00', 'SNURSE');
 INSERT INTO STATION..tbOpenCloseTank (StationID, HospNum, IDNum, ItemID, RefNum, Status, OpeningTime, OpenBy, Quantity, Amount) VALUES
-('NWX', '104220', '261110', 'OX-TANK-01', 'C099991A', 1, DATEADD(hour, -30, GETDATE()), 'SNURSE', 1, 1200);
+('NWX', '104220', '261110', 'OX-TANK-01', 'C099991A', 1, '2026-12-13 03:30:00', 'SNURSE', 1, 1200);
 
 -- Pressure readings: tank 100 goes on from 1500 (it began at 1800);
 -- tank 200 is used up.
 INSERT INTO INVENTORY..tbCSROxygen (ItemID, TankNum, TransDate, InitialR, LastR, IDNum, RefNum, Quantity, Amount, UserID, StationID) VALUES
-('OX-PSI', '100', DATEADD(hour, -40, GETDATE()), 2000, 1800, '261110', 'C099980A', 200, 400, 'SNURSE', 'NWX'),
-('OX-PSI', '100', DATEADD(hour, -20, GETDATE()), 1800, 1500, '261110', 'C099981A', 300, 600, 'SNURSE', 'NWX'),
-('OX-PSI', '200', DATEADD(hour, -10, GETDATE()), 500, 0, '261110', 'C099982A', 500, 1000, 'SNURSE', 'NWX');
+('OX-PSI', '100', '2026-12-12 17:30:00', 2000, 1800, '261110', 'C099980A', 200, 400, 'SNURSE', 'NWX'),
+('OX-PSI', '100', '2026-12-13 13:30:00', 1800, 1500, '261110', 'C099981A', 300, 600, 'SNURSE', 'NWX'),
+('OX-PSI', '200', '2026-12-13 23:30:00', 500, 0, '261110', 'C099982A', 500, 1000, 'SNURSE', 'NWX');

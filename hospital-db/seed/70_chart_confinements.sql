@@ -1,6 +1,6 @@
 -- The medicines and the x-ray and ultrasound results of 104211's past
--- confinement 260901, and an x-ray of the present admission 261101, for the
--- clinical summary.
+-- confinement 260901, for the clinical summary. The present admission 261101
+-- has the results the radiology seed gives it.
 INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID, Description, PatientType, ChargeType, RoomID, StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID) VALUES
 ('104211', '260901', 'PH-AMLO10', 90, 6, '2026-09-03 16:00:00', 'PH', 'X', 'SNURSE', 'AMLODIPINE 10 MG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090201', 'AR-PH', 'SANTIAGO, EMILIO R.', ''),
 ('104211', '260901', 'PH-CLON75', 40, 4, '2026-09-03 15:00:00', 'PH', 'X', 'SNURSE', 'CLONIDINE 75 MCG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090202', 'AR-PH', 'SANTIAGO, EMILIO R.', ''),
@@ -8,9 +8,7 @@ INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, T
 
 INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ItemCode, ExamName, RequestDate, ResultDate, DrLastName, DrFirstName, DrMiddleName, Interpretation) VALUES
 ('CS-XR-0901', '260901', 'XR001', 'CHEST PA', '2026-09-03 15:30:00', '2026-09-03 17:10:00', 'Velasco', 'Corazon', 'Mendoza',
- '{\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Heart is not enlarged.\par No active infiltrates.\par}'),
-('CS-XR-1201', '261101', 'XR001', 'CHEST PA', '2026-12-12 09:00:00', '2026-12-12 10:15:00', 'Velasco', 'Corazon', 'Mendoza',
- '{\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Right lower lobe pneumonia.\par}');
+ '{\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Heart is not enlarged.\par No active infiltrates.\par}');
 
 INSERT INTO RADIOLOGY..tbUlResult (Requestnum, IDNum, ItemCode, ExamName, RequestDate, ResultDate, DrLastName, DrFirstName, DrMiddleName, Interpretation) VALUES
 ('CS-UL-0901', '260901', 'UL010', 'KUB ULTRASOUND', '2026-09-04 08:00:00', '2026-09-04 11:00:00', 'Velasco', 'Corazon', 'Mendoza',

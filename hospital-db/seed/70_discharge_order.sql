@@ -1,5 +1,5 @@
 -- The discharge order: notices in every state, histories with a final
--- diagnosis, an unpaid intensive-care assessment, an open oxygen tank, the
+-- diagnosis, an unpaid intensive-care assessment, a closed oxygen tank, the
 -- insurance's case rates of the ward's diagnoses, and the CDF of the ward's
 -- dialysis patient.
 
@@ -49,10 +49,10 @@ INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantit
 ('400101', '261103', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-13 10:00:00', 'A', NULL),
 ('400102', '261101', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-02 10:00:00', 'A', 'Given');
 
--- An oxygen tank still open at 261110's bedside.
+-- The oxygen tank still open at 261110's bedside is the one its charges
+-- opened (slip C099991A); 261101's tank was closed long ago.
 INSERT INTO STATION..tbOpenCloseTank (StationID, HospNum, IDNum, ItemID, RefNum, Status, OpeningTime, OpenBy,
     ClosingTime, CloseBy, Quantity, Amount) VALUES
-('NWX', '104220', '261110', 'OX-TANK-01', '100150', 1, '2026-12-13 22:00:00', 'SNURSE', NULL, NULL, 1, 850),
 ('NWX', '104211', '261101', 'OX-TANK-01', '100151', 0, '2026-12-02 08:00:00', 'SNURSE', '2026-12-03 08:00:00', 'SNURSE', 1, 850);
 
 -- The hospital's ICD catalogue (the ward's diagnoses).

@@ -24,10 +24,14 @@ INSERT INTO PATIENT_DATA..tbAdmDisposition (DispositionID, Disposition, Status) 
 
 UPDATE STATION..tbNursing_Settings SET isAllowShowNewResult = 0;
 
--- The ready patients: 261131 has stayed 30 hours, 261132 only 10; both are
--- PhilHealth members. 261103 is a non-member (no discharge notice yet).
-UPDATE PATIENT_DATA..tbPatient SET AdmDate = DATEADD(hour, -30, GETDATE()) WHERE IDNum = '261131';
-UPDATE PATIENT_DATA..tbPatient SET AdmDate = DATEADD(hour, -10, GETDATE()) WHERE IDNum = '261132';
+-- The ready patients, both PhilHealth members admitted on the 13th: by the
+-- morning of the 14th 261131 has stayed over 24 hours (since 2 AM), 261132
+-- (since 9:05 PM) not yet. Fixed times, not ones counted back from the
+-- moment the database is built, so that the day's census and the stays do
+-- not change with the day the demo is made. 261103 is a non-member (no
+-- discharge notice yet).
+UPDATE PATIENT_DATA..tbPatient SET AdmDate = '2026-12-13 02:00:00', StationAcknowledged = '2026-12-13 02:25:00'
+ WHERE IDNum = '261131';
 INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational, PHICMember) VALUES
 ('261131', 0, NULL, 1),
 ('261132', 0, NULL, 1);

@@ -2,13 +2,11 @@
 -- and doctors' fees, posted operations, the admissions' further doctors and
 -- the billing checklist.
 
--- 261101's further doctors: Dr. Santos third, and Dr. Santiago again in slot 6
--- (already the first attending doctor).
+-- 261101's further doctors: Dr. Santos third, and Dr. Santiago again in slot 7
+-- (already the first attending doctor). Slot 6 is the chart records' (Dr.
+-- Santos once more).
 UPDATE PATIENT_DATA..tbPatient SET AttendingDr3 = 'D004' WHERE IDNum = '261101';
--- The chart records' seed may hold slot 6 already.
-INSERT INTO PATIENT_DATA..tbPatientDoctors (IDNum, Slot, DoctorID)
-SELECT '261101', 6, 'D001'
-WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatientDoctors WHERE IDNum = '261101' AND Slot = 6);
+INSERT INTO PATIENT_DATA..tbPatientDoctors (IDNum, Slot, DoctorID) VALUES ('261101', 7, 'D001');
 
 -- Operations posted to the appendicitis and the dialysis patients.
 INSERT INTO STATION..tbNursePostedProcedure (IdNum, RVSCode, Description, RUV, OperationDate, HospitalFee,

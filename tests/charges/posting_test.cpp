@@ -366,8 +366,6 @@ TEST_F(RevocationTest, RevokingTheTankLineClosesItsTank)
 
 TEST_F(PostingTest, CloseTankChargesTheConsumptionAndClosesAtServerTime)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     ChargeContext withTank = contextFor("261110", "104220", "310");
     // Not the tank item.
     EXPECT_FALSE(closeTank(withTank, "NWX", "NWX-NEB", "C099990A", nullptr));

@@ -134,10 +134,12 @@ TEST_F(ClinicalSummary, ViewingAPastConfinementMovesNeitherTheComponentNorTheCha
 // results.
 TEST_F(ClinicalSummary, TheDocumentsRunsCarryTheirFormats)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     open("261104", "104214");
-    wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE IDNum = '261104'"));
+    // The stay is made one without medicines or radiology results, whatever
+    // the demo data give it.
+    for (const char *table : {"STATION..tbNurseLogBook", "RADIOLOGY..tbXRResult", "RADIOLOGY..tbUlResult",
+                              "RADIOLOGY..tbCTResult"})
+        wardDb().execute(QStringLiteral("DELETE FROM %1 WHERE IDNum = '261104'").arg(QLatin1String(table)));
     gHospitalName = QStringLiteral("NEXWALD MED");  // 11 characters
     gHospitalAddress = QStringLiteral("1 Main Road");
     grid()->setRow(1);

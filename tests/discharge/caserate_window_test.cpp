@@ -138,8 +138,6 @@ TEST(CaseRateFigures, TotalsMinimumsAndAmounts)
 
 TEST_F(CaseRateOrderTest, ANewOrderTakesTheAdmissionsDoctorsAndTheChecklist)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     freshOrderOf261101();
     auto w = openOrder("104211", "261101");
     EXPECT_FALSE(ctl<QWidget>(*w, "frmGridPF")->isHidden());
@@ -147,9 +145,10 @@ TEST_F(CaseRateOrderTest, ANewOrderTakesTheAdmissionsDoctorsAndTheChecklist)
     EXPECT_FALSE(ctl<QWidget>(*w, "Frame6")->isHidden());
     EXPECT_TRUE(ctl<QWidget>(*w, "Frame3")->isHidden());
     // The first attending doctor, also the admitting one, stands in the
-    // first case rate only; the additional doctor D001 is dropped.
+    // first case rate only; the additional doctor D001 is dropped, and so is
+    // D004 listed a second time. D003 is the fifth attending doctor.
     EXPECT_EQ(column(w->doctorGrid(frmHBPSCaseRate::CaseRate1), 0), QStringList{"D001"});
-    EXPECT_EQ(column(w->doctorGrid(frmHBPSCaseRate::OtherDoctors), 0), (QStringList{"D002", "D004"}));
+    EXPECT_EQ(column(w->doctorGrid(frmHBPSCaseRate::OtherDoctors), 0), (QStringList{"D002", "D003", "D004"}));
     EXPECT_EQ(w->doctorGrid(frmHBPSCaseRate::CaseRate1).cellForeColor(1, 1), ui::vbColor(0xFF0000));
     EXPECT_EQ(ctl<QLabel>(*w, "lblCase1")->text(), "Attending Doctor:");
     EXPECT_EQ(w->diagnosisGrid().rows(), 10);

@@ -153,8 +153,6 @@ TEST_F(ChartResultsTest, HiddenTabsStayHiddenAndLoadWhenChosen)
 // button that only a click on a filled row enables.
 TEST_F(ChartResultsTest, RadiologyListsShowTheChosenResult)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     frmFinal *chart = openResults(QStringLiteral("104211"), QStringLiteral("261101"));
     results::ChartResults &p = pages(*chart);
     struct Case {

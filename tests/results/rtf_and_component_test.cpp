@@ -40,8 +40,6 @@ class ResultsComponentTest : public ResultsTest {};
 // middle name for x-ray too), the laboratory kind, and nothing for others.
 TEST_F(ResultsComponentTest, GetResultsAnswersEachKind)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     auto *c = dynamic_cast<components::ActivityResults *>(gActivityResults.get());
     ASSERT_NE(c, nullptr);
     struct Case {

@@ -489,8 +489,6 @@ TEST_F(Menus, ACancelledDatePromptPrintsNothing)
 
 TEST_F(Menus, TheCensusAndTheDischargesAreOfTheServersDayAsItIsNow)
 {
-    GTEST_SKIP() << "Its seed rows meet rows that other subsystems now seed for the same patients; "
-                    "the expectations are to be restated on the combined demo data.";
     // The clock panel's last reading is yesterday's: the reports still
     // print the day the server is in now.
     gServerNow = kServerNow.addDays(-1);
