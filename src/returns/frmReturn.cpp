@@ -11,6 +11,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "returns/CreditMemos.h"
+#include "returns/PatientInfo.h"
+#include "returns/frmListPosted.h"
 #include "returns/frmPendingReturnedItems.h"
 #include "rules/AccountChecks.h"
 #include "rules/frmCodeSearchList.h"
@@ -108,6 +110,13 @@ frmReturn::frmReturn(QWidget *parent) : QDialog(parent)
     connect(m_post, &QPushButton::clicked, this, &frmReturn::post);
     connect(m_clearRow, &QPushButton::clicked, this, &frmReturn::deleteRow);
     connect(m_close, &QPushButton::clicked, this, &frmReturn::reject);
+    connect(m_posted, &QPushButton::clicked, this, [this] {
+        frmListPosted list(this);
+        list.isCSRMode = isCSRMode;
+        list.IdNum = PatientID.trimmed();
+        list.loadWindow();
+        ui::execModal(list);
+    });
     connect(m_revoke, &QPushButton::clicked, this, [this] {
         frmPendingReturnedItems pending(header(9), this);
         ui::execModal(pending);
@@ -157,38 +166,28 @@ void frmReturn::loadWindow()
             m_grid->setTextMatrix(r, c, QString());
     m_grid->setEnabled(false);
     m_loaded = false;
-    try {
+    ui::guarded([&] {
         db::Connection &conn = shell::connection();
-        const db::Recordset rs = conn.open(
-            QStringLiteral("SELECT A.IDNum, A.HospNum, A.StationID, ISNULL(S.Station, '') AS Station, "
-                           "ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '') AS Name, "
-                           "ISNULL(A.AttendingDr1, '') AS Doctor, A.RoomID, A.Age, ISNULL(M.Sex, '') AS Sex "
-                           "FROM PATIENT_DATA..tbPatient A "
-                           "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum "
-                           "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = A.StationID "
-                           "WHERE A.IDNum = ?"),
-            {PatientID.trimmed()});
-        if (!PatientID.trimmed().isEmpty() && !rs.eof()) {
-            auto put = [this](int i, const QString &v) { m_header[i]->setText(QStringLiteral(" ") + v.trimmed()); };
-            put(9, rs.text(0));
-            put(0, rs.text(1));
-            put(1, rs.text(2).trimmed() + QStringLiteral(" - ") + rs.text(3).trimmed());
-            put(2, rs.text(4));
-            put(3, rs.text(5));
-            put(4, rs.text(6));
-            put(7, rs.text(7));
-            put(8, rs.text(8).left(1));
-            put(5, CurrentCreditMemo(conn));
-            for (int r = 1; r <= kLines; ++r)
-                for (int c = 0; c < colCount; ++c)
-                    m_grid->setTextMatrix(r, c, QString());
-            m_grid->setEnabled(true);
-            m_loaded = true;
-            m_grid->moveTo(1, colCode);
-        }
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+        const std::optional<PatientInfo> info = LoadInfo(conn, PatientID);
+        if (!info)
+            return;
+        auto put = [this](int i, const QString &v) { m_header[i]->setText(QStringLiteral(" ") + v); };
+        put(9, info->AdmissionNumber);
+        put(0, info->HospitalNumber);
+        put(1, info->StationID + QStringLiteral(" - ") + info->Station);
+        put(2, info->PatientName);
+        put(3, info->Doctor);
+        put(4, info->RoomNumber);
+        put(7, info->Age);
+        put(8, info->Sex.left(1));
+        put(5, CurrentCreditMemo(conn));
+        for (int r = 1; r <= kLines; ++r)
+            for (int c = 0; c < colCount; ++c)
+                m_grid->setTextMatrix(r, c, QString());
+        m_grid->setEnabled(true);
+        m_loaded = true;
+        m_grid->moveTo(1, colCode);
+    });
     m_post->setEnabled(false);
     m_clearRow->setEnabled(false);
     const bool send = gParameters.NoDirectReturnSupplies();
