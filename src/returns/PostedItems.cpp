@@ -20,7 +20,7 @@ db::Decimal decimalOf(const QVariant &v) { return db::Recordset::valueToDecimal(
 db::Recordset ListPosted(db::Connection &conn, const QString &admissionNumber, bool csr)
 {
     const QString location = stockLocation(conn, csr ? QStringLiteral("21") : QStringLiteral("20"));
-    const db::Recordset rs = conn.open(
+    db::Recordset rs = conn.open(
         QStringLiteral("SELECT S.TransDate, ISNULL(S.Refnum, '') AS Refnum, ISNULL(S.CreditMemoNum, '') AS CreditMemoNum, "
                        "ISNULL(S.TransType, '') AS TransType, ISNULL(S.UserID, '') AS UserID, "
                        "ISNULL(U.LastName, '') + ', ' + ISNULL(U.FirstName, '') AS UserName, "
@@ -41,6 +41,7 @@ db::Recordset ListPosted(db::Connection &conn, const QString &admissionNumber, b
         QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"), QStringLiteral("Charge Slip"),
         QStringLiteral("Location"), QStringLiteral("Unit Amount"), QStringLiteral("Revenue"), QStringLiteral("Note")});
     for (int r = 0; r < rs.recordCount(); ++r) {
+        rs.setPosition(r);
         const QString type = rs.at(r, 3).toString().trimmed().toUpper();
         const db::Decimal quantity = decimalOf(rs.at(r, 9));
         const db::Decimal amount = decimalOf(rs.at(r, 10));
@@ -62,7 +63,7 @@ db::Recordset ListPosted(db::Connection &conn, const QString &admissionNumber, b
         QString name = rs.at(r, 5).toString().trimmed();
         if (name == QLatin1String(","))
             name.clear();
-        list.appendRow({text::usDateTime(rs.at(r, 0).toDateTime()), reference, name,
+        list.appendRow({text::usDateTime(rs.dateTime(0)), reference, name,
                         (rs.at(r, 6).toString().trimmed() + QStringLiteral(" ") + rs.at(r, 7).toString().trimmed()).trimmed(),
                         rs.at(r, 8).toString().trimmed(), kind, pieces.toPlainString(),
                         text::numberPicture(size, QStringLiteral("#,##0.00")), rs.at(r, 4).toString().trimmed(), slip,
