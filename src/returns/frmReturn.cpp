@@ -31,7 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace returns {
@@ -82,9 +83,24 @@ frmReturn::frmReturn(QWidget *parent) : QDialog(parent)
     m_entry = new QPushButton(QStringLiteral("..."), m_grid->viewport());
     m_entry->setObjectName(QStringLiteral("cmdEntry"));
     m_entry->hide();
-    m_upDown = new QSpinBox(m_grid->viewport());
+    // The up-down control of the Qty. Returned box: two arrow buttons.
+    m_upDown = new QWidget(m_grid->viewport());
     m_upDown->setObjectName(QStringLiteral("UpDown"));
+    auto *arrows = new QVBoxLayout(m_upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    for (const bool up : {true, false}) {
+        auto *arrow = new QToolButton(m_upDown);
+        arrow->setObjectName(up ? QStringLiteral("UpDown_Up") : QStringLiteral("UpDown_Down"));
+        arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        arrows->addWidget(arrow);
+        connect(arrow, &QToolButton::clicked, this, [this, up] { upDownClicked(up); });
+    }
     m_upDown->hide();
+    m_box->installEventFilter(this);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
     auto *buttons = new QHBoxLayout;
     auto button = [&](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
@@ -281,7 +297,7 @@ void frmReturn::pickItem()
         m_grid->moveTo(line, colReturned);
         return;
     }
-    try {
+    ui::guarded([&] {
         db::Connection &conn = shell::connection();
         QString code = m_box->text().trimmed();
         if (!code.isEmpty() && charges::drug().QuantityIssued(PatientID, code) <= db::Decimal())
@@ -328,9 +344,7 @@ void frmReturn::pickItem()
         m_box->clear();
         m_grid->moveTo(line, colReturned);
         refreshButtons();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmReturn::acceptQuantity()
@@ -342,11 +356,7 @@ bool frmReturn::acceptQuantity()
                    ui::Icon::Exclamation, kNotification);
         return false;
     }
-    m_grid->setTextMatrix(line, colReturned, typed);
-    m_grid->setTextMatrix(line, colAmount,
-                          text::numberPicture(value(m_grid->textMatrix(line, colUnitAmount)) * value(typed),
-                                              QStringLiteral("####.000000000000")));
-    m_header[6]->setText(QStringLiteral(" ") + computeTotal());
+    writeQuantity(line, typed);
     lineClose();
     return true;
 }
@@ -371,7 +381,7 @@ void frmReturn::deleteRow()
 
 void frmReturn::post()
 {
-    try {
+    const bool ran = ui::guarded([&] {
         if (IsAccountClosed(PatientID.trimmed()))
             return;
         // Post without a complete line writes nothing.
@@ -436,21 +446,104 @@ void frmReturn::post()
         m_header[5]->setText(QStringLiteral(" ") + number);
         m_header[5]->blockSignals(false);
         if (!send) {
-            try {
+            // The return stands once committed; a slip that cannot be shown
+            // is said and the window still starts afresh.
+            ui::guarded([&] {
                 ReturnContext slipCtx = ctx;
                 slipCtx.admissionId = PatientID;
                 OpenCrystalReport(reportTemplatePath(QStringLiteral("CMSlip.rpt")),
                                   creditMemoSlipParameters(slipCtx, number, userId, userName, reason));
                 ShowCrystalReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, true);
-            } catch (const std::exception &e) {
-                ShowErrorMessage(e);
-            }
+            });
         }
         loadWindow();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
+    });
+    if (!ran)
         refreshButtons();
+}
+
+void frmReturn::upDownClicked(bool up)
+{
+    if (m_box->isHidden() || m_grid->col() != colReturned)
+        return;
+    // The box holds at most five characters: an arrow never makes it longer.
+    const db::Decimal typed = value(m_box->text());
+    const db::Decimal whole = typed.round(0);
+    QString next;
+    if (up)
+        next = (whole + db::Decimal(1)).toPlainString();
+    else if (whole > db::Decimal())
+        next = (typed - db::Decimal(1)).toPlainString();
+    else
+        return;
+    if (next.size() <= m_box->maxLength())
+        m_box->setText(next);
+}
+
+void frmReturn::placeCompanions()
+{
+    const int col = m_grid->col();
+    QWidget *companion = nullptr;
+    if (!m_box->isHidden() && col == colCode)
+        companion = m_entry;
+    else if (!m_box->isHidden() && col == colReturned)
+        companion = m_upDown;
+    for (QWidget *w : {static_cast<QWidget *>(m_entry), m_upDown})
+        if (w != companion)
+            w->hide();
+    if (!companion) {
+        m_box->setTextMargins(0, 0, 0, 0);
+        return;
     }
+    const QRect r = m_box->geometry();
+    const int width = std::min(r.height(), std::max(r.width() / 3, 1));
+    companion->setGeometry(r.right() - width + 1, r.top(), width, r.height());
+    m_box->setTextMargins(0, 0, width, 0);
+    companion->show();
+    companion->raise();
+}
+
+void frmReturn::gridScrolled()
+{
+    if (m_box->isHidden())
+        return;
+    const int line = m_grid->row();
+    if (m_grid->col() == colReturned) {
+        // The quantity typed so far is taken only when it passes the check
+        // against the quantity issued; a refused one is dropped.
+        const QString typed = m_box->text();
+        if (value(m_grid->textMatrix(line, colIssued)) >= value(typed) && typed != m_grid->textMatrix(line, colReturned))
+            writeQuantity(line, typed);
+    }
+    m_grid->hideEditor();
+    placeCompanions();
+    refreshButtons();
+}
+
+void frmReturn::writeQuantity(int line, const QString &typed)
+{
+    m_grid->setTextMatrix(line, colReturned, typed);
+    m_grid->setTextMatrix(line, colAmount,
+                          text::numberPicture(value(m_grid->textMatrix(line, colUnitAmount)) * value(typed),
+                                              QStringLiteral("####.000000000000")));
+    m_header[6]->setText(QStringLiteral(" ") + computeTotal());
+}
+
+bool frmReturn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            placeCompanions();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmReturn::reject()
