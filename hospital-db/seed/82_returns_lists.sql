@@ -1,6 +1,6 @@
 -- A past stay of the Sorrel Ward whose medicines show every kind of posted
 -- movement above a thousand: issues, an adjustment and a return of a vaccine
--- (a generic item of class "I") on credit memo 990 with its billing note.
+-- (a generic item of class "I") on credit memo 990.
 INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatusID, Address, BloodType, Nationality, Religion, SpouseName, FatherName, MotherName, AccountNum, BirthPlace) VALUES
 ('104290', 'QUIRANTE', 'ESTELA', 'MANALO', 'F', '1969-04-21 00:00:00', 'M', '5 Lakandula St., Calder', 'A-', 'FILIPINO', 'ROMAN CATHOLIC', 'MR. QUIRANTE', 'FATHER OF ESTELA', 'MOTHER OF ESTELA', '104290', 'CALDER');
 INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, AccountNumII, AdmDate, DcrDate, RoomID, StationID, BillingDate, Age, HowAdmittedID, AttendingDr1, AttendingDr2, AdmittingDr, StationAcknowledged, AcknowledgedBy) VALUES
@@ -21,8 +21,6 @@ INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, Tra
 ('C099990A', 'PHMAIN', 'PARA500', 300, '2026-11-21 08:05:00', '261190', '104290', 1500, 'SNURSE', 'QID', '', 'PC', '', 'I', '', NULL, NULL),
 ('C099991A', 'PHMAIN', 'PARA500', -220, '2026-11-22 09:00:00', '261190', '104290', -1100, 'CNURSE', 'QID', '', 'PC', 'D', 'I', '', NULL, 'WRONG QUANTITY'),
 ('C099990A', 'PHMAIN', 'HEPBVAX', -1, '2026-11-23 10:00:00', '261190', '104290', -1250, 'CNURSE', '', '', 'PC', 'C', 'I', '', '990', 'DAMAGED VIAL');
-INSERT INTO BILLING..tbBillAdjustInfo (IDNum, RevenueID, ItemID, Amount, SupervisorID, Quantity, Refnum, Remarks, TransDate) VALUES
-('261190', 'PC', 'HEPBVAX', 1250, 'CNURSE', 1, '990', 'DAMAGED VIAL', '2026-11-23 10:00:00');
 
 -- A second bill claim slip ready for the ward.
 INSERT INTO BILLING..tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, NurseID, status) VALUES

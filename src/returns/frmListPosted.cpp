@@ -61,7 +61,10 @@ void frmListPosted::loadWindow()
 void frmListPosted::setColumnWidths()
 {
     ui::FlexGrid &g = grid();
-    const int w = qRound(g.width() * 15 / 11.0);
+    // Before the window is first shown the grid has no width of its own yet:
+    // it then takes the window's.
+    const int pixels = g.isVisible() ? g.width() : std::max(g.width(), width() - 40);
+    const int w = qRound(pixels * 15 / 11.0);
     const int widths[postedColumns] = {w + 200, w + 100, 3 * w - 100, 3 * w - 100, w, w + 100, w,
                                        w,       w,       3 * w - 100, 3 * w - 100, w, 0,     0};
     for (int c = 0; c < postedColumns && c < g.cols(); ++c)

@@ -24,6 +24,8 @@
 #include "shell/frmSupervisorAccessCode.h"
 #include "shell/frmTransaction_UserValidation.h"
 
+#include "ui_frmReturn.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,75 +48,33 @@ db::Decimal value(const QString &text) { return text::leadingNumber(text.trimmed
 
 } // namespace
 
-frmReturn::frmReturn(QWidget *parent) : QDialog(parent)
+frmReturn::frmReturn(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::frmReturn>())
 {
-    setObjectName(QStringLiteral("frmReturn"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(1230, 600);
-    auto *main = new QVBoxLayout(this);
-    auto *info = new QGroupBox(QStringLiteral("Patient Information"), this);
-    auto *infoLay = new QGridLayout(info);
-    const struct { int index; const char *caption; } boxes[] = {
-        {9, "&Admission No."}, {0, "Hospital No."}, {5, "Credit Memo"}, {6, "Total Charges"}, {2, "Name"},
-        {3, "Doctor"},         {4, "Room No."},     {1, "Station"},     {7, "Age"},           {8, "Sex"}};
-    int n = 0;
-    for (const auto &b : boxes) {
-        auto *edit = new QLineEdit(info);
-        edit->setObjectName(QStringLiteral("lblPatInfo_%1").arg(b.index));
-        edit->setReadOnly(true);
-        auto *label = new QLabel(QString::fromLatin1(b.caption), info);
-        label->setBuddy(edit);
-        infoLay->addWidget(label, n / 4, (n % 4) * 2);
-        infoLay->addWidget(edit, n / 4, (n % 4) * 2 + 1);
-        m_header[b.index] = edit;
-        ++n;
-    }
-    main->addWidget(info);
-    auto *list = new QGroupBox(QStringLiteral("&List of Requests"), this);
-    auto *listLay = new QVBoxLayout(list);
-    m_grid = new ui::EntryGrid(list);
-    m_grid->setObjectName(QStringLiteral("flexMSEntry"));
-    listLay->addWidget(m_grid);
-    main->addWidget(list, 1);
-    m_box = new QLineEdit(this);
-    m_box->setObjectName(QStringLiteral("txtEntry"));
+    ui->setupUi(this);
+    for (int i = 0; i < 10; ++i)
+        m_header[i] = findChild<QLineEdit *>(QStringLiteral("lblPatInfo_%1").arg(i));
+    m_grid = ui->flexMSEntry;
+    m_box = ui->txtEntry;
     m_grid->attachEditor(m_box);
-    m_entry = new QPushButton(QStringLiteral("..."), m_grid->viewport());
-    m_entry->setObjectName(QStringLiteral("cmdEntry"));
+    // The box's companions ride on the grid with it: the "..." button of the
+    // Code column and the up-down control of Qty. Returned.
+    m_entry = ui->cmdEntry;
+    m_entry->setParent(m_grid->viewport());
     m_entry->hide();
-    // The up-down control of the Qty. Returned box: two arrow buttons.
-    m_upDown = new QWidget(m_grid->viewport());
-    m_upDown->setObjectName(QStringLiteral("UpDown"));
-    auto *arrows = new QVBoxLayout(m_upDown);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    for (const bool up : {true, false}) {
-        auto *arrow = new QToolButton(m_upDown);
-        arrow->setObjectName(up ? QStringLiteral("UpDown_Up") : QStringLiteral("UpDown_Down"));
-        arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        arrows->addWidget(arrow);
-        connect(arrow, &QToolButton::clicked, this, [this, up] { upDownClicked(up); });
-    }
+    m_upDown = ui->UpDown;
+    m_upDown->setParent(m_grid->viewport());
+    connect(ui->UpDown_Up, &QToolButton::clicked, this, [this] { upDownClicked(true); });
+    connect(ui->UpDown_Down, &QToolButton::clicked, this, [this] { upDownClicked(false); });
     m_upDown->hide();
+    m_post = ui->cmdPrintSave;
+    m_clearRow = ui->cmdClearRow;
+    m_posted = ui->cmdPosted;
+    m_revoke = ui->cmdRevoke;
+    m_close = ui->cmdClose;
     m_box->installEventFilter(this);
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
-    auto *buttons = new QHBoxLayout;
-    auto button = [&](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    m_post = button("cmdPrintSave", QStringLiteral("&Post"));
-    m_clearRow = button("cmdClearRow", QStringLiteral("&Delete Row"));
-    m_posted = button("cmdPosted", QStringLiteral("List of Posted Medicines"));
-    m_revoke = button("cmdRevoke", QStringLiteral("&Pending Requests"));
-    m_close = button("cmdClose", QStringLiteral("&Close"));
-    main->addLayout(buttons);
 
     m_cells = std::make_unique<ui::GridCells>(*m_grid);
     m_grid->excluded = {colSlip, colDescription, colIssued, colStock, colAmount, 8, 9, colUnitAmount, 11};

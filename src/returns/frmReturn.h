@@ -7,6 +7,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace Ui {
+class frmReturn;
+}
+
 namespace ui {
 class EntryGrid;
 class GridCells;
@@ -70,6 +74,7 @@ private:
     QString issuedList(QString *slip, db::Decimal *returnable);
     ReturnContext context() const;
 
+    std::unique_ptr<Ui::frmReturn> ui;
     ui::EntryGrid *m_grid;
     std::unique_ptr<ui::GridCells> m_cells;
     QLineEdit *m_box;

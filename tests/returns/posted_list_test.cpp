@@ -15,10 +15,18 @@ using testsupport::child;
 namespace {
 
 // 261190 (Sorrel Ward, discharged) holds medicines of every kind: a vaccine
-// issued (2,500.00) and partly returned on credit memo 990 (1,250.00), and
-// paracetamol issued (1,500.00) then adjusted (1,100.00).
+// issued (2,500.00) and partly returned on credit memo 990 (1,250.00, with
+// billing's note), and paracetamol issued (1,500.00) then adjusted (1,100.00).
 class PostedListTest : public ReturnsTest {
 protected:
+    void SetUp() override
+    {
+        ReturnsTest::SetUp();
+        // Billing's note of the return, which the slip prints as its reason.
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillAdjustInfo (IDNum, RevenueID, ItemID, Amount, SupervisorID, "
+                            "Quantity, Refnum, Remarks) VALUES ('261190', 'PC', 'HEPBVAX', 1250, 'CNURSE', 1, '990', "
+                            "'DAMAGED VIAL')"));
+    }
     std::unique_ptr<frmListPosted> open(bool csr, const QString &id)
     {
         auto w = std::make_unique<frmListPosted>();
