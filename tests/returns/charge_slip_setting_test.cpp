@@ -76,6 +76,15 @@ TEST_F(ChargeSlipSettingTest, WithoutTheCounterRowNothingIsWrittenAndTheSaveEnds
     EXPECT_EQ(SaveChargeSlipSequence(wardDb(), QStringLiteral("5")).status, ChargeSlipSave::NoCounterRow);
     EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip"), 0);
     EXPECT_EQ(LoadChargeSlipSequence(wardDb()), "");
+
+    // The dialog says so and keeps what the box shows.
+    frmChargeSlipVerification dialog;
+    dialog.loadSequence();
+    child<QLineEdit>(dialog, "txtChargeSlip")->setText(QStringLiteral("5"));
+    EXPECT_FALSE(dialog.SaveChargeSlipSequence());
+    EXPECT_EQ(boxes.last().text, "No chargeslip sequence number set for NWX.");
+    EXPECT_EQ(boxes.last().title, "Notification");
+    EXPECT_EQ(child<QLineEdit>(dialog, "txtChargeSlip")->text(), "5");
 }
 
 TEST_F(ChargeSlipSettingTest, KeysInTheBoxSaveAndTheDialogStaysOpen)

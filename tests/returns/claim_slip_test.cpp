@@ -49,6 +49,14 @@ TEST_F(ClaimSlipTest, TheListShowsTheWaitingSlipsAdmissionFirst)
     EXPECT_EQ(none.grid().textMatrix(1, 1), "");
     none.printRow(1);
     EXPECT_EQ(dialogs.count(), 0);
+
+    // The list cannot be read: the error box and an empty, disabled list.
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    demo.runNativeScript(QStringLiteral("DROP TABLE \"BILLING__tbBillClaimSlip\""));
+    frmClaimBillSLip failed;
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Please notify your IT department.")));
+    EXPECT_FALSE(failed.grid().isEnabled());
 }
 
 TEST_F(ClaimSlipTest, ADoubleClickSignsInShowsTheSlipThenMarksItAndAgainForAnotherNurse)
