@@ -1,5 +1,7 @@
 #include "returns/Returns.h"
 
+#include "returns/frmChargeSlipVerification.h"
+#include "returns/frmClaimBillSLip.h"
 #include "returns/frmReturn.h"
 
 namespace returns {
@@ -7,6 +9,8 @@ namespace returns {
 void registerWithShell()
 {
     registerReturnWindow();
+    registerChargeSlipSetting();
+    registerClaimSlips();
 }
 
 } // namespace returns

@@ -51,7 +51,7 @@ frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, QWi
 
 void frmPendingReturnedItems::loadPendingRequests()
 {
-    try {
+    ui::guarded([&] {
         m_grid->bindRecordset(shell::connection().callProcedure(QStringLiteral("STATION..LoadPendingReturnedItems"),
                                                                 {m_idNum}));
         for (int r = 1; r < m_grid->rows(); ++r) {
@@ -59,9 +59,7 @@ void frmPendingReturnedItems::loadPendingRequests()
             for (int c = 0; c < m_grid->cols(); ++c)
                 m_grid->setCellForeColor(r, c, colour);
         }
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmPendingReturnedItems::revoke()
@@ -78,7 +76,7 @@ void frmPendingReturnedItems::revoke()
     }
     if (!frmTransaction_UserValidation::ask(this, 1))
         return;
-    try {
+    ui::guarded([&] {
         const QString description = m_grid->textMatrix(r, 4);
         if (!revokeReturnRequest(shell::connection(), m_idNum, m_grid->textMatrix(r, 2), m_grid->textMatrix(r, 3),
                                  m_grid->textMatrix(r, 8), gValidatedUserId, gValidationRemarks)) {
@@ -88,9 +86,7 @@ void frmPendingReturnedItems::revoke()
                        ui::Buttons::Ok, ui::Icon::Information, kNotification);
         }
         loadPendingRequests();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace returns

@@ -11,6 +11,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "returns/CreditMemos.h"
+#include "returns/PatientInfo.h"
+#include "returns/frmListPosted.h"
 #include "returns/frmPendingReturnedItems.h"
 #include "rules/AccountChecks.h"
 #include "rules/frmCodeSearchList.h"
@@ -22,6 +24,8 @@
 #include "shell/frmSupervisorAccessCode.h"
 #include "shell/frmTransaction_UserValidation.h"
 
+#include "ui_frmReturn.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace returns {
@@ -43,60 +48,33 @@ db::Decimal value(const QString &text) { return text::leadingNumber(text.trimmed
 
 } // namespace
 
-frmReturn::frmReturn(QWidget *parent) : QDialog(parent)
+frmReturn::frmReturn(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::frmReturn>())
 {
-    setObjectName(QStringLiteral("frmReturn"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 9));
-    resize(1230, 600);
-    auto *main = new QVBoxLayout(this);
-    auto *info = new QGroupBox(QStringLiteral("Patient Information"), this);
-    auto *infoLay = new QGridLayout(info);
-    const struct { int index; const char *caption; } boxes[] = {
-        {9, "&Admission No."}, {0, "Hospital No."}, {5, "Credit Memo"}, {6, "Total Charges"}, {2, "Name"},
-        {3, "Doctor"},         {4, "Room No."},     {1, "Station"},     {7, "Age"},           {8, "Sex"}};
-    int n = 0;
-    for (const auto &b : boxes) {
-        auto *edit = new QLineEdit(info);
-        edit->setObjectName(QStringLiteral("lblPatInfo_%1").arg(b.index));
-        edit->setReadOnly(true);
-        auto *label = new QLabel(QString::fromLatin1(b.caption), info);
-        label->setBuddy(edit);
-        infoLay->addWidget(label, n / 4, (n % 4) * 2);
-        infoLay->addWidget(edit, n / 4, (n % 4) * 2 + 1);
-        m_header[b.index] = edit;
-        ++n;
-    }
-    main->addWidget(info);
-    auto *list = new QGroupBox(QStringLiteral("&List of Requests"), this);
-    auto *listLay = new QVBoxLayout(list);
-    m_grid = new ui::EntryGrid(list);
-    m_grid->setObjectName(QStringLiteral("flexMSEntry"));
-    listLay->addWidget(m_grid);
-    main->addWidget(list, 1);
-    m_box = new QLineEdit(this);
-    m_box->setObjectName(QStringLiteral("txtEntry"));
+    ui->setupUi(this);
+    for (int i = 0; i < 10; ++i)
+        m_header[i] = findChild<QLineEdit *>(QStringLiteral("lblPatInfo_%1").arg(i));
+    m_grid = ui->flexMSEntry;
+    m_box = ui->txtEntry;
     m_grid->attachEditor(m_box);
-    m_entry = new QPushButton(QStringLiteral("..."), m_grid->viewport());
-    m_entry->setObjectName(QStringLiteral("cmdEntry"));
+    // The box's companions ride on the grid with it: the "..." button of the
+    // Code column and the up-down control of Qty. Returned.
+    m_entry = ui->cmdEntry;
+    m_entry->setParent(m_grid->viewport());
     m_entry->hide();
-    m_upDown = new QSpinBox(m_grid->viewport());
-    m_upDown->setObjectName(QStringLiteral("UpDown"));
+    m_upDown = ui->UpDown;
+    m_upDown->setParent(m_grid->viewport());
+    connect(ui->UpDown_Up, &QToolButton::clicked, this, [this] { upDownClicked(true); });
+    connect(ui->UpDown_Down, &QToolButton::clicked, this, [this] { upDownClicked(false); });
     m_upDown->hide();
-    auto *buttons = new QHBoxLayout;
-    auto button = [&](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    m_post = button("cmdPrintSave", QStringLiteral("&Post"));
-    m_clearRow = button("cmdClearRow", QStringLiteral("&Delete Row"));
-    m_posted = button("cmdPosted", QStringLiteral("List of Posted Medicines"));
-    m_revoke = button("cmdRevoke", QStringLiteral("&Pending Requests"));
-    m_close = button("cmdClose", QStringLiteral("&Close"));
-    main->addLayout(buttons);
+    m_post = ui->cmdPrintSave;
+    m_clearRow = ui->cmdClearRow;
+    m_posted = ui->cmdPosted;
+    m_revoke = ui->cmdRevoke;
+    m_close = ui->cmdClose;
+    m_box->installEventFilter(this);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
 
     m_cells = std::make_unique<ui::GridCells>(*m_grid);
     m_grid->excluded = {colSlip, colDescription, colIssued, colStock, colAmount, 8, 9, colUnitAmount, 11};
@@ -108,6 +86,13 @@ frmReturn::frmReturn(QWidget *parent) : QDialog(parent)
     connect(m_post, &QPushButton::clicked, this, &frmReturn::post);
     connect(m_clearRow, &QPushButton::clicked, this, &frmReturn::deleteRow);
     connect(m_close, &QPushButton::clicked, this, &frmReturn::reject);
+    connect(m_posted, &QPushButton::clicked, this, [this] {
+        frmListPosted list(this);
+        list.isCSRMode = isCSRMode;
+        list.IdNum = PatientID.trimmed();
+        list.loadWindow();
+        ui::execModal(list);
+    });
     connect(m_revoke, &QPushButton::clicked, this, [this] {
         frmPendingReturnedItems pending(header(9), this);
         ui::execModal(pending);
@@ -157,38 +142,28 @@ void frmReturn::loadWindow()
             m_grid->setTextMatrix(r, c, QString());
     m_grid->setEnabled(false);
     m_loaded = false;
-    try {
+    ui::guarded([&] {
         db::Connection &conn = shell::connection();
-        const db::Recordset rs = conn.open(
-            QStringLiteral("SELECT A.IDNum, A.HospNum, A.StationID, ISNULL(S.Station, '') AS Station, "
-                           "ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '') AS Name, "
-                           "ISNULL(A.AttendingDr1, '') AS Doctor, A.RoomID, A.Age, ISNULL(M.Sex, '') AS Sex "
-                           "FROM PATIENT_DATA..tbPatient A "
-                           "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum "
-                           "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = A.StationID "
-                           "WHERE A.IDNum = ?"),
-            {PatientID.trimmed()});
-        if (!PatientID.trimmed().isEmpty() && !rs.eof()) {
-            auto put = [this](int i, const QString &v) { m_header[i]->setText(QStringLiteral(" ") + v.trimmed()); };
-            put(9, rs.text(0));
-            put(0, rs.text(1));
-            put(1, rs.text(2).trimmed() + QStringLiteral(" - ") + rs.text(3).trimmed());
-            put(2, rs.text(4));
-            put(3, rs.text(5));
-            put(4, rs.text(6));
-            put(7, rs.text(7));
-            put(8, rs.text(8).left(1));
-            put(5, CurrentCreditMemo(conn));
-            for (int r = 1; r <= kLines; ++r)
-                for (int c = 0; c < colCount; ++c)
-                    m_grid->setTextMatrix(r, c, QString());
-            m_grid->setEnabled(true);
-            m_loaded = true;
-            m_grid->moveTo(1, colCode);
-        }
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+        const std::optional<PatientInfo> info = LoadInfo(conn, PatientID);
+        if (!info)
+            return;
+        auto put = [this](int i, const QString &v) { m_header[i]->setText(QStringLiteral(" ") + v); };
+        put(9, info->AdmissionNumber);
+        put(0, info->HospitalNumber);
+        put(1, info->StationID + QStringLiteral(" - ") + info->Station);
+        put(2, info->PatientName);
+        put(3, info->Doctor);
+        put(4, info->RoomNumber);
+        put(7, info->Age);
+        put(8, info->Sex.left(1));
+        put(5, CurrentCreditMemo(conn));
+        for (int r = 1; r <= kLines; ++r)
+            for (int c = 0; c < colCount; ++c)
+                m_grid->setTextMatrix(r, c, QString());
+        m_grid->setEnabled(true);
+        m_loaded = true;
+        m_grid->moveTo(1, colCode);
+    });
     m_post->setEnabled(false);
     m_clearRow->setEnabled(false);
     const bool send = gParameters.NoDirectReturnSupplies();
@@ -282,7 +257,7 @@ void frmReturn::pickItem()
         m_grid->moveTo(line, colReturned);
         return;
     }
-    try {
+    ui::guarded([&] {
         db::Connection &conn = shell::connection();
         QString code = m_box->text().trimmed();
         if (!code.isEmpty() && charges::drug().QuantityIssued(PatientID, code) <= db::Decimal())
@@ -329,9 +304,7 @@ void frmReturn::pickItem()
         m_box->clear();
         m_grid->moveTo(line, colReturned);
         refreshButtons();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmReturn::acceptQuantity()
@@ -343,11 +316,7 @@ bool frmReturn::acceptQuantity()
                    ui::Icon::Exclamation, kNotification);
         return false;
     }
-    m_grid->setTextMatrix(line, colReturned, typed);
-    m_grid->setTextMatrix(line, colAmount,
-                          text::numberPicture(value(m_grid->textMatrix(line, colUnitAmount)) * value(typed),
-                                              QStringLiteral("####.000000000000")));
-    m_header[6]->setText(QStringLiteral(" ") + computeTotal());
+    writeQuantity(line, typed);
     lineClose();
     return true;
 }
@@ -372,7 +341,7 @@ void frmReturn::deleteRow()
 
 void frmReturn::post()
 {
-    try {
+    const bool ran = ui::guarded([&] {
         if (IsAccountClosed(PatientID.trimmed()))
             return;
         // Post without a complete line writes nothing.
@@ -437,21 +406,104 @@ void frmReturn::post()
         m_header[5]->setText(QStringLiteral(" ") + number);
         m_header[5]->blockSignals(false);
         if (!send) {
-            try {
+            // The return stands once committed; a slip that cannot be shown
+            // is said and the window still starts afresh.
+            ui::guarded([&] {
                 ReturnContext slipCtx = ctx;
                 slipCtx.admissionId = PatientID;
                 OpenCrystalReport(reportTemplatePath(QStringLiteral("CMSlip.rpt")),
                                   creditMemoSlipParameters(slipCtx, number, userId, userName, reason));
                 ShowCrystalReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, true);
-            } catch (const std::exception &e) {
-                ShowErrorMessage(e);
-            }
+            });
         }
         loadWindow();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
+    });
+    if (!ran)
         refreshButtons();
+}
+
+void frmReturn::upDownClicked(bool up)
+{
+    if (m_box->isHidden() || m_grid->col() != colReturned)
+        return;
+    // The box holds at most five characters: an arrow never makes it longer.
+    const db::Decimal typed = value(m_box->text());
+    const db::Decimal whole = typed.round(0);
+    QString next;
+    if (up)
+        next = (whole + db::Decimal(1)).toPlainString();
+    else if (whole > db::Decimal())
+        next = (typed - db::Decimal(1)).toPlainString();
+    else
+        return;
+    if (next.size() <= m_box->maxLength())
+        m_box->setText(next);
+}
+
+void frmReturn::placeCompanions()
+{
+    const int col = m_grid->col();
+    QWidget *companion = nullptr;
+    if (!m_box->isHidden() && col == colCode)
+        companion = m_entry;
+    else if (!m_box->isHidden() && col == colReturned)
+        companion = m_upDown;
+    for (QWidget *w : {static_cast<QWidget *>(m_entry), m_upDown})
+        if (w != companion)
+            w->hide();
+    if (!companion) {
+        m_box->setTextMargins(0, 0, 0, 0);
+        return;
     }
+    const QRect r = m_box->geometry();
+    const int width = std::min(r.height(), std::max(r.width() / 3, 1));
+    companion->setGeometry(r.right() - width + 1, r.top(), width, r.height());
+    m_box->setTextMargins(0, 0, width, 0);
+    companion->show();
+    companion->raise();
+}
+
+void frmReturn::gridScrolled()
+{
+    if (m_box->isHidden())
+        return;
+    const int line = m_grid->row();
+    if (m_grid->col() == colReturned) {
+        // The quantity typed so far is taken only when it passes the check
+        // against the quantity issued; a refused one is dropped.
+        const QString typed = m_box->text();
+        if (value(m_grid->textMatrix(line, colIssued)) >= value(typed) && typed != m_grid->textMatrix(line, colReturned))
+            writeQuantity(line, typed);
+    }
+    m_grid->hideEditor();
+    placeCompanions();
+    refreshButtons();
+}
+
+void frmReturn::writeQuantity(int line, const QString &typed)
+{
+    m_grid->setTextMatrix(line, colReturned, typed);
+    m_grid->setTextMatrix(line, colAmount,
+                          text::numberPicture(value(m_grid->textMatrix(line, colUnitAmount)) * value(typed),
+                                              QStringLiteral("####.000000000000")));
+    m_header[6]->setText(QStringLiteral(" ") + computeTotal());
+}
+
+bool frmReturn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            placeCompanions();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmReturn::reject()

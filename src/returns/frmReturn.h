@@ -6,7 +6,10 @@
 
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+
+namespace Ui {
+class frmReturn;
+}
 
 namespace ui {
 class EntryGrid;
@@ -44,6 +47,12 @@ public:
     // The Post/Send button.
     void post();
     void deleteRow();
+    // The up-down control beside the Qty. Returned box: up sets the box to
+    // its value rounded plus one, down (above 0) to its value less one;
+    // neither accepts the quantity.
+    void upDownClicked(bool up);
+    // The grid scrolled under the open box.
+    void gridScrolled();
 
     bool CompleteRow(int line) const;
     bool HasCompleteRow() const;
@@ -51,6 +60,7 @@ public:
     ui::EntryGrid &grid() const { return *m_grid; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
@@ -58,10 +68,13 @@ private:
     void enterPressed(int row, int col);
     void lineClose();
     void refreshButtons();
+    void placeCompanions();
+    void writeQuantity(int line, const QString &typed);
     QString computeTotal() const;
     QString issuedList(QString *slip, db::Decimal *returnable);
     ReturnContext context() const;
 
+    std::unique_ptr<Ui::frmReturn> ui;
     ui::EntryGrid *m_grid;
     std::unique_ptr<ui::GridCells> m_cells;
     QLineEdit *m_box;
@@ -72,7 +85,7 @@ private:
     QPushButton *m_posted;
     QPushButton *m_revoke;
     QPushButton *m_entry;
-    QSpinBox *m_upDown;
+    QWidget *m_upDown;
     bool m_loaded = false;
     bool m_closing = false;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "../charges/ChargesFixture.h"
+#include "../shell/ReportFixture.h"
+#include "platform/app/Folders.h"
 #include "returns/CreditMemos.h"
 #include "returns/ReturnPosting.h"
 #include "returns/Returns.h"
@@ -17,6 +19,14 @@ protected:
         ChargesTest::SetUp();
         returns::registerWithShell();
         setServerNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        // The slips' templates of the source tree.
+        app::setApplicationFolder(sourceTreeFolder());
+    }
+    void TearDown() override
+    {
+        ReleaseReport();
+        app::setApplicationFolder(QString());
+        ChargesTest::TearDown();
     }
     returns::ReturnContext context(bool csr)
     {

@@ -95,6 +95,51 @@ TEST_F(ReturnWindowTest, PickQuantityAndPostDirectly)
     EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "");
 }
 
+TEST_F(ReturnWindowTest, UpDownChangesOnlyTheBoxAndAScrollTakesOnlyAnAllowedQuantity)
+{
+    auto w = open(false);
+    w->show();
+    pickFromList(1);
+    enter(*w, QString());
+    ASSERT_EQ(w->grid().col(), int(frmReturn::colReturned));
+    QLineEdit *box = child<QLineEdit>(*w, "txtEntry");
+    EXPECT_FALSE(child<QWidget>(*w, "UpDown")->isHidden());
+    EXPECT_TRUE(child<QWidget>(*w, "cmdEntry")->isHidden());
+    struct Case {
+        const char *before;
+        bool up;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"", true, "1"},     {"1", true, "2"},     {"2.5", true, "4"},  {"2.5", false, "1.5"},
+        {"1", false, "0"},   {"0", false, "0"},    {"0.4", false, "0.4"}, {"99999", true, "99999"},
+    };
+    for (const Case &c : cases) {
+        box->setText(QString::fromLatin1(c.before));
+        w->upDownClicked(c.up);
+        EXPECT_EQ(box->text(), c.after) << c.before << (c.up ? " up" : " down");
+    }
+    // Neither arrow accepts the quantity.
+    EXPECT_EQ(cell(*w, 1, frmReturn::colReturned), "");
+
+    // A scroll with a quantity above the quantity issued drops it.
+    box->setText(QStringLiteral("11"));
+    w->gridScrolled();
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(cell(*w, 1, frmReturn::colReturned), "");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), ".");
+    EXPECT_FALSE(w->HasCompleteRow());
+    // One within it is taken and priced.
+    w->grid().moveTo(1, frmReturn::colReturned);
+    box->setText(QStringLiteral("4"));
+    w->gridScrolled();
+    EXPECT_EQ(cell(*w, 1, frmReturn::colReturned), "4");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "20.000000000000");
+    EXPECT_EQ(w->header(6), " 20.00");
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdPrintSave")->isEnabled());
+    w->hide();
+}
+
 TEST_F(ReturnWindowTest, RefusedSignInWritesNothing)
 {
     auto w = open(true);

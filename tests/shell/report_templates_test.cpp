@@ -26,7 +26,7 @@ const char *const kWardTemplates[] = {
     "RenalArtery.rpt", "Transcranial.rpt", "ResultECG.rpt", "VenousUpper.rpt", "VenousLower.rpt",
     "StatementOfAccountPatientsLedgerByDepartment.RPT", "Charge_Slip_New.RPT", "Charge_Slip_BlankForm.RPT",
     "CMSlip.rpt",
-    "Assessment_Slip_BlankForm.rpt",
+    "Assessment_Slip_BlankForm.rpt", "Bill_Claim_Slip.rpt",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -149,6 +149,8 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          },
          {QStringLiteral("CREDIT MEMO"), QStringLiteral("GAUZE PAD 4X4 STERILE"), QStringLiteral("30.00"),
           QStringLiteral("Allowed")}},
+        {"Bill_Claim_Slip.rpt", {QStringLiteral("261129")}, {}, {},
+         {QStringLiteral("BILL CLAIM SLIP"), QStringLiteral("261129"), QStringLiteral("BILLING1")}},
         {"Charge_Slip_BlankForm.RPT",
          {QStringLiteral("C100000A"), QStringLiteral("REYES, ANA"), QStringLiteral("104223"), QStringLiteral("63 Y / M"),
           QString(), QStringLiteral("PERSONAL"), QStringLiteral("312-B"), QStringLiteral("261113"),

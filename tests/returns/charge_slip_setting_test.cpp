@@ -1,0 +1,157 @@
+#include "ReturnsFixture.h"
+
+#include "returns/ChargeSlipSetting.h"
+#include "returns/frmChargeSlipVerification.h"
+#include "shell/mdiOrMenu.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+using namespace returns;
+using testsupport::ReturnsTest;
+using testsupport::child;
+
+namespace {
+
+class ChargeSlipSettingTest : public ReturnsTest {
+protected:
+    void setCounter(const QString &value)
+    {
+        exec(QStringLiteral("UPDATE STATION..tbNWXChargeSlip SET ChargeSlip = ?"), {value});
+    }
+    QString counterText() { return scalar("SELECT ChargeSlip FROM STATION..tbNWXChargeSlip").toString(); }
+    // References already given: one in billing, one as an out-patient's
+    // charge slip, one on the stock card.
+    void use(const QString &reference, int where)
+    {
+        if (where == 0)
+            exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum) VALUES (?, '261101')"), {reference});
+        else if (where == 1)
+            exec(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (Refnum, ChargeSlip) VALUES ('X1', ?)"), {reference});
+        else
+            exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, ItemID) VALUES (?, 'PARA500')"), {reference});
+    }
+};
+
+TEST_F(ChargeSlipSettingTest, TheNumberMovesPastUsedReferencesAndIsStored)
+{
+    struct Case {
+        const char *name;
+        const char *typed;
+        QStringList used;
+        ChargeSlipSave::Status status;
+        const char *shown;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"used in billing", "1500", {"C1500A"}, ChargeSlipSave::Saved, "1501", "1501"},
+        {"used in three places in a row", " 1500 ", {"C1500A", "C1501A", "C1502A"}, ChargeSlipSave::Saved, "1503", "1503"},
+        {"a lower number that is free", "1200", {}, ChargeSlipSave::Saved, "1200", "1200"},
+        {"an empty box", "", {}, ChargeSlipSave::Saved, "", "0"},
+        {"an empty box whose reference is used", "", {"CA"}, ChargeSlipSave::Saved, "1", "1"},
+        {"a decimal", "12.5", {}, ChargeSlipSave::NotWholeNumber, "", "100000"},
+        {"a slash", "12/5", {}, ChargeSlipSave::NotWholeNumber, "", "100000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE Refnum LIKE 'C%A' AND IDNum = '261101' "
+                            "AND ItemID IS NULL"));
+        exec(QStringLiteral("DELETE FROM BILLING..tbBillOPDailyOut WHERE Refnum = 'X1'"));
+        exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE IDNum IS NULL AND Refnum LIKE 'C%A'"));
+        setCounter(QStringLiteral("100000"));
+        for (int i = 0; i < c.used.size(); ++i)
+            use(c.used.at(i), i % 3);
+        const ChargeSlipSave r = SaveChargeSlipSequence(wardDb(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.number, c.shown);
+        EXPECT_EQ(counterText(), c.stored);
+    }
+}
+
+TEST_F(ChargeSlipSettingTest, WithoutTheCounterRowNothingIsWrittenAndTheSaveEnds)
+{
+    exec(QStringLiteral("DELETE FROM STATION..tbNWXChargeSlip"));
+    use(QStringLiteral("C5A"), 0);
+    EXPECT_EQ(SaveChargeSlipSequence(wardDb(), QStringLiteral("5")).status, ChargeSlipSave::NoCounterRow);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip"), 0);
+    EXPECT_EQ(LoadChargeSlipSequence(wardDb()), "");
+
+    // The dialog says so and keeps what the box shows.
+    frmChargeSlipVerification dialog;
+    dialog.loadSequence();
+    child<QLineEdit>(dialog, "txtChargeSlip")->setText(QStringLiteral("5"));
+    EXPECT_FALSE(dialog.SaveChargeSlipSequence());
+    EXPECT_EQ(boxes.last().text, "No chargeslip sequence number set for NWX.");
+    EXPECT_EQ(boxes.last().title, "Notification");
+    EXPECT_EQ(child<QLineEdit>(dialog, "txtChargeSlip")->text(), "5");
+}
+
+TEST_F(ChargeSlipSettingTest, KeysInTheBoxSaveAndTheDialogStaysOpen)
+{
+    setCounter(QStringLiteral("1500"));
+    use(QStringLiteral("C1500A"), 0);
+    int result = -1;
+    QStringList seen;
+    dialogs.queue([&](QDialog &d) {
+        QLineEdit *box = child<QLineEdit>(d, "txtChargeSlip");
+        seen << box->text() << child<QLabel>(d, "lblStation_0")->text() << child<QLabel>(d, "lblStation_1")->text();
+        // Enter stores the number moved past the used one.
+        QTest::keyClick(box, Qt::Key_Return);
+        seen << box->text() << counterText();
+        // A quote never arrives; digits do.
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("'7"));
+        seen << box->text();
+        // A letter stores the number too; Esc as well.
+        QTest::keyClick(box, Qt::Key_X);
+        seen << counterText();
+        box->setText(QStringLiteral("12.5"));
+        QTest::keyClick(box, Qt::Key_Escape);
+        seen << counterText() << QString::number(d.isVisible());
+        return int(QDialog::Rejected);
+    });
+    boxes.queue({ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok});
+    frmChargeSlipVerification dialog;
+    result = ui::execModal(dialog);
+    EXPECT_EQ(seen, QStringList({"1500", "NWX", "Nexwald Ward", "1501", "1501", "15017", "15017", "15017", "1"}));
+    ASSERT_EQ(boxes.count(), 3);
+    EXPECT_EQ(boxes.shown().at(0).text, "Available Charge Slip Number : 1501");
+    EXPECT_EQ(boxes.shown().at(0).title, "Message");
+    EXPECT_EQ(boxes.shown().at(2).text, "Charge slip number must be a whole number.");
+    EXPECT_EQ(boxes.shown().at(2).title, "Notification");
+    EXPECT_EQ(result, int(QDialog::Rejected));
+}
+
+TEST_F(ChargeSlipSettingTest, TheMenuOpensTheDialogForAUserWithTheRightAndSaveCloses)
+{
+    mdiOrMenu main;
+    queueSignIn(QStringLiteral("ADMIN"), QStringLiteral("admin123"));
+    int result = -1;
+    dialogs.queue([&](QDialog &d) {
+        child<QLineEdit>(d, "txtChargeSlip")->setText(QStringLiteral("100500"));
+        child<QPushButton>(d, "lblExit_1")->click();
+        result = d.result();
+        return int(QDialog::Rejected);
+    });
+    main.menuItem(QStringLiteral("mnuChargeSlip"))->trigger();
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(counterText(), "100500");
+    EXPECT_EQ(boxes.last().text, "Available Charge Slip Number : 100500");
+}
+
+TEST_F(ChargeSlipSettingTest, ADatabaseErrorShowsTheErrorBoxAndStoresNothing)
+{
+    setCounter(QStringLiteral("1500"));
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    demo.runNativeScript(QStringLiteral(
+        "CREATE TRIGGER refuse_counter BEFORE UPDATE ON \"STATION__tbNWXChargeSlip\" "
+        "BEGIN SELECT RAISE(ABORT, 'counter locked'); END"));
+    frmChargeSlipVerification dialog;
+    dialog.loadSequence();
+    EXPECT_FALSE(dialog.SaveChargeSlipSequence());
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("counter locked")));
+    EXPECT_EQ(counterText(), "1500");
+}
+
+} // namespace
