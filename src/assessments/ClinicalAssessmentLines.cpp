@@ -336,7 +336,9 @@ bool ClinicalAssessmentLines::CompleteRow(int row) const
         if (m_t.cell(row, c).isEmpty())
             return false;
     }
-    return true;
+    // A price or amount that reads as nothing (an empty or non-numeric
+    // price counted as 0) leaves the line unfinished rather than saved at 0.
+    return cellNumber(m_t, row, acUnitPrice) > db::Decimal() && cellNumber(m_t, row, acAmount) > db::Decimal();
 }
 
 bool ClinicalAssessmentLines::QualifiedRow(int row) const

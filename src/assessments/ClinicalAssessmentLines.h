@@ -83,7 +83,7 @@ public:
     QPair<int, int> afterEnter(int row, int col);
 
     // CompleteRow: department, code, quantity, unit price and amount cells
-    // hold text. QualifiedRow: any of the columns 1 to 16 holds something.
+    // hold text, the price and the amount above 0. QualifiedRow: any of the columns 1 to 16 holds something.
     bool CompleteRow(int row) const;
     bool QualifiedRow(int row) const;
     bool CheckDepartment(const QString &code) const;

@@ -317,8 +317,10 @@ TEST_F(ClinicalTest, StatSurchargesEveryUnitAndOxygenKeepsItsOwnAmount)
     boxes.queue({ui::Answer::No, ui::Answer::No});
     ASSERT_FALSE(lines->quantityStep(1, QStringLiteral("2")).stopped);
     EXPECT_EQ(cell(1, acPsiFlag), "0");
-    EXPECT_EQ(cell(1, acAmount), "0"); // an empty price counts 0
-    EXPECT_FALSE(charges::CompleteRow(*table, 1));
+    EXPECT_EQ(cell(1, acAmount), "0"); // an empty price counts 0 and the line stays unfinished
+    EXPECT_FALSE(lines->CompleteRow(1));
+    EXPECT_EQ(lines->afterEnter(1, acQuantity), qMakePair(1, int(acDept)));
+    EXPECT_EQ(table->rows(), 2);
 }
 
 TEST_F(ClinicalTest, DepartmentChangesAndTheCursorAfterEnter)
