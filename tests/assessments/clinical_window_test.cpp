@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace assessments;
 using testsupport::ClinicalTest;
@@ -302,6 +303,33 @@ TEST_F(ClinicalWindowTest, DeleteIgnoreAndExit)
     boxes.queue(ui::Answer::Yes);
     w.Command1_Click(2);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ClinicalWindowTest, KeysOfTheWindowAndAFailingLookUp)
+{
+    frmAssessmentClinical &w = open();
+    w.show();
+    QLineEdit *box = w.entryGrid()->editor();
+    // The apostrophe never reaches the box; letters become capitals.
+    QTest::keyClicks(box, "c't");
+    EXPECT_EQ(box->text(), QStringLiteral("CT"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(w.entryGrid()->editor(), "ct01");
+    QTest::keyClick(w.entryGrid()->editor(), Qt::Key_Return);
+    ASSERT_EQ(gridCell(1, acCode), "CT01");
+    // F3 takes the line the cursor is on.
+    QTest::keyClick(w.entryGrid()->editor(), Qt::Key_F3);
+    EXPECT_FALSE(w.lines().QualifiedRow(1));
+    // A database error during a look-up is shown and the window stays.
+    dynamic_cast<db::DemoConnection &>(wardDb()).runNativeScript("DROP TABLE \"BUILD_FILE__tbCoCTExam\"");
+    boxes.clear();
+    type("CT");
+    type("CT01");
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("Please notify your IT department.")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(gridCell(1, acCode), QString());
 }
 
 TEST_F(ClinicalWindowTest, TheChartOpensTheWindowForItsPatient)
