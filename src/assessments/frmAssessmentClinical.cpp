@@ -406,6 +406,19 @@ bool frmAssessmentClinical::eventFilter(QObject *watched, QEvent *e)
         auto *key = static_cast<QKeyEvent *>(e);
         if (key->text() == QLatin1String("'"))
             return true;
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && watched == ui->txtEntry) {
+            // The arrows move only onto a line that takes the box in this
+            // column: one with a department beyond column 1, a description
+            // beyond column 3, a doctor's line in column 5.
+            const ::ui::EntryGrid *grid = ui->mshflexEntry;
+            const int target = grid->row() + (key->key() == Qt::Key_Up ? -1 : 1);
+            const int col = grid->col();
+            if (target < 1 || target >= grid->rows()
+                || (col == acUnitPrice && m_cells->cell(target, acDept) != QLatin1String("MD"))
+                || (m_cells->cell(target, acDept).isEmpty() && col > acDept)
+                || (m_cells->cell(target, acDescription).isEmpty() && col > acDescription))
+                return true;
+        }
         if (key->key() == Qt::Key_F3 && watched != ui->txtEntry && watched != ui->mshflexEntry) {
             deleteCurrentLineByKey();
             return true;

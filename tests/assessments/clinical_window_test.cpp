@@ -317,6 +317,17 @@ TEST_F(ClinicalWindowTest, KeysOfTheWindowAndAFailingLookUp)
     QTest::keyClicks(w.entryGrid()->editor(), "ct01");
     QTest::keyClick(w.entryGrid()->editor(), Qt::Key_Return);
     ASSERT_EQ(gridCell(1, acCode), "CT01");
+    // Up from the quantity of a new line with nothing on it stays; Down
+    // from a line's quantity onto a line without a department stays too.
+    QTest::keyClicks(w.entryGrid()->editor(), "1");
+    QTest::keyClick(w.entryGrid()->editor(), Qt::Key_Return);
+    ASSERT_EQ(w.cells().rows(), 3);
+    w.entryGrid()->moveTo(1, acQuantity);
+    QTest::keyClick(w.entryGrid()->editor(), Qt::Key_Down);
+    EXPECT_EQ(w.entryGrid()->row(), 1);
+    w.entryGrid()->moveTo(2, acDept);
+    QTest::keyClick(w.entryGrid()->editor(), Qt::Key_Up);
+    EXPECT_EQ(w.entryGrid()->row(), 1);
     // F3 takes the line the cursor is on.
     QTest::keyClick(w.entryGrid()->editor(), Qt::Key_F3);
     EXPECT_FALSE(w.lines().QualifiedRow(1));
