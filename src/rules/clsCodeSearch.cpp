@@ -28,11 +28,53 @@ db::Recordset doctorsMatching(db::Connection &conn, const QString &text, const c
                      {pattern, pattern, pattern});
 }
 
+// An exam catalogue of a service section: the code, the name under the
+// kind's name member and the eight class rates of its active exams.
+clsCodeSearch::Listing examFamily(const QString &caption, const QString &table, const QString &codeColumn,
+                                  const QString &nameColumn, const QString &nameMember)
+{
+    const QString select = QStringLiteral("SELECT %1 AS Code, %2 AS %3, RateA, RateB, RateC, RateD, RateE, RateF, "
+                                          "RateG, RateH FROM %4 WHERE ISNULL(Status, 'A') = 'A' ")
+                               .arg(codeColumn, nameColumn, nameMember, table);
+    clsCodeSearch::Listing listing;
+    listing.caption = caption;
+    listing.byCode = [select, codeColumn](db::Connection &conn, const QString &text, const clsCodeSearch &) {
+        return conn.open(select + QStringLiteral("AND %1 = ?").arg(codeColumn), {text});
+    };
+    listing.matching = [select, codeColumn, nameColumn](db::Connection &conn, const QString &text,
+                                                        const clsCodeSearch &) {
+        const QString pattern = clsCodeSearch::likePrefix(text);
+        return conn.open(select
+                             + QStringLiteral("AND (%1 LIKE ? ESCAPE '\\' OR %2 LIKE ? ESCAPE '\\') ORDER BY %2, %1")
+                                   .arg(codeColumn, nameColumn),
+                         {pattern, pattern});
+    };
+    return listing;
+}
+
 QHash<int, clsCodeSearch::Listing> &listings()
 {
     static QHash<int, clsCodeSearch::Listing> all = [] {
         QHash<int, clsCodeSearch::Listing> h;
         h.insert(clsCodeSearch::Doctors, {QStringLiteral("List of Doctors"), doctorsByCode, doctorsMatching});
+        // The exam families of the sections that only the clinical
+        // assessment searches; the laboratory, x-ray and ultrasound listings
+        // come with the order entry, the services with the charge entry.
+        h.insert(clsCodeSearch::CTExams,
+                 examFamily(QStringLiteral("List of CT Scan Exams"), QStringLiteral("BUILD_FILE..tbCoCTExam"),
+                            QStringLiteral("CtExamID"), QStringLiteral("CtExam"), QStringLiteral("CTExam")));
+        h.insert(clsCodeSearch::HSExams,
+                 examFamily(QStringLiteral("List of Heart Station Exams"), QStringLiteral("BUILD_FILE..tbCoHSExam"),
+                            QStringLiteral("HSExamID"), QStringLiteral("HSExam"), QStringLiteral("HSExam")));
+        h.insert(clsCodeSearch::NuclearExams,
+                 examFamily(QStringLiteral("List of Nuclear Medicine Exams"), QStringLiteral("BUILD_FILE..tbCoNucExam"),
+                            QStringLiteral("NucExamID"), QStringLiteral("NucExam"), QStringLiteral("NuclearExam")));
+        h.insert(clsCodeSearch::PTExams,
+                 examFamily(QStringLiteral("List of PT Exams"), QStringLiteral("BUILD_FILE..tbCoPTExam"),
+                            QStringLiteral("PTExamID"), QStringLiteral("PTExam"), QStringLiteral("PTExam")));
+        h.insert(clsCodeSearch::RTSExams,
+                 examFamily(QStringLiteral("List of PA Exams"), QStringLiteral("BUILD_FILE..tbCoRTSExam"),
+                            QStringLiteral("RTSExamID"), QStringLiteral("RTSExam"), QStringLiteral("RTSExam")));
         return h;
     }();
     return all;

@@ -16,4 +16,5 @@ WHERE (R.RevenueID = 'LB' AND (@WithoutValidation = 1 OR X.OkeyLab = 0))
    OR (R.RevenueID = 'PT' AND (@WithoutValidation = 1 OR X.OkeyPT = 0))
    OR (R.RevenueID = 'HS' AND (@WithoutValidation = 1 OR X.OkeyHS = 0))
    OR (R.RevenueID = 'NU' AND (@WithoutValidation = 1 OR X.OkeyNU = 0))
+   OR (R.RevenueID = 'PA' AND (@WithoutValidation = 1 OR X.OkeyRTS = 0))
 ORDER BY R.RevenueID;

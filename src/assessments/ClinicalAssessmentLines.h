@@ -1,0 +1,124 @@
+#pragma once
+
+#include "charges/ChargeEntry.h"
+#include "charges/ChargeLines.h"
+#include "platform/db/Decimal.h"
+#include "platform/ui/CellTable.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class clsCodeSearch;
+
+// The line entry of the clinical-department assessment: the lines of exams
+// and services of the clinical sections, typed department, code, quantity
+// into the entry grid (17 columns: the assessment grid's 15 with the
+// specimen in 15 and the exam remarks in 16).
+namespace assessments {
+
+// What the exam remarks dialog leaves for the line it was opened for: the
+// specimen of a laboratory exam and the remarks (apostrophes as backticks,
+// line breaks as blanks). Emptied whenever the dialog opens.
+inline QString gClinicalSpecimenId;
+inline QString gClinicalRemarks;
+
+// The remarks and specimen of one exam line.
+struct ExamRemarks {
+    QString specimenId;
+    QString remarks;
+};
+
+// One examination family of the clinical sections: the department code,
+// the code-search kind of its catalogue and the record's name member.
+struct ExamFamily {
+    const char *department;
+    int kind;
+    const char *nameMember;
+};
+
+// The family of a department code (trimmed); none outside the eight.
+const ExamFamily *examFamilyOf(const QString &department);
+
+// The professional fee of an exam for the price class of a room: 0 when
+// the room has no class, the exam no fee for it, or on any error.
+db::Decimal GetProfessionalFeeByClass(const QString &roomId, const QString &examCode);
+// The fee for the room of the assessment's patient.
+db::Decimal GetExamProfessionalFee(const QString &examCode, const QString &roomId);
+
+// The price of a package for a class letter "A" to "E" as text; empty for
+// an unknown package, another letter or a rate left empty.
+QString clinicalPackageRate(const QString &packageId, const QString &classLetter);
+
+// The code search of start-up (gCodeSearch); throws db::DbError when it is
+// missing.
+clsCodeSearch &clinicalCodeSearch();
+
+// Makes sure the code search knows every listing the clinical entry asks
+// for: services (kind 21) and the eight exam families.
+void registerClinicalListings();
+
+class ClinicalAssessmentLines {
+public:
+    ClinicalAssessmentLines(ui::CellTable &table, const charges::ChargeContext &context,
+                            QWidget *dialogParent = nullptr);
+
+    // The line counter: the number of the last line appended.
+    int lineCounter = 1;
+
+    // The columns the cursor passes over on the row: 0, 3 and 6, and 5
+    // unless the row's department is exactly "MD".
+    QList<int> skippedFor(int row) const;
+
+    // The step of Enter in a column (1, 2 and 4; the others do nothing).
+    charges::EntryOutcome columnStep(int row, int col, const QString &text);
+    charges::EntryOutcome departmentStep(int row, const QString &text);
+    charges::EntryOutcome codeStep(int row, const QString &text);
+    charges::EntryOutcome quantityStep(int row, const QString &text);
+
+    // After an Enter that was not stopped: appends a line when the row is
+    // complete and answers the cell the cursor goes to (row, column).
+    QPair<int, int> afterEnter(int row, int col);
+
+    // CompleteRow: department, code, quantity, unit price and amount cells
+    // hold text, the price and the amount above 0. QualifiedRow: any of the columns 1 to 16 holds something.
+    bool CompleteRow(int row) const;
+    bool QualifiedRow(int row) const;
+    bool CheckDepartment(const QString &code) const;
+    // AddRow: a new numbered line at the end, when the row is complete and
+    // the last line is not an unfinished one.
+    void AddRow(int row);
+    // Removes the line (F3): the first line is emptied, any other removed.
+    void removeLine(int row);
+    // Ignore: the first line emptied in every column, every other removed.
+    void ignoreAll();
+    // Delete: the line removed (the only one emptied), the others numbered
+    // 1, 2, 3, ...
+    void deleteLine(int row);
+
+    // The remarks dialog of an exam line (exam code, department); the
+    // window's own dialog unless a test puts another answer here.
+    std::function<ExamRemarks(const QString &examCode, const QString &department)> askRemarks;
+    // The package price (package id, class letter).
+    std::function<QString(const QString &packageId, const QString &classLetter)> packageRate = clinicalPackageRate;
+
+private:
+    charges::EntryOutcome inventoryItem(int row, QString text, const QString &location);
+    charges::EntryOutcome doctorLine(int row, const QString &text);
+    // The service and examination look-up of a clinical section.
+    charges::EntryOutcome serviceOrExam(int row, const QString &text);
+    void finishExamLine(int row);
+    void icuStep(int row);
+    charges::EntryOutcome zeroPriceCheck(int row);
+    void askStat(int row);
+    QString priceClass() const;
+    void emptyColumns(int row, int from, int to);
+
+    ui::CellTable &m_t;
+    const charges::ChargeContext &m_ctx;
+    QWidget *m_parent;
+};
+
+} // namespace assessments

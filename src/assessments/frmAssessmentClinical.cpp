@@ -1,0 +1,428 @@
+#include "assessments/frmAssessmentClinical.h"
+
+#include "assessments/AssessmentActions.h"
+#include "assessments/AssessmentCore.h"
+#include "assessments/ClinicalAssessmentSlip.h"
+#include "patients/PatientContext.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/Mailboxes.h"
+#include "rules/frmRequestingDoctor.h"
+#include "shell/SelectedPatient.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/clsParameters.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "ui_frmAssessmentClinical.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace assessments;
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kBlank = QStringLiteral("Can't save a blank assessment. Please enter charges first.");
+
+} // namespace
+
+frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch, const ChartPatientContext &patient,
+                                             QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmAssessmentClinical>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    m_listCells = std::make_unique<::ui::GridCells>(*ui->mshflexList);
+    m_lines = std::make_unique<ClinicalAssessmentLines>(*m_cells, m_ctx, this);
+
+    // The window's own copy of the chart's patient.
+    m_ctx.header = launch.header;
+    m_ctx.deptCode = launch.deptCode;
+    for (const auto &d : launch.departments)
+        m_ctx.departments << d.first;
+    m_ctx.membership = patient.membership;
+    m_ctx.admissionType = patient.admissionType;
+    m_ctx.accountCompany = gAccountCompany;
+    m_ctx.admission = patient.admission;
+
+    for (const auto &[name, value] : launch.header.boxes()) {
+        if (auto *box = findChild<QLineEdit *>(name))
+            box->setText(value);
+    }
+    for (const auto &d : launch.departments) {
+        auto *item = new QTreeWidgetItem(ui->lvwDepartments);
+        item->setText(0, d.first);
+        item->setText(1, d.second);
+    }
+
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    grid->attachEditor(ui->txtEntry);
+    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
+    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    grid->numericColumns = {acQuantity};
+    grid->prompt = [](int col) -> QString {
+        switch (col) {
+        case 1:
+            return QStringLiteral("Enter Department Code.");
+        case 2:
+            return QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key");
+        case 4:
+            return QStringLiteral("Enter quantity to charge.");
+        case 5:
+            return QStringLiteral("Enter unit price.");
+        default:
+            return QString();
+        }
+    };
+    grid->canEditRow = [this](int row) {
+        ui->mshflexEntry->excluded = m_lines->skippedFor(row);
+        // A line without a department takes nothing beyond it, one without
+        // a description nothing beyond the description.
+        const int col = ui->mshflexEntry->col();
+        if ((m_cells->cell(row, acDept).isEmpty() && col > acDept)
+            || (m_cells->cell(row, acDescription).isEmpty() && col > acDescription))
+            return false;
+        return true;
+    };
+    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
+    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmAssessmentClinical::onEnter);
+    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
+        if (key == Qt::Key_F3)
+            deleteCurrentLineByKey();
+    });
+    for (int i = 0; i <= 4; ++i) {
+        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
+    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->mshflexList->setWordWrap(false);
+    // The window sees every key first: an apostrophe is dropped anywhere,
+    // F3 deletes the current line from any field.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    loadForm();
+    Get_Charges();
+}
+
+frmAssessmentClinical::~frmAssessmentClinical() = default;
+
+void frmAssessmentClinical::open(QWidget *chartWindow, const patients::ChartLaunch &launch,
+                                 const ChartPatientContext &patient)
+{
+    frmAssessmentClinical w(launch, patient, chartWindow);
+    w.setWindowState(Qt::WindowMaximized);
+    ::ui::execModal(w);
+}
+
+::ui::CellTable &frmAssessmentClinical::cells()
+{
+    return *m_cells;
+}
+
+::ui::EntryGrid *frmAssessmentClinical::entryGrid() const
+{
+    return ui->mshflexEntry;
+}
+
+::ui::FlexGrid *frmAssessmentClinical::statusList() const
+{
+    return ui->mshflexList;
+}
+
+void frmAssessmentClinical::loadForm()
+{
+    gRequestingDoctorCode.clear();
+    gRequestingDoctorName.clear();
+    ui->txtEntry->clear();
+    m_lines->lineCounter = 1;
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    grid->hideEditor();
+    grid->clearGrid();
+    grid->setRows(2);
+    grid->setCols(kClinicalColumns);
+    for (int c = 0; c < kClinicalColumns; ++c)
+        grid->setTextMatrix(1, c, QString());
+    grid->setFormatString(
+        QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
+    grid->setTextMatrix(1, 0, QStringLiteral(" 1"));
+    grid->setColWidthTwips(4, 1000);
+    const int col0 = grid->colWidthTwips(3) / 3 + 50;
+    grid->setColWidthTwips(0, col0);
+    grid->setColWidthTwips(1, 2 * col0 - 300);
+    grid->setColWidthTwips(2, 2 * col0 - 300);
+    grid->setColWidthTwips(3, 4 * grid->colWidthTwips(4));
+    try {
+        LoadSettings(true);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
+    grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
+    for (int c = 7; c <= 10; ++c)
+        grid->setColWidthTwips(c, 1);
+    for (int c = 11; c < kClinicalColumns; ++c)
+        grid->setColWidthTwips(c, 0);
+    grid->moveTo(1, acDept);
+    ui->mshflexList->setEnabled(false);
+    ui->cmdOption_0->setEnabled(false);
+    ui->cmdOption_1->setEnabled(false);
+}
+
+void frmAssessmentClinical::PutTextBox(int col, int row)
+{
+    ui->mshflexEntry->putTextBox(col, row);
+}
+
+void frmAssessmentClinical::Get_Charges()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    list->setRedraw(false);
+    list->clearGrid();
+    list->setRows(2);
+    list->setCols(13);
+    db::Recordset rs;
+    bool loaded = true;
+    try {
+        rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"),
+                                               {m_ctx.admissionId(), QStringLiteral("WX")});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        loaded = false;
+    }
+    if (!loaded || rs.isEmpty()) {
+        list->resetToOneEmptyRow();
+        list->setCols(13);
+        list->setEnabled(false);
+        ui->txtMessage->show();
+    } else {
+        list->bindRecordset(rs);
+        // The date and time in the form the reprint reads back.
+        for (int r = 0; r < rs.recordCount() && rs.fieldCount() >= 9; ++r) {
+            rs.setPosition(r);
+            list->setTextMatrix(r + 1, 9, text::oldDateText(rs.dateTime(8)));
+        }
+        ui->txtMessage->hide();
+        list->setEnabled(true);
+        ui->cmdOption_1->show();
+        list->setRow(1);
+    }
+    const int widths[] = {1, 1000, 2500, 1000, 1000, gIsShowAmount ? 3000 : 0, 1000, 1000, 2500, 1000, 1000, 1000, 0};
+    for (int c = 0; c < 13 && c < list->cols(); ++c)
+        list->setColWidthTwips(c, widths[c]);
+    for (int c = 13; c < list->cols(); ++c)
+        list->setColWidthTwips(c, 0);
+    list->setRedraw(true);
+}
+
+void frmAssessmentClinical::mshflexList_Click()
+{
+    if (!ui->mshflexList->isEnabled())
+        return;
+    ui->cmdOption_0->setEnabled(gIsPrintChargeSlip);
+    ui->cmdOption_1->setEnabled(true);
+}
+
+void frmAssessmentClinical::cmdOption_Click(int index)
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    const int row = list->row();
+    if (!list->isEnabled() || row < 1 || row >= list->rows())
+        return;
+    if (index == 0) {
+        reprintClinicalAssessment(m_ctx, list->textMatrix(row, 6), list->textMatrix(row, 9),
+                                  list->textMatrix(row, 11), clinicalReprintRemarks(*m_listCells, row), this);
+        return;
+    }
+    const bool revoked = revokeClinicalAssessment(m_ctx.admissionId(), list->textMatrix(row, 1),
+                                                  list->textMatrix(row, 5), list->textMatrix(row, 11), this);
+    if (revoked)
+        ui->cmdOption_1->setEnabled(false);
+    Get_Charges();
+}
+
+void frmAssessmentClinical::onEnter(int row, int col)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const QString text = ui->txtEntry->text();
+    charges::EntryOutcome out;
+    try {
+        out = m_lines->columnStep(row, col, text);
+    } catch (const std::exception &e) {
+        if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
+            ShowErrorMessage(*dbError);
+        else
+            ShowErrorMessage(e);
+        return;
+    }
+    if (out.boxText)
+        ui->txtEntry->setText(*out.boxText);
+    if (out.stopped) {
+        if (out.clearBox)
+            ui->txtEntry->clear();
+        if (out.hideBox)
+            ui->txtEntry->hide();
+        if (out.moveToCol >= 0)
+            grid->moveTo(row, out.moveToCol);
+        return;
+    }
+    const auto [nextRow, nextCol] = m_lines->afterEnter(row, col);
+    grid->moveTo(nextRow, nextCol);
+}
+
+void frmAssessmentClinical::deleteCurrentLineByKey()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    m_lines->removeLine(grid->row());
+    grid->moveTo(grid->rows() - 1, acDept);
+}
+
+void frmAssessmentClinical::deleteLine()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const int row = grid->row();
+    if (!m_lines->QualifiedRow(row)) {
+        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Information, kNotification);
+        return;
+    }
+    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, acDescription) + QStringLiteral("?"),
+                     ::ui::Buttons::YesNo, ::ui::Icon::Question, kConfirmation)
+        != ::ui::Answer::Yes)
+        return;
+    if (grid->rows() <= 2)
+        ui->txtEntry->clear();
+    m_lines->deleteLine(row);
+    grid->hideEditor();
+}
+
+void frmAssessmentClinical::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        save();
+        break;
+    case 1:
+        m_lines->ignoreAll();
+        ui->mshflexEntry->moveTo(1, acDept);
+        break;
+    case 2:
+        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Clinical Assessment?"), ::ui::Buttons::YesNo,
+                         ::ui::Icon::Question, kConfirmation)
+            == ::ui::Answer::Yes)
+            done(QDialog::Accepted);
+        break;
+    case 3:
+        Get_Charges();
+        break;
+    case 4:
+        deleteLine();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAssessmentClinical::save()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const int lastRow = grid->rows() - 1;
+    if (m_cells->cell(1, acDept).trimmed().isEmpty() && lastRow == 1) {
+        ::ui::msgBox(kBlank, ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        grid->setFocus();
+        return;
+    }
+    QString descriptions;
+    for (int r = 1; r <= lastRow; ++r) {
+        const QString description = m_cells->cell(r, acDescription);
+        if (!description.isEmpty() && m_cells->cell(r, acQuantity).isEmpty()) {
+            ::ui::msgBox(QStringLiteral("Please enter quantity to request for ") + description + QStringLiteral("."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+            grid->hideEditor();
+            return;
+        }
+        descriptions += description.trimmed();
+    }
+    if (descriptions.isEmpty()) {
+        ::ui::msgBox(kBlank, ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        grid->setFocus();
+        return;
+    }
+    QString doctorCode;
+    QString doctorName;
+    if (gParameters.ClinAssessRequireDx()) {
+        frmRequestingDoctor doctor(this);
+        ::ui::execModal(doctor);
+        doctorCode = gRequestingDoctorCode;
+        doctorName = gRequestingDoctorName;
+    }
+    while (!frmTransaction_UserValidation::ask(this)) {
+        if (::ui::msgBox(QStringLiteral("You have entered invalid user informtion. Entered charges were not saved. ")
+                             + QStringLiteral("\r\n") + QStringLiteral("Are you sure you want to save these charges?"),
+                         ::ui::Buttons::YesNo, ::ui::Icon::Information, kConfirmation)
+            != ::ui::Answer::Yes)
+            return;
+    }
+    const AssessmentHeader header{m_ctx.hospitalNumber(), m_ctx.admissionId(), m_ctx.header.txtPatient,
+                                  gValidatedUserId,       doctorCode,          doctorName};
+    const auto saved = saveAssessment(*m_cells, Kind::Clinical, header, m_ctx, kBlank, clinicalSlipRemarks(*m_cells),
+                                      true);
+    if (!saved)
+        return;
+    loadForm();
+    ui->txtEntry->setFocus();
+    Get_Charges();
+}
+
+void frmAssessmentClinical::reject()
+{
+    // No close box and no Esc: the window is left through Exit.
+}
+
+bool frmAssessmentClinical::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        ::ui::guarded([this] { Get_Charges(); });
+    return QDialog::event(e);
+}
+
+bool frmAssessmentClinical::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(e);
+        if (key->text() == QLatin1String("'"))
+            return true;
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && watched == ui->txtEntry) {
+            // The arrows move only onto a line that takes the box in this
+            // column: one with a department beyond column 1, a description
+            // beyond column 3, a doctor's line in column 5.
+            const ::ui::EntryGrid *grid = ui->mshflexEntry;
+            const int target = grid->row() + (key->key() == Qt::Key_Up ? -1 : 1);
+            const int col = grid->col();
+            if (target < 1 || target >= grid->rows()
+                || (col == acUnitPrice && m_cells->cell(target, acDept) != QLatin1String("MD"))
+                || (m_cells->cell(target, acDept).isEmpty() && col > acDept)
+                || (m_cells->cell(target, acDescription).isEmpty() && col > acDescription))
+                return true;
+        }
+        if (key->key() == Qt::Key_F3 && watched != ui->txtEntry && watched != ui->mshflexEntry) {
+            deleteCurrentLineByKey();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
