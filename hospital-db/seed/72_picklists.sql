@@ -34,5 +34,5 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, Patie
     DATEADD(hour, -10, GETDATE()), 'CNURSE', 'N', 'S02', 'CHEM', '1', '0', 'LR-900202', 1, 'X', 'MEDTECH1');
 INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID) VALUES
 ('LR-900201', '261118', 'LB', 'CBC', 1, 350, DATEADD(hour, -49, GETDATE()), 'SNURSE'),
-('LR-900201', '261118', 'LB', 'FBS', 1, 180, DATEADD(hour, -49, GETDATE()), 'SNURSE'),
+('LR-900201', '261118', 'LB', 'FBS', 1, 180, DATEADD(minute, -1, DATEADD(hour, -49, GETDATE())), 'SNURSE'),
 ('LR-900202', '261118', 'LB', 'K', 1, 250, DATEADD(hour, -9, GETDATE()), 'CNURSE');
