@@ -190,7 +190,6 @@ TEST_F(CashWindowTest, SaveRefusalsComeBeforeAnythingIsWritten)
 TEST_F(CashWindowTest, ASaveWritesTheLinesUnderTheNextNumberAndStartsOver)
 {
     gIsPrintChargeSlip = true;
-    exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '' WHERE Field = 'CSlipFormat'"));
     setSwitch(QStringLiteral("CSlipFormat"), QStringLiteral("000000"));
     setServerNow(QDateTime(QDate(2026, 12, 14), QTime(10, 15, 5)));
     patients::gCdf.compute = [](const QString &id, const QString &) {
@@ -360,4 +359,47 @@ TEST_F(CashWindowTest, WithoutAssessmentsTheListSaysSoAndAmountsCanBeHidden)
     EXPECT_EQ(w->entryGrid()->colWidthTwips(cAmount), 0);
     EXPECT_EQ(w->assessmentList()->colWidthTwips(5), 0);
     EXPECT_FALSE(child<QPushButton>(*w, "cmdCDF")->isEnabled());
+}
+
+TEST_F(CashWindowTest, AFailedSaveKeepsItsLinesAndARetrySavesOnce)
+{
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    demo.runNativeScript(QStringLiteral(
+        "CREATE TRIGGER refuse_second BEFORE INSERT ON \"BILLING__tbCashAssessment\" "
+        "WHEN (SELECT COUNT(*) FROM \"BILLING__tbCashAssessment\" WHERE IDNum = '261103' AND UserID = 'CNURSE') >= 1 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    frmCashAssessment *w = openFor();
+    typeLine(*w, 1, "PH", "10001", "1");
+    typeLine(*w, 2, "NWX", "NWX-NEB", "1");
+    const QString before = counter("AssessNum");
+    boxes.queue(ui::Answer::Yes);
+    queueSupervisor();
+    w->Command1_Click(0);
+    EXPECT_TRUE(boxes.last().text.contains("Please notify your IT department.")) << boxes.last().text.toStdString();
+    EXPECT_EQ(counter("AssessNum"), before);
+    EXPECT_EQ(w->cells().cell(2, cCode), "NWX-NEB");
+
+    demo.runNativeScript(QStringLiteral("DROP TRIGGER refuse_second"));
+    boxes.queue(ui::Answer::Yes);
+    queueSupervisor();
+    w->Command1_Click(0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE IDNum = '261103' AND "
+                                   "UserID = 'CNURSE' AND Refnum = ?"),
+                    {QStringLiteral("WX%1").arg(before)}),
+              2);
+    EXPECT_EQ(w->cells().rows(), 2);
+}
+
+TEST_F(CashWindowTest, AnEmergencyRoomVisitOpensWithoutTheCashBasisCondition)
+{
+    assessments::registerWithShell();
+    signInAs(QStringLiteral("CNURSE"));
+    frmFinal *chart = openChart(QStringLiteral("104260"), QStringLiteral("45001B"));
+    chart->cmdNextPatient_Click(frmFinal::btnCashAssessment);
+    ASSERT_NE(frmCashAssessment::instance(), nullptr) << boxes.texts().join(" / ").toStdString();
+    frmCashAssessment *w = frmCashAssessment::instance();
+    EXPECT_EQ(w->context().admissionId(), "45001B");
+    // A service of the visit is priced at rate A.
+    typeLine(*w, 1, "NWX", "NWX-NEB", "");
+    EXPECT_EQ(w->cells().cell(1, cPrice), "175");
 }

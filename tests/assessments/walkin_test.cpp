@@ -354,3 +354,48 @@ TEST_F(WalkInTest, TheListRevokesOpenOnesAndReprintsAny)
               "REVOKED");
     EXPECT_FALSE(child<QPushButton>(*w, "cmdOption_1")->isEnabled());
 }
+
+TEST_F(WalkInTest, AFailedSaveKeepsItsLinesAndARetrySavesOnce)
+{
+    frmAssessmentEntry *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // The second line of the save is refused by the server.
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    demo.runNativeScript(QStringLiteral(
+        "CREATE TRIGGER refuse_second BEFORE INSERT ON \"BILLING__tbCashAssessment\" "
+        "WHEN (SELECT COUNT(*) FROM \"BILLING__tbCashAssessment\" WHERE PatientName = 'TWICE, ONE') >= 1 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    setName(*w, "TWICE, ONE");
+    typeLine(*w, 1, "OX", "OX-PSI", "1");
+    typeLine(*w, 2, "IC", "ICU-MON", "1");
+    ASSERT_EQ(w->cells().rows(), 4);
+    const QString before = counter("Chargeslip");
+    ReleaseReport();
+    queueSignIn();
+    dialogs.queue([](QDialog &d) {  // the requesting doctor
+        gRequestingDoctorCode = QStringLiteral("D004");
+        gRequestingDoctorName = QStringLiteral("Santos, Miguel");
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    w->Command1_Click(0);
+    EXPECT_TRUE(boxes.last().text.contains("Please notify your IT department.")) << boxes.last().text.toStdString();
+    EXPECT_EQ(counter("Chargeslip"), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE PatientName = 'TWICE, ONE'")), 0);
+    EXPECT_TRUE(gReport.templatePath.isEmpty());
+    EXPECT_EQ(w->cells().cell(2, cCode), "ICU-MON");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtName")->text(), "TWICE, ONE");
+
+    demo.runNativeScript(QStringLiteral("DROP TRIGGER refuse_second"));
+    queueSignIn();
+    dialogs.queue([](QDialog &d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    w->Command1_Click(0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE PatientName = 'TWICE, ONE' "
+                                   "AND Refnum = ?"),
+                    {QStringLiteral("C%1A").arg(before)}),
+              2);
+    EXPECT_EQ(counter("Chargeslip").toInt(), before.toInt() + 1);
+}
