@@ -17,3 +17,9 @@ INSERT INTO INVENTORY..tbInvStock (LocationID, ItemID, OnHand) VALUES
 INSERT INTO INVENTORY..tbInvPackage (PackageID, Description, RateA, RateB, RateC, RateD, RateE) VALUES
 ('20001P', 'POST-OP MEDICINE PACKAGE', 1500, 1650, 1800, NULL, 2100);
 
+
+-- Assessments of the emergency-room visits: one open, one processed.
+INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus,
+    HospNum, PatientName, UserID, RequestDocID, RequestDocName, Remarks, SpecimenID, Status) VALUES
+('WX000394', '45001B', 'NWX', 'NWX-NEB', 1, 175, DATEADD(hour, -3, GETDATE()), NULL, '104260', 'ILAGAN, MARIO BAUTISTA', 'SNURSE', '', '', '', '', NULL),
+('WX000395', '45002B', 'PH', '10001', 2, 6, DATEADD(hour, -1, GETDATE()), NULL, '104261', 'QUIZON, ESTELA RIVERA', 'SNURSE', '', '', '', '', 'Given');

@@ -399,6 +399,7 @@ TEST_F(CashWindowTest, AnEmergencyRoomVisitOpensWithoutTheCashBasisCondition)
     ASSERT_NE(frmCashAssessment::instance(), nullptr) << boxes.texts().join(" / ").toStdString();
     frmCashAssessment *w = frmCashAssessment::instance();
     EXPECT_EQ(w->context().admissionId(), "45001B");
+    EXPECT_EQ(listColumn(*w, 6), QStringList{"WX000394"});
     // A service of the visit is priced at rate A.
     typeLine(*w, 1, "NWX", "NWX-NEB", "");
     EXPECT_EQ(w->cells().cell(1, cPrice), "175");
