@@ -124,7 +124,14 @@ void frmCashAssessment::adopt(const patients::ChartLaunch &launch, const ChartPa
         m_ctx.departments << d.first;
     m_ctx.membership = patient.membership;
     m_ctx.admissionType = patient.admissionType;
+    // The company of the chart patient's account ("PERSONAL" without one).
     m_ctx.accountCompany = gAccountCompany;
+    if (patient.admission) {
+        const QString account = patient.admission->Account().AccountNumber.trimmed();
+        m_ctx.accountCompany = account.isEmpty() || account == launch.header.txtPno.trimmed()
+                                   ? QStringLiteral("PERSONAL")
+                                   : patient.admission->Account().Company;
+    }
     m_ctx.admission = patient.admission;
 
     m_lines->departments = m_ctx.departments;

@@ -104,6 +104,9 @@ TEST_F(CashWindowTest, TheChartsButtonOpensOneWindowForTheChartsPatient)
 {
     assessments::registerWithShell();
     signInAs(QStringLiteral("CNURSE"));
+    // Another patient chosen in the list leaves the chart's patient alone.
+    gAccountCompany = QStringLiteral("FROM THE LIST");
+    gMembership = QStringLiteral("FROM THE LIST");
     frmFinal *chart = openChart(QStringLiteral("104213"), QStringLiteral("261103"));
     chart->cmdNextPatient_Click(frmFinal::btnCashAssessment);
     frmCashAssessment *w = frmCashAssessment::instance();
@@ -111,6 +114,8 @@ TEST_F(CashWindowTest, TheChartsButtonOpensOneWindowForTheChartsPatient)
     EXPECT_EQ(w->windowTitle(), "Cash Assessment Entry");
     EXPECT_EQ(w->context().admissionId(), "261103");
     EXPECT_EQ(child<QLineEdit>(*w, "txtId")->text(), "261103");
+    EXPECT_EQ(w->context().accountCompany, "PERSONAL");
+    EXPECT_EQ(w->context().membership, chart->patient().membership);
     auto *depts = child<QTreeWidget>(*w, "lvwDepartments");
     const int listed = depts->topLevelItemCount();
     EXPECT_EQ(listed, 9);
@@ -249,23 +254,43 @@ TEST_F(CashWindowTest, ASaveWritesTheLinesUnderTheNextNumberAndStartsOver)
     EXPECT_EQ(linesOf(QStringLiteral("WX%1").arg(start + 1, 6, 10, QLatin1Char('0'))), 1);
 }
 
-TEST_F(CashWindowTest, AnIcLineAsksTheRequestingDoctor)
+TEST_F(CashWindowTest, TheRequestingDoctorIsAskedForAnIcLineOrByTheSwitch)
 {
-    frmCashAssessment *w = openFor();
-    typeLine(*w, 1, "IC", "ICU-MON", "1");
-    boxes.queue(ui::Answer::Yes);
-    queueSupervisor();
-    dialogs.queue([](QDialog &d) {
-        gRequestingDoctorCode = QStringLiteral("D004");
-        gRequestingDoctorName = QStringLiteral("Santos, Miguel");
-        d.accept();
-        return int(QDialog::Accepted);
-    });
-    w->Command1_Click(0);
-    EXPECT_EQ(dialogs.shown().last().className, "frmRequestingDoctor");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE IDNum = '261103' AND "
-                                   "RevenueID = 'IC' AND RequestDocID = 'D004' AND RequestDocName = 'Santos, Miguel'")),
-              1);
+    struct Case {
+        const char *dept, *code;
+        bool required;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"IC", "ICU-MON", false, true}, {"NWX", "NWX-NEB", true, true}, {"NWX", "NWX-CBG", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        setSwitch(QStringLiteral("ReqDoctorAssessment"), c.required ? QStringLiteral("1") : QStringLiteral("0"));
+        frmCashAssessment *w = openFor();
+        w->loadForm();
+        // What another window's dialog left is never carried.
+        gRequestingDoctorCode = QStringLiteral("D001");
+        typeLine(*w, 1, c.dept, c.code, "1");
+        boxes.queue(ui::Answer::Yes);
+        queueSupervisor();
+        if (c.asked)
+            dialogs.queue([](QDialog &d) {
+                gRequestingDoctorCode = QStringLiteral("D004");
+                gRequestingDoctorName = QStringLiteral("Santos, Miguel");
+                d.accept();
+                return int(QDialog::Accepted);
+            });
+        dialogs.clear();
+        w->Command1_Click(0);
+        bool asked = false;
+        for (const auto &d : dialogs.shown())
+            asked = asked || d.className == QLatin1String("frmRequestingDoctor");
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE IDNum = '261103' AND "
+                                       "ItemID = ? AND RequestDocID = ?"),
+                        {QString::fromLatin1(c.code), c.asked ? QStringLiteral("D004") : QString()}),
+                  1);
+    }
 }
 
 TEST_F(CashWindowTest, DeleteF3AndIgnore)

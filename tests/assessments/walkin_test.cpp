@@ -209,6 +209,10 @@ TEST_F(WalkInTest, TheMenuOpensOneWindowWithTheWardsDepartments)
     EXPECT_EQ(w->windowTitle(), "ASSESSMENT ENTRY");
     EXPECT_EQ(child<QLabel>(*w, "lblDepartment_0")->text(), "NWX - NEXWALD WARD");
     EXPECT_EQ(child<QLabel>(*w, "lblDepartment_8")->text(), captions.value(8));
+    // The name is typed in capitals; Enter moves on only with a name.
+    QLineEdit *name = child<QLineEdit>(*w, "txtName");
+    QTest::keyClicks(name, "dela cruz");
+    EXPECT_EQ(name->text(), "DELA CRUZ");
     setName(*w, "TYPED");
     main->menuItem(QStringLiteral("mnuAssessment"))->trigger();
     EXPECT_EQ(frmAssessmentEntry::instance(), w);
