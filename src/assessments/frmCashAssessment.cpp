@@ -102,6 +102,9 @@ frmCashAssessment::frmCashAssessment(const patients::ChartLaunch &launch, const 
     connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { mshflexList_DblClick(); });
     ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->mshflexList->setWordWrap(false);
+    // Reprint and Revoke wait for a click on the list.
+    ui->cmdOption_0->setEnabled(false);
+    ui->cmdOption_1->setEnabled(false);
 
     adopt(launch, patient);
 }

@@ -353,6 +353,8 @@ TEST_F(CashWindowTest, TheListRevokesAndReprintsByStatus)
     ASSERT_GT(open, 0);
     EXPECT_EQ(list->textMatrix(open, 9), ::text::usDateTime(::text::parseOldDateTime(list->textMatrix(open, 9))));
 
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdOption_0")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdOption_1")->isEnabled());
     list->setRow(given);
     w->mshflexList_Click();
     EXPECT_TRUE(child<QPushButton>(*w, "cmdOption_0")->isEnabled());
