@@ -1,6 +1,7 @@
 #include "assessments/frmCashAssessment.h"
 
 #include "assessments/AssessmentActions.h"
+#include "charges/ChargeSlips.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/ModalDialog.h"
 #include "rules/Mailboxes.h"
 #include "rules/frmRequestingDoctor.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
 #include "shell/SelectedPatient.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -427,12 +430,40 @@ void frmCashAssessment::save()
         header.doctorCode = gRequestingDoctorCode;
         header.doctorName = gRequestingDoctorName;
     }
-    const auto saved = assessments::saveAssessment(*m_cells, assessments::Kind::Cash, header, m_ctx,
-                                                   QStringLiteral("Can't save a blank assessment. Please enter charges first."));
-    if (!saved)
+    // Written in one transaction; the window starts over before the slip
+    // opens, so that the slip's viewer is the window in front.
+    QString number;
+    QDateTime now;
+    const bool written = ::ui::guarded([&] {
+        bool anyComplete = false;
+        for (int r = 1; r < m_cells->rows(); ++r)
+            anyComplete = anyComplete || m_lines->CompleteRow(r);
+        if (!anyComplete) {
+            ::ui::msgBox(QStringLiteral("Can't save a blank assessment. Please enter charges first."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+            return;
+        }
+        db::Connection &conn = shell::connection();
+        if (!charges::hasSlipCounter(conn)) {
+            ::ui::msgBox(QStringLiteral("No chargeslip sequence number set for NWX."), ::ui::Buttons::Ok,
+                         ::ui::Icon::Information, kNotification);
+            return;
+        }
+        now = GetServerDateTime();
+        number = assessments::writeAssessment(conn, *m_cells, assessments::Kind::Cash, header, now, gStationCode).number;
+    });
+    if (!written || number.isEmpty())
         return;
     loadForm();
     ui->txtEntry->setFocus();
+    if (gIsPrintChargeSlip) {
+        ::ui::guarded([&] {
+            assessments::stageSlip(shell::connection(), number);
+            OpenCrystalReport(reportTemplatePath(QStringLiteral("Assessment_Slip_BlankForm.rpt")),
+                              assessments::slipValues(m_ctx, number, now, gValidatedUserId, gValidatedUserName, false));
+            ShowCrystalReport(false, QStringLiteral("Print Assessment Slip"), false, false);
+        });
+    }
     Get_Charges();
 }
 
