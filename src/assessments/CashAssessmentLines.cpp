@@ -328,6 +328,8 @@ EntryOutcome AssessmentLines::inventoryItem(int row, QString text, const QString
     if (isCash() && dept == QLatin1String("PH") && gClientName == QLatin1String("HIPTO"))
         price = plain(item->Invent.SellingPriceOut);
     m_t.setCell(row, cUnitPrice, price);
+    // The cash line is one unit at once; the walk-in's amount waits for its
+    // quantity (a new line has none yet).
     if (isCash())
         m_t.setCell(row, cQuantity, QStringLiteral("1"));
     m_t.setCell(row, cAmount, plain(value(m_t.cell(row, cQuantity)) * value(price)));
