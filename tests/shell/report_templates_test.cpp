@@ -27,6 +27,7 @@ const char *const kWardTemplates[] = {
     "StatementOfAccountPatientsLedgerByDepartment.RPT", "Charge_Slip_New.RPT", "Charge_Slip_BlankForm.RPT",
     "CMSlip.rpt",
     "Assessment_Slip_BlankForm.rpt", "Bill_Claim_Slip.rpt",
+    "Assessment_Slip.RPT",
 };
 
 class ReportTemplatesTest : public ReportTest {
@@ -186,6 +187,18 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          },
          {QStringLiteral("ASSESSMENT SLIP"), QStringLiteral("WX000500"), QStringLiteral("X-RAY"),
           QStringLiteral("ORIGINAL COPY"), QStringLiteral("FOR XR: left side")}},
+        {"Assessment_Slip.RPT",
+         {QStringLiteral("C100000A"), QStringLiteral("12/14/2026"), QStringLiteral("DELA CRUZ, PEDRO"),
+          QStringLiteral("CASH"), QStringLiteral("CASH"), QStringLiteral("ER/OPD"), QStringLiteral("09:30:00 AM"),
+          QString(), QStringLiteral("ER/OP Department")},
+         {},
+         [this] {
+             exec(QStringLiteral("INSERT INTO STATION..tbNWXAssessPrint (AssessNum, PrintLine, ItemID, Amount, Quantity, "
+                                 "RevenueID, Description) VALUES ('C100000A', 0, 'NWX-NEB', 175, 1, 'NWX', "
+                                 "'NEBULIZATION'), ('C099999A', 0, 'FBS', 180, 1, 'LB', 'ANOTHER WALK-IN LINE')"));
+         },
+         {QStringLiteral("ASSESSMENT SLIP"), QStringLiteral("C100000A"), QStringLiteral("DELA CRUZ, PEDRO"),
+          QStringLiteral("NEBULIZATION"), QStringLiteral("ER/OP Department")}},
         {"StatementOfAccountPatientsLedgerByDepartment.RPT",
          {QStringLiteral("261101"), address, QStringLiteral("SANTOS, MARIA LOPEZ"), QStringLiteral("12 Mabini St."),
           QStringLiteral("104211"), QStringLiteral("PERSONAL"), QStringLiteral("104211"), QStringLiteral("12/01/2026"),

@@ -1,0 +1,476 @@
+#include "assessments/frmAssessmentEntry.h"
+
+#include "assessments/AssessmentCore.h"
+#include "charges/ChargeSlips.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/Mailboxes.h"
+#include "rules/frmRequestingDoctor.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/SelectedPatient.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "ui_frmAssessmentEntry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+
+using assessments::AssessmentLines;
+
+namespace {
+
+QPointer<frmAssessmentEntry> &theWindow()
+{
+    static QPointer<frmAssessmentEntry> w;
+    return w;
+}
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kCash = QStringLiteral("CASH");
+const QString kSlip = QStringLiteral("Assessment_Slip.RPT");
+const QString kBlank = QStringLiteral("Can't save a blank charge! Please enter charges first.");
+constexpr int kColumns = 11;
+constexpr int kLabels = 9;
+
+enum Col { cDept = 1, cCode = 2, cDescription = 3, cQuantity = 4, cAmount = 6 };
+
+} // namespace
+
+namespace assessments {
+
+QVariantList walkInSlipValues(const QString &number, const QDateTime &when, const QString &patientName)
+{
+    return {number,
+            text::usDate(when.date()),
+            patientName,
+            kCash,
+            kCash,
+            QStringLiteral("ER/OPD"),
+            QLocale::c().toString(when.time(), QStringLiteral("hh:mm:ss AP")),
+            QString(),
+            gPatientStationName};
+}
+
+QString writeWalkIn(const ui::CellTable &grid, const AssessmentLines &lines, const QString &patientName,
+                    const QString &userId, const QString &doctorCode, const QString &doctorName, const QDateTime &now)
+{
+    db::Connection &conn = shell::connection();
+    QString number;
+    db::Transaction tx(conn);
+    for (int r = 1; r < grid.rows(); ++r) {
+        if (!lines.CompleteRow(r))
+            continue;
+        // One number per save, drawn at its first complete line.
+        if (number.isEmpty())
+            number = DrawAssessmentNumber(conn, Kind::WalkIn, kCash);
+        conn.callProcedure(QStringLiteral("STATION..sp_NWX_AssessmentEntry"),
+                           {kCash, kCash, patientName, now, grid.cell(r, cCode),
+                            text::leadingNumber(grid.cell(r, cQuantity)), number,
+                            text::leadingNumber(grid.cell(r, cAmount)), userId, grid.cell(r, cDept), doctorCode,
+                            doctorName});
+    }
+    tx.commit();
+    return number;
+}
+
+} // namespace assessments
+
+frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmAssessmentEntry>())
+{
+    ui->setupUi(this);
+    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::WalkIn, this);
+
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    grid->attachEditor(ui->txtEntry);
+    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
+    grid->maxLengths = {0, 3, 8, 0, 0, 0, 0};
+    grid->numericColumns = {cQuantity};
+    grid->prompt = [](int col) -> QString {
+        switch (col) {
+        case 1:
+            return QStringLiteral("Type the Department Code.(See Department Codes for the list)");
+        case 2:
+            return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.");
+        case 4:
+            return QStringLiteral("Type quantity to charge.");
+        default:
+            return QString();
+        }
+    };
+    grid->canEditRow = [this](int row) {
+        ui->mshflexEntry->excluded = m_lines->excluded;
+        return m_lines->canPlaceBox(row, ui->mshflexEntry->col());
+    };
+    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
+    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmAssessmentEntry::onEnter);
+    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmAssessmentEntry::onCellLeft);
+    for (int i = 0; i <= 4; ++i) {
+        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { mshflexList_DblClick(); });
+    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->cmdOption_0->setEnabled(false);
+    ui->cmdOption_1->setEnabled(false);
+    ui->txtName->installEventFilter(this);
+    loadForm();
+}
+
+frmAssessmentEntry::~frmAssessmentEntry() = default;
+
+frmAssessmentEntry *frmAssessmentEntry::instance()
+{
+    return theWindow().data();
+}
+
+frmAssessmentEntry *frmAssessmentEntry::open(mdiOrMenu &main, const mdiOrMenu::WalkInAssessment &setup)
+{
+    frmAssessmentEntry *w = instance();
+    if (!w) {
+        w = new frmAssessmentEntry;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        theWindow() = w;
+        w->setDepartments(setup.departments);
+        w->setWindowTitle(setup.caption);
+        if (QMdiArea *area = main.mdiArea()) {
+            QMdiSubWindow *sub = area->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+        } else {
+            w->show();
+        }
+        return w;
+    }
+    w->setDepartments(setup.departments);
+    w->setWindowTitle(setup.caption);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        sub->show();
+    } else {
+        w->show();
+        w->raise();
+    }
+    return w;
+}
+
+void frmAssessmentEntry::setDepartments(const QStringList &captions)
+{
+    QStringList shown;
+    for (int i = 0; i < kLabels; ++i) {
+        auto *label = findChild<QLabel *>(QStringLiteral("lblDepartment_%1").arg(i));
+        if (i < captions.size())
+            label->setText(captions[i]);
+        shown << label->text();
+    }
+    m_lines->departments = shown;
+}
+
+::ui::CellTable &frmAssessmentEntry::cells()
+{
+    return *m_cells;
+}
+
+::ui::EntryGrid *frmAssessmentEntry::entryGrid() const
+{
+    return ui->mshflexEntry;
+}
+
+::ui::FlexGrid *frmAssessmentEntry::assessmentList() const
+{
+    return ui->mshflexList;
+}
+
+void frmAssessmentEntry::loadForm()
+{
+    ::ui::guarded([this] {
+        ::ui::EntryGrid *grid = ui->mshflexEntry;
+        ui->txtName->clear();
+        gRequestingDoctorCode.clear();
+        gRequestingDoctorName.clear();
+        ui->txtEntry->clear();
+        m_lines->lineCounter = 1;
+        grid->hideEditor();
+        grid->clearGrid();
+        grid->setRows(2);
+        grid->setCols(kColumns);
+        for (int c = 0; c < kColumns; ++c)
+            grid->setTextMatrix(1, c, QString());
+        grid->setFormatString(
+            QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
+        grid->setTextMatrix(1, 0, QStringLiteral(" 1"));
+        grid->setColWidthTwips(4, 1000);
+        const int col0 = grid->colWidthTwips(3) / 3 + 50;
+        grid->setColWidthTwips(0, col0);
+        grid->setColWidthTwips(1, 2 * col0 - 300);
+        grid->setColWidthTwips(2, 2 * col0 - 300);
+        grid->setColWidthTwips(3, 4 * grid->colWidthTwips(4));
+        LoadSettings(true);
+        grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
+        grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
+        for (int c = 7; c <= 10; ++c)
+            grid->setColWidthTwips(c, 1);
+        grid->moveTo(1, 1);
+        ui->mshflexList->setEnabled(false);
+    });
+}
+
+void frmAssessmentEntry::onCellLeft(int row, int col)
+{
+    if (row >= 1 && row < m_cells->rows() && m_lines->CompleteRow(row) && col < 8)
+        m_lines->AddRow(row);
+}
+
+void frmAssessmentEntry::onEnter(int row, int col)
+{
+    const QString text = ui->txtEntry->text();
+    charges::EntryOutcome out;
+    if (!::ui::guarded([&] { out = m_lines->columnStep(row, col, text); }))
+        return;
+    if (out.boxText)
+        ui->txtEntry->setText(*out.boxText);
+    if (out.stopped) {
+        if (out.clearBox)
+            ui->txtEntry->clear();
+        if (out.hideBox)
+            ui->txtEntry->hide();
+        return;
+    }
+    const auto [r, c] = m_lines->afterEnter(row, col);
+    ui->mshflexEntry->moveTo(r, c);
+}
+
+void frmAssessmentEntry::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        save();
+        break;
+    case 1: {
+        const int count = m_cells->rows() - 1;
+        for (int r = 1; r <= count; ++r)
+            m_lines->DeleteRow(r);
+        ui->mshflexEntry->moveTo(m_cells->lastRow(), cDept);
+        ui->txtEntry->setFocus();
+        break;
+    }
+    case 2:
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+        break;
+    case 3:
+        Get_Charges();
+        break;
+    case 4:
+        deleteCurrentLine();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAssessmentEntry::deleteCurrentLine()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const int row = grid->row();
+    if (!m_lines->QualifiedRow(row)) {
+        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Information, kNotification);
+        return;
+    }
+    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, cDescription) + QStringLiteral("?"),
+                     ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
+        != ::ui::Answer::Yes)
+        return;
+    if (m_cells->rows() < 3) {
+        ui->txtEntry->clear();
+        for (int c = 1; c < kColumns; ++c)
+            m_cells->setCell(1, c, QString());
+    } else {
+        m_cells->removeRow(row);
+        --m_lines->lineCounter;
+        ui->txtEntry->setText(grid->textMatrix(grid->row(), grid->col()));
+    }
+    for (int r = 1; r < m_cells->rows(); ++r)
+        m_cells->setCell(r, 0, QString::number(r));
+}
+
+void frmAssessmentEntry::save()
+{
+    if (ui->txtName->text().isEmpty()) {
+        ::ui::msgBox(QStringLiteral("Please enter the patient`s name."), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     kNotification);
+        ui->txtName->setFocus();
+        return;
+    }
+    if (m_cells->rows() == 2) {
+        ::ui::msgBox(kBlank, ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        ui->txtEntry->setFocus();
+        return;
+    }
+    if (!frmTransaction_UserValidation::ask(this))
+        return;
+    ::ui::guarded([this] {
+        bool icLine = false;
+        bool anyComplete = false;
+        for (int r = 1; r < m_cells->rows(); ++r) {
+            icLine = icLine || m_cells->cell(r, cDept).trimmed() == QLatin1String("IC");
+            anyComplete = anyComplete || m_lines->CompleteRow(r);
+        }
+        // Nothing to write: no number is drawn and no slip printed.
+        if (!anyComplete) {
+            ::ui::msgBox(kBlank, ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+            return;
+        }
+        db::Connection &conn = shell::connection();
+        if (!charges::hasSlipCounter(conn)) {
+            ::ui::msgBox(QStringLiteral("No chargeslip sequence number set for NWX."), ::ui::Buttons::Ok,
+                         ::ui::Icon::Information, kNotification);
+            return;
+        }
+        const QDateTime now = GetServerDateTime();
+        if (icLine) {
+            frmRequestingDoctor doctor(this);
+            ::ui::execModal(doctor);
+        } else {
+            gRequestingDoctorCode.clear();
+            gRequestingDoctorName.clear();
+        }
+        const QString name = ui->txtName->text();
+        const QString number = assessments::writeWalkIn(*m_cells, *m_lines, name, gValidatedUserId,
+                                                        gRequestingDoctorCode, gRequestingDoctorName, now);
+        loadForm();
+        ui->txtEntry->setFocus();
+        assessments::stageSlip(conn, number);
+        OpenCrystalReport(reportTemplatePath(kSlip), assessments::walkInSlipValues(number, now, name));
+        ShowCrystalReport(false, QStringLiteral("Print Assessment Slip"), false, false);
+    });
+}
+
+void frmAssessmentEntry::Get_Charges()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    list->clearGrid();
+    list->setRows(2);
+    list->setCols(12);
+    db::Recordset rs;
+    const bool loaded = ::ui::guarded([&] {
+        rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_AssessmentStatus"), {kCash});
+    });
+    if (!loaded || rs.isEmpty()) {
+        list->resetToOneEmptyRow();
+        ui->txtMessage->show();
+        list->setEnabled(false);
+    } else {
+        list->bindRecordset(rs);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            rs.setPosition(r);
+            list->setTextMatrix(r + 1, 9, text::usDateTime(rs.dateTime(8)));
+        }
+        ui->txtMessage->hide();
+        list->setEnabled(true);
+        list->setRow(1);
+    }
+    const int widths[] = {1, 1000, 2500, 1000, 1000, 3000, 1000, 1000, 2500, 1000, 1000, 1000};
+    for (int c = 0; c < 12 && c < list->cols(); ++c)
+        list->setColWidthTwips(c, widths[c]);
+}
+
+void frmAssessmentEntry::mshflexList_Click()
+{
+    ui->cmdOption_0->setEnabled(true);
+    ui->cmdOption_1->setEnabled(true);
+}
+
+void frmAssessmentEntry::mshflexList_DblClick()
+{
+    cmdOption_Click(1);
+}
+
+void frmAssessmentEntry::cmdOption_Click(int index)
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    if (!list->isEnabled() || list->row() < 1 || list->row() >= list->rows())
+        return;
+    if (index == 0)
+        reprint();
+    else
+        revoke();
+}
+
+void frmAssessmentEntry::reprint()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    const int row = list->row();
+    ::ui::guarded([&] {
+        const QString number = list->textMatrix(row, 6).trimmed();
+        assessments::stageSlip(shell::connection(), number);
+        OpenCrystalReport(reportTemplatePath(kSlip),
+                          assessments::walkInSlipValues(number, gServerNow, list->textMatrix(row, 2).trimmed()));
+        ShowCrystalReport(false, QStringLiteral("Reprint Assessment Slip"), false, false);
+    });
+}
+
+void frmAssessmentEntry::revoke()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    const int row = list->row();
+    switch (assessments::stateOf(list->textMatrix(row, 11))) {
+    case assessments::AssessState::Given:
+        ::ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been PROCESSED BY the CASHIER."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        return;
+    case assessments::AssessState::Revoked:
+        ::ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been REVOKED."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Exclamation, kNotification);
+        return;
+    case assessments::AssessState::Open:
+        break;
+    }
+    if (!frmTransaction_UserValidation::ask(this, 1))
+        return;
+    if (!::ui::guarded([&] {
+            shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                                              {kCash, list->textMatrix(row, 1), gValidatedUserId, gValidationRemarks});
+        }))
+        return;
+    ui->cmdOption_1->setEnabled(false);
+    Get_Charges();
+}
+
+bool frmAssessmentEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->txtName && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!ui->txtName->text().isEmpty())
+                focusNextChild();
+            return true;
+        }
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed.toUpper() != typed) {
+            ui->txtName->insert(typed.toUpper());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

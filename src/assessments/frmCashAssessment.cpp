@@ -1,0 +1,550 @@
+#include "assessments/frmCashAssessment.h"
+
+#include "assessments/AssessmentActions.h"
+#include "charges/ChargeSlips.h"
+#include "patients/PatientContext.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/Mailboxes.h"
+#include "rules/frmRequestingDoctor.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/SelectedPatient.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/clsParameters.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "ui_frmCashAssessment.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using assessments::AssessmentLines;
+
+namespace {
+
+QPointer<frmCashAssessment> &theWindow()
+{
+    static QPointer<frmCashAssessment> w;
+    return w;
+}
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+constexpr int kColumns = 15;
+
+enum Col { cDept = 1, cDescription = 3, cQuantity = 4, cUnitPrice = 5, cAmount = 6 };
+
+} // namespace
+
+frmCashAssessment::frmCashAssessment(const patients::ChartLaunch &launch, const ChartPatientContext &patient,
+                                     QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frmCashAssessment>())
+{
+    ui->setupUi(this);
+    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::Cash, this);
+
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    grid->attachEditor(ui->txtEntry);
+    // Up and Down are the line entry's own: they stop at lines that are not
+    // filled far enough (the grid's filter runs after this one).
+    ui->txtEntry->installEventFilter(this);
+    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
+    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    grid->numericColumns = {cQuantity, cUnitPrice};
+    grid->prompt = [](int col) -> QString {
+        switch (col) {
+        case 1:
+            return QStringLiteral("Enter Department Code.");
+        case 2:
+            return QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key");
+        case 4:
+            return QStringLiteral("Enter quantity to charge.");
+        case 5:
+            return QStringLiteral("Enter unit price.");
+        default:
+            return QString();
+        }
+    };
+    grid->canEditRow = [this](int row) {
+        m_lines->setExcludedFor(row);
+        ui->mshflexEntry->excluded = m_lines->excluded;
+        return m_lines->canPlaceBox(row, ui->mshflexEntry->col());
+    };
+    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
+    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmCashAssessment::onEnter);
+    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmCashAssessment::onCellLeft);
+    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
+        if (key == Qt::Key_F3)
+            deleteLineAtOnce();
+    });
+    for (int i = 0; i <= 4; ++i) {
+        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    connect(ui->cmdCDF, &QPushButton::clicked, this, [this] {
+        if (m_cdf && patients::gCdf.show)
+            patients::gCdf.show(*m_cdf, this);
+    });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
+    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { mshflexList_DblClick(); });
+    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->mshflexList->setWordWrap(false);
+    // Reprint and Revoke wait for a click on the list.
+    ui->cmdOption_0->setEnabled(false);
+    ui->cmdOption_1->setEnabled(false);
+
+    adopt(launch, patient);
+}
+
+frmCashAssessment::~frmCashAssessment() = default;
+
+frmCashAssessment *frmCashAssessment::instance()
+{
+    return theWindow().data();
+}
+
+void frmCashAssessment::adopt(const patients::ChartLaunch &launch, const ChartPatientContext &patient)
+{
+    // The window's own copy of the chart's patient: the slip, the prices
+    // and the CDF figures follow it, whatever the patient list does.
+    m_ctx = charges::ChargeContext();
+    m_ctx.header = launch.header;
+    m_ctx.deptCode = launch.deptCode;
+    for (const auto &d : launch.departments)
+        m_ctx.departments << d.first;
+    m_ctx.membership = patient.membership;
+    m_ctx.admissionType = patient.admissionType;
+    // The company of the chart patient's account ("PERSONAL" without one).
+    m_ctx.accountCompany = gAccountCompany;
+    if (patient.admission) {
+        const QString account = patient.admission->Account().AccountNumber.trimmed();
+        m_ctx.accountCompany = account.isEmpty() || account == launch.header.txtPno.trimmed()
+                                   ? QStringLiteral("PERSONAL")
+                                   : patient.admission->Account().Company;
+    }
+    m_ctx.admission = patient.admission;
+
+    m_lines->departments = m_ctx.departments;
+    m_lines->admissionId = m_ctx.admissionId();
+    m_lines->roomId = m_ctx.roomId();
+    m_lines->patientType = m_ctx.patientType();
+    m_lines->priceClass = m_ctx.patientType() == QLatin1String("O") ? QStringLiteral("A") : patient.roomClassId;
+    m_lines->admission = patient.admission;
+
+    for (const auto &[name, value] : launch.header.boxes()) {
+        if (auto *box = findChild<QLineEdit *>(name))
+            box->setText(value);
+    }
+    ui->lvwDepartments->clear();
+    for (const auto &d : launch.departments) {
+        auto *item = new QTreeWidgetItem(ui->lvwDepartments);
+        item->setText(0, d.first);
+        item->setText(1, d.second);
+    }
+    setWindowTitle(launch.caption.isEmpty() ? QStringLiteral("Cash Assessment Entry") : launch.caption);
+    loadForm();
+}
+
+frmCashAssessment *frmCashAssessment::open(QWidget *chartWindow, const patients::ChartLaunch &launch,
+                                           const ChartPatientContext &patient)
+{
+    frmCashAssessment *w = instance();
+    if (w) {
+        if (w->context().admissionId().trimmed() != launch.header.txtId.trimmed()) {
+            w->adopt(launch, patient);
+        } else {
+            // The same patient: the lines stay, the list of departments is
+            // the chart's current one.
+            w->ui->lvwDepartments->clear();
+            w->m_ctx.departments.clear();
+            for (const auto &d : launch.departments) {
+                auto *item = new QTreeWidgetItem(w->ui->lvwDepartments);
+                item->setText(0, d.first);
+                item->setText(1, d.second);
+                w->m_ctx.departments << d.first;
+            }
+            w->m_lines->departments = w->m_ctx.departments;
+        }
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            if (sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            sub->show();
+        } else {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+        w->Get_Charges();
+        return w;
+    }
+    QMdiArea *area = nullptr;
+    if (chartWindow) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(chartWindow->parentWidget()))
+            area = sub->mdiArea();
+    }
+    w = new frmCashAssessment(launch, patient);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    theWindow() = w;
+    if (area) {
+        QMdiSubWindow *sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
+            if (active == sub)
+                w->Get_Charges();
+        });
+    } else {
+        w->show();
+    }
+    w->Get_Charges();
+    return w;
+}
+
+::ui::CellTable &frmCashAssessment::cells()
+{
+    return *m_cells;
+}
+
+::ui::EntryGrid *frmCashAssessment::entryGrid() const
+{
+    return ui->mshflexEntry;
+}
+
+::ui::FlexGrid *frmCashAssessment::assessmentList() const
+{
+    return ui->mshflexList;
+}
+
+void frmCashAssessment::loadForm()
+{
+    ::ui::guarded([this] {
+        ::ui::EntryGrid *grid = ui->mshflexEntry;
+        ui->txtEntry->clear();
+        gRequestingDoctorCode.clear();
+        gRequestingDoctorName.clear();
+        m_lines->lineCounter = 1;
+        grid->hideEditor();
+        grid->clearGrid();
+        grid->setRows(2);
+        grid->setCols(kColumns);
+        for (int c = 0; c < kColumns; ++c)
+            grid->setTextMatrix(1, c, QString());
+        grid->setFormatString(
+            QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
+        grid->setTextMatrix(1, 0, QStringLiteral(" 1"));
+        grid->setColWidthTwips(4, 1000);
+        const int col0 = grid->colWidthTwips(3) / 3 + 50;
+        grid->setColWidthTwips(0, col0);
+        grid->setColWidthTwips(1, 2 * col0 - 300);
+        grid->setColWidthTwips(2, 2 * col0 - 300);
+        grid->setColWidthTwips(3, 4 * grid->colWidthTwips(4));
+        LoadSettings(true);
+        grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
+        grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
+        for (int c = 7; c <= 10; ++c)
+            grid->setColWidthTwips(c, 1);
+        for (int c = 11; c <= 14; ++c)
+            grid->setColWidthTwips(c, 0);
+        grid->moveTo(1, 1);
+        ui->mshflexList->setEnabled(false);
+        m_cdf.reset();
+        if (patients::gCdf.compute)
+            m_cdf = patients::gCdf.compute(m_ctx.admissionId(), m_ctx.hospitalNumber());
+        ui->cmdCDF->setEnabled(m_cdf.has_value() && m_cdf->hasBalance && bool(patients::gCdf.show));
+    });
+}
+
+void frmCashAssessment::onCellLeft(int row, int col)
+{
+    if (row >= 1 && row < m_cells->rows() && m_lines->CompleteRow(row) && col < 8 && m_lines->hasRoomForLine())
+        m_lines->AddRow(row);
+}
+
+void frmCashAssessment::onEnter(int row, int col)
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const QString text = ui->txtEntry->text();
+    charges::EntryOutcome out;
+    if (!::ui::guarded([&] { out = m_lines->columnStep(row, col, text); }))
+        return;
+    if (out.boxText)
+        ui->txtEntry->setText(*out.boxText);
+    if (out.stopped) {
+        if (out.clearBox)
+            ui->txtEntry->clear();
+        if (out.hideBox)
+            ui->txtEntry->hide();
+        if (out.moveToCol >= 0)
+            grid->moveTo(row, out.moveToCol);
+        return;
+    }
+    const auto [r, c] = m_lines->afterEnter(row, col);
+    grid->moveTo(r, c);
+}
+
+void frmCashAssessment::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        save();
+        break;
+    case 1:
+        ignoreLines();
+        break;
+    case 2:
+        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Cash Assessment Entry?"), ::ui::Buttons::YesNo,
+                         ::ui::Icon::Question, kConfirmation)
+            == ::ui::Answer::Yes) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+                sub->close();
+            else
+                close();
+        }
+        break;
+    case 3:
+        Get_Charges();
+        break;
+    case 4:
+        deleteCurrentLine();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCashAssessment::ignoreLines()
+{
+    const int count = m_cells->rows() - 1;
+    for (int r = 1; r <= count; ++r)
+        m_lines->DeleteRow(r);
+    ui->mshflexEntry->moveTo(m_cells->lastRow(), cDept);
+}
+
+void frmCashAssessment::deleteLineAtOnce()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const int row = grid->row();
+    if (row == 1) {
+        m_lines->DeleteRow(1);
+    } else if (row > 1 && row < m_cells->rows()) {
+        m_cells->removeRow(row);
+        --m_lines->lineCounter;
+    }
+    grid->moveTo(m_cells->lastRow(), cDept);
+}
+
+void frmCashAssessment::deleteCurrentLine()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    const int row = grid->row();
+    if (!m_lines->QualifiedRow(row)) {
+        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Information, kNotification);
+        return;
+    }
+    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, cDescription) + QStringLiteral("?"),
+                     ::ui::Buttons::YesNo, ::ui::Icon::Question, kConfirmation)
+        != ::ui::Answer::Yes)
+        return;
+    if (m_cells->rows() < 3) {
+        ui->txtEntry->clear();
+        for (int c = 1; c < kColumns; ++c)
+            m_cells->setCell(1, c, QString());
+    } else {
+        m_cells->removeRow(row);
+    }
+    afterRemoval();
+}
+
+void frmCashAssessment::afterRemoval()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    grid->hideEditor();
+    for (int r = 1; r < m_cells->rows(); ++r)
+        m_cells->setCell(r, 0, QString::number(r));
+    m_lines->lineCounter = m_cells->rows() - 1;
+}
+
+void frmCashAssessment::save()
+{
+    ::ui::EntryGrid *grid = ui->mshflexEntry;
+    if (m_cells->cell(1, cDept).trimmed().isEmpty() && m_cells->rows() == 2) {
+        ::ui::msgBox(QStringLiteral("Can't save a blank assessment. Please enter a charge first."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Exclamation, kNotification);
+        grid->setFocus();
+        return;
+    }
+    QString descriptions;
+    for (int r = 1; r < m_cells->rows(); ++r) {
+        const QString description = m_cells->cell(r, cDescription);
+        if (!description.isEmpty() && m_cells->cell(r, cQuantity).isEmpty()) {
+            ::ui::msgBox(QStringLiteral("Please enter quantity to request for ") + description + QStringLiteral("."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+            grid->hideEditor();
+            return;
+        }
+        descriptions += description;
+    }
+    if (descriptions.trimmed().isEmpty()) {
+        ::ui::msgBox(QStringLiteral("Can't save a blank assessment. Please enter charges first."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Exclamation, kNotification);
+        grid->setFocus();
+        return;
+    }
+    if (::ui::msgBox(QStringLiteral("Please verify that the item(s) entered are true and correct.") + QStringLiteral("\n\r")
+                         + QStringLiteral("Do you want to proceed in saving these charge(s)?"),
+                     ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Important Message"))
+        != ::ui::Answer::Yes)
+        return;
+    while (!frmTransaction_UserValidation::ask(this)) {
+        if (::ui::msgBox(QStringLiteral("Selected charge(s) will not be saved! ") + QStringLiteral("\r\n")
+                             + QStringLiteral("Are you sure you want to save these Charge(s)?"),
+                         ::ui::Buttons::YesNo, ::ui::Icon::Information, kNotification)
+            != ::ui::Answer::Yes)
+            return;
+    }
+    assessments::AssessmentHeader header{m_ctx.hospitalNumber(), m_ctx.admissionId(), m_ctx.header.txtPatient,
+                                         gValidatedUserId, QString(), QString()};
+    bool icLine = false;
+    for (int r = 1; r < m_cells->rows(); ++r)
+        icLine = icLine || m_cells->cell(r, cDept).trimmed() == QLatin1String("IC");
+    if (gParameters.ReqDoctorAssessment() || icLine) {
+        frmRequestingDoctor doctor(this);
+        ::ui::execModal(doctor);
+        header.doctorCode = gRequestingDoctorCode;
+        header.doctorName = gRequestingDoctorName;
+    }
+    // Written in one transaction; the window starts over before the slip
+    // opens, so that the slip's viewer is the window in front.
+    QString number;
+    QDateTime now;
+    const bool written = ::ui::guarded([&] {
+        bool anyComplete = false;
+        for (int r = 1; r < m_cells->rows(); ++r)
+            anyComplete = anyComplete || m_lines->CompleteRow(r);
+        if (!anyComplete) {
+            ::ui::msgBox(QStringLiteral("Can't save a blank assessment. Please enter charges first."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+            return;
+        }
+        db::Connection &conn = shell::connection();
+        if (!charges::hasSlipCounter(conn)) {
+            ::ui::msgBox(QStringLiteral("No chargeslip sequence number set for NWX."), ::ui::Buttons::Ok,
+                         ::ui::Icon::Information, kNotification);
+            return;
+        }
+        now = GetServerDateTime();
+        number = assessments::writeAssessment(conn, *m_cells, assessments::Kind::Cash, header, now, gStationCode).number;
+    });
+    if (!written || number.isEmpty())
+        return;
+    loadForm();
+    ui->txtEntry->setFocus();
+    if (gIsPrintChargeSlip) {
+        ::ui::guarded([&] {
+            assessments::stageSlip(shell::connection(), number);
+            OpenCrystalReport(reportTemplatePath(QStringLiteral("Assessment_Slip_BlankForm.rpt")),
+                              assessments::slipValues(m_ctx, number, now, gValidatedUserId, gValidatedUserName, false));
+            ShowCrystalReport(false, QStringLiteral("Print Assessment Slip"), false, false);
+        });
+    }
+    Get_Charges();
+}
+
+void frmCashAssessment::Get_Charges()
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    list->clearGrid();
+    list->setRows(2);
+    list->setCols(12);
+    db::Recordset rs;
+    bool loaded = true;
+    try {
+        rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_AssessmentStatus"), {m_ctx.admissionId()});
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+        loaded = false;
+    }
+    if (!loaded || rs.isEmpty()) {
+        list->resetToOneEmptyRow();
+        list->setEnabled(false);
+        ui->txtMessage->show();
+    } else {
+        list->bindRecordset(rs);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            rs.setPosition(r);
+            list->setTextMatrix(r + 1, 9, text::usDateTime(rs.dateTime(8)));
+        }
+        ui->txtMessage->hide();
+        list->setEnabled(true);
+        list->setRow(1);
+    }
+    const int widths[] = {1, 1000, 2500, 1000, 1000, gIsShowAmount ? 3000 : 0, 1000, 1000, 2500, 1000, 1000, 1000};
+    for (int c = 0; c < 12 && c < list->cols(); ++c)
+        list->setColWidthTwips(c, widths[c]);
+}
+
+void frmCashAssessment::mshflexList_Click()
+{
+    ui->cmdOption_0->setEnabled(gIsPrintChargeSlip);
+    ui->cmdOption_1->setEnabled(true);
+}
+
+void frmCashAssessment::mshflexList_DblClick()
+{
+    cmdOption_Click(1);
+}
+
+void frmCashAssessment::cmdOption_Click(int index)
+{
+    ::ui::FlexGrid *list = ui->mshflexList;
+    const int row = list->row();
+    if (!list->isEnabled() || row < 1 || row >= list->rows())
+        return;
+    if (index == 0) {
+        assessments::reprintAssessment(m_ctx, list->textMatrix(row, 6), list->textMatrix(row, 9),
+                                       list->textMatrix(row, 11), this);
+        return;
+    }
+    if (assessments::revokeAssessment(m_ctx.admissionId(), list->textMatrix(row, 1), list->textMatrix(row, 11), this)) {
+        ui->cmdOption_1->setEnabled(false);
+        Get_Charges();
+    }
+}
+
+bool frmCashAssessment::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->txtEntry && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            ::ui::EntryGrid *grid = ui->mshflexEntry;
+            const int target = m_lines->arrowTarget(grid->row(), grid->col(), key == Qt::Key_Up ? -1 : +1);
+            if (target > 0)
+                grid->moveTo(target, grid->col());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCashAssessment::closeEvent(QCloseEvent *event)
+{
+    // The frame's close drops the lines without a question.
+    event->accept();
+}
