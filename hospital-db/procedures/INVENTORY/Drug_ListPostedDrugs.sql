@@ -11,7 +11,7 @@ SELECT S.TransDate AS [Trans. Date], ISNULL(S.LocationID, '') AS Location, ISNUL
        S.ItemID AS Code, ISNULL(I.ItemName, '') AS Description,
        CASE WHEN S.TransType = 'D' OR S.Quantity < 0 THEN 'RETURN' ELSE 'ISSUE' END AS [Transaction],
        S.Quantity AS Qty, S.Amount, S.Refnum, ISNULL(S.DosageID, '') AS Dosage, ISNULL(S.RoomID, '') AS Room,
-       ISNULL(S.RevenueID, '') AS Revenue, S.SequenceNumber, ISNULL(S.CreditMemoNum, '') AS CreditMemo
+       ISNULL(S.RevenueID, '') AS Revenue, S.SequenceNumber
 FROM INVENTORY..tbInvStockcard S
 LEFT JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID
 WHERE S.IDNum = @IDNum AND S.ItemID = @ItemID AND S.Refnum = @RefNum
