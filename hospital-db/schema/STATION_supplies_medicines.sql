@@ -50,3 +50,8 @@ CREATE TABLE STATION..tbNurseTranscription (
     OrderNum varchar(20)
 );
 CREATE INDEX ix_transcription ON STATION..tbNurseTranscription (IDNum, AssessNum);
+
+-- A medicine line is found by its stock-card issue when the issues are
+-- brought up to date.
+CREATE INDEX ix_patient_meds_seq ON STATION..tbNursePatientMedicines (SequenceNumber);
+CREATE INDEX ix_patient_meds_req ON STATION..tbNursePatientMedicines (RequestNum);
