@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace supplies {
@@ -166,8 +167,13 @@ QLabel *frmAdministeredMeds::lblMed(int index) const
 
 bool frmAdministeredMeds::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->txtQuantity && event->type() == QEvent::FocusIn)
-        txtQuantity_GotFocus();
+    // The box getting the focus back when a message box or another window
+    // closes is no new visit: telling again would never let the nurse go.
+    if (watched == ui->txtQuantity && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtQuantity_GotFocus();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

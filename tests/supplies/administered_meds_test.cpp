@@ -158,6 +158,11 @@ TEST_F(AdministeredMedsTest, SaveRecordsADoseWithinWhatIsLeftOfTheLine)
     EXPECT_EQ(list.textMatrix(lineOf(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A")), 5), "6");
     EXPECT_TRUE(w->lblMed(5)->text().isEmpty());
     EXPECT_EQ(chainRows(), 2) << "no advance entry was made";
+    // The picked item stays while the labels are empty: nothing to give.
+    boxes.clear();
+    w->txtQuantity_GotFocus();
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("No more available  to administer. Please request from Pharmacy department.")});
 }
 
 TEST_F(AdministeredMedsTest, UpdateWritesTheReceivedQuantityAndOrderDateOfThePickedLineOnly)
@@ -421,11 +426,28 @@ TEST_F(AdministeredMedsTest, TheMedicationSheetOfTheAdmission)
     EXPECT_EQ(shown.parameters, (QVariantList{QStringLiteral("261119"), gHospitalName, gHospitalAddress}));
 }
 
-TEST_F(AdministeredMedsTest, TheChartOpensTheWindowForItsAdmission)
+TEST_F(AdministeredMedsTest, TheChartsButtonOpensTheWindowForItsAdmissionAfterTheSignIn)
 {
     supplies::registerWithShell();
-    EXPECT_TRUE(patients::chartOpener(QStringLiteral("frmAdministeredMeds")));
-    EXPECT_TRUE(patients::chartOpener(QStringLiteral("frmTranscription")));
+    frmFinal *chart = openChart(QStringLiteral("104229"), QStringLiteral("261119"));
+    ASSERT_NE(chart, nullptr);
+    // No sign-in, no window.
+    queueSignInCancelled();
+    chart->cmdNextPatient_Click(frmFinal::btnMedsAdministered);
+    EXPECT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmTransaction_UserValidation")});
+
+    dialogs.clear();
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    int lines = 0;
+    dialogs.queue([&lines](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "frmAdministeredMeds");
+        EXPECT_EQ(d.windowTitle(), "Entry for Administered Medicines");
+        lines = d.findChild<ui::FlexGrid *>(QStringLiteral("mshFlexList"))->rows() - 1;
+        return int(QDialog::Rejected);
+    });
+    chart->cmdNextPatient_Click(frmFinal::btnMedsAdministered);
+    EXPECT_EQ(lines, 5);
+    EXPECT_EQ(gValidatedUserId, "CNURSE") << "the user the window's saves record";
     for (const char *name : {"frmPharmacyRequest", "frmPHEntry", "frmCSREntry", "frmAdministeredMeds", "frmTranscription"})
         patients::setChartOpener(QLatin1String(name), nullptr);
 }
