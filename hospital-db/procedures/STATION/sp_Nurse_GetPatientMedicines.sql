@@ -13,7 +13,7 @@ SELECT M.ItemID AS Code, ISNULL(I.ItemName, '') AS Description, ISNULL(S.DosageI
        CAST(M.RequestNum AS int) AS Requestnum,
        ISNULL(M.QuantityRec, 0) AS QtyFromPx,
        M.OrderDate,
-       ISNULL(S.QuantityRec, 0) AS UnusedGHM,
+       ISNULL(S.QuantityRec, 0) AS [Unused/GHM],
        M.SequenceNumber,
        ISNULL(M.RefNum, '') AS RefNum
 FROM STATION..tbNursePatientMedicines M
