@@ -34,8 +34,9 @@
 
 namespace {
 
-// The admission every timed call works on.
-const QString kAdmission = QStringLiteral("9000123");
+// The admission every timed call works on: one of the generated stays,
+// with its share of the medicines (about twenty issues).
+const QString kAdmission = QStringLiteral("9000124");
 
 int issueRows()
 {
@@ -63,9 +64,7 @@ void addMedicineRows(db::DemoConnection &conn)
     db::Transaction tx(conn);
     const int n = issueRows();
     for (int i = 0; i < n; ++i) {
-        // Every admission gets its share; the benchmark's own admission a
-        // full stay of medicines.
-        const QString id = i % 50 == 0 ? kAdmission : admissions[size_t(pick(int(admissions.size())))];
+        const QString id = admissions[size_t(pick(int(admissions.size())))];
         const QString item = QString::fromLatin1(medicines[pick(6)]);
         const QString slip = QStringLiteral("M%1A").arg(i);
         const QString when = db::demoDateTimeText(start.addSecs(qint64(i) * 90));
@@ -77,7 +76,7 @@ void addMedicineRows(db::DemoConnection &conn)
         const qint64 sequence = conn.runNative(QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
         // The ward has brought most issues into its medicine lines and given
         // one or two doses of each.
-        if (pick(10) != 0 && id != kAdmission) {
+        if (pick(10) != 0) {
             conn.runNative(QStringLiteral("INSERT INTO STATION__tbNursePatientMedicines (IDNum, ItemID, RequestNum, "
                                           "SequenceNumber, RefNum, QuantityPosted, QuantityRec) VALUES (?, ?, ?, ?, ?, 6, 0)"),
                            {id, item, QString::number(sequence), sequence, slip});
