@@ -3,6 +3,7 @@
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "rules/AccountChecks.h"
 #include "rules/ExamChecks.h"
@@ -424,14 +425,14 @@ bool RequestEntry::HasCompanyAccount(const QString &admissionId)
 
 bool RequestEntry::HasUnadministeredMeds(const QString &admissionId, const QString &itemCode, int mode)
 {
-    try {
+    // A failed check is reported and lets the medicine pass.
+    bool unused = false;
+    ui::guarded([&] {
         const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
                                                                    {admissionId, itemCode, QString::number(mode)});
-        return !rs.eof() && rs.number(QStringLiteral("Unused")) > db::Decimal();
-    } catch (const std::exception &e) {
-        box(QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\nPlease notify your IT department."), ui::Icon::Information);
-        return false;
-    }
+        unused = !rs.eof() && rs.number(QStringLiteral("Unused")) > db::Decimal();
+    });
+    return unused;
 }
 
 bool RequestEntry::CheckUnadministeredMeds(const QString &itemCode)

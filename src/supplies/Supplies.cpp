@@ -3,8 +3,10 @@
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
 #include "platform/ui/ModalDialog.h"
+#include "supplies/frmAdministeredMeds.h"
 #include "supplies/frmPharmacyRequest.h"
 #include "supplies/frmRequestEntry.h"
+#include "supplies/frmTranscription.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +32,40 @@ RequestPatient requestPatientOf(frmFinal &chart)
     return p;
 }
 
+namespace {
+
+QString chartBox(frmFinal &chart, const char *name)
+{
+    if (auto *w = chart.findChild<QLineEdit *>(QLatin1String(name)))
+        return w->text();
+    if (auto *w = chart.findChild<QPlainTextEdit *>(QLatin1String(name)))
+        return w->toPlainText();
+    return QString();
+}
+
+TranscriptionPatient transcriptionPatientOf(frmFinal &chart)
+{
+    TranscriptionPatient p;
+    p.txtPatient = chartBox(chart, "txtPatient");
+    p.txtDoctor1 = chartBox(chart, "txtDoctor1");
+    p.txtDoctor2 = chartBox(chart, "txtDoctor2");
+    p.txtId = chartBox(chart, "txtId");
+    p.txtPno = chartBox(chart, "txtPno");
+    p.txtDateAdmitted = chartBox(chart, "txtDateAdmitted");
+    p.diagnosis = chartBox(chart, "txtADMDiagnosis");
+    p.txtRoom = chartBox(chart, "txtRoom");
+    p.txtStatus = chartBox(chart, "txtStatus");
+    p.txtSex = chartBox(chart, "txtSex");
+    p.txtAge = chartBox(chart, "txtAge");
+    if (const auto &admission = chart.patient().admission) {
+        p.account = admission->Account().AccountNumber;
+        p.attendingDoctorCode = admission->AttendingDoctor1().Code;
+    }
+    return p;
+}
+
+} // namespace
+
 void registerWithShell()
 {
     patients::setChartOpener(QStringLiteral("frmPharmacyRequest"), [](frmFinal &chart, const patients::ChartLaunch &launch) {
@@ -43,6 +79,14 @@ void registerWithShell()
     });
     patients::setChartOpener(QStringLiteral("frmCSREntry"), [](frmFinal &chart, const patients::ChartLaunch &) {
         frmRequestEntry w(RequestPolicy::forSupply(), requestPatientOf(chart), &chart);
+        ui::execModal(w);
+    });
+    patients::setChartOpener(QStringLiteral("frmAdministeredMeds"), [](frmFinal &chart, const patients::ChartLaunch &) {
+        frmAdministeredMeds w(chartBox(chart, "txtId"), chartBox(chart, "txtDateAdmitted"), &chart);
+        ui::execModal(w);
+    });
+    patients::setChartOpener(QStringLiteral("frmTranscription"), [](frmFinal &chart, const patients::ChartLaunch &) {
+        frmTranscription w(transcriptionPatientOf(chart), &chart);
         ui::execModal(w);
     });
 }

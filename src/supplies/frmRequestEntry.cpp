@@ -165,18 +165,17 @@ void frmRequestEntry::apply(const RequestOutcome &o, int row, int col)
 void frmRequestEntry::onEnter(int row, int col)
 {
     const QString text = ui->txtEntry->text();
+    if (m_policy.pharmacy) {
+        // The lines typed so far stay; the nurse can go on or save.
+        ::ui::guarded([&] { apply(m_entry->enter(row, col, text), row, col); });
+        return;
+    }
     try {
-        const RequestOutcome o = m_entry->enter(row, col, text);
-        apply(o, row, col);
+        apply(m_entry->enter(row, col, text), row, col);
     } catch (const std::exception &e) {
-        if (m_policy.pharmacy) {
-            // The lines typed so far stay; the nurse can go on or save.
-            ShowErrorMessage(e);
-        } else {
-            ui::msgBox(QStringLiteral("Error While Selecting Supply.  ") + QString::fromUtf8(e.what()), ui::Buttons::Ok,
-                       ui::Icon::Information, kNotification);
-            done(QDialog::Rejected);
-        }
+        ui::msgBox(QStringLiteral("Error While Selecting Supply.  ") + QString::fromUtf8(e.what()), ui::Buttons::Ok,
+                   ui::Icon::Information, kNotification);
+        done(QDialog::Rejected);
     }
 }
 
@@ -334,7 +333,7 @@ bool frmRequestEntry::save()
 
 void frmRequestEntry::PrintRequestForm()
 {
-    try {
+    const auto print = [this] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("PHCSRequest.RPT")),
                           requestFormParameters(QStringLiteral("ORIGINAL COPY"), m_patient.txtPatient, m_patient.txtPno,
                                                 m_patient.txtAge, m_patient.txtSex, m_patient.txtPxAccount,
@@ -343,12 +342,16 @@ void frmRequestEntry::PrintRequestForm()
         ShowCrystalReport(false,
                           m_policy.pharmacy ? QStringLiteral("PHARMACY REQUEST FORM") : QStringLiteral("CSSR REQUEST FORM"),
                           false, true);
+    };
+    if (m_policy.pharmacy) {
+        ::ui::guarded(print);
+        return;
+    }
+    try {
+        print();
     } catch (const std::exception &e) {
-        if (m_policy.pharmacy)
-            ShowErrorMessage(e);
-        else
-            ui::msgBox(QString::fromUtf8(e.what()) + kCrLf + kCrLf + QStringLiteral("Please notify your IT Department."),
-                       ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Warning"));
+        ui::msgBox(QString::fromUtf8(e.what()) + kCrLf + kCrLf + QStringLiteral("Please notify your IT Department."),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Warning"));
     }
 }
 

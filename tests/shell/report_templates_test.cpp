@@ -315,6 +315,10 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
          },
          {QStringLiteral("REPRINT"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("LB-900201"),
           QStringLiteral("LR-900201")}},
+        // The medication sheet of the stay with issued and given medicines.
+        {"Medication_Sheet.rpt", {QStringLiteral("261119"), hospital, address}, {}, {},
+         {QStringLiteral("MEDICATION SHEET"), QStringLiteral("HEPARIN 5000IU/ML VIAL"), QStringLiteral("C099992A"),
+          QStringLiteral("FOR FEVER 38.6"), QStringLiteral("GUTIERREZ, CARMEN UY")}},
         // The pharmacy request form: without a key, the user's newest save.
         {"PHCSRequest.RPT",
          {QStringLiteral("ORIGINAL COPY"), QStringLiteral("LIM, ROSA"), QStringLiteral("104229"), QStringLiteral("76 Y/F"),

@@ -1,0 +1,255 @@
+// Pharmacy requests and administered medicines on a hospital-size demo
+// database. Every pharmacy line typed, every request save and every opening
+// of the administered-medicines window runs these. Target: each at most
+// 100 ms (median); the counter "median_ms" is the median of the timed
+// calls, "within_target" is 1 when it meets the target.
+//
+// The database is the generator's hospital with years of medicines added:
+// pharmacy and central-supply requests (pending and processed), pharmacy
+// issues on the stock card, the ward's medicine lines and administrations,
+// spread over its admissions.
+//
+// NS_BENCH_SUPPLIES_DB names the file (default: in the temp folder);
+// NS_BENCH_ISSUE_ROWS the number of stock-card issues (default 1,000,000;
+// half as many requests, one or two administrations per issue).
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "charges/clsDrug.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/SqlServerEmulation.h"
+#include "platform/ui/CellTable.h"
+#include "shell/Components.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "supplies/RequestEntry.h"
+#include "supplies/RequestSave.h"
+
+#include <QApplication>
+#include <QDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The admission every timed call works on: one of the generated stays,
+// with its share of the medicines (about twenty issues).
+const QString kAdmission = QStringLiteral("9000124");
+
+int issueRows()
+{
+    const QByteArray n = qgetenv("NS_BENCH_ISSUE_ROWS");
+    return n.isEmpty() ? 1000000 : n.toInt();
+}
+
+bool hasMedicineRows(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM INVENTORY__tbInvStockcard")).value(0).toInt()
+           >= issueRows() / 2;
+}
+
+void addMedicineRows(db::DemoConnection &conn)
+{
+    std::mt19937 rng(20261214);
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    std::vector<QString> admissions;
+    for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
+         !rs.eof(); rs.moveNext())
+        admissions.push_back(rs.text(0));
+    const char *const medicines[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001", "HEPA5000"};
+    const char *const supplies[] = {"GAUZE44", "IVSET", "SYR-3CC", "GLOVES-M"};
+    const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
+    db::Transaction tx(conn);
+    const int n = issueRows();
+    for (int i = 0; i < n; ++i) {
+        const QString id = admissions[size_t(pick(int(admissions.size())))];
+        const QString item = QString::fromLatin1(medicines[pick(6)]);
+        const QString slip = QStringLiteral("M%1A").arg(i);
+        const QString when = db::demoDateTimeText(start.addSecs(qint64(i) * 90));
+        conn.runNative(QStringLiteral("INSERT INTO INVENTORY__tbInvStockcard (Refnum, LocationID, ItemID, Quantity, "
+                                      "TransDate, IDNum, Amount, UserID, DosageID, RevenueID, TransType, PatientType, "
+                                      "QuantityRec, HomeMeds) VALUES (?, 'PHMAIN', ?, 6, ?, ?, 30, 'PHARM01', 'Q6', 'PH', "
+                                      "'', 'I', 0, 0)"),
+                       {slip, item, when, id});
+        const qint64 sequence = conn.runNative(QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
+        // The ward has brought most issues into its medicine lines and given
+        // one or two doses of each.
+        if (pick(10) != 0) {
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNursePatientMedicines (IDNum, ItemID, RequestNum, "
+                                          "SequenceNumber, RefNum, QuantityPosted, QuantityRec) VALUES (?, ?, ?, ?, ?, 6, 0)"),
+                           {id, item, QString::number(sequence), sequence, slip});
+        }
+        for (int d = 0, doses = 1 + pick(2); d < doses; ++d)
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurse_AdministeredMedicines (IDNum, ItemID, Quantity, "
+                                          "RequestNum, DateAdministered, AdministeredBy, EnteredBy, TransRequestNum, "
+                                          "Remarks, DateEntered) VALUES (?, ?, 1, ?, ?, 'NURSE', 'NURSE', ?, '', ?)"),
+                           {id, item, QString::number(sequence), when, slip, when});
+        if (i % 2 == 0) {
+            const bool pharmacy = pick(4) != 0;
+            const QString requested = pharmacy ? item : QString::fromLatin1(supplies[pick(4)]);
+            const bool pending = pick(10) == 0;
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, "
+                                          "Description, Quantity, Amount, StationID, RequestDate, RequestBy, RecordStatus, "
+                                          "ProcessBy, ProcessDate, TransactionKey) VALUES (?, ?, ?, ?, 'GENERATED ITEM', 2, "
+                                          "10, 'NWX', ?, 'NURSE', ?, ?, ?, ?)"),
+                           {QStringLiteral("B-%1").arg(i), id, pharmacy ? QStringLiteral("PH") : QStringLiteral("CS"),
+                            requested, when, pending ? QVariant() : QVariant(QStringLiteral("X")),
+                            pending ? QVariant() : QVariant(QStringLiteral("PHARM01")), pending ? QVariant() : QVariant(when),
+                            QStringLiteral("BK-%1").arg(i)});
+        }
+    }
+    tx.commit();
+    conn.runNativeScript(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "%d issues with their lines, doses and requests added\n", n);
+}
+
+QString databasePath()
+{
+    static const QString path = [] {
+        hospitaldb::GeneratorOptions o;
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_SUPPLIES_DB"));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QStringLiteral("ns-bench-supplies.db"));
+        hospitaldb::generatedDatabase(file, o);
+        db::DemoOptions opts;
+        opts.path = file;
+        opts.procedures = hospitaldb::catalog();
+        auto conn = db::DemoConnection::open(opts);
+        if (!hasMedicineRows(*conn))
+            addMedicineRows(*conn);
+        return file;
+    }();
+    return path;
+}
+
+void signIn()
+{
+    db::DemoOptions o;
+    o.path = databasePath();
+    o.procedures = hospitaldb::catalog();
+    gSession = std::make_unique<clsCurrentuser>();
+    gSession->adopt(db::DemoConnection::open(o), QStringLiteral("SNURSE"), QStringLiteral("S. NURSE"),
+                    QStringLiteral("SN"));
+    gStationCode = QStringLiteral("NWX");
+    LoadSettingsFrom(gSession->sqlConnection());
+    auto d = std::make_unique<charges::clsDrug>();
+    d->InitConnection(gSession->sqlConnection());
+    gDrug = std::move(d);
+    gValidatedUserId = QStringLiteral("SNURSE");
+}
+
+void signOut()
+{
+    gDrug.reset();
+    gSession.reset();
+}
+
+template <class F>
+void timed(benchmark::State &state, F &&call)
+{
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        call();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
+}
+
+// Save of a pharmacy request of five medicines: five log-book calls with
+// their request numbers read back, in one transaction.
+void BM_FiveLineRequestSave(benchmark::State &state)
+{
+    signIn();
+    const supplies::RequestPolicy policy = supplies::RequestPolicy::forPharmacy();
+    ui::MemoryTable t(policy.cols, 1);
+    const char *const items[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001"};
+    for (const char *item : items) {
+        t.appendRow();
+        t.setRow(t.lastRow(), {QLatin1String(item), QStringLiteral("GENERATED MEDICINE"), QStringLiteral("BID"),
+                               QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("AFTER MEALS"),
+                               QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("N")});
+    }
+    supplies::RequestSaveInput in;
+    in.hospitalNumber = QStringLiteral("G0000123");
+    in.admissionId = kAdmission;
+    in.doctorCode = QStringLiteral("D001");
+    in.doctorName = QStringLiteral("SANTIAGO, EMILIO R.");
+    in.userId = QStringLiteral("SNURSE");
+    in.stationCode = QStringLiteral("NWX");
+    timed(state, [&] {
+        in.serverNow = QDateTime::currentDateTime();
+        benchmark::DoNotOptimize(supplies::saveRequests(gSession->sqlConnection(), policy, in, t,
+                                                        [](int row) { return row >= 1; }));
+    });
+    signOut();
+}
+
+// The checks a medicine code runs through before its line is written: the
+// pending request, the one processed today, and the unadministered-medicine
+// clearance with the medicine lines brought up to date first.
+void BM_PharmacyCodeChecks(benchmark::State &state)
+{
+    signIn();
+    db::Connection &conn = gSession->sqlConnection();
+    timed(state, [&] {
+        benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"),
+                                                    {kAdmission, QStringLiteral("PARA500"), QStringLiteral("PH")}));
+        benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
+                                                    {kAdmission, QStringLiteral("PARA500"), QStringLiteral("PH")}));
+        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {kAdmission});
+        benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
+                                                    {kAdmission, QStringLiteral("PARA500"), QStringLiteral("2")}));
+    });
+    signOut();
+}
+
+// The administered-medicines window opening for one admission and its first
+// line picked: the lines brought up to date and listed, the line's
+// transactions, the first transaction's movements and the doses.
+void BM_AdministeredMedicinesLoad(benchmark::State &state)
+{
+    signIn();
+    db::Connection &conn = gSession->sqlConnection();
+    int lines = 0;
+    timed(state, [&] {
+        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {kAdmission});
+        const db::Recordset list = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {kAdmission});
+        lines = list.recordCount();
+        if (list.eof())
+            return;
+        const QString item = list.text(0);
+        const QString request = list.text(5);
+        const db::Recordset trans = conn.callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"), {kAdmission, item});
+        if (!trans.eof())
+            benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("Inventory.dbo.Drug_ListPostedDrugs"),
+                                                        {kAdmission, QStringLiteral("3"), item, trans.text(5)}));
+        benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"),
+                                                    {kAdmission, item, request}));
+    });
+    state.counters["lines"] = lines;
+    signOut();
+}
+
+BENCHMARK(BM_FiveLineRequestSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PharmacyCodeChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdministeredMedicinesLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    databasePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "supplies/AdministeredMeds.h"
+
+#include "platform/db/Connection.h"
+
+void FilterDecimalKey(int &keyAscii)
+{
+    if ((keyAscii >= 1 && keyAscii <= 7) || (keyAscii >= 9 && keyAscii <= 45) || keyAscii > 57)
+        keyAscii = 0;
+}
+
+namespace supplies {
+
+std::optional<db::Decimal> strictNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return db::Decimal::parse(t);
+}
+
+std::optional<LastAdvance> lastAdvance(db::Connection &conn, const QString &idNum, const QString &drugId)
+{
+    const db::Recordset rs = conn.open(QStringLiteral("SELECT TOP 1 * FROM STATION..tbAdvMedicineQty WHERE IDNUM = ? and "
+                                                      "DRUGID = ? ORDER BY TRANSDATE DESC, AdvID DESC"),
+                                       {idNum, drugId});
+    if (rs.eof())
+        return std::nullopt;
+    LastAdvance last;
+    last.unit = rs.text(QStringLiteral("Unit"));
+    last.postedAmount = rs.text(QStringLiteral("PostedAmount"));
+    last.currentAmount = rs.number(QStringLiteral("CurrentAmount"));
+    last.amountAdministered = rs.number(QStringLiteral("AmountAdministered"));
+    return last;
+}
+
+namespace {
+
+db::Param amountParam(const QString &text)
+{
+    const auto n = strictNumber(text);
+    return n ? db::Param(*n) : db::Param(db::Null);
+}
+
+} // namespace
+
+QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance)
+{
+    db::Transaction tx(conn);
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
+                       {a.admissionId, a.itemCode, a.quantity, a.lineRequestNum, a.administeredAt, a.userId, a.userId,
+                        a.transRequestNum, a.remarks});
+    // The row just written: this user's newest of the admission and item,
+    // seen inside the transaction that wrote it.
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT TOP 1 TransNum FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = ? AND ItemID = ? "
+                       "AND EnteredBy = ? ORDER BY TransNum DESC"),
+        {a.admissionId, a.itemCode, a.userId});
+    const QString transNum = rs.eof() ? QString() : rs.text(0);
+    if (advance) {
+        conn.execute(QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
+                                    "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), ?, ?)"),
+                     {advance->idNum, advance->drugId, advance->drugName, advance->unit,
+                      amountParam(advance->postedAmount), amountParam(advance->currentAmount),
+                      amountParam(advance->amountAdministered), a.userId, conn.hostName(), transNum});
+    }
+    tx.commit();
+    return transNum;
+}
+
+void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestNum, const db::Decimal &receivedFromPatient,
+                           const std::optional<QDateTime> &orderDate, const QString &userId)
+{
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
+                       {lineRequestNum, receivedFromPatient > db::Decimal() ? receivedFromPatient : db::Decimal(),
+                        orderDate ? db::Param(*orderDate) : db::Param(db::Null), userId});
+}
+
+void saveUnusedQuantity(db::Connection &conn, const db::Decimal &sequenceNumber, const QString &refNum,
+                        const db::Decimal &quantity)
+{
+    conn.execute(QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "
+                                "Where SequenceNumber = ? and RefNum = ?"),
+                 {quantity, quantity > db::Decimal() ? 1 : 0, sequenceNumber, refNum});
+}
+
+std::optional<db::Decimal> advanceQuantity(const QString &amountAdministered, const QString &currentAmount,
+                                           const db::Decimal &quantityLeft)
+{
+    const auto given = strictNumber(amountAdministered);
+    const auto current = strictNumber(currentAmount);
+    if (!given || !current || *current <= db::Decimal())
+        return std::nullopt;
+    // Multiplied first, so that a third of three is one.
+    return *given * quantityLeft / *current;
+}
+
+} // namespace supplies

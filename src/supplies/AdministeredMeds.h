@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/db/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The key rule of the amount boxes: every code from 1 to 7, from 9 to 45
+// and above 57 becomes 0 (no key); 0, Backspace (8) and 46 to 57 ("." "/"
+// and the digits) pass.
+void FilterDecimalKey(int &keyAscii);
+
+namespace supplies {
+
+// A number typed into a box as the whole text (blanks around it allowed):
+// "2", "1.5"; "1/2", "." or "" are none.
+std::optional<db::Decimal> strictNumber(const QString &text);
+
+// One advance-quantity row of a medicine, as the dialog prepares it: the
+// box texts as typed. It joins the chain only when the administration it
+// belongs to is saved.
+struct AdvanceEntry {
+    QString idNum, drugId, drugName;
+    QString unit, postedAmount, currentAmount, amountAdministered;
+};
+
+// The newest row of the chain of an admission and medicine.
+struct LastAdvance {
+    QString unit;
+    QString postedAmount;   // empty when the row has none
+    db::Decimal currentAmount;
+    db::Decimal amountAdministered;
+};
+std::optional<LastAdvance> lastAdvance(db::Connection &conn, const QString &idNum, const QString &drugId);
+
+// One administration of a medicine line.
+struct Administration {
+    QString admissionId, itemCode;
+    QString lineRequestNum;   // the line's request number
+    QString transRequestNum;  // the picked posting transaction's
+    db::Decimal quantity;
+    QDateTime administeredAt;
+    QString userId;
+    QString remarks;
+};
+
+// Records the administration and, when there is one, its advance-quantity
+// row in one transaction: the row carries the TransNum of this very
+// administration (read back inside the transaction), the user, the
+// server's time and this desktop's name. Answers the administration's
+// TransNum.
+QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance);
+
+// The quantity received from the patient and the doctor's order date (none
+// clears it) of the line with that request number.
+void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestNum, const db::Decimal &receivedFromPatient,
+                           const std::optional<QDateTime> &orderDate, const QString &userId);
+
+// The unused or going-home quantity of an issue on its stock-card row.
+void saveUnusedQuantity(db::Connection &conn, const db::Decimal &sequenceNumber, const QString &refNum,
+                        const db::Decimal &quantity);
+
+// The quantity an amount given stands for: amount given / current amount ×
+// the quantity left. None when the current amount is not above 0 or a value
+// is not a number.
+std::optional<db::Decimal> advanceQuantity(const QString &amountAdministered, const QString &currentAmount,
+                                           const db::Decimal &quantityLeft);
+
+} // namespace supplies

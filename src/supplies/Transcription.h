@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/CellTable.h"
+#include "supplies/RequestEntry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace supplies {
+
+// Columns of the transcription grid besides those of RequestColumn.
+enum TranscriptionColumn { tcGenericFlag = 7, tcUnitPrice = 8, kTranscriptionColumns = 9 };
+
+// The line entry of the pharmacy transcription notes: the pharmacy
+// request's mechanism without its stock, formulary, high-alert, repeat,
+// unadministered-medicine, company-price and whole-number rules and
+// without a STAT column.
+class TranscriptionEntry {
+public:
+    explicit TranscriptionEntry(ui::CellTable &table);
+
+    // The skipped-column list (6 entries).
+    QList<int> excluded{0, 0, 5, 0, 0, 0};
+    bool ExcemptCol(int col) const { return excluded.contains(col); }
+    // Code, dosage, quantity and amount filled.
+    bool CompleteRow(int row) const;
+    bool RowHasEntries(int row) const;
+    void AddRow(int row);
+    int counter() const { return m_counter; }
+    void setCounter(int n) { m_counter = n; }
+    bool hasCompleteLine() const;
+
+    // Enter in the box on (row, col) with the box's text.
+    RequestOutcome enter(int row, int col, const QString &text);
+    RequestOutcome movingOn(int row, int col);
+
+private:
+    RequestOutcome codeStep(int row, QString text);
+    bool IsItemInGrid(int row, const QString &code) const;
+
+    ui::CellTable &m_t;
+    int m_counter = 1;
+};
+
+// What a transcription save sends besides the lines.
+struct TranscriptionSaveInput {
+    QString hospitalNumber;  // the chart's txtPno
+    QString admissionId;     // the chart's txtId
+    QString attendingDoctorCode;
+    QString employeeCode;
+    QString stationCode;
+    QString room;            // the window's txtRoom
+    QDateTime serverNow;
+};
+
+// Saves every complete line under one new transcription number, drawn from
+// the billing office's assessment counter inside the same transaction, and
+// answers that number ("AS" + the counter before its increment). All lines
+// or none; a failure passes to the caller with nothing written and the
+// counter unchanged.
+QString saveTranscription(db::Connection &conn, const TranscriptionSaveInput &in, const ui::CellTable &lines,
+                          const TranscriptionEntry &entry);
+
+// The status of a transcription line that may not be revoked, with its
+// refusal; empty for a revocable one (compared as stored, trimmed).
+QString transcriptionRefusal(const QString &status);
+
+} // namespace supplies

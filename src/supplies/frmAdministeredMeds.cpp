@@ -1,0 +1,578 @@
+#include "supplies/frmAdministeredMeds.h"
+
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/CommonBoxes.h"
+#include "shell/Reports.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/frmTransaction_UserValidation.h"
+#include "supplies/frmMedQuantity.h"
+#include "ui_frmAdministeredMeds.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace supplies {
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+void info(const QString &text, ui::Icon icon = ui::Icon::Information)
+{
+    ui::msgBox(text, ui::Buttons::Ok, icon, kNotification);
+}
+
+// Columns of a grid: caption (empty keeps the bound column's name) and
+// width in twips.
+struct Column {
+    const char *caption;
+    int width;
+};
+
+void layOut(ui::FlexGrid &g, const QList<Column> &columns, bool captions)
+{
+    if (g.cols() < int(columns.size()))
+        g.setCols(int(columns.size()));
+    for (int c = 0; c < columns.size(); ++c) {
+        if (captions)
+            g.setTextMatrix(0, c, QString::fromLatin1(columns[c].caption));
+        g.setColWidthTwips(c, columns[c].width);
+    }
+}
+
+void clearAndLayOut(ui::FlexGrid &g, int cols, const QList<Column> &columns)
+{
+    g.clearGrid();
+    g.setCols(cols);
+    g.setRows(2);
+    layOut(g, columns, true);
+}
+
+const QList<Column> kListColumns = {{"", 0},         {"Code", 0},         {"Description", 4000}, {"Dosage", 800},
+                                    {"Qty", 500},    {"Administered", 1400}, {"Requestnum", 0},  {"", 0},
+                                    {"", 0},         {"Unused/GHM", 1000}, {"", 0},             {"", 0}};
+const QList<Column> kMedsColumns = {{"", 0},   {"Trans. Date", 1700}, {"Drug Name", 4000},  {"Drug Code", 0},
+                                    {"Qty", 600}, {"Administered", 0},   {"Requestnum", 0}};
+const QList<Column> kMedsEmpty = {{"", 0},   {"Trans. Date", 1000}, {"Drug Name", 4000},  {"Drug Code", 0},
+                                  {"Qty", 600}, {"Administered", 0},   {"Requestnum", 0}};
+QList<Column> transColumns(bool loaded)
+{
+    QList<Column> c(14, Column{"", 0});
+    c[1] = {"Trans. Date", loaded ? 1800 : 2100};
+    c[3] = {"Issued By", loaded ? 2300 : 2500};
+    c[6] = {"Transaction", loaded ? 1000 : 1200};
+    c[7] = {loaded ? "Qty" : "Quantity", loaded ? 700 : 900};
+    return c;
+}
+const QList<Column> kDetailColumns = {{"", 0},          {"Date/Time Entered", 2000}, {"Date/Time Administered", 2000},
+                                      {"Administered By", 2000}, {"Qty", 800},        {"", 2000}};
+
+// A date as the lists give it: the old text form, or the database's own
+// ("yyyy-mm-dd hh:mm:ss", of which the first 19 characters count).
+QDateTime readDate(const QString &text)
+{
+    QDateTime dt = text::parseOldDateTime(text.trimmed());
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text.trimmed().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text.trimmed().left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return dt;
+}
+
+void colourRows(ui::FlexGrid &g, int picked)
+{
+    g.setRedraw(false);
+    for (int r = 1; r < g.rows(); ++r)
+        for (int c = 1; c < g.cols(); ++c)
+            g.setCellForeColor(r, c, r == picked ? ui::vbColor(0xFF) : QColor());
+    g.setRedraw(true);
+}
+
+bool hasRows(const ui::FlexGrid &g)
+{
+    return !g.textMatrix(1, 1).isEmpty() && g.rows() > 1;
+}
+
+} // namespace
+
+frmAdministeredMeds::frmAdministeredMeds(QString admissionId, QString dateAdmitted, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmAdministeredMeds>()), m_admissionId(std::move(admissionId).trimmed()),
+      m_dateAdmitted(std::move(dateAdmitted).trimmed())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui->lblMed_4->setVisible(false);
+    // The window drops a typed apostrophe in every box; the quantity boxes
+    // take only the decimal keys.
+    const ui::KeyFilter::CharRule decimalKeys = [](QChar ch) {
+        int code = ch.unicode();
+        FilterDecimalKey(code);
+        return code != 0;
+    };
+    ui::KeyFilter::install(ui->txtQuantity, ui::KeyFilter::NoQuote, decimalKeys);
+    ui::KeyFilter::install(ui->txtUnused, ui::KeyFilter::NoQuote, decimalKeys);
+    ui::KeyFilter::install(ui->txtRecievedFromPx, ui::KeyFilter::NoQuote);
+    ui::KeyFilter::install(ui->txtRemarks, ui::KeyFilter::NoQuote);
+    ui->txtQuantity->installEventFilter(this);
+
+    connect(ui->mshFlexList, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
+        if (row >= 1)
+            mshFlexList_Click(row);
+    });
+    connect(ui->mshflexMeds, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
+        if (row >= 1)
+            mshflexMeds_Click(row);
+    });
+    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdate_Click);
+    connect(ui->cmdReset, &QPushButton::clicked, this, &frmAdministeredMeds::cmdReset_Click);
+    connect(ui->cmdAdvQty, &QPushButton::clicked, this, &frmAdministeredMeds::cmdAdvQty_Click);
+    connect(ui->cmdUpdateUnusedMeds, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdateUnusedMeds_Click);
+    connect(ui->cmdPrintMedsSheet, &QPushButton::clicked, this, &frmAdministeredMeds::cmdPrintMedsSheet_Click);
+    connect(ui->chkFromPx, &QCheckBox::toggled, this, &frmAdministeredMeds::chkFromPx_Click);
+    connect(ui->chkOrder, &QCheckBox::toggled, this, &frmAdministeredMeds::chkOrder_Click);
+    connect(ui->chkUnusedEntry, &QCheckBox::toggled, this, &frmAdministeredMeds::chkUnusedEntry_Click);
+    connect(ui->tabAdministered, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index == 0)
+            Form_Load();
+    });
+    Form_Load();
+}
+
+frmAdministeredMeds::~frmAdministeredMeds() = default;
+
+QLabel *frmAdministeredMeds::lblMed(int index) const
+{
+    switch (index) {
+    case 4:
+        return ui->lblMed_4;
+    case 5:
+        return ui->lblMed_5;
+    case 6:
+        return ui->lblMed_6;
+    default:
+        return ui->lblMed_7;
+    }
+}
+
+bool frmAdministeredMeds::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box getting the focus back when a message box or another window
+    // closes is no new visit: telling again would never let the nurse go.
+    if (watched == ui->txtQuantity && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtQuantity_GotFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAdministeredMeds::Form_Load()
+{
+    ui::guarded([this] { load(); });
+}
+
+void frmAdministeredMeds::load()
+{
+    ui->chkFromPx->setChecked(false);
+    ui->chkOrder->setChecked(false);
+    ui->txtRecievedFromPx->setText(QStringLiteral("0"));
+    ui->tabAdministered->setCurrentIndex(0);
+    ui->cmdAdvQty->setVisible(gAdmMedsAdvQty);
+    ui->cmdReset->setVisible(gAdmMedsAdvQty);
+    ui->txtRemarks->setFixedHeight(ui::FlexGrid::twipsToPixels(gAdmMedsAdvQty ? 360 : 870));
+    for (int i = 4; i <= 7; ++i)
+        lblMed(i)->clear();
+    ui->txtQuantity->clear();
+    ui->txtRemarks->clear();
+    setDateToServerNow();
+    ClearMedicineDetails();
+    LoadPatientMedicines();
+    ui->chkUnusedEntry->setChecked(false);
+    ui->fraUnusedMeds->setEnabled(false);
+    ui->txtUnused->clear();
+    ui->txtUnused->setEnabled(false);
+    ui->cmdUpdateUnusedMeds->setEnabled(false);
+    clearAdvance();
+}
+
+void frmAdministeredMeds::setDateToServerNow()
+{
+    const QDateTime now = GetServerDateTime();
+    ui->dtpADM->setMaximumDateTime(now);
+    ui->dtpADM->setDateTime(now);
+}
+
+void frmAdministeredMeds::clearAdvance()
+{
+    m_advance.reset();
+    ui->lblEquivalent->clear();
+}
+
+void frmAdministeredMeds::LoadPatientMedicines()
+{
+    ui::FlexGrid &g = *ui->mshFlexList;
+    clearAndLayOut(g, 12, kListColumns);
+    db::Connection &conn = shell::connection();
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {m_admissionId});
+    const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {m_admissionId});
+    if (!rs.isEmpty()) {
+        g.bindRecordset(rs);
+        layOut(g, kListColumns, false);
+    }
+    for (int c : {4, 5, 9})
+        g.setColAlignment(c, Qt::AlignCenter);
+    const bool lines = hasRows(g);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->mshFlexList, ui->cmdOption_0, ui->mshflexDetails,
+                                                       ui->mshflexMeds, ui->mshFlexTrans, ui->chkFromPx, ui->chkOrder,
+                                                       ui->cmdPrintMedsSheet})
+        w->setEnabled(lines);
+}
+
+void frmAdministeredMeds::ClearMedicineDetails()
+{
+    ui->tabAdministered->setTabText(0, QString());
+    clearAndLayOut(*ui->mshflexMeds, 7, kMedsEmpty);
+    clearAndLayOut(*ui->mshFlexTrans, 14, transColumns(false));
+    clearAndLayOut(*ui->mshflexDetails, 6, kDetailColumns);
+}
+
+void frmAdministeredMeds::mshFlexList_Click(int row)
+{
+    ui::guarded([this, row] { listClick(row); });
+}
+
+void frmAdministeredMeds::listClick(int row)
+{
+    ui::FlexGrid &g = *ui->mshFlexList;
+    g.setRow(row);
+    auto cell = [&g, row](int col) { return g.textMatrix(row, col).trimmed(); };
+    ClearMedicineDetails();
+    m_itemCode.clear();
+    m_lineRequestNum.clear();
+    m_transRequestNum.clear();
+    m_keptAdmission.clear();
+    ui->txtQuantity->clear();
+    ui->txtRemarks->clear();
+    for (int i = 4; i <= 7; ++i)
+        lblMed(i)->clear();
+    clearAdvance();
+    ui->txtRecievedFromPx->setText(QStringLiteral("0"));
+    ui->fraUnusedMeds->setEnabled(true);
+
+    m_lineRequestNum = cell(6);
+    m_itemCode = cell(1);
+    m_keptAdmission = m_admissionId;
+    const QString blank = QStringLiteral(" ");
+    lblMed(4)->setText(cell(6) + blank);
+    lblMed(5)->setText(cell(2) + blank);
+    lblMed(6)->setText(text::plainNumber(text::leadingNumber(cell(4)) - text::leadingNumber(cell(7))) + blank);
+    lblMed(7)->setText(cell(5) + blank);
+    ui->txtRecievedFromPx->setText(cell(7));
+    ui->tabAdministered->setTabText(0, QStringLiteral("Detailed Transaction of ( ") + cell(2) + QStringLiteral(" )"));
+    ui->fraEntry->setEnabled(true);
+
+    LoadItemTransactions();
+    LoadAdministeredDetails();
+
+    const QString orderDate = cell(8);
+    if (!orderDate.isEmpty()) {
+        ui->chkOrder->setChecked(true);
+        const QDateTime dt = readDate(orderDate);
+        if (dt.isValid())
+            ui->dtpOrder->setDateTime(dt);
+        ui->dtpOrder->setEnabled(true);
+    } else {
+        ui->dtpOrder->setEnabled(false);
+        ui->chkOrder->setChecked(false);
+    }
+    colourRows(g, row);
+    g.setCurrentCell(row - 1, 1);
+    g.setFocus();
+
+    ui->txtQuantity->setReadOnly(false);
+    ui->txtQuantity->setStyleSheet(QStringLiteral("background-color: white;"));
+    clearAdvance();
+    ui->txtQuantity->clear();
+    ui->txtRemarks->clear();
+}
+
+void frmAdministeredMeds::LoadItemTransactions()
+{
+    ui::FlexGrid &g = *ui->mshflexMeds;
+    clearAndLayOut(g, 7, kMedsColumns);
+    const db::Recordset rs = shell::connection().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"), {m_admissionId, m_itemCode});
+    if (!rs.isEmpty()) {
+        g.bindRecordset(rs);
+        layOut(g, kMedsColumns, false);
+    }
+    if (hasRows(g)) {
+        g.setEnabled(true);
+        ui->cmdOption_0->setEnabled(true);
+        medsClick(1);
+        for (int r = 1; r < g.rows(); ++r) {
+            const QDateTime dt = readDate(g.textMatrix(r, 1).left(19));
+            g.setTextMatrix(r, 1, dt.isValid() ? text::usDateTime(dt) : g.textMatrix(r, 1));
+        }
+    } else {
+        g.setEnabled(false);
+        ui->cmdOption_0->setEnabled(false);
+    }
+}
+
+void frmAdministeredMeds::mshflexMeds_Click(int row)
+{
+    ui::guarded([this, row] { medsClick(row); });
+}
+
+void frmAdministeredMeds::medsClick(int row)
+{
+    ui::FlexGrid &g = *ui->mshflexMeds;
+    g.setRow(row);
+    ui::FlexGrid &trans = *ui->mshFlexTrans;
+    clearAndLayOut(trans, 14, transColumns(true));
+    m_transRequestNum = g.textMatrix(row, 6).trimmed();
+    const db::Recordset rs = shell::connection().callProcedure(
+        QStringLiteral("Inventory.dbo.Drug_ListPostedDrugs"),
+        {m_admissionId, QStringLiteral("3"), g.textMatrix(row, 3).trimmed(), m_transRequestNum});
+    trans.bindRecordset(rs);
+    layOut(trans, transColumns(true), false);
+    colourRows(g, row);
+    g.setCurrentCell(row - 1, 0);
+}
+
+void frmAdministeredMeds::LoadAdministeredDetails()
+{
+    ui::FlexGrid &g = *ui->mshflexDetails;
+    clearAndLayOut(g, 6, kDetailColumns);
+    const db::Recordset rs = shell::connection().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"), {m_admissionId, m_itemCode, m_lineRequestNum});
+    if (!rs.isEmpty()) {
+        g.bindRecordset(rs);
+        layOut(g, kDetailColumns, false);
+    }
+}
+
+bool frmAdministeredMeds::pickedLineHasNothingLeft() const
+{
+    const auto posted = strictNumber(lblMed(6)->text());
+    const auto given = strictNumber(lblMed(7)->text());
+    return !posted || !given || (*posted - *given).isZero();
+}
+
+void frmAdministeredMeds::txtQuantity_GotFocus()
+{
+    if (!m_itemCode.isEmpty() && pickedLineHasNothingLeft())
+        info(QStringLiteral("No more available ") + lblMed(5)->text()
+             + QStringLiteral(" to administer. Please request from Pharmacy department."));
+}
+
+void frmAdministeredMeds::cmdOption_Click(int index)
+{
+    if (index == 1) {
+        done(QDialog::Rejected);
+        return;
+    }
+    ui::guarded([this] { save(); });
+}
+
+void frmAdministeredMeds::save()
+{
+    const db::Decimal available = text::leadingNumber(text::plainNumber(
+        text::leadingNumber(lblMed(6)->text().trimmed()) - text::leadingNumber(lblMed(7)->text().trimmed())));
+    // The quantity is the whole text: "1/2" is no quantity, not 1.
+    const std::optional<db::Decimal> quantity = strictNumber(ui->txtQuantity->text());
+    if (!quantity || *quantity <= db::Decimal() || *quantity > available) {
+        info(QStringLiteral("You have entered an invalid quantity."));
+        if (ui->txtQuantity->isEnabled()) {
+            ui->txtQuantity->setFocus();
+            ui->txtQuantity->selectAll();
+        }
+        return;
+    }
+    if (ui::msgBox(QStringLiteral("Save administered medicine?"), ui::Buttons::YesNo, ui::Icon::Question,
+                   QStringLiteral("Confirmation"))
+        != ui::Answer::Yes)
+        return;
+    Administration a;
+    a.admissionId = m_keptAdmission;
+    a.itemCode = m_itemCode;
+    a.quantity = *quantity;
+    a.lineRequestNum = m_lineRequestNum;
+    a.administeredAt = ui->dtpADM->dateTime();
+    a.userId = gValidatedUserId;
+    a.transRequestNum = m_transRequestNum;
+    a.remarks = ui->txtRemarks->toPlainText();
+    saveAdministration(shell::connection(), a, m_advance);
+    info(QStringLiteral("Administered medicines successfully recorded."));
+    load();
+}
+
+void frmAdministeredMeds::chkFromPx_Click()
+{
+    const bool on = ui->chkFromPx->isChecked();
+    ui->txtRecievedFromPx->setEnabled(on);
+    ui->chkFromPx->setStyleSheet(on ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 0, 255);"));
+    ui->cmdUpdate->setEnabled(ui->chkOrder->isChecked() || on);
+}
+
+void frmAdministeredMeds::chkOrder_Click()
+{
+    const bool on = ui->chkOrder->isChecked();
+    const QDateTime admitted = readDate(m_dateAdmitted);
+    if (admitted.isValid()) {
+        ui->dtpOrder->setMinimumDateTime(admitted);
+        ui->dtpOrder->setDateTime(admitted);
+    }
+    ui->dtpOrder->setEnabled(on);
+    ui->chkOrder->setStyleSheet(on ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 0, 255);"));
+    ui->cmdUpdate->setEnabled(ui->chkFromPx->isChecked() || on);
+}
+
+void frmAdministeredMeds::cmdUpdate_Click()
+{
+    ui::guarded([this] { update(); });
+}
+
+void frmAdministeredMeds::update()
+{
+    // A line must be picked: without one there is no line to write to.
+    const db::Decimal lineRequest = text::leadingNumber(lblMed(4)->text().trimmed());
+    if (lineRequest <= db::Decimal()) {
+        info(QStringLiteral("Please pick a medicine from the list of medicines."));
+        return;
+    }
+    if (ui->chkOrder->isChecked()
+        && ui::msgBox(QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?"), ui::Buttons::YesNo,
+                      ui::Icon::Critical, QStringLiteral("Confirmation"))
+               != ui::Answer::Yes) {
+        ui->dtpOrder->setFocus();
+        return;
+    }
+    for (;;) {
+        frmTransaction_UserValidation::ask(this);
+        if (!gValidatedUserId.isEmpty())
+            break;
+        if (ui::msgBox(QStringLiteral("Transaction data will not be saved! \r\nAre you sure you want to save this transaction?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation"))
+            != ui::Answer::Yes)
+            return;
+    }
+    updatePatientMedicine(shell::connection(), lineRequest, text::leadingNumber(ui->txtRecievedFromPx->text().trimmed()),
+                          ui->chkOrder->isChecked() ? std::optional<QDateTime>(ui->dtpOrder->dateTime()) : std::nullopt,
+                          gValidatedUserId);
+    info(QStringLiteral("Medicine : ") + lblMed(5)->text().trimmed() + QStringLiteral(" Successfully Updated."));
+    load();
+    ui->cmdUpdate->setEnabled(false);
+}
+
+void frmAdministeredMeds::cmdReset_Click()
+{
+    ui::guarded([this] {
+        ui->txtQuantity->setReadOnly(false);
+        ui->txtQuantity->setStyleSheet(QStringLiteral("background-color: white;"));
+        clearAdvance();
+        ui->txtQuantity->clear();
+        ui->txtRemarks->clear();
+        setDateToServerNow();
+    });
+}
+
+void frmAdministeredMeds::cmdAdvQty_Click()
+{
+    if (m_itemCode.isEmpty())
+        return;
+    if (pickedLineHasNothingLeft()) {
+        info(QStringLiteral("No more available ") + lblMed(5)->text()
+             + QStringLiteral(" to administer. Please request from Pharmacy department."));
+        return;
+    }
+    ui::guarded([this] {
+        frmMedQuantity dialog(*this, this);
+        dialog.IdNum = m_keptAdmission;
+        dialog.DrugID = m_itemCode;
+        dialog.DrugName = lblMed(5)->text();
+        const double posted = text::leadingNumber(lblMed(6)->text().trimmed()).toDouble();
+        dialog.QtyPosted = long(std::nearbyint(posted));
+        dialog.LoadLastAdvanceQuantity();
+        ui::execModal(dialog);
+    });
+}
+
+void frmAdministeredMeds::setAdvanceEntry(const AdvanceEntry &entry, const QString &quantity, const QString &equivalent)
+{
+    m_advance = entry;
+    ui->txtQuantity->setReadOnly(true);
+    ui->txtQuantity->setStyleSheet(QStringLiteral("background-color: rgb(224, 224, 224);"));
+    ui->txtQuantity->setText(quantity);
+    ui->lblEquivalent->setText(equivalent);
+}
+
+void frmAdministeredMeds::chkUnusedEntry_Click()
+{
+    if (ui->chkUnusedEntry->isChecked()) {
+        ui->fraUnusedMeds->setEnabled(true);
+        ui->txtUnused->setEnabled(true);
+        ui->cmdUpdateUnusedMeds->setEnabled(true);
+        ui->txtUnused->setText(ui->mshFlexList->textMatrix(ui->mshFlexList->row(), 9));
+        ui->txtUnused->selectAll();
+        ui->txtUnused->setFocus();
+    } else {
+        ui->fraUnusedMeds->setEnabled(false);
+        ui->txtUnused->setEnabled(false);
+        ui->cmdUpdateUnusedMeds->setEnabled(false);
+        ui->txtUnused->clear();
+    }
+}
+
+void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
+{
+    ui::guarded([this] { saveUnused(); });
+}
+
+void frmAdministeredMeds::saveUnused()
+{
+    const ui::FlexGrid &g = *ui->mshFlexList;
+    const int row = g.row();
+    const db::Decimal remaining = text::leadingNumber(g.textMatrix(row, 4)) - text::leadingNumber(g.textMatrix(row, 5));
+    const db::Decimal sequence = text::leadingNumber(g.textMatrix(row, 10));
+    const QString refNum = g.textMatrix(row, 11).trimmed();
+    if (ui->txtUnused->text().trimmed().isEmpty()) {
+        info(QStringLiteral("Please enter quantity of unused medicine(s)."), ui::Icon::Critical);
+        ui->txtUnused->setFocus();
+        return;
+    }
+    // The whole text is the quantity: "1/2" is none.
+    const std::optional<db::Decimal> unused = strictNumber(ui->txtUnused->text());
+    if (!unused || *unused < db::Decimal() || *unused > remaining) {
+        info(QStringLiteral("Invalid quantity entered! It should be <=") + text::plainNumber(remaining));
+        ui->txtUnused->setText(g.textMatrix(row, 9));
+        ui->txtUnused->setFocus();
+        return;
+    }
+    saveUnusedQuantity(shell::connection(), sequence, refNum, *unused);
+    info(QStringLiteral("Unused medicine(s) successfully saved."));
+    load();
+}
+
+void frmAdministeredMeds::cmdPrintMedsSheet_Click()
+{
+    ui::guarded([this] {
+        OpenCrystalReport(reportTemplatePath(QStringLiteral("Medication_Sheet.rpt")),
+                          {m_admissionId, gHospitalName, gHospitalAddress});
+        ShowCrystalReport(false, QStringLiteral("Medication Sheet"), false, true);
+    });
+}
+
+} // namespace supplies

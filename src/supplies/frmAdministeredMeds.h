@@ -1,0 +1,81 @@
+#pragma once
+
+#include "supplies/AdministeredMeds.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class frmAdministeredMeds;
+}
+class QLabel;
+
+namespace supplies {
+
+// "Entry for Administered Medicines": the medicines issued to the chart's
+// admission, the posting transactions and the doses recorded of the picked
+// line, the entry of one dose (directly or as an amount of a unit through
+// the advance-quantity dialog), the quantity received from the patient and
+// the doctor's order date of a line, the unused or going-home quantity of
+// an issue, and the medication sheet. The saves record the user signed in
+// when the chart opened the window (gValidatedUserId).
+class frmAdministeredMeds : public QDialog {
+    Q_OBJECT
+public:
+    frmAdministeredMeds(QString admissionId, QString dateAdmitted, QWidget *parent = nullptr);
+    ~frmAdministeredMeds() override;
+
+    // The handlers, each showing the common error box for a failure.
+    void Form_Load();
+    void mshFlexList_Click(int row);
+    void mshflexMeds_Click(int row);
+    void cmdOption_Click(int index);   // 0 Save, 1 Close
+    void cmdUpdate_Click();
+    void cmdReset_Click();
+    void cmdAdvQty_Click();
+    void cmdUpdateUnusedMeds_Click();
+    void cmdPrintMedsSheet_Click();
+    void txtQuantity_GotFocus();
+
+    // The advance-quantity entry the dialog prepared (AdvanceQtyQuery), the
+    // quantity it stands for and its "= amount unit" caption; the quantity
+    // box is then locked.
+    void setAdvanceEntry(const AdvanceEntry &entry, const QString &quantity, const QString &equivalent);
+    const std::optional<AdvanceEntry> &advanceEntry() const { return m_advance; }
+
+    // lblMed(index), 4 to 7.
+    QLabel *lblMed(int index) const;
+    QString keptItemCode() const { return m_itemCode; }
+    QString keptAdmission() const { return m_keptAdmission; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void load();
+    void LoadPatientMedicines();
+    void ClearMedicineDetails();
+    void LoadItemTransactions();
+    void LoadAdministeredDetails();
+    void listClick(int row);
+    void medsClick(int row);
+    void save();
+    void update();
+    void saveUnused();
+    void printSheet();
+    void chkFromPx_Click();
+    void chkOrder_Click();
+    void chkUnusedEntry_Click();
+    void clearAdvance();
+    void setDateToServerNow();
+    bool pickedLineHasNothingLeft() const;
+
+    std::unique_ptr<Ui::frmAdministeredMeds> ui;
+    QString m_admissionId;
+    QString m_dateAdmitted;
+    QString m_itemCode, m_lineRequestNum, m_transRequestNum, m_keptAdmission;
+    std::optional<AdvanceEntry> m_advance;
+};
+
+} // namespace supplies

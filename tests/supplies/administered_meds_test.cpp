@@ -1,0 +1,467 @@
+#include "SuppliesFixture.h"
+
+#include "platform/app/Folders.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/Reports.h"
+#include "supplies/AdministeredMeds.h"
+#include "supplies/Supplies.h"
+#include "supplies/frmAdministeredMeds.h"
+#include "supplies/frmMedQuantity.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using testsupport::SuppliesTest;
+using supplies::frmAdministeredMeds;
+
+namespace {
+
+// The administered-medicines window of 261119, whose seeded medicines are:
+// paracetamol 6 (2 given) and 4 (none given), ceftriaxone 2 (1 given, 1
+// going home), heparin 2 (1 given by amounts, 5 mL left of the chain) and
+// amoxicillin 6 (2 given).
+class AdministeredMedsTest : public SuppliesTest {
+protected:
+    void SetUp() override
+    {
+        SuppliesTest::SetUp();
+        gValidatedUserId = QStringLiteral("SNURSE");
+    }
+
+    std::unique_ptr<frmAdministeredMeds> open(const QString &admission = QStringLiteral("261119"))
+    {
+        return std::make_unique<frmAdministeredMeds>(admission, QStringLiteral("12/11/2026 09:55:00 AM"));
+    }
+    static ui::FlexGrid &grid(frmAdministeredMeds &w, const char *name)
+    {
+        return *w.findChild<ui::FlexGrid *>(QLatin1String(name));
+    }
+    template <class T>
+    static T *control(frmAdministeredMeds &w, const char *name)
+    {
+        return testsupport::child<T>(w, QLatin1String(name));
+    }
+    // The list row of an issue, by item and slip.
+    static int lineOf(frmAdministeredMeds &w, const QString &item, const QString &slip)
+    {
+        ui::FlexGrid &g = grid(w, "mshFlexList");
+        for (int r = 1; r < g.rows(); ++r)
+            if (g.textMatrix(r, 1).trimmed() == item && g.textMatrix(r, 11).trimmed() == slip)
+                return r;
+        ADD_FAILURE() << "no line " << item.toStdString() << " " << slip.toStdString();
+        return 1;
+    }
+    void pick(frmAdministeredMeds &w, const QString &item, const QString &slip)
+    {
+        w.mshFlexList_Click(lineOf(w, item, slip));
+    }
+    int doses(const QString &item)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = '261119' "
+                                    "AND ItemID = ?"),
+                     {item});
+    }
+    int chainRows() { return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbAdvMedicineQty")); }
+};
+
+TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
+{
+    auto w = open();
+    ui::FlexGrid &list = grid(*w, "mshFlexList");
+    EXPECT_EQ(list.rows() - 1, 5);
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_FALSE(control<QGroupBox>(*w, "fraEntry")->isEnabled()) << "nothing picked yet";
+
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
+    EXPECT_EQ(w->lblMed(5)->text(), "PARACETAMOL 500MG TABLET ");
+    EXPECT_EQ(w->lblMed(6)->text(), "6 ");
+    EXPECT_EQ(w->lblMed(7)->text(), "2 ");
+    EXPECT_TRUE(control<QGroupBox>(*w, "fraEntry")->isEnabled());
+    EXPECT_EQ(control<QTabWidget>(*w, "tabAdministered")->tabText(0),
+              "Detailed Transaction of ( PARACETAMOL 500MG TABLET )");
+    // Both paracetamol issues are transactions of the item; the first is picked.
+    ui::FlexGrid &meds = grid(*w, "mshflexMeds");
+    ASSERT_EQ(meds.rows() - 1, 2);
+    EXPECT_EQ(meds.textMatrix(1, 6), "C099992A");
+    EXPECT_TRUE(meds.textMatrix(1, 1).contains(QLatin1String(" AM")) || meds.textMatrix(1, 1).contains(QLatin1String(" PM")));
+    ui::FlexGrid &trans = grid(*w, "mshFlexTrans");
+    EXPECT_EQ(trans.cols(), 14);
+    EXPECT_EQ(trans.textMatrix(1, 3), "PHARM01");
+    EXPECT_EQ(trans.textMatrix(1, 6), "ISSUE");
+    EXPECT_EQ(trans.textMatrix(1, 7), "6");
+    ui::FlexGrid &details = grid(*w, "mshflexDetails");
+    ASSERT_EQ(details.rows() - 1, 2);
+    EXPECT_EQ(details.textMatrix(1, 5), "FOR FEVER 38.6");
+    EXPECT_EQ(details.textMatrix(2, 3), "CNURSE");
+
+    // An admission without issued medicines.
+    auto none = open(QStringLiteral("261110"));
+    for (const char *name : {"mshFlexList", "mshflexMeds", "mshFlexTrans", "mshflexDetails"})
+        EXPECT_FALSE(grid(*none, name).isEnabled()) << name;
+    for (const char *name : {"cmdOption_0", "cmdPrintMedsSheet"})
+        EXPECT_FALSE(control<QPushButton>(*none, name)->isEnabled()) << name;
+    for (const char *name : {"chkFromPx", "chkOrder"})
+        EXPECT_FALSE(control<QCheckBox>(*none, name)->isEnabled()) << name;
+    EXPECT_FALSE(control<QGroupBox>(*none, "fraEntry")->isEnabled());
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AdministeredMedsTest, SaveRecordsADoseWithinWhatIsLeftOfTheLine)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));   // 6 posted, 2 given
+    auto *quantity = control<QLineEdit>(*w, "txtQuantity");
+    // Refused, each with its message and nothing written; "1/2" is no
+    // quantity (it would have been recorded as 1).
+    for (const char *typed : {"0", "", ".", "4.5", "1/2", "5"}) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        quantity->setText(QLatin1String(typed));
+        w->cmdOption_Click(0);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, "You have entered an invalid quantity.");
+        EXPECT_EQ(doses(QStringLiteral("PARA500")), 2);
+    }
+    // No at the question writes nothing either.
+    boxes.clear();
+    quantity->setText(QStringLiteral("4"));
+    boxes.queue(ui::Answer::No);
+    w->cmdOption_Click(0);
+    EXPECT_EQ(boxes.last().text, "Save administered medicine?");
+    EXPECT_EQ(doses(QStringLiteral("PARA500")), 2);
+
+    // Remarks are stored as typed, quotes and all.
+    const QString remarks = QStringLiteral("PT'S REQUEST'; -- 50%_ñ");
+    control<QPlainTextEdit>(*w, "txtRemarks")->setPlainText(remarks);
+    const QDateTime given = control<QDateTimeEdit>(*w, "dtpADM")->dateTime();
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    w->cmdOption_Click(0);
+    EXPECT_EQ(boxes.last().text, "Administered medicines successfully recorded.");
+    const db::Recordset rs = wardDb().open(QStringLiteral(
+        "SELECT TOP 1 Quantity, RequestNum, TransRequestNum, AdministeredBy, EnteredBy, Remarks, DateAdministered "
+        "FROM STATION..tbNurse_AdministeredMedicines ORDER BY TransNum DESC"));
+    EXPECT_EQ(rs.number(0).toPlainString(), "4");
+    EXPECT_EQ(rs.text(1), grid(*w, "mshFlexList").textMatrix(lineOf(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A")), 6));
+    EXPECT_EQ(rs.text(2), "C099992A");
+    EXPECT_EQ(rs.text(3), "SNURSE");
+    EXPECT_EQ(rs.text(4), "SNURSE");
+    EXPECT_EQ(rs.text(5), remarks);
+    EXPECT_EQ(rs.dateTime(6).toString(Qt::ISODate), given.toString(Qt::ISODate));
+    // The window reloads: the line now shows all 6 given, the labels are empty.
+    ui::FlexGrid &list = grid(*w, "mshFlexList");
+    EXPECT_EQ(list.textMatrix(lineOf(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A")), 5), "6");
+    EXPECT_TRUE(w->lblMed(5)->text().isEmpty());
+    EXPECT_EQ(chainRows(), 2) << "no advance entry was made";
+    // The picked item stays while the labels are empty: nothing to give.
+    boxes.clear();
+    w->txtQuantity_GotFocus();
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("No more available  to administer. Please request from Pharmacy department.")});
+}
+
+TEST_F(AdministeredMedsTest, UpdateWritesTheReceivedQuantityAndOrderDateOfThePickedLineOnly)
+{
+    auto w = open();
+    auto *fromPx = control<QCheckBox>(*w, "chkFromPx");
+    auto *received = control<QLineEdit>(*w, "txtRecievedFromPx");
+    auto *order = control<QCheckBox>(*w, "chkOrder");
+    auto *update = control<QPushButton>(*w, "cmdUpdate");
+    auto lineRow = [this](const QString &slip) {
+        return wardDb().open(QStringLiteral("SELECT QuantityRec, OrderDate, UpdatedBy FROM STATION..tbNursePatientMedicines "
+                                            "WHERE RefNum = ? AND ItemID = 'PARA500'"),
+                             {slip});
+    };
+    // Ticking the box is possible before any line is picked; the update
+    // then asks for a line and writes nothing (no sign-in either).
+    fromPx->setChecked(true);
+    EXPECT_TRUE(received->isEnabled());
+    EXPECT_TRUE(update->isEnabled());
+    received->setText(QStringLiteral("1"));
+    w->cmdUpdate_Click();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Please pick a medicine from the list of medicines.");
+    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePatientMedicines WHERE QuantityRec <> 0")), 0);
+
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
+    EXPECT_FALSE(order->isChecked()) << "the line has no order date";
+    fromPx->setChecked(true);
+    received->setText(QStringLiteral("1"));
+    order->setChecked(true);
+    EXPECT_EQ(control<QDateTimeEdit>(*w, "dtpOrder")->dateTime(), QDateTime(QDate(2026, 12, 11), QTime(9, 55)))
+        << "the admission's date to begin with";
+    const QDateTime ordered(QDate(2026, 12, 12), QTime(14, 30));
+    control<QDateTimeEdit>(*w, "dtpOrder")->setDateTime(ordered);
+
+    // No at the order-date question, then an abandoned sign-in: nothing.
+    boxes.clear();
+    boxes.queue(ui::Answer::No);
+    w->cmdUpdate_Click();
+    queueSignInCancelled();
+    boxes.queue({ui::Answer::Yes, ui::Answer::No});
+    w->cmdUpdate_Click();
+    EXPECT_EQ(boxes.texts().last(), "Transaction data will not be saved! \r\nAre you sure you want to save this transaction?");
+    EXPECT_EQ(lineRow(QStringLiteral("C099992A")).number(0).toPlainString(), "0");
+
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    w->cmdUpdate_Click();
+    EXPECT_EQ(boxes.last().text, "Medicine : PARACETAMOL 500MG TABLET Successfully Updated.");
+    const db::Recordset rs = lineRow(QStringLiteral("C099992A"));
+    EXPECT_EQ(rs.number(0).toPlainString(), "1");
+    EXPECT_EQ(rs.dateTime(1), ordered);
+    EXPECT_EQ(rs.text(2), "CNURSE");
+    EXPECT_EQ(lineRow(QStringLiteral("C099993A")).number(0).toPlainString(), "0") << "the other paracetamol line";
+    EXPECT_FALSE(update->isEnabled());
+
+    // Picked again: 6 posted less 1 received, and the order date shown.
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
+    EXPECT_EQ(w->lblMed(6)->text(), "5 ");
+    EXPECT_EQ(received->text(), "1");
+    EXPECT_TRUE(order->isChecked());
+    EXPECT_EQ(control<QDateTimeEdit>(*w, "dtpOrder")->dateTime(), ordered);
+}
+
+TEST_F(AdministeredMedsTest, UnusedQuantityIsLimitedToWhatWasNotGiven)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("CEFTX1G"), QStringLiteral("C099992A"));   // 2 posted, 1 given, 1 going home
+    auto *check = control<QCheckBox>(*w, "chkUnusedEntry");
+    auto *unused = control<QLineEdit>(*w, "txtUnused");
+    check->setChecked(true);
+    EXPECT_EQ(unused->text(), "1") << "the stored quantity";
+    auto stockCard = [this] {
+        return wardDb().open(QStringLiteral("SELECT QuantityRec, HomeMeds FROM INVENTORY..tbInvStockcard WHERE Refnum = "
+                                            "'C099992A' AND ItemID = 'CEFTX1G'"));
+    };
+    struct Case {
+        const char *typed;
+        const char *message;   // nullptr: saved
+        const char *quantityRec;
+        int homeMeds;
+    };
+    const Case cases[] = {
+        {"", "Please enter quantity of unused medicine(s).", "1", 1},
+        {"2", "Invalid quantity entered! It should be <=1", "1", 1},
+        {"1/2", "Invalid quantity entered! It should be <=1", "1", 1},
+        {"0", nullptr, "0", 0},
+        {"1", nullptr, "1", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        pick(*w, QStringLiteral("CEFTX1G"), QStringLiteral("C099992A"));
+        check->setChecked(true);
+        unused->setText(QLatin1String(c.typed));
+        w->cmdUpdateUnusedMeds_Click();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, c.message ? QString::fromLatin1(c.message) : "Unused medicine(s) successfully saved.");
+        if (c.message && QByteArray(c.message).startsWith("Invalid"))
+            EXPECT_EQ(unused->text(), "1") << "the stored quantity is put back";
+        const db::Recordset rs = stockCard();
+        EXPECT_EQ(rs.number(0).toPlainString(), c.quantityRec);
+        EXPECT_EQ(rs.integer(1), c.homeMeds);
+        if (!c.message) {
+            EXPECT_FALSE(check->isChecked()) << "the window reloaded";
+            EXPECT_FALSE(control<QGroupBox>(*w, "fraUnusedMeds")->isEnabled());
+        }
+    }
+    // Unticking closes the whole frame, the box included.
+    check->setChecked(true);
+    check->setChecked(false);
+    EXPECT_FALSE(control<QGroupBox>(*w, "fraUnusedMeds")->isEnabled());
+    EXPECT_TRUE(unused->text().isEmpty());
+}
+
+TEST_F(AdministeredMedsTest, AdvanceQuantityContinuesTheChainAndIsSavedWithItsAdministration)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("HEPA5000"), QStringLiteral("C099994A"));   // 2 posted, 1 given
+    auto *quantity = control<QLineEdit>(*w, "txtQuantity");
+    // The newest row: 8 current, 3 given, so 5 mL are left; unit and
+    // amounts locked.
+    dialogs.queue([](QDialog &d) {
+        auto box = [&d](const char *name) { return testsupport::child<QLineEdit>(d, QLatin1String(name)); };
+        EXPECT_EQ(box("txtUnit")->text(), "ML");
+        EXPECT_EQ(box("txtCurrentAmt")->text(), "5");
+        EXPECT_EQ(box("txtAmtPosted")->text(), "10");
+        EXPECT_TRUE(box("txtCurrentAmt")->isReadOnly());
+        EXPECT_EQ(testsupport::child<QLabel>(d, QStringLiteral("lblPosted"))->text(), "2");
+        box("txtAmtAdministered")->setText(QStringLiteral("5"));
+        dynamic_cast<supplies::frmMedQuantity &>(d).cmdSave_Click();
+        return int(QDialog::Accepted);
+    });
+    w->cmdAdvQty_Click();
+    EXPECT_EQ(quantity->text(), "1") << "5 of 5 mL: all that is left";
+    EXPECT_TRUE(quantity->isReadOnly());
+    EXPECT_EQ(control<QLabel>(*w, "lblEquivalent")->text(), "= 5 ML");
+    EXPECT_EQ(chainRows(), 2) << "nothing written before the administration is saved";
+
+    boxes.queue(ui::Answer::Yes);
+    w->cmdOption_Click(0);
+    EXPECT_EQ(boxes.last().text, "Administered medicines successfully recorded.");
+    const db::Recordset dose = wardDb().open(
+        QStringLiteral("SELECT TOP 1 TransNum, Quantity FROM STATION..tbNurse_AdministeredMedicines ORDER BY TransNum DESC"));
+    EXPECT_EQ(dose.number(1).toPlainString(), "1");
+    const db::Recordset chain = wardDb().open(QStringLiteral(
+        "SELECT TOP 1 DrugName, Unit, PostedAmount, CurrentAmount, AmountAdministered, NurseID, Hostname, TransNo "
+        "FROM STATION..tbAdvMedicineQty ORDER BY AdvID DESC"));
+    EXPECT_EQ(chain.text(0), "HEPARIN 5000IU/ML VIAL ");
+    EXPECT_EQ(chain.text(1), "ML");
+    EXPECT_EQ(chain.number(3).toPlainString(), "5");
+    EXPECT_EQ(chain.number(4).toPlainString(), "5");
+    EXPECT_EQ(chain.text(5), "SNURSE");
+    EXPECT_EQ(chain.text(6), wardDb().hostName());
+    EXPECT_EQ(chain.text(7), dose.text(0)) << "the administration it belongs to";
+    EXPECT_FALSE(w->advanceEntry().has_value()) << "the reload discarded the entry";
+
+    // Nothing left of the heparin now: the message instead of the dialog.
+    boxes.clear();
+    pick(*w, QStringLiteral("HEPA5000"), QStringLiteral("C099994A"));
+    w->cmdAdvQty_Click();
+    EXPECT_EQ(boxes.last().text,
+              "No more available HEPARIN 5000IU/ML VIAL  to administer. Please request from Pharmacy department.");
+}
+
+TEST_F(AdministeredMedsTest, FirstAdvanceEntryAndTheDialogsRefusals)
+{
+    auto w = open();
+    // Before a line is picked the button does nothing.
+    w->cmdAdvQty_Click();
+    EXPECT_EQ(dialogs.count(), 0);
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099993A"));   // 4 posted, none given, no chain
+    struct Case {
+        const char *unit, *posted, *current, *given;
+        const char *message;   // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"", "", "10", "5", "Please enter unit."},
+        {"TAB", "", "", "", "Please enter current amount."},
+        {"TAB", "", "10", "", "Please enter amount administered."},
+        {"TAB", "", "0", "0", "Current amount must be a number greater than zero(0)."},
+        {"TAB", "", ".", "0", "Current amount must be a number greater than zero(0)."},
+        {"TAB", "", "10", "/", "Amount administered must be a number."},
+        {"TAB", "1/2", "10", "5", "Posted amount must be a number."},
+        {"TAB", "10", "10", "5", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message ? c.message : "accepted");
+        boxes.clear();
+        bool open = false;
+        dialogs.queue([&c, &open](QDialog &d) {
+            auto box = [&d](const char *name) { return testsupport::child<QLineEdit>(d, QLatin1String(name)); };
+            open = !box("txtUnit")->isReadOnly() && box("txtUnit")->text().isEmpty() && box("txtCurrentAmt")->text().isEmpty();
+            box("txtUnit")->setText(QLatin1String(c.unit));
+            box("txtAmtPosted")->setText(QLatin1String(c.posted));
+            box("txtCurrentAmt")->setText(QLatin1String(c.current));
+            box("txtAmtAdministered")->setText(QLatin1String(c.given));
+            dynamic_cast<supplies::frmMedQuantity &>(d).cmdSave_Click();
+            return d.result();
+        });
+        w->cmdAdvQty_Click();
+        EXPECT_TRUE(open) << "a first entry opens unit and amounts, empty";
+        if (c.message) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, c.message);
+            EXPECT_FALSE(w->advanceEntry().has_value());
+            EXPECT_TRUE(control<QLineEdit>(*w, "txtQuantity")->text().isEmpty());
+        } else {
+            EXPECT_EQ(boxes.count(), 0);
+            EXPECT_EQ(control<QLineEdit>(*w, "txtQuantity")->text(), "2") << "5 of 10 of the 4 left";
+            EXPECT_EQ(control<QLabel>(*w, "lblEquivalent")->text(), "= 5 TAB");
+        }
+    }
+    // An amount above the current one is refused while typing.
+    boxes.clear();
+    dialogs.queue([](QDialog &d) {
+        testsupport::child<QLineEdit>(d, QStringLiteral("txtCurrentAmt"))->setText(QStringLiteral("10"));
+        auto *given = testsupport::child<QLineEdit>(d, QStringLiteral("txtAmtAdministered"));
+        given->setText(QStringLiteral("11"));
+        EXPECT_TRUE(given->text().isEmpty());
+        given->setText(QStringLiteral("10"));
+        EXPECT_EQ(given->text(), "10") << "equal to the current amount is accepted";
+        return int(QDialog::Rejected);
+    });
+    w->cmdAdvQty_Click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Amount administered must not be greater than current amount.")});
+    EXPECT_EQ(control<QLineEdit>(*w, "txtQuantity")->text(), "2") << "Close leaves the window as it was";
+    EXPECT_TRUE(w->advanceEntry().has_value());
+
+    // Reset discards the prepared entry: the save writes no chain row.
+    w->cmdReset_Click();
+    EXPECT_FALSE(w->advanceEntry().has_value());
+    EXPECT_FALSE(control<QLineEdit>(*w, "txtQuantity")->isReadOnly());
+    control<QLineEdit>(*w, "txtQuantity")->setText(QStringLiteral("1"));
+    boxes.queue(ui::Answer::Yes);
+    w->cmdOption_Click(0);
+    EXPECT_EQ(chainRows(), 2);
+    EXPECT_EQ(doses(QStringLiteral("PARA500")), 3);
+}
+
+TEST_F(AdministeredMedsTest, TheMedicationSheetOfTheAdmission)
+{
+    app::setApplicationFolder(
+        QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    auto w = open();
+    OpenReport shown;
+    QString caption;
+    dialogs.queue([&shown, &caption](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "frmReportMedicationsheet");
+        shown = gReport;
+        caption = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    w->cmdPrintMedsSheet_Click();
+    app::setApplicationFolder(QString());
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QFileInfo(shown.templatePath).fileName(), "Medication_Sheet.rpt");
+    EXPECT_EQ(caption, "Medication Sheet");
+    EXPECT_EQ(shown.parameters, (QVariantList{QStringLiteral("261119"), gHospitalName, gHospitalAddress}));
+}
+
+TEST_F(AdministeredMedsTest, TheChartsButtonOpensTheWindowForItsAdmissionAfterTheSignIn)
+{
+    supplies::registerWithShell();
+    frmFinal *chart = openChart(QStringLiteral("104229"), QStringLiteral("261119"));
+    ASSERT_NE(chart, nullptr);
+    // No sign-in, no window.
+    queueSignInCancelled();
+    chart->cmdNextPatient_Click(frmFinal::btnMedsAdministered);
+    EXPECT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmTransaction_UserValidation")});
+
+    dialogs.clear();
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    int lines = 0;
+    dialogs.queue([&lines](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "frmAdministeredMeds");
+        EXPECT_EQ(d.windowTitle(), "Entry for Administered Medicines");
+        lines = d.findChild<ui::FlexGrid *>(QStringLiteral("mshFlexList"))->rows() - 1;
+        return int(QDialog::Rejected);
+    });
+    chart->cmdNextPatient_Click(frmFinal::btnMedsAdministered);
+    EXPECT_EQ(lines, 5);
+    EXPECT_EQ(gValidatedUserId, "CNURSE") << "the user the window's saves record";
+    for (const char *name : {"frmPharmacyRequest", "frmPHEntry", "frmCSREntry", "frmAdministeredMeds", "frmTranscription"})
+        patients::setChartOpener(QLatin1String(name), nullptr);
+}
+
+TEST(FilterDecimalKey, KeepsTheDecimalKeysOnly)
+{
+    const std::pair<int, int> cases[] = {{0, 0},  {8, 8},  {46, 46}, {47, 47}, {48, 48}, {57, 57},
+                                         {1, 0},  {7, 0},  {9, 0},   {13, 0},  {39, 0},  {45, 0},
+                                         {58, 0}, {65, 0}, {97, 0}};
+    for (const auto &[typed, kept] : cases) {
+        int key = typed;
+        FilterDecimalKey(key);
+        EXPECT_EQ(key, kept) << typed;
+    }
+}
+
+} // namespace
