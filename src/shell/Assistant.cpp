@@ -184,6 +184,15 @@ Assistant::Assistant(const QString &characterId, const QString &pictureFile, QWi
         m_fullPicture = drawnPicture();
     scalePicture(100);
 
+    m_placeSoon = new QTimer(this);
+    m_placeSoon->setObjectName(QStringLiteral("placeSoon"));
+    m_placeSoon->setSingleShot(true);
+    m_placeSoon->setInterval(0);
+    connect(m_placeSoon, &QTimer::timeout, this, [this] {
+        if (m_shown && !m_dragged)
+            place();
+    });
+
     m_speech = new QTimer(this);
     m_speech->setSingleShot(true);
     connect(m_speech, &QTimer::timeout, this, &Assistant::sayNext);
@@ -335,8 +344,7 @@ void Assistant::setWorkArea(QMdiArea *area)
     area->viewport()->installEventFilter(this);
     connect(area, &QMdiArea::subWindowActivated, this, [this] {
         watchPages();
-        if (m_shown && !m_dragged)
-            place();
+        placeSoon();
     });
     watchPages();
 }
@@ -351,16 +359,21 @@ void Assistant::watchPages()
         return;
     // Another page shows other controls: the character steps aside again.
     for (QTabWidget *tabs : active->widget()->findChildren<QTabWidget *>())
-        m_pageWatch << connect(tabs, &QTabWidget::currentChanged, this, [this] {
-            if (m_shown && !m_dragged)
-                place();
-        });
+        m_pageWatch << connect(tabs, &QTabWidget::currentChanged, this, &Assistant::placeSoon);
+}
+
+void Assistant::placeSoon()
+{
+    // The window's new page or size is laid out when the events already
+    // posted have run; the controls are where they will stay only then.
+    if (m_shown && !m_dragged)
+        m_placeSoon->start();
 }
 
 bool Assistant::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize && m_shown && !m_dragged)
-        place();
+    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
+        placeSoon();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -408,11 +421,19 @@ bool isControl(const QWidget *w)
     return w->focusPolicy() != Qt::NoFocus;
 }
 
-// The part of a widget that shows, in global coordinates.
+// The part of a widget that shows, in global coordinates: the widget cut
+// by the frames it lies in (a scrolling frame shows only part of what it
+// holds). What covers a widget's own face, such as its children, is no
+// matter here.
 QRect shownRect(const QWidget *w)
 {
-    const QRect r = w->visibleRegion().boundingRect();
-    return r.isEmpty() ? QRect() : QRect(w->mapToGlobal(r.topLeft()), r.size());
+    QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p && !r.isEmpty(); p = p->parentWidget()) {
+        r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (p->isWindow())
+            break;
+    }
+    return r;
 }
 
 void collectControls(const QWidget *parent, const QWidget *skip, QList<QRect> &controls, QList<QRect> *texts)

@@ -136,6 +136,8 @@ private:
     void followWithBalloon();
     // Watches the page changes of the active child window.
     void watchPages();
+    // Places the character again once the window has been laid out.
+    void placeSoon();
     // After a sentence began or the balloon closed: places the character
     // again, or only keeps it and its balloon on the screen when the nurse
     // has moved it.
@@ -149,6 +151,7 @@ private:
     Qt::Edge m_tail = Qt::BottomEdge;
     QList<QMetaObject::Connection> m_pageWatch;
     QTimer *m_speech = nullptr;
+    QTimer *m_placeSoon = nullptr;
     QVariantAnimation *m_bounce = nullptr;
     QStringList m_queue;
     QStringList m_spoken;

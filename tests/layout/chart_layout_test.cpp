@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -76,10 +77,13 @@ protected:
     std::unique_ptr<mdiOrMenu> main;
 };
 
+// A control cut by the frames it lies in.
 QRect shownPart(const QWidget *w)
 {
-    const QRect r = w->visibleRegion().boundingRect();
-    return QRect(w->mapToGlobal(r.topLeft()), r.size());
+    QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return r;
 }
 
 const QSize kScreens[] = {QSize(1366, 768), QSize(1600, 1000)};
@@ -105,7 +109,7 @@ TEST_F(ChartOnScreen, EveryPageFitsTheWorkArea)
                                      || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w)
                                      || qobject_cast<QPlainTextEdit *>(w);
                 // Controls of a page's own scrolling frame may lie beyond it.
-                if (control && w->isVisible() && !w->visibleRegion().isEmpty())
+                if (control && w->isVisible() && !shownPart(w).isEmpty())
                     EXPECT_TRUE(area.contains(shownPart(w))) << w->objectName().toStdString();
             }
         }
@@ -116,7 +120,7 @@ TEST_F(ChartOnScreen, EveryPageFitsTheWorkArea)
             ASSERT_TRUE(b);
             EXPECT_TRUE(b->isVisible()) << name;
             EXPECT_TRUE(area.contains(onScreen(b))) << name;
-            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect()) << name;
+            EXPECT_EQ(shownPart(b), onScreen(b)) << name;
         }
         ui::FlexGrid *grid = chart->ordersGrid();
         EXPECT_GE(grid->viewport()->height(), 5 * grid->verticalHeader()->defaultSectionSize());
@@ -148,8 +152,9 @@ QList<const QWidget *> controlsShown(const QWidget &window)
         const bool control = qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
                              || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
                              || qobject_cast<const QTabBar *>(w) || qobject_cast<const QAbstractItemView *>(w)
-                             || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
-        if (control && w->isVisible() && !w->visibleRegion().isEmpty())
+                             || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+                             || qobject_cast<const QCalendarWidget *>(w);
+        if (control && w->isVisible() && !shownPart(w).isEmpty())
             controls << w;
     }
     return controls;
