@@ -472,17 +472,32 @@ void collectControls(const QWidget *parent, const QWidget *skip, QList<QRect> &c
     }
 }
 
-qint64 coveredArea(const QRect &r, const QList<QRect> &controls)
+// How much of `controls` a rectangle covers; counting stops once past
+// `enough` (when not negative).
+qint64 coveredArea(const QRect &r, const QList<QRect> &controls, qint64 enough = -1)
 {
     if (r.isEmpty())
         return 0;
     qint64 covered = 0;
     for (const QRect &c : controls) {
         const QRect overlap = r.intersected(c);
-        if (!overlap.isEmpty())
+        if (!overlap.isEmpty()) {
             covered += qint64(overlap.width()) * overlap.height();
+            if (enough >= 0 && covered > enough)
+                break;
+        }
     }
     return covered;
+}
+
+bool coversAny(const QRect &r, const QList<QRect> &controls)
+{
+    if (r.isEmpty())
+        return false;
+    for (const QRect &c : controls)
+        if (r.intersects(c))
+            return true;
+    return false;
 }
 
 // The picture and the balloon of a stand, placed with the union's top left
@@ -574,12 +589,17 @@ Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, 
                 for (const QPoint &p : std::as_const(candidates)) {
                     const QRect pic = pictureRect.translated(p);
                     const QRect bal = balloonRect.isNull() ? QRect() : balloonRect.translated(p);
-                    const qint64 covered = coveredArea(pic, *obstacles) + coveredArea(bal, *obstacles);
-                    if (covered == 0)
+                    if (!coversAny(pic, *obstacles) && !coversAny(bal, *obstacles))
                         return {pic, bal, tail, percent};
-                    if (obstacles == &controls && (bestCovered < 0 || covered < bestCovered)) {
+                    if (obstacles != &controls)
+                        continue;
+                    const qint64 covered = coveredArea(pic, controls, bestCovered);
+                    if (bestCovered >= 0 && covered >= bestCovered)
+                        continue;
+                    const qint64 total = covered + coveredArea(bal, controls, bestCovered < 0 ? -1 : bestCovered - covered);
+                    if (bestCovered < 0 || total < bestCovered) {
                         best = {pic, bal, tail, percent};
-                        bestCovered = covered;
+                        bestCovered = total;
                     }
                 }
             }
