@@ -1,6 +1,17 @@
 #include "shell/Assistant.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QAbstractSpinBox>
 #include <QBitmap>
 #include <QComboBox>
@@ -15,44 +26,116 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
 
+namespace {
+
+constexpr int kBalloonTextWidth = 210;
+constexpr int kBalloonMargin = 10;
+constexpr int kBalloonTail = 16;
+
+} // namespace
+
 // The balloon the character speaks in: a rounded box with a tail pointing
-// down at the character.
+// at the character. It is a window of its own that lets every click through
+// to the window below, so that it hides no control from the mouse.
 class SpeechBalloon : public QWidget {
 public:
-    explicit SpeechBalloon(QWidget *parent) : QWidget(parent)
+    explicit SpeechBalloon(QWidget *owner)
+        : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput
+                             | Qt::WindowDoesNotAcceptFocus)
     {
         setObjectName(QStringLiteral("balloon"));
-        QFont f = font();
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFont(balloonFont());
+    }
+
+    static QFont balloonFont()
+    {
+        QFont f;
         f.setPointSizeF(10);
-        setFont(f);
+        return f;
     }
 
     void setText(const QString &text)
     {
         m_text = text;
-        updateGeometry();
-        update();
+        refit();
     }
     const QString &text() const { return m_text; }
 
-    QSize sizeHint() const override
+    void setTail(Qt::Edge tail)
     {
-        const QRect r = fontMetrics().boundingRect(QRect(0, 0, kTextWidth, 1000), Qt::TextWordWrap, m_text);
-        return {kTextWidth + 2 * kMargin, r.height() + 2 * kMargin + kTail};
+        if (tail == m_tail)
+            return;
+        m_tail = tail;
+        refit();
+    }
+    Qt::Edge tail() const { return m_tail; }
+
+    static QSize sizeFor(const QString &text, Qt::Edge tail, const QFont &font)
+    {
+        const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, kBalloonTextWidth, 1000), Qt::TextWordWrap, text);
+        QSize size(kBalloonTextWidth + 2 * kBalloonMargin, r.height() + 2 * kBalloonMargin);
+        if (tail == Qt::BottomEdge || tail == Qt::TopEdge)
+            size.rheight() += kBalloonTail;
+        else
+            size.rwidth() += kBalloonTail;
+        return size;
+    }
+
+    QSize sizeHint() const override { return sizeFor(m_text, m_tail, font()); }
+
+    // The box without its tail.
+    QRectF box() const
+    {
+        QRectF b(0.5, 0.5, width() - 1.0, height() - 1.0);
+        switch (m_tail) {
+        case Qt::BottomEdge:
+            b.setBottom(b.bottom() - kBalloonTail);
+            break;
+        case Qt::TopEdge:
+            b.setTop(b.top() + kBalloonTail);
+            break;
+        case Qt::RightEdge:
+            b.setRight(b.right() - kBalloonTail);
+            break;
+        case Qt::LeftEdge:
+            b.setLeft(b.left() + kBalloonTail);
+            break;
+        }
+        return b;
     }
 
     QPainterPath outline() const
     {
-        const QRectF box(0.5, 0.5, width() - 1.0, height() - kTail - 1.0);
+        const QRectF b = box();
         QPainterPath path;
-        path.addRoundedRect(box, 10, 10);
+        path.addRoundedRect(b, 10, 10);
         QPolygonF tail;
-        const qreal x = width() * 0.55;
-        tail << QPointF(x, box.bottom() - 1) << QPointF(x + 18, box.bottom() - 1) << QPointF(x + 4, height() - 0.5);
+        switch (m_tail) {
+        case Qt::BottomEdge: {
+            const qreal x = width() * 0.55;
+            tail << QPointF(x, b.bottom() - 1) << QPointF(x + 18, b.bottom() - 1) << QPointF(x + 4, height() - 0.5);
+            break;
+        }
+        case Qt::TopEdge: {
+            const qreal x = width() * 0.55;
+            tail << QPointF(x, b.top() + 1) << QPointF(x + 18, b.top() + 1) << QPointF(x + 4, 0.5);
+            break;
+        }
+        case Qt::RightEdge: {
+            const qreal y = qMin(b.top() + 14, b.bottom() - 20);
+            tail << QPointF(b.right() - 1, y) << QPointF(b.right() - 1, y + 16) << QPointF(width() - 0.5, y + 4);
+            break;
+        }
+        case Qt::LeftEdge: {
+            const qreal y = qMin(b.top() + 14, b.bottom() - 20);
+            tail << QPointF(b.left() + 1, y) << QPointF(b.left() + 1, y + 16) << QPointF(0.5, y + 4);
+            break;
+        }
+        }
         path.addPolygon(tail);
         return path.simplified();
     }
@@ -66,15 +149,22 @@ protected:
         p.setBrush(QColor(255, 255, 225));
         p.drawPath(outline());
         p.setPen(Qt::black);
-        p.drawText(QRect(kMargin, kMargin, width() - 2 * kMargin, height() - kTail - 2 * kMargin),
+        p.drawText(box().toRect().adjusted(kBalloonMargin, kBalloonMargin, -kBalloonMargin, -kBalloonMargin),
                    Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_text);
     }
 
 private:
-    static constexpr int kTextWidth = 210;
-    static constexpr int kMargin = 10;
-    static constexpr int kTail = 16;
+    void refit()
+    {
+        resize(sizeHint());
+        // Only the box and its tail are drawn; on a desktop without
+        // transparency the rest of the window is cut away.
+        setMask(QRegion(outline().toFillPolygon().toPolygon()));
+        update();
+    }
+
     QString m_text;
+    Qt::Edge m_tail = Qt::BottomEdge;
 };
 
 Assistant::Assistant(const QString &characterId, const QString &pictureFile, QWidget *parent)
@@ -89,17 +179,19 @@ Assistant::Assistant(const QString &characterId, const QString &pictureFile, QWi
     m_balloon->hide();
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("picture"));
-    QPixmap picture(pictureFile);
-    if (picture.isNull())
-        picture = drawnPicture();
-    m_picture->setPixmap(picture);
-    m_picture->setFixedSize(picture.size());
+    m_fullPicture = QPixmap(pictureFile);
+    if (m_fullPicture.isNull())
+        m_fullPicture = drawnPicture();
+    scalePicture(100);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_balloon, 0, Qt::AlignLeft);
-    layout->addWidget(m_picture, 0, Qt::AlignHCenter);
+    m_placeSoon = new QTimer(this);
+    m_placeSoon->setObjectName(QStringLiteral("placeSoon"));
+    m_placeSoon->setSingleShot(true);
+    m_placeSoon->setInterval(0);
+    connect(m_placeSoon, &QTimer::timeout, this, [this] {
+        if (m_shown && !m_dragged)
+            place();
+    });
 
     m_speech = new QTimer(this);
     m_speech->setSingleShot(true);
@@ -114,9 +206,9 @@ Assistant::Assistant(const QString &characterId, const QString &pictureFile, QWi
         const int offset = -int(std::lround(std::abs(std::sin(v.toDouble() * 3 * M_PI)) * 8));
         move(x(), y() + offset - m_bounceOffset);
         m_bounceOffset = offset;
+        followWithBalloon();
     });
     connect(m_bounce, &QVariantAnimation::finished, this, [this] { m_animation.clear(); });
-    refit();
 }
 
 Assistant::~Assistant() = default;
@@ -128,7 +220,27 @@ int Assistant::readingTimeMs(const QString &text)
 
 QString Assistant::balloonText() const
 {
-    return m_balloon->isHidden() ? QString() : m_balloon->text();
+    return m_balloon->text();
+}
+
+QRect Assistant::balloonGeometry() const
+{
+    return m_balloon->isHidden() ? QRect() : m_balloon->geometry();
+}
+
+void Assistant::scalePicture(int percent)
+{
+    m_percent = percent;
+    const QPixmap pm = percent == 100 ? m_fullPicture
+                                      : m_fullPicture.scaled(m_fullPicture.size() * percent / 100, Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation);
+    m_picture->setPixmap(pm);
+    m_picture->setGeometry(QRect(QPoint(0, 0), pm.size()));
+    resize(pm.size());
+    // Only the picture is the character: clicks beside it reach the window
+    // below.
+    const QBitmap mask = pm.mask();
+    setMask(mask.isNull() ? QRegion(rect()) : QRegion(mask));
 }
 
 void Assistant::Show()
@@ -138,12 +250,17 @@ void Assistant::Show()
     m_shown = true;
     show();
     raise();
+    if (!m_balloon->text().isEmpty()) {
+        m_balloon->show();
+        m_balloon->raise();
+    }
 }
 
 void Assistant::Hide()
 {
     m_shown = false;
     hide();
+    m_balloon->hide();
 }
 
 void Assistant::Stop()
@@ -158,6 +275,7 @@ void Assistant::Stop()
     m_queue.clear();
     m_speech->stop();
     m_balloon->hide();
+    m_balloon->setText(QString());
     refit();
 }
 
@@ -182,154 +300,379 @@ void Assistant::sayNext()
 {
     if (m_queue.isEmpty()) {
         m_balloon->hide();
+        m_balloon->setText(QString());
         refit();
         return;
     }
     const QString text = m_queue.takeFirst();
     m_balloon->setText(text);
-    m_balloon->show();
+    if (m_shown)
+        m_balloon->show();
     refit();
     m_speech->start(readingTimeMs(text));
 }
 
 void Assistant::refit()
 {
-    const QPoint feet = geometry().bottomLeft();
-    const int oldWidth = width();
-    layout()->activate();
-    adjustSize();
-    if (m_placed || m_shown) {
-        move(feet.x() + (oldWidth - width()) / 2, feet.y() - height() + 1);
-        // A balloon opened or closed: the character may now cover another
-        // control, or the balloon run off the screen.
-        if (!m_dragged && m_area)
-            place();
-        else
-            keepOnScreen();
-    }
-    // Only the picture and the balloon are the character; the rest of the
-    // window is cut away.
-    QRegion shape;
-    const QPixmap pm = m_picture->pixmap();
-    const QBitmap mask = pm.mask();
-    shape += mask.isNull() ? QRegion(m_picture->geometry()) : QRegion(mask).translated(m_picture->pos());
-    if (!m_balloon->isHidden())
-        shape += QRegion(m_balloon->outline().toFillPolygon().toPolygon()).translated(m_balloon->pos());
-    setMask(shape);
+    if (!m_placed && !m_shown)
+        return;
+    // A sentence began or the balloon closed: the character may now cover
+    // another control, or the balloon run off the screen.
+    if (!m_dragged && m_area)
+        place();
+    else
+        followWithBalloon();
 }
 
 void Assistant::placeOnDesktop()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    adjustSize();
-    move(area.right() - width() - 24, area.bottom() - height() - 24);
-    m_placed = true;
+    standAt(standFor(m_fullPicture.size(), m_balloon->text(), m_balloon->font(),
+                     area.adjusted(0, 0, -16, -16), {}, area));
 }
 
 void Assistant::setWorkArea(QMdiArea *area)
 {
-    if (m_area)
+    if (m_area) {
         m_area->viewport()->removeEventFilter(this);
+        disconnect(m_area, nullptr, this, nullptr);
+    }
     m_area = area;
     if (!area)
         return;
     area->viewport()->installEventFilter(this);
     connect(area, &QMdiArea::subWindowActivated, this, [this] {
-        if (m_shown && !m_dragged)
-            place();
+        watchPages();
+        placeSoon();
     });
+    watchPages();
+}
+
+void Assistant::watchPages()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_pageWatch))
+        disconnect(c);
+    m_pageWatch.clear();
+    QMdiSubWindow *active = m_area ? m_area->activeSubWindow() : nullptr;
+    if (!active || !active->widget())
+        return;
+    // Another page shows other controls: the character steps aside again.
+    for (QTabWidget *tabs : active->widget()->findChildren<QTabWidget *>())
+        m_pageWatch << connect(tabs, &QTabWidget::currentChanged, this, &Assistant::placeSoon);
+}
+
+void Assistant::placeSoon()
+{
+    // The window's new page or size is laid out when the events already
+    // posted have run; the controls are where they will stay only then.
+    if (m_shown && !m_dragged)
+        m_placeSoon->start();
 }
 
 bool Assistant::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize && m_shown && !m_dragged)
-        place();
+    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
+        placeSoon();
     return QWidget::eventFilter(watched, event);
 }
 
-QList<QRect> Assistant::controlsToKeepClear() const
+QRect Assistant::standingArea() const
 {
-    QList<QRect> controls;
-    QMdiSubWindow *active = m_area ? m_area->activeSubWindow() : nullptr;
-    if (!active && m_area && !m_area->subWindowList().isEmpty())
-        active = m_area->subWindowList().last();
-    if (!active || !active->widget())
-        return controls;
-    return controlsOf(active->widget());
+    if (!m_area)
+        return {};
+    // The whole main window: its menu bar and toolbar have room beside
+    // their items.
+    const QWidget *main = m_area->window();
+    return QRect(main->mapToGlobal(QPoint(0, 0)), main->size());
 }
 
-QList<QRect> Assistant::controlsOf(const QWidget *window)
+QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts) const
 {
     QList<QRect> controls;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
-                             || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-                             || qobject_cast<QTabBar *>(w);
-        if (control && w->isVisible())
-            controls << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
+    if (!m_area)
+        return controls;
+    // The main window's own controls, less the work area's child windows...
+    controls = controlsOf(m_area->window(), m_area, texts);
+    // ...and those of the child window the nurse works in.
+    QMdiSubWindow *active = m_area->activeSubWindow();
+    if (!active && !m_area->subWindowList().isEmpty())
+        active = m_area->subWindowList().last();
+    if (active && active->widget() && active->isVisible())
+        controls << controlsOf(active->widget(), nullptr, texts);
     return controls;
 }
 
-QPoint Assistant::clearPlace(const QSize &size, const QRect &area, const QList<QRect> &controls, const QRect &screen)
+namespace {
+
+bool isControl(const QWidget *w)
 {
-    constexpr int kMargin = 8;
-    constexpr int kStep = 24;
-    const QRect inside = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    const int left = inside.left();
-    const int top = inside.top();
-    const int right = qMax(left, inside.right() - size.width() + 1);
-    const int bottom = qMax(top, inside.bottom() - size.height() + 1);
-    // The corners first (lower right, lower left, upper right, upper left),
-    // then along the edges, then across the area.
-    QList<QPoint> candidates = {{right, bottom}, {left, bottom}, {right, top}, {left, top}};
-    for (int x = right - kStep; x > left; x -= kStep)
-        candidates << QPoint(x, bottom) << QPoint(x, top);
-    for (int y = bottom - kStep; y > top; y -= kStep)
-        candidates << QPoint(right, y) << QPoint(left, y);
-    for (int y = bottom - kStep; y > top; y -= kStep)
-        for (int x = right - kStep; x > left; x -= kStep)
-            candidates << QPoint(x, y);
-    QPoint best = candidates.first();
-    qint64 bestCovered = -1;
-    for (const QPoint &p : candidates) {
-        const QRect r(p, size);
-        qint64 covered = 0;
-        for (const QRect &c : controls) {
-            const QRect overlap = r.intersected(c);
-            if (!overlap.isEmpty())
-                covered += qint64(overlap.width()) * overlap.height();
-        }
-        if (bestCovered < 0 || covered < bestCovered) {
-            best = p;
-            bestCovered = covered;
-        }
-        if (covered == 0)
+    if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QTabBar *>(w) || qobject_cast<const QAbstractItemView *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QCalendarWidget *>(w))
+        return true;
+    // Whatever else takes the keyboard is worked with too; the frames that
+    // only hold controls are not.
+    if (qobject_cast<const QTabWidget *>(w) || qobject_cast<const QScrollArea *>(w) || qobject_cast<const QMdiArea *>(w)
+        || qobject_cast<const QMdiSubWindow *>(w) || qobject_cast<const QGroupBox *>(w) || w->isWindow())
+        return false;
+    return w->focusPolicy() != Qt::NoFocus;
+}
+
+// The part of a widget that shows, in global coordinates: the widget cut
+// by the frames it lies in (a scrolling frame shows only part of what it
+// holds). What covers a widget's own face, such as its children, is no
+// matter here.
+QRect shownRect(const QWidget *w)
+{
+    QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p && !r.isEmpty(); p = p->parentWidget()) {
+        r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (p->isWindow())
             break;
     }
-    // Whatever the area, the character and its balloon stay on the screen.
-    if (screen.isValid()) {
-        best.setX(qBound(screen.left(), best.x(), qMax(screen.left(), screen.right() - size.width() + 1)));
-        best.setY(qBound(screen.top(), best.y(), qMax(screen.top(), screen.bottom() - size.height() + 1)));
+    return r;
+}
+
+void collectControls(const QWidget *parent, const QWidget *skip, QList<QRect> &controls, QList<QRect> *texts)
+{
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == skip || w->isWindow() || !w->isVisible())
+            continue;
+        if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+            // The menu bar's items, not the bar across the window.
+            for (QAction *a : bar->actions()) {
+                const QRect r = bar->actionGeometry(a);
+                if (a->isVisible() && !r.isEmpty())
+                    controls << QRect(bar->mapToGlobal(r.topLeft()), r.size());
+            }
+            for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+                if (QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
+                    collectControls(c, skip, controls, texts);
+            continue;
+        }
+        if (isControl(w)) {
+            if (const QRect r = shownRect(w); !r.isEmpty())
+                controls << r;
+            continue;
+        }
+        if (auto *label = qobject_cast<QLabel *>(w); label && texts && !label->text().trimmed().isEmpty())
+            if (const QRect r = shownRect(label); !r.isEmpty())
+                *texts << r;
+        const qsizetype before = controls.size();
+        collectControls(w, skip, controls, texts);
+        // A surface worked with the mouse (a schedule drawn in a scrolling
+        // frame) is a control of its own.
+        if (controls.size() == before && qobject_cast<QScrollArea *>(w))
+            if (const QRect r = shownRect(w); !r.isEmpty())
+                controls << r;
+    }
+}
+
+// How much of `controls` a rectangle covers; counting stops once past
+// `enough` (when not negative).
+qint64 coveredArea(const QRect &r, const QList<QRect> &controls, qint64 enough = -1)
+{
+    if (r.isEmpty())
+        return 0;
+    qint64 covered = 0;
+    for (const QRect &c : controls) {
+        const QRect overlap = r.intersected(c);
+        if (!overlap.isEmpty()) {
+            covered += qint64(overlap.width()) * overlap.height();
+            if (enough >= 0 && covered > enough)
+                break;
+        }
+    }
+    return covered;
+}
+
+bool coversAny(const QRect &r, const QList<QRect> &controls)
+{
+    if (r.isEmpty())
+        return false;
+    for (const QRect &c : controls)
+        if (r.intersects(c))
+            return true;
+    return false;
+}
+
+// The picture and the balloon of a stand, placed with the union's top left
+// corner at the origin.
+void arrange(const QSize &picture, const QSize &balloon, Qt::Edge tail, QRect &pictureRect, QRect &balloonRect)
+{
+    pictureRect = QRect(QPoint(0, 0), picture);
+    balloonRect = QRect();
+    if (balloon.isEmpty())
+        return;
+    balloonRect = QRect(QPoint(0, 0), balloon);
+    switch (tail) {
+    case Qt::BottomEdge:
+        // The tail's tip, a little right of the balloon's middle, points at
+        // the character's head.
+        pictureRect.moveTo(int(balloon.width() * 0.55) + 4 - picture.width() / 2, balloon.height());
+        break;
+    case Qt::RightEdge:
+        pictureRect.moveTo(balloon.width(), 0);
+        balloonRect.moveTo(0, qMax(0, picture.height() / 8));
+        break;
+    case Qt::LeftEdge:
+        balloonRect.moveTo(picture.width(), qMax(0, picture.height() / 8));
+        break;
+    case Qt::TopEdge:
+        balloonRect.moveTo(int(picture.width() / 2) - int(balloon.width() * 0.55) - 4, picture.height());
+        break;
+    }
+    const QPoint origin = pictureRect.united(balloonRect).topLeft();
+    pictureRect.translate(-origin);
+    balloonRect.translate(-origin);
+}
+
+} // namespace
+
+QList<QRect> Assistant::controlsOf(const QWidget *window, const QWidget *skip, QList<QRect> *texts)
+{
+    QList<QRect> controls;
+    if (window)
+        collectControls(window, skip, controls, texts);
+    return controls;
+}
+
+QSize Assistant::balloonSize(const QString &text, Qt::Edge tail, const QFont &font)
+{
+    return SpeechBalloon::sizeFor(text, tail, font);
+}
+
+Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, const QFont &balloonFont,
+                                     const QRect &area, const QList<QRect> &controls, const QRect &screen,
+                                     const QList<QRect> &texts)
+{
+    constexpr int kMargin = 8;
+    constexpr int kStep = 8;
+    QRect inside = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    if (screen.isValid())
+        inside = inside.intersected(screen);
+    const QList<Qt::Edge> tails = text.isEmpty() ? QList<Qt::Edge>{Qt::BottomEdge}
+                                                 : QList<Qt::Edge>{Qt::BottomEdge, Qt::RightEdge, Qt::LeftEdge};
+    QList<QRect> withTexts = controls;
+    withTexts << texts;
+    const QList<QRect> &controlsAndTexts = withTexts;
+    Stand best;
+    qint64 bestCovered = -1;
+    // A place that hides no text either comes first; then one that hides no
+    // control; else the one hiding the least.
+    for (const QList<QRect> *obstacles : {&controlsAndTexts, &controls}) {
+        if (obstacles == &controls && texts.isEmpty())
+            break;
+        // The full picture first, then smaller ones; for each the balloon
+        // above the character, then beside it.
+        for (const int percent : {100, 75, 50}) {
+            const QSize pictureSize = picture * percent / 100;
+            for (const Qt::Edge tail : tails) {
+                QRect pictureRect, balloonRect;
+                arrange(pictureSize, text.isEmpty() ? QSize() : SpeechBalloon::sizeFor(text, tail, balloonFont), tail,
+                        pictureRect, balloonRect);
+                const QSize size = pictureRect.united(balloonRect).size();
+                const int left = inside.left();
+                const int top = inside.top();
+                const int right = qMax(left, inside.right() - size.width() + 1);
+                const int bottom = qMax(top, inside.bottom() - size.height() + 1);
+                // The corners first (lower right, lower left, upper right,
+                // upper left), then across the area from the lower right.
+                QList<QPoint> candidates = {{right, bottom}, {left, bottom}, {right, top}, {left, top}};
+                for (int y = bottom; y >= top; y -= kStep)
+                    for (int x = right; x >= left; x -= kStep)
+                        candidates << QPoint(x, y);
+                for (const QPoint &p : std::as_const(candidates)) {
+                    const QRect pic = pictureRect.translated(p);
+                    const QRect bal = balloonRect.isNull() ? QRect() : balloonRect.translated(p);
+                    if (!coversAny(pic, *obstacles) && !coversAny(bal, *obstacles))
+                        return {pic, bal, tail, percent};
+                    if (obstacles != &controls)
+                        continue;
+                    const qint64 covered = coveredArea(pic, controls, bestCovered);
+                    if (bestCovered >= 0 && covered >= bestCovered)
+                        continue;
+                    const qint64 total = covered + coveredArea(bal, controls, bestCovered < 0 ? -1 : bestCovered - covered);
+                    if (bestCovered < 0 || total < bestCovered) {
+                        best = {pic, bal, tail, percent};
+                        bestCovered = total;
+                    }
+                }
+            }
+        }
     }
     return best;
 }
 
+void Assistant::standAt(const Stand &stand)
+{
+    if (stand.percent != m_percent)
+        scalePicture(stand.percent);
+    m_tail = stand.tail;
+    m_balloon->setTail(m_tail);
+    move(stand.picture.topLeft());
+    m_bounceOffset = 0;
+    followWithBalloon();
+    m_placed = true;
+}
+
+void Assistant::followWithBalloon()
+{
+    if (m_balloon->text().isEmpty()) {
+        keepOnScreen();
+        return;
+    }
+    const QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect s = screen ? screen->availableGeometry() : QRect();
+    // The side the stand chose, or the first other side that keeps the
+    // balloon on the screen.
+    QList<Qt::Edge> sides = {m_tail};
+    for (const Qt::Edge e : {Qt::BottomEdge, Qt::RightEdge, Qt::LeftEdge, Qt::TopEdge})
+        if (e != m_tail)
+            sides << e;
+    const auto placedOn = [this](Qt::Edge side) {
+        QRect pic, bal;
+        arrange(size(), SpeechBalloon::sizeFor(m_balloon->text(), side, m_balloon->font()), side, pic, bal);
+        return bal.translated(pos() - pic.topLeft());
+    };
+    Qt::Edge chosen = m_tail;
+    for (const Qt::Edge side : std::as_const(sides))
+        if (!s.isValid() || s.contains(placedOn(side))) {
+            chosen = side;
+            break;
+        }
+    m_balloon->setTail(chosen);
+    QRect balloonRect = placedOn(chosen);
+    if (s.isValid())
+        balloonRect.moveTo(qBound(s.left(), balloonRect.x(), qMax(s.left(), s.right() - balloonRect.width() + 1)),
+                           qBound(s.top(), balloonRect.y(), qMax(s.top(), s.bottom() - balloonRect.height() + 1)));
+    m_balloon->move(balloonRect.topLeft());
+    if (m_shown && !m_balloon->isVisible())
+        m_balloon->show();
+    if (m_balloon->isVisible())
+        m_balloon->raise();
+}
+
 void Assistant::place()
 {
-    adjustSize();
     if (!m_area || !m_area->isVisible()) {
         if (!m_placed)
             placeOnDesktop();
         keepOnScreen();
+        followWithBalloon();
         return;
     }
-    QWidget *viewport = m_area->viewport();
-    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
     const QScreen *screen = m_area->screen() ? m_area->screen() : QGuiApplication::primaryScreen();
-    move(clearPlace(size(), area, controlsToKeepClear(), screen ? screen->availableGeometry() : QRect()));
-    m_placed = true;
+    QList<QRect> texts;
+    const QList<QRect> controls = controlsToKeepClear(&texts);
+    standAt(standFor(m_fullPicture.size(), m_balloon->text(), m_balloon->font(), standingArea(), controls,
+                     screen ? screen->availableGeometry() : QRect(), texts));
 }
 
 void Assistant::keepOnScreen()
@@ -359,10 +702,12 @@ void Assistant::mousePressEvent(QMouseEvent *event)
 
 void Assistant::mouseMoveEvent(QMouseEvent *event)
 {
-    // The nurse may drag the character out of the way.
+    // The nurse may drag the character out of the way; its balloon follows.
     if (event->buttons() & Qt::LeftButton) {
         move(event->globalPosition().toPoint() - m_dragFrom);
         m_dragged = true;
+        keepOnScreen();
+        followWithBalloon();
     }
     QWidget::mouseMoveEvent(event);
 }

@@ -14,8 +14,8 @@ class SpeechBalloon;
 class QVariantAnimation;
 
 // The assistant character of the ward's desktop: a small frameless window,
-// always above the other windows, with the character's picture and a speech
-// balloon over it. It stands for the animated character the ward was used
+// always above the other windows, with the character's picture, and a speech
+// balloon beside it in a window of its own that clicks pass through. It stands for the animated character the ward was used
 // to: the discharge poll shows it and has it announce patients whose
 // discharge is overdue, and a double-click on it opens the discharge list.
 // The members keep the character's own names (Show, Hide, Play, Speak,
@@ -65,21 +65,52 @@ public:
     // How long a sentence stays in the balloon.
     static int readingTimeMs(const QString &text);
 
-    // The main window's work area: the character stands in it, clear of the
-    // controls of its active child window, and moves out of their way when
-    // another child becomes active or the area is resized (until the nurse
-    // drags it somewhere herself). Without a work area it stands at the
-    // lower right of the screen.
+    // The main window's work area: the character stands in the main window,
+    // clear of the controls of the area's active child window and of the
+    // main window's own menus and toolbar, and moves out of their way when
+    // another child or another page of it becomes active or the area is
+    // resized (until the nurse drags it somewhere herself). Without a work
+    // area it stands at the lower right of the screen.
     void setWorkArea(QMdiArea *area);
-    // Where a window of `size` stands inside `area` (global coordinates)
-    // covering as little of `controls` as possible, the lower right corner
-    // first; kept inside `screen`.
-    static QPoint clearPlace(const QSize &size, const QRect &area, const QList<QRect> &controls, const QRect &screen);
+
+    // Where the character and its balloon stand: the picture, the balloon
+    // (empty when it says nothing), the side of the balloon its tail points
+    // from (bottom: the balloon is above the picture; right: left of it;
+    // left: right of it), and the picture's size in percent of the full one.
+    struct Stand {
+        QRect picture;
+        QRect balloon;
+        Qt::Edge tail = Qt::BottomEdge;
+        int percent = 100;
+    };
+    // The balloon's size for a sentence with its tail on `tail`.
+    static QSize balloonSize(const QString &text, Qt::Edge tail, const QFont &font);
+    // Where a character with a picture of `picture` (full size), saying
+    // `text` (or nothing), stands inside `area` (global coordinates) covering
+    // none of `controls` nor, where it can, of `texts`, the lower right
+    // corner first; its picture shrinks, and its balloon moves beside it,
+    // where the area has no room for it whole; where every place hides a
+    // control, it hides as little as it can. Picture and balloon are kept
+    // inside `screen`.
+    static Stand standFor(const QSize &picture, const QString &text, const QFont &balloonFont, const QRect &area,
+                          const QList<QRect> &controls, const QRect &screen, const QList<QRect> &texts = {});
     // The controls of a window that the character keeps clear of (buttons,
-    // boxes, drop-downs, tab bars), in global coordinates.
-    static QList<QRect> controlsOf(const QWidget *window);
+    // boxes, lists, grids, drop-downs, tab bars, menu items), in global
+    // coordinates, each cut to the part that shows; `skip` and what is in it
+    // are left out. The window's labels go to `texts` when given.
+    static QList<QRect> controlsOf(const QWidget *window, const QWidget *skip = nullptr, QList<QRect> *texts = nullptr);
+    // The controls (and labels) the character keeps clear of now, and the
+    // area it stands in.
+    QList<QRect> controlsToKeepClear(QList<QRect> *texts = nullptr) const;
+    QRect standingArea() const;
     // Places the character again by the rules above.
     void place();
+    // Puts the character where `stand` says.
+    void standAt(const Stand &stand);
+    // The character's picture and its balloon on the screen (the balloon's
+    // rectangle is empty while it is closed).
+    QRect pictureGeometry() const { return geometry(); }
+    QRect balloonGeometry() const;
     // True once the nurse has dragged the character.
     bool isDraggedByNurse() const { return m_dragged; }
 
@@ -97,16 +128,30 @@ private:
     static QPixmap drawnPicture();
     void sayNext();
     void placeOnDesktop();
-    QList<QRect> controlsToKeepClear() const;
     void keepOnScreen();
-    // Lays the window out again, keeping the character's feet where they
-    // were, and cuts the window to the picture and the balloon.
+    // Shows the picture at `percent` of its size, cut to its outline.
+    void scalePicture(int percent);
+    // The balloon follows the picture, on the side its tail says, or on
+    // another side where that one would leave the screen.
+    void followWithBalloon();
+    // Watches the page changes of the active child window.
+    void watchPages();
+    // Places the character again once the window has been laid out.
+    void placeSoon();
+    // After a sentence began or the balloon closed: places the character
+    // again, or only keeps it and its balloon on the screen when the nurse
+    // has moved it.
     void refit();
 
     QString m_characterId;
     SpeechBalloon *m_balloon = nullptr;
     QLabel *m_picture = nullptr;
+    QPixmap m_fullPicture;
+    int m_percent = 100;
+    Qt::Edge m_tail = Qt::BottomEdge;
+    QList<QMetaObject::Connection> m_pageWatch;
     QTimer *m_speech = nullptr;
+    QTimer *m_placeSoon = nullptr;
     QVariantAnimation *m_bounce = nullptr;
     QStringList m_queue;
     QStringList m_spoken;

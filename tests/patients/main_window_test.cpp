@@ -4,7 +4,6 @@
 #include "patients/Patients.h"
 #include "platform/app/ProgramLog.h"
 #include "platform/ui/FlexGrid.h"
-#include "shell/Assistant.h"
 #include "shell/mdiOrMenu.h"
 
 #include <QAction>
@@ -138,40 +137,6 @@ TEST_F(InTheMainWindow, EveryLinkOfTheListEndsWithTheChartInFront)
         chart->timer(QStringLiteral("Timer1"))->stop();
         QTest::keyClick(focused ? focused : chart, Qt::Key_F5);
         EXPECT_TRUE(chart->timer(QStringLiteral("Timer1"))->isActive());
-    }
-}
-
-// At the ward's two screen sizes the assistant, with a sentence in its
-// balloon or without, stands where no side button of the chart is.
-TEST_F(InTheMainWindow, TheAssistantCoversNoSideButtonOfTheChart)
-{
-    frmFinal *chart = openChart(QStringLiteral("104211"), QStringLiteral("261101"));
-    QList<QPushButton *> sideButtons;
-    for (QPushButton *b : chart->findChildren<QPushButton *>())
-        if (b->objectName().startsWith(QLatin1String("cmdNextPatient_")) && !b->isHidden())
-            sideButtons << b;
-    ASSERT_GE(sideButtons.size(), 10);
-    Assistant assistant(QStringLiteral("genie"), QString());
-    for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)}) {
-        // The chart fills the work area: the screen less the menu bar, the
-        // toolbar and the status bar.
-        const QRect area(0, 90, screen.width(), screen.height() - 90 - 24);
-        chart->setGeometry(area);
-        QApplication::processEvents();
-        for (const bool speaking : {false, true}) {
-            SCOPED_TRACE(std::to_string(screen.width()) + (speaking ? " speaking" : ""));
-            assistant.Stop();
-            if (speaking)
-                assistant.Speak(QStringLiteral("REYES, JOSE CRUZ is due for discharge since 12/13/2026 2:50:00 PM."));
-            assistant.adjustSize();
-            const QPoint at = Assistant::clearPlace(assistant.size(), QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()),
-                                                    Assistant::controlsOf(chart), QRect(QPoint(0, 0), screen));
-            const QRect covered(at, assistant.size());
-            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(covered));
-            for (QPushButton *b : sideButtons)
-                EXPECT_FALSE(covered.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
-                    << b->objectName().toStdString() << " " << b->text().toStdString();
-        }
     }
 }
 

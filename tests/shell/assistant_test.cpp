@@ -1,0 +1,147 @@
+#include "shell/Assistant.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QRect onScreen(const QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// A main window whose work area holds one child window of two pages; each
+// page leaves only a strip free, on opposite sides.
+class AssistantInAWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        main.setGeometry(QRect(screen.topLeft(), QSize(qMin(760, screen.width()), qMin(560, screen.height()))));
+        main.setCentralWidget(area);
+        auto *child = new QWidget;
+        auto *layout = new QVBoxLayout(child);
+        layout->setContentsMargins(0, 0, 0, 0);
+        tabs = new QTabWidget;
+        layout->addWidget(tabs);
+        // Page one: a button over all but a strip at its left; page two:
+        // over all but a strip at its right.
+        for (const bool freeLeft : {true, false}) {
+            auto *page = new QWidget;
+            auto *row = new QHBoxLayout(page);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto *button = new QPushButton(freeLeft ? QStringLiteral("Right") : QStringLiteral("Left"));
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            if (freeLeft)
+                row->addSpacing(260);
+            row->addWidget(button, 1);
+            if (!freeLeft)
+                row->addSpacing(260);
+            tabs->addTab(page, freeLeft ? QStringLiteral("One") : QStringLiteral("Two"));
+            buttons << button;
+        }
+        QMdiSubWindow *sub = area->addSubWindow(child, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        main.show();
+        sub->showMaximized();
+        QApplication::processEvents();
+        agent.setWorkArea(area);
+    }
+    // Runs the placing that follows a page change or a resize.
+    void runPlacing()
+    {
+        QApplication::processEvents();
+        if (auto *t = agent.findChild<QTimer *>(QStringLiteral("placeSoon")); t && t->isActive()) {
+            t->stop();
+            QMetaObject::invokeMethod(t, "timeout");
+        }
+    }
+    bool clearOf(const QWidget *w) const
+    {
+        return !agent.pictureGeometry().intersects(onScreen(w)) && !agent.balloonGeometry().intersects(onScreen(w));
+    }
+
+    QMainWindow main;
+    QMdiArea *area = new QMdiArea;
+    QTabWidget *tabs = nullptr;
+    QList<QPushButton *> buttons;
+    Assistant agent{QLatin1String(Assistant::kCharacterId), QString()};
+};
+
+// Shown, speaking and on another page, the character steps out of the way
+// of the page's controls and keeps its balloon on the screen.
+TEST_F(AssistantInAWindow, StandsClearOfThePageInFrontAndFollowsPageChanges)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    agent.Show();
+    EXPECT_TRUE(clearOf(buttons[0]));
+    agent.Speak(QStringLiteral("There are available patients ready to be discharge!"));
+    EXPECT_TRUE(clearOf(buttons[0]));
+    EXPECT_TRUE(screen.contains(agent.balloonGeometry()));
+
+    tabs->setCurrentIndex(1);
+    runPlacing();
+    EXPECT_TRUE(clearOf(buttons[1]));
+    EXPECT_TRUE(screen.contains(agent.pictureGeometry()));
+    EXPECT_TRUE(screen.contains(agent.balloonGeometry()));
+
+    // The balloon closes: the character alone still stands clear.
+    agent.Stop();
+    EXPECT_TRUE(agent.balloonGeometry().isEmpty());
+    EXPECT_TRUE(clearOf(buttons[1]));
+}
+
+// Once the nurse has dragged the character it stays where she left it, its
+// balloon following it, on the screen.
+TEST_F(AssistantInAWindow, StaysWhereTheNurseDragsIt)
+{
+    agent.Show();
+    agent.Speak(QStringLiteral("Double click me to view the list!"));
+    const QPoint grab = agent.pictureGeometry().center();
+    const QPoint drop = onScreen(buttons[0]).center();
+    QMouseEvent press(QEvent::MouseButtonPress, agent.mapFromGlobal(grab), grab, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&agent, &press);
+    QMouseEvent move(QEvent::MouseMove, agent.mapFromGlobal(drop), drop, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&agent, &move);
+    EXPECT_TRUE(agent.isDraggedByNurse());
+    const QRect dropped = agent.pictureGeometry();
+    EXPECT_TRUE(dropped.contains(drop));
+
+    tabs->setCurrentIndex(1);
+    runPlacing();
+    agent.Show();
+    EXPECT_EQ(agent.pictureGeometry(), dropped);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(agent.balloonGeometry()));
+    EXPECT_TRUE(agent.balloonGeometry().adjusted(-20, -20, 20, 20).intersects(dropped));
+}
+
+// Clicks beside the picture, or on the balloon, reach the window below.
+TEST(Assistant, OnlyThePictureTakesClicks)
+{
+    Assistant agent(QLatin1String(Assistant::kCharacterId), QString());
+    agent.Speak(QStringLiteral("Double click me to view the list!"));
+    agent.Show();
+    const QRegion takesClicks = agent.mask();
+    ASSERT_FALSE(takesClicks.isEmpty());
+    EXPECT_FALSE(takesClicks.contains(QPoint(0, 0)));  // a corner beside the figure
+    EXPECT_TRUE(takesClicks.contains(agent.rect().center()));
+    auto *balloon = agent.findChild<QWidget *>(QStringLiteral("balloon"));
+    ASSERT_TRUE(balloon);
+    EXPECT_TRUE(balloon->isWindow());
+    EXPECT_TRUE(balloon->windowFlags().testFlag(Qt::WindowTransparentForInput));
+}
+
+} // namespace
