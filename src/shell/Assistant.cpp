@@ -4,7 +4,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QMenuBar>
@@ -342,6 +344,9 @@ void Assistant::setWorkArea(QMdiArea *area)
     if (!area)
         return;
     area->viewport()->installEventFilter(this);
+    // A dialog that comes up in front (a request window, a sign-in) is
+    // worked with too: the character steps aside for it as well.
+    qApp->installEventFilter(this);
     connect(area, &QMdiArea::subWindowActivated, this, [this] {
         watchPages();
         placeSoon();
@@ -374,6 +379,9 @@ bool Assistant::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
         placeSoon();
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && qobject_cast<QDialog *>(watched)
+        && static_cast<QWidget *>(watched)->isWindow())
+        placeSoon();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -400,6 +408,10 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts) const
         active = m_area->subWindowList().last();
     if (active && active->widget() && active->isVisible())
         controls << controlsOf(active->widget(), nullptr, texts);
+    // ...and those of the dialogs open in front of the main window.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && qobject_cast<QDialog *>(w))
+            controls << controlsOf(w, nullptr, texts);
     return controls;
 }
 

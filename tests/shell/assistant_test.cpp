@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -100,6 +101,31 @@ TEST_F(AssistantInAWindow, StandsClearOfThePageInFrontAndFollowsPageChanges)
     agent.Stop();
     EXPECT_TRUE(agent.balloonGeometry().isEmpty());
     EXPECT_TRUE(clearOf(buttons[1]));
+}
+
+// A dialog opened in front of the main window (a request window, a sign-in)
+// is worked with: the character steps out of the way of its controls too,
+// and back when it closes.
+TEST_F(AssistantInAWindow, StepsAsideForADialogInFront)
+{
+    agent.Show();
+    agent.Speak(QStringLiteral("There are available patients ready to be discharge!"));
+    ASSERT_TRUE(clearOf(buttons[0]));
+    // The dialog covers the strip the page leaves free, with a button over
+    // all of it.
+    QDialog dialog(&main);
+    auto *row = new QHBoxLayout(&dialog);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *close = new QPushButton(QStringLiteral("Close"));
+    close->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(close);
+    dialog.setGeometry(agent.pictureGeometry().united(agent.balloonGeometry()).adjusted(-20, -20, 20, 20));
+    dialog.show();
+    runPlacing();
+    EXPECT_TRUE(clearOf(close));
+    dialog.hide();
+    runPlacing();
+    EXPECT_TRUE(clearOf(buttons[0]));
 }
 
 // Once the nurse has dragged the character it stays where she left it, its
