@@ -7,6 +7,7 @@
 #include "receivables/Receivables.h"
 #include "results/Results.h"
 #include "platform/ui/InputDefaults.h"
+#include "platform/ui/MessageBox.h"
 #include "supplies/Supplies.h"
 #include "returns/Returns.h"
 #include "platform/ui/ModalDialog.h"
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nursing-station"));
+    // The title of the boxes that have none of their own, until start-up
+    // names the ward.
+    ui::setApplicationTitle(QStringLiteral("Ostrel Kelvor"));
     ui::installInputDefaults();
 
     // The subsystems register their components and the windows the main

@@ -354,7 +354,7 @@ void ChargeEntry::askStat(int row)
                      == ui::Answer::Yes;
     m_t.setCell(row, colAmount,
                 plain(statAmount(cellNumber(m_t, row, colAmount), cellNumber(m_t, row, colUnitPrice),
-                                 db::Decimal::fromDouble(gCashStatRate), yes)));
+                                 gCashStatRate, yes)));
 }
 
 EntryOutcome ChargeEntry::quantityStep(int row, const QString &text)

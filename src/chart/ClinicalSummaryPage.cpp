@@ -180,7 +180,7 @@ void ClinicalSummaryPage::mshflexClin_Click()
 
 void ClinicalSummaryPage::cmdClinicalOption_Click(int index)
 {
-    try {
+    ::ui::guarded([&] {
         if (index == 0) {
             GetClinicalSummary();
             ui->cmdClinicalOption_1->setEnabled(false);
@@ -189,9 +189,7 @@ void ClinicalSummaryPage::cmdClinicalOption_Click(int index)
         OpenCrystalReport(reportTemplatePath(QStringLiteral("Clinical_Summary.RPT")), {m_selected.trimmed(), gHospitalAddress});
         ShowCrystalReport(false, QStringLiteral("Clinical Summary"), false, false);
         ui->cmdClinicalOption_1->setEnabled(false);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void ClinicalSummaryPage::cmdClinical_Click(int index)
@@ -200,11 +198,9 @@ void ClinicalSummaryPage::cmdClinical_Click(int index)
         m_chart.cmdExit_Click();
         return;
     }
-    try {
+    ::ui::guarded([&] {
         View();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void ClinicalSummaryPage::View()

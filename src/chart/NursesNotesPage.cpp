@@ -88,7 +88,7 @@ void NursesNotesPage::GetNurseNotes()
 
 void NursesNotesPage::cmdSaveNotes_Click(int index)
 {
-    try {
+    ::ui::guarded([&] {
         switch (index) {
         case 0:
             save();
@@ -102,9 +102,7 @@ void NursesNotesPage::cmdSaveNotes_Click(int index)
         default:
             break;
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool NursesNotesPage::signIn(const QString &question, const QString &title)
@@ -190,7 +188,7 @@ void NursesNotesPage::mshflexPrevNotes_Click()
         return;
     ui->lblInfo_13->setText(QLatin1Char(' ') + selectedAuthor());
     ui->cmdSaveNotes_1->setEnabled(true);
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs = shell::connection().open(
             QStringLiteral("Select * from station..tbNurseNotes where transnum = ?"), {selectedTransNum()});
         if (rs.isEmpty()) {
@@ -203,9 +201,7 @@ void NursesNotesPage::mshflexPrevNotes_Click()
         ui->cboShift_1->setCurrentText(rs.text(QStringLiteral("Dayshift")));
         ui->txtPrevNotes->setPlainText(rs.text(QStringLiteral("Notes")));
         ui->cmdNotesPrint->setEnabled(true);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void NursesNotesPage::edit()
@@ -250,13 +246,11 @@ void NursesNotesPage::update()
 
 void NursesNotesPage::cmdNotesPrint_Click()
 {
-    try {
+    ::ui::guarded([&] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("NursesNotes.rpt")),
                           {m_chart.box(QStringLiteral("txtId")).trimmed(), selectedTransNum(), gHospitalAddress});
         ShowCrystalReport(false, QStringLiteral("Nurses Notes"), false, false);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void NursesNotesPage::cmdNotesExit_Click()

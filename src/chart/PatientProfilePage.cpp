@@ -183,11 +183,9 @@ void PatientProfilePage::GetPatientProfile()
 
 void PatientProfilePage::cmdProfileRefresh_Click()
 {
-    try {
+    ::ui::guarded([&] {
         GetPatientProfile();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void PatientProfilePage::lockProfileBoxes(bool locked)
@@ -274,11 +272,9 @@ void PatientProfilePage::cmdSaveprofile_Click()
     for (const char *name : {"txtADMDiagnosis", "txtChiefComplaints"})
         if (QPlainTextEdit *b = chartBox(name))
             b->setReadOnly(true);
-    try {
+    ::ui::guarded([&] {
         m_chart.LoadPatientHeader();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void PatientProfilePage::cmdEXitProfile_Click()
@@ -290,13 +286,11 @@ void PatientProfilePage::cmdEXitProfile_Click()
 
 void PatientProfilePage::cmdViewSummary_Click()
 {
-    try {
+    ::ui::guarded([&] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("Clinical_Summary.RPT")),
                           {m_chart.box(QStringLiteral("txtId")).trimmed(), gHospitalAddress});
         ShowCrystalReport(false, QStringLiteral("Clinical Summary"), false, false);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool PatientProfilePage::eventFilter(QObject *watched, QEvent *event)

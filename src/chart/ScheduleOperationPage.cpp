@@ -78,7 +78,7 @@ ScheduleOperationPage::~ScheduleOperationPage() = default;
 
 void ScheduleOperationPage::GetORRooms()
 {
-    try {
+    ::ui::guarded([&] {
         db::Connection &conn = shell::connection();
         const db::Recordset rooms = conn.callProcedure(QStringLiteral("SCHEDULE..sp_List_ORRooms"));
         ui->Schedule1->clearRooms();
@@ -90,14 +90,12 @@ void ScheduleOperationPage::GetORRooms()
             ui->Schedule1->setDayLength(int(day.integer(QStringLiteral("DayLength"))));
             ui->Schedule1->setScheduleIncrement(int(day.integer(QStringLiteral("ScheduleIncrement"))));
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void ScheduleOperationPage::GetORSchedule()
 {
-    try {
+    ::ui::guarded([&] {
         ui->Schedule1->clearBookings(0);
         const QDate day = m_calendar ? m_calendar->selectedDate() : gServerNow.date();
         const db::Recordset rs =
@@ -109,9 +107,7 @@ void ScheduleOperationPage::GetORSchedule()
                                       db::Recordset::valueToText(rs.at(r, 3)), db::Recordset::valueToText(rs.at(r, 4)),
                                       0);
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void ScheduleOperationPage::emptyEntry()
@@ -164,11 +160,9 @@ void ScheduleOperationPage::cmdSaveSchedule_Click(int index)
         patients::openChartWindow(m_chart, launch);
         return;
     }
-    try {
+    ::ui::guarded([&] {
         save();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void ScheduleOperationPage::save()
@@ -232,11 +226,9 @@ void ScheduleOperationPage::MonthView1_DateClick(const QDate &day)
             m_calendar->setSelectedDate(gServerNow.date());
         return;
     }
-    try {
+    ::ui::guarded([&] {
         ResetScheduleEntry();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void ScheduleOperationPage::Schedule1_DblClick(int value)
@@ -257,7 +249,7 @@ void ScheduleOperationPage::Schedule1_DblClick(int value)
 
 void ScheduleOperationPage::procedureLookUp()
 {
-    try {
+    ::ui::guarded([&] {
         clsCodeSearch &search = codeSearch();
         search.OtherSectionID = QStringLiteral("OR");
         if (!search.SearchListing(ui->txtOperation_1->text(), clsCodeSearch::OtherRevenue))
@@ -265,9 +257,7 @@ void ScheduleOperationPage::procedureLookUp()
         const auto &record = search.Record(clsCodeSearch::OtherRevenue);
         ui->txtOperation_0->setText(record.ResultCode);
         ui->txtOperation_1->setText(record.field(QStringLiteral("OtherRevenue")));
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool ScheduleOperationPage::doctorLookUp(QLineEdit *code, QLineEdit *name)

@@ -249,7 +249,7 @@ void VitalSignsPage::cmdSaveVitalSign_Click()
         if (!enterChecks(b))
             return;
     }
-    try {
+    ::ui::guarded([&] {
         GetServerDateTime();
         const QString bp = ui->txtBloodPressure_0->text().trimmed() + QLatin1Char('/')
                            + ui->txtBloodPressure_1->text().trimmed();
@@ -261,23 +261,19 @@ void VitalSignsPage::cmdSaveVitalSign_Click()
         tx.commit();
         clearEntry();
         Get_VitalSigns();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void VitalSignsPage::cmdPrintVitalSigns_Click()
 {
-    try {
+    ::ui::guarded([&] {
         QVariantList values;
         for (const char *name : {"txtId", "txtPatient", "txtDateAdmitted", "txtId", "txtPno", "txtRoom", "txtSex",
                                  "txtAge"})
             values << m_chart.box(QLatin1String(name));
         OpenCrystalReport(reportTemplatePath(QStringLiteral("Vital Signs.rpt")), values);
         ShowCrystalReport(false, QStringLiteral("Vital Signs"), false, false);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void VitalSignsPage::cmdVitalExit_Click(int index)
@@ -286,11 +282,9 @@ void VitalSignsPage::cmdVitalExit_Click(int index)
         m_chart.cmdExit_Click();
         return;
     }
-    try {
+    ::ui::guarded([&] {
         Get_VitalSigns();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace chartrecords

@@ -235,12 +235,10 @@ void frmDoctors::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    try {
+    ::ui::guarded([&] {
         opening();
         loadDoctors();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     m_loadedCodes.clear();
     for (int s = 0; s < kSlots; ++s)
         m_loadedCodes << code(s);
@@ -250,7 +248,7 @@ void frmDoctors::lookUp(int slot, const QString &searchText)
 {
     if (slot == 0)
         return;
-    try {
+    ::ui::guarded([&] {
         clsCodeSearch &search = chartrecords::codeSearch();
         if (!search.SearchListing(searchText, clsCodeSearch::Doctors))
             return;
@@ -258,9 +256,7 @@ void frmDoctors::lookUp(int slot, const QString &searchText)
         setCode(slot, d.ResultCode);
         nameLabel(slot)->setText(d.Lastname.trimmed() + QStringLiteral(", ") + d.FirstName.trimmed() + QLatin1Char(' ')
                                  + d.MiddleName.trimmed());
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmDoctors::eventFilter(QObject *watched, QEvent *event)
@@ -324,11 +320,9 @@ void frmDoctors::save()
     }
     ::ui::msgBox(QStringLiteral("Successfully updated patient's doctors."), ::ui::Buttons::Ok, ::ui::Icon::Information,
                  kNotification);
-    try {
+    ::ui::guarded([&] {
         if (const auto &admission = m_chart.patient().admission)
             admission->Refresh();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     accept();
 }

@@ -228,13 +228,9 @@ void OrderEntry::wire()
     // Every handler reports a database error with the common error box.
     auto guarded = [](auto fn) {
         return [fn] {
-            try {
+            ::ui::guarded([&] {
                 fn();
-            } catch (const db::DbError &e) {
-                ShowErrorMessage(e);
-            } catch (const std::exception &e) {
-                ShowErrorMessage(e);
-            }
+            });
         };
     };
     for (const char *name : {"lstListLaboratory", "lstListXray", "lstListUltra", "lstListOthers"}) {
@@ -869,7 +865,7 @@ void OrderEntry::removeCurrentOrder()
 bool OrderEntry::CheckPatientRoom()
 {
     m_roomChanged = false;
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
                                                                    {box("txtId"), box("txtPno"), box("txtRoom")});
         if (!rs.eof()) {
@@ -878,9 +874,7 @@ bool OrderEntry::CheckPatientRoom()
                          ::ui::Buttons::Ok, ::ui::Icon::None, QString());
             m_roomChanged = true;
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     return m_roomChanged;
 }
 
@@ -980,7 +974,7 @@ bool OrderEntry::SaveExamRequests()
 
 void OrderEntry::SaveLabStatRequestForm()
 {
-    try {
+    ::ui::guarded([&] {
         LabFormPatient p;
         p.hospitalNumber = box("txtPno");
         p.admissionId = box("txtId");
@@ -997,11 +991,7 @@ void OrderEntry::SaveLabStatRequestForm()
         if (!marking)
             return;
         PrintLabRequestForm(marking->stat, marking->section);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void OrderEntry::PrintLabRequestForm(const QString &statFlag, const QString &section)

@@ -17,6 +17,12 @@ namespace orders {
 // the order line.
 inline QString gExamAmount;
 
+// No price, as the program starts.
+inline void resetExamAmount()
+{
+    gExamAmount.clear();
+}
+
 // The order entry of one chart: the Send Requests page (exam lists, other
 // departments, section buttons, order grid, Save) and the Nurses Activity
 // page (request lists, revocation, ward reports). It lives as a child of

@@ -19,6 +19,13 @@ namespace orders {
 inline QString gLabStatRequestKey;
 inline QString gLabRequestReferenceNo;
 
+// Empties both, as the program starts.
+inline void resetSaveMailboxes()
+{
+    gLabStatRequestKey.clear();
+    gLabRequestReferenceNo.clear();
+}
+
 // What one exam-order save sends besides the order lines.
 struct OrderSaveInput {
     QString hospitalNumber;   // txtPno, as shown

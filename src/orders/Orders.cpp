@@ -23,13 +23,9 @@ void registerWithShell()
     };
     pages.Reload_PendingRequests = [](frmFinal &chart) { orders::Reload_PendingRequests(chart); };
     pages.SendOrders = [](frmFinal &chart) {
-        try {
+        ::ui::guarded([&] {
             OrderEntry::of(chart).cmdSave_Click();
-        } catch (const db::DbError &e) {
-            ShowErrorMessage(e);
-        } catch (const std::exception &e) {
-            ShowErrorMessage(e);
-        }
+        });
     };
     pages.UnloadPickLists = [](bool alsoNeurology) {
         if (!gSectionWindows.unloadPickLists)

@@ -222,18 +222,14 @@ void Reload_PendingRequests(frmFinal &chart)
 
 void printPendingRequests(bool allStations)
 {
-    try {
+    ::ui::guarded([&] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("List_Of_All_PendingRequest_ByAll_Station.Rpt")),
                           {allStations ? QString() : gStationCode});
         ShowCrystalReport(false,
                           allStations ? QStringLiteral("List of All Pending Requests By All Station")
                                       : QStringLiteral("List of All Pending Requests By Station"),
                           false, false);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace orders

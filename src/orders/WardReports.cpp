@@ -72,7 +72,7 @@ void printWardReport(frmFinal &chart, const QString &reportType)
     const WardReport *r = wardReport(reportType);
     if (!r)
         return;
-    try {
+    ::ui::guarded([&] {
         if (*r->right && !CheckUserRight(QLatin1String(r->right))) {
             ui::msgBox(QLatin1String(r->refusal), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
             return;
@@ -97,11 +97,7 @@ void printWardReport(frmFinal &chart, const QString &reportType)
         OpenCrystalReport(reportTemplatePath(QLatin1String(r->templateFile)),
                           wardReportParameters(*r, chart.box(QStringLiteral("txtId")), from, to, day));
         ShowCrystalReport(QLatin1String(r->type) == QLatin1String("3"), QLatin1String(r->caption), false, false);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace orders

@@ -24,15 +24,11 @@ frmPrintRequestForm::~frmPrintRequestForm() = default;
 void frmPrintRequestForm::cmdOption_Click(int index)
 {
     if (index == 1) {
-        try {
+        ::ui::guarded([&] {
             reprintLabRequestForm(*m_chart, gLabRequestReferenceNo.trimmed(),
                                   {QStringLiteral("LabRequestForm.RPT"), QStringLiteral("REPRINT LABORATORY REQUEST FORM"),
                                    true});
-        } catch (const db::DbError &e) {
-            ShowErrorMessage(e);
-        } catch (const std::exception &e) {
-            ShowErrorMessage(e);
-        }
+        });
     }
     accept();
 }

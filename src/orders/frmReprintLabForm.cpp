@@ -17,13 +17,9 @@ namespace {
 template <typename Fn>
 void guarded(Fn fn)
 {
-    try {
+    ::ui::guarded([&] {
         fn();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace

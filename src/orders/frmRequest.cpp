@@ -40,13 +40,9 @@ constexpr int kBasePriceRole = Qt::UserRole + 40;
 template <typename Fn>
 void guarded(Fn fn)
 {
-    try {
+    ::ui::guarded([&] {
         fn();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 clsCodeSearch *codeSearch()

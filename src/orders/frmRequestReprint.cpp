@@ -49,11 +49,9 @@ frmRequestReprint::frmRequestReprint(frmFinal &chart, const QString &revenueId, 
            {0, 4000, 4000, 1200, 0});
     layOut(*ui->mshDetailed, QStringLiteral("<# |<Code |<Description    |<Frequency   |<Quantity  |<Remarks"),
            {0, 1000, 5000, m_revenueId == QLatin1String("CS") ? 0 : 1300, 1500, 2000});
-    try {
+    ::ui::guarded([&] {
         loadTransactions();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 frmRequestReprint::~frmRequestReprint() = default;
@@ -151,11 +149,9 @@ void frmRequestReprint::cmdPrint_Click()
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
     }
-    try {
+    ::ui::guarded([&] {
         loadTransactions();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace orders

@@ -45,13 +45,9 @@ QHash<QString, QPointer<frmSectionExams>> &loaded()
 template <typename Fn>
 void guarded(Fn fn)
 {
-    try {
+    ::ui::guarded([&] {
         fn();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace

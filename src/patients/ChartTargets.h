@@ -117,4 +117,11 @@ struct CdfHooks {
 
 inline CdfHooks gCdf;
 
+// No page hooks and no CDF hooks, as before the subsystems register theirs.
+inline void resetChartHooks()
+{
+    gChartPages = ChartPageHooks();
+    gCdf = CdfHooks();
+}
+
 } // namespace patients

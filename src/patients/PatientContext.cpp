@@ -21,4 +21,16 @@ void setReloadFlags(bool all)
     }
 }
 
+void resetPatientContext()
+{
+    gChartPatient = ChartPatientContext();
+    for (bool *flag : {&gReloadVitalSigns, &gReloadXrayResults, &gReloadUltraResults, &gReloadCTResults,
+                       &gReloadClinicalSummary, &gReloadLabResults, &gReloadHeartResults, &gReloadPTResults,
+                       &gReloadNuclearResults, &gReloadPulmoResults, &gReloadORSchedule, &gReloadNeuroResults})
+        *flag = false;
+    gPatientListRow = 0;
+    gPatientListHoverRow = 0;
+    gIsStatCashBypass = false;
+}
+
 } // namespace patients

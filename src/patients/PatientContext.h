@@ -82,4 +82,8 @@ components::PatientSearch *patientSearch();
 // sets (the links leave the operating-room schedule and neurology alone).
 void setReloadFlags(bool all);
 
+// Puts every value of this header back as the program starts: no chart
+// patient, no reload pending, no list row, no STAT bypass.
+void resetPatientContext();
+
 } // namespace patients

@@ -19,7 +19,7 @@ frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmCancelMaintainedRoom::revoke);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
     patients::fillMaintainedRoomPatient(*ui);
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs = shell::connection().callProcedure(
             QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});
         if (!rs.eof()) {
@@ -27,9 +27,7 @@ frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
             ui->lblMaintainedRoom_4->setText(rs.text(QStringLiteral("Station")));
             ui->lblMaintainedRoom_5->setText(rs.number(QStringLiteral("RoomRate")).format(2));
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 frmCancelMaintainedRoom::~frmCancelMaintainedRoom() = default;
@@ -46,13 +44,11 @@ void frmCancelMaintainedRoom::revoke()
                      ::ui::Icon::Question, QStringLiteral("Confirmation"))
         != ::ui::Answer::Yes)
         return;
-    try {
+    if (!::ui::guarded([&] {
         shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
                                           {ui->lblInfo_7->text().trimmed(), shell::employeeCode(), QStringLiteral("C")});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     ::ui::msgBox(QStringLiteral("Maintained room successfully revoked."), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
                  QStringLiteral("Notification"));
     accept();

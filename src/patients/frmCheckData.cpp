@@ -35,17 +35,15 @@ QString frmCheckData::chiefComplaint() const
 
 void frmCheckData::save()
 {
-    try {
+    if (!::ui::guarded([&] {
         db::Connection &conn = shell::connection();
         db::Transaction tx(conn);
         // The diet id stays empty: this window never changes the diet.
         conn.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
                            {m_admissionId, QString(), admittingDiagnosis(), chiefComplaint()});
         tx.commit();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     m_saved = true;
     accept();
 }

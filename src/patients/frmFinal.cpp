@@ -1,6 +1,7 @@
 #include "patients/frmFinal.h"
 
 #include "patients/AccountStatus.h"
+#include "patients/ChartQueries.h"
 #include "patients/PatientTags.h"
 #include "patients/frmCheckData.h"
 #include "patients/frmHtWt.h"
@@ -86,10 +87,7 @@ frmFinal::frmFinal(QWidget *parent)
     });
     connect(ui->tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::onTabChanged);
 
-    // The header boxes hold a single blank until a patient is loaded.
-    for (QLineEdit *b : ui->fraHeader->findChildren<QLineEdit *>())
-        if (b != ui->txtId && b != ui->txtPno)
-            b->setText(QStringLiteral(" "));
+    clearHeader();
 
     // The order grid holds one empty order line until orders are entered.
     ui->mshflexOrders->setCols(18);
@@ -234,11 +232,9 @@ void frmFinal::reloadHeader()
 
 void frmFinal::refreshPatientTags()
 {
-    try {
+    ::ui::guarded([&] {
         setWindowTitle(patients::LoadPatientOtherInfo(ui->txtId->text()));
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmFinal::onTimer1()
@@ -253,29 +249,9 @@ void frmFinal::onTimer1()
     }
 }
 
-QString frmFinal::philhealthStatus(const QString &admissionId, const QString &membership, bool hasMaster2Row,
-                                   const QString &master2)
-{
-    const QString id = admissionId.trimmed().toUpper();
-    if (!id.endsWith(QLatin1Char('B'))) {
-        const QString status = membership.trimmed();
-        return QLatin1Char(' ') + (status.isEmpty() ? QStringLiteral("NON-PHIC") : status);
-    }
-    // A visit: the patient master's membership when it is recorded; with
-    // nothing recorded anywhere the patient is not known to be a member.
-    const QString value = hasMaster2Row ? master2.trimmed() : membership.trimmed();
-    const bool member = hasMaster2Row ? !(value.isEmpty() || value == QLatin1String("0")) : !value.isEmpty();
-    return QLatin1Char(' ') + (member ? QStringLiteral("WITH-PHIC") : QStringLiteral("NON-PHIC"));
-}
-
 void frmFinal::refreshDiet()
 {
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
-                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
-                       "where tbpatient2.Idnum = ?"),
-        {ui->txtId->text()});
-    ui->txtAdiet->setText(rs.eof() ? QString() : rs.text(QStringLiteral("Diet")));
+    ui->txtAdiet->setText(patients::dietOf(shell::connection(), ui->txtId->text()));
 }
 
 void frmFinal::LoadPatientHeader()
@@ -286,132 +262,69 @@ void frmFinal::LoadPatientHeader()
     gAdmissionType.clear();
     ui->lblPhilhealth_1->setText(QStringLiteral(" "));
     ui->tabSSTab1->setEnabled(false);
-    try {
-        components::PatientSearch *ps = patients::patientSearch();
-        const QString id = ui->txtId->text();
-        if (ps) {
-            ps->Admission().Refresh();
+    const QString id = ui->txtId->text();
+    const bool shown = ::ui::guarded([&] {
+        const patients::ChartHeaderData h = patients::loadChartHeader(
+            shell::connection(), patients::patientSearch(), id, ui->txtPno->text(), gParameters.EnableHMORate());
+        if (!h.found) {
+            clearHeader();
+            return;
         }
-        // The component's current admission follows the chart for the
-        // windows that read it; the chart itself keeps a record of its own.
-        std::unique_ptr<components::AdmissionRecord> own;
-        if (ps && ps->ValidateAdmission(id))
-            own = ps->FindAdmission(id);
-        if (own) {
-            const components::AdmissionData &a = own->data();
-            ChartPatientContext p = m_patient;
-            p.admissionId = id;
-            p.hospitalNumber = ui->txtPno->text();
-            p.admission = std::shared_ptr<components::AdmissionRecord>(std::move(own));
-
-            ui->txtPatient->setText(a.Patient.fullName());
-            p.patientName = ui->txtPatient->text();
-            ui->txtSex->setText(a.Patient.Sex);
-            ui->txtStatus->setText(a.Patient.CivilStatus.Description);
-            ui->txtDob->setText(a.Patient.BirthDate.isValid() ? text::usDate(a.Patient.BirthDate.date()) : QString());
-
-            ui->txtDiagnosis->setPlainText(a.History.AdmittingDiagnosis);
-            ui->txtADMDiagnosis->setPlainText(a.History.AdmittingDiagnosis);
-            ui->txtChiefComplaints->setPlainText(a.History.ChiefComplaint);
-            ui->txtImpression->setPlainText(a.History.AdmittingImpression);
-            ui->txtHt->setText(a.History.Height);
-            ui->txtWt->setText(a.History.Weight);
-
-            p.admissionDate = a.AdmissionDate;
-            p.dischargeDate = a.DischargeDate;
-            ui->txtAge->setText(a.Age);
-            ui->txtRoom->setText(a.Room.RoomID);
-            p.roomId = a.Room.RoomID;
-            p.roomClassId = a.Room.RoomClassID;
-            if (gParameters.EnableHMORate() && IsHmoPatient(id))
-                p.roomClassId = QStringLiteral("H");
-            p.roomRate = a.Room.RoomRate;
-            ui->txtDateAdmitted->setText(a.AdmissionDate.isValid() ? text::usDateTime(a.AdmissionDate) : QString());
-            ui->txtDateDischarged->setText(a.DischargeDate.isValid() ? text::usDateTime(a.DischargeDate) : QString());
-            ui->txtMannerOfAdmission->setText(a.HowAdmitted.Description);
-
-            p.attendingDoctorCode = a.AttendingDoctor1.Code;
-            gAttendingDoctorCode = p.attendingDoctorCode;
-            ui->txtDoctor2->setText(a.AttendingDoctor1.CompleteName);
-            ui->txtDoctor3->setText(a.AttendingDoctor2.CompleteName);
-            ui->txtDoctor1->setText(a.AdmittingDoctor.CompleteName);
-
-            if (const auto master = ps->FindPatient(ui->txtPno->text())) {
-                p.address = master->Address().CompleteAddress;
-                ui->txtBloodType->setText(master->BloodType());
-                ui->txtPxAccount->setPlainText(GetPatientAccountText(id));
-            }
-            m_patient = p;
-            gChartPatient = m_patient;
-
-            refreshDiet();
-
-            QString status;
-            const db::Recordset membership = shell::connection().callProcedure(
-                QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {id.trimmed()});
-            if (!membership.eof()) {
-                m_patient.membership = membership.text(QStringLiteral("Membership"));
-                m_patient.admissionType = membership.text(QStringLiteral("ADMType"));
-                status = m_patient.membership;
-            }
-            bool hasMaster2 = false;
-            QString master2;
-            if (id.trimmed().toUpper().endsWith(QLatin1Char('B'))) {
-                const db::Recordset rs = shell::connection().open(
-                    QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
-                    {ui->txtPno->text().trimmed()});
-                hasMaster2 = !rs.eof();
-                if (hasMaster2)
-                    master2 = rs.text(QStringLiteral("Philhealth"));
-            }
-            ui->lblPhilhealth_1->setText(philhealthStatus(id, status, hasMaster2, master2));
-            gChartPatient = m_patient;
-
-            ui->pctMeter->show();
-            Get_CanPenProc();
-            ui->pctMeter->hide();
-
-            setWindowTitle(patients::LoadPatientOtherInfo(id));
-            ApplyDepartmentChargeFlags();
-        }
-    } catch (const db::DbError &e) {
+        showHeader(h);
+        ui->pctMeter->show();
+        Get_CanPenProc();
         ui->pctMeter->hide();
-        ShowErrorMessage(e);
-    }
+        setWindowTitle(patients::LoadPatientOtherInfo(id));
+        ApplyDepartmentChargeFlags();
+    });
+    if (!shown)
+        ui->pctMeter->hide();
     ui->tabSSTab1->setEnabled(true);
 }
 
-QString frmFinal::GetPatientAccountText(const QString &admissionId)
+void frmFinal::clearHeader()
 {
-    QString text;
-    try {
-        db::Connection &conn = shell::connection();
-        db::Recordset rs = conn.open(
-            QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, "
-                           "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "
-                           "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.ACCOUNTNUM  Where Idnum = ?"),
-            {admissionId});
-        if (!rs.eof()) {
-            text = rs.text(QStringLiteral("AccountNum")) == rs.text(QStringLiteral("HospNum"))
-                       ? QStringLiteral("PERSONAL")
-                       : rs.text(QStringLiteral("CompanyName"));
-        }
-        rs = conn.open(
-            QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(AccountNumII,'') as AccountNum, "
-                           "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "
-                           "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.ACCOUNTNUMII  Where Idnum = ?"),
-            {admissionId});
-        if (!rs.eof()) {
-            const QString second = rs.text(QStringLiteral("AccountNum"));
-            if (second == rs.text(QStringLiteral("HospNum")))
-                text += QStringLiteral("/PERSONAL");
-            else if (!second.trimmed().isEmpty())
-                text += QLatin1Char('/') + rs.text(QStringLiteral("CompanyName"));
-        }
-    } catch (const db::DbError &) {
-        // The account text is a courtesy of the header: what was found stands.
-    }
-    return text;
+    // The header boxes hold a single blank until a patient is loaded, and
+    // again when the admission given is not found: the chart then acts on
+    // nobody rather than on the patient shown before.
+    for (QLineEdit *b : ui->fraHeader->findChildren<QLineEdit *>())
+        if (b != ui->txtId && b != ui->txtPno)
+            b->setText(QStringLiteral(" "));
+    for (QPlainTextEdit *memo : {ui->txtDiagnosis, ui->txtADMDiagnosis, ui->txtChiefComplaints, ui->txtImpression,
+                                 ui->txtPxAccount})
+        memo->clear();
+    m_patient = ChartPatientContext();
+    gChartPatient = m_patient;
+}
+
+void frmFinal::showHeader(const patients::ChartHeaderData &h)
+{
+    ui->txtPatient->setText(h.patient.patientName);
+    ui->txtSex->setText(h.sex);
+    ui->txtStatus->setText(h.civilStatus);
+    ui->txtDob->setText(h.birthDate);
+    ui->txtDiagnosis->setPlainText(h.admittingDiagnosis);
+    ui->txtADMDiagnosis->setPlainText(h.admittingDiagnosis);
+    ui->txtChiefComplaints->setPlainText(h.chiefComplaint);
+    ui->txtImpression->setPlainText(h.impression);
+    ui->txtHt->setText(h.height);
+    ui->txtWt->setText(h.weight);
+    ui->txtAge->setText(h.age);
+    ui->txtRoom->setText(h.room);
+    ui->txtDateAdmitted->setText(h.dateAdmitted);
+    ui->txtDateDischarged->setText(h.dateDischarged);
+    ui->txtMannerOfAdmission->setText(h.mannerOfAdmission);
+    ui->txtDoctor1->setText(h.admittingDoctor);
+    ui->txtDoctor2->setText(h.attendingDoctor1);
+    ui->txtDoctor3->setText(h.attendingDoctor2);
+    ui->txtBloodType->setText(h.bloodType);
+    ui->txtPxAccount->setPlainText(h.account);
+    ui->txtAdiet->setText(h.diet);
+    ui->lblPhilhealth_1->setText(h.philhealth);
+    m_patient = h.patient;
+    m_patient.patientName = ui->txtPatient->text();
+    gChartPatient = m_patient;
+    gAttendingDoctorCode = m_patient.attendingDoctorCode;
 }
 
 void frmFinal::ApplyDepartmentChargeFlags()
@@ -456,11 +369,7 @@ void frmFinal::ApplyDepartmentChargeFlags()
 QString frmFinal::GetPatientPrecautions(const QString &admissionId)
 {
     try {
-        const QString sql = admissionId.endsWith(QLatin1Char('B'))
-                                ? QStringLiteral(" select Precautions from PATIENT_DATA..tbOutpatientHistory Where IDNum = ?")
-                                : QStringLiteral(" select Precautions from PATIENT_DATA..tbpatientHistory Where IDNum = ?");
-        const db::Recordset rs = shell::connection().open(sql, {admissionId.trimmed()});
-        return rs.eof() ? QString() : rs.text(QStringLiteral("Precautions"));
+        return patients::precautionsOf(shell::connection(), admissionId);
     } catch (const db::DbError &e) {
         ::ui::msgBox(e.description() + QStringLiteral("\r\n\r\nPlease notify the EDP department."), ::ui::Buttons::Ok,
                      ::ui::Icon::Critical, QStringLiteral("Warning"));
@@ -540,7 +449,7 @@ void frmFinal::onTabChanged(int page)
             hook(*this);
     };
     const auto &pages = patients::gChartPages;
-    try {
+    ::ui::guarded([&] {
         switch (page) {
         case 2:
             if (!CheckUserRight(rights::ViewResults)) {
@@ -592,9 +501,7 @@ void frmFinal::onTabChanged(int page)
         default:
             break;
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 // -------------------------------------------------------------------- exit
@@ -799,16 +706,12 @@ patients::ChartLaunch frmFinal::launchFor(const QString &windowName) const
 
 QList<QPair<QString, QString>> frmFinal::departments(const QString &procedure, const db::Params &args) const
 {
-    QList<QPair<QString, QString>> out;
-    db::Recordset rs = shell::connection().callProcedure(procedure, args);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        out.append({rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("ItemName"))});
-    return out;
+    return patients::departmentsFrom(shell::connection(), procedure, args);
 }
 
 void frmFinal::cmdNextPatient_Click(int index)
 {
-    try {
+    ::ui::guarded([&] {
         switch (index) {
         case btnHeightWeight:
             openHeightWeight();
@@ -877,12 +780,7 @@ void frmFinal::cmdNextPatient_Click(int index)
         default:
             break;
         }
-    } catch (const std::exception &e) {
-        if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
-            ShowErrorMessage(*dbError);
-        else
-            ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmFinal::openHeightWeight()
@@ -1031,9 +929,7 @@ void frmFinal::openDischargeOrder()
         info(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."));
         return;
     }
-    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("Station..sp_Check_RemoteControl_Charges"),
-                                                               {ui->txtId->text().trimmed()});
-    if (!rs.eof() && rs.number(QStringLiteral("Amount")) > db::Decimal(0)) {
+    if (patients::hasRemoteControlCharges(shell::connection(), ui->txtId->text())) {
         info(QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") + kCrLf
              + QStringLiteral("Please credit first the remote control charge before sending Discharge Order."));
         return;

@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <memory>
 
+namespace patients {
+struct ChartHeaderData;
+}
 namespace Ui {
 class frmFinal;
 }
@@ -48,7 +51,10 @@ public:
     QPushButton *sideButton(int index) const;
     void cmdNextPatient_Click(int index);
 
-    // The header load; and ApplyDepartmentChargeFlags, which it ends with.
+    // The header load (patients::loadChartHeader shown in the header boxes);
+    // and ApplyDepartmentChargeFlags, which it ends with. An admission the
+    // patient component does not know blanks the header and the chart's
+    // patient.
     void LoadPatientHeader();
     void ApplyDepartmentChargeFlags();
     // Reloads the header at the next tick (F5).
@@ -80,16 +86,9 @@ public:
     // One tick of the Precautions button's blink.
     void blinkPrecautions();
 
-    // The account text of the header.
-    static QString GetPatientAccountText(const QString &admissionId);
     // The precautions of the admission; empty when none. A database error
     // is shown ("Warning") and answers empty.
     static QString GetPatientPrecautions(const QString &admissionId);
-    // The PhilHealth status shown after "PHIC TYPE ": " NON-PHIC", " WITH-PHIC"
-    // or " " and the membership. `master2` is the patient's tbMaster2 value
-    // for a visit (Null or '0' = not a member; no row = unknown).
-    static QString philhealthStatus(const QString &admissionId, const QString &membership, bool hasMaster2Row,
-                                    const QString &master2);
     // The blink colour of a step (0 to 11).
     static QColor blinkColour(int step);
 
@@ -113,6 +112,8 @@ private:
     void onTabChanged(int page);
     void setBox(const char *name, const QString &text);
     void refreshDiet();
+    void showHeader(const patients::ChartHeaderData &h);
+    void clearHeader();
     bool hasUnsentOrders() const;
     void selectFirstPage();
 

@@ -28,7 +28,7 @@ frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
     // Editing the box drops the room validated before.
     connect(ui->txtRoom, &QLineEdit::textEdited, this, [this] { m_validated = false; });
     patients::fillMaintainedRoomPatient(*ui);
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs = shell::connection().callProcedure(
             QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});
         if (!rs.eof()) {
@@ -36,9 +36,7 @@ frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
             m_oldRoom = rs.text(QStringLiteral("OldRoomID"));
             ui->lblMaintainedRoom_2->setText(rs.text(QStringLiteral("Station")));
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 frmMaintainedRoom::~frmMaintainedRoom() = default;
@@ -62,12 +60,10 @@ void frmMaintainedRoom::takeRoom()
 void frmMaintainedRoom::pickRoom()
 {
     components::PatientSearch *ps = patients::patientSearch();
-    try {
+    ::ui::guarded([&] {
         if (ps && ps->ValidateRoom(QString()))
             takeRoom();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmMaintainedRoom::validateRoomBox()
@@ -91,14 +87,12 @@ void frmMaintainedRoom::save()
     // station and rate.
     if (!m_validated && !validateRoomBox())
         return;
-    try {
+    if (!::ui::guarded([&] {
         shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
                                           {ui->lblInfo_7->text().trimmed(), ui->txtRoom->text().trimmed(),
                                            m_newStation.trimmed(), m_newRate, shell::employeeCode(), m_oldRoom});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     ::ui::msgBox(QStringLiteral("Maintained Room Successfully Updated."), ::ui::Buttons::Ok, ::ui::Icon::None,
                  QStringLiteral("Notification"));
     accept();

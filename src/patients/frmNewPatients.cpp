@@ -10,7 +10,9 @@
 #include "shell/frmTransaction_UserValidation.h"
 #include "ui_frmNewPatients.h"
 
+#include <QLayout>
 #include <QMetaObject>
+#include <QScreen>
 
 frmNewPatients::frmNewPatients(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -52,6 +54,20 @@ void frmNewPatients::resetGrid()
         g->setColWidthTwips(c, widths[c]);
 }
 
+void frmNewPatients::fitToGrid()
+{
+    ::ui::FlexGrid *g = ui->grdNewPx;
+    const int extra = g->widthForAllColumns() - g->width();
+    if (extra <= 0)
+        return;
+    int wanted = width() + extra;
+    if (const QScreen *screen = this->screen())
+        wanted = qMin(wanted, screen->availableGeometry().width());
+    resize(wanted, height());
+    if (layout())
+        layout()->activate();
+}
+
 void frmNewPatients::refresh()
 {
     resetGrid();
@@ -60,7 +76,7 @@ void frmNewPatients::refresh()
 
 void frmNewPatients::FillNewPatientsGrid()
 {
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs =
             shell::connection().callProcedure(QStringLiteral("STATION..LoadNewPatients"), {gStationCode});
         if (rs.isEmpty()) {
@@ -76,11 +92,15 @@ void frmNewPatients::FillNewPatientsGrid()
         const int widths[] = {0, 1500, 1500, 3000, 2000, 1300};
         for (int c = 0; c < 6; ++c)
             g->setColWidthTwips(c, widths[c]);
+        // Names and dates on one line, and the last column clear of the
+        // scroll bar: the columns fit their texts and the window their
+        // columns (within the screen).
+        g->setWordWrap(false);
+        g->widenColumnsToContents();
+        fitToGrid();
         g->setRow(1);
         g->setCol(1);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmNewPatients::acknowledge()

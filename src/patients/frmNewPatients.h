@@ -28,6 +28,7 @@ public slots:
 
 private:
     void resetGrid();
+    void fitToGrid();
     void FillNewPatientsGrid();
 
     std::unique_ptr<Ui::frmNewPatients> ui;

@@ -40,7 +40,7 @@ void frmRoomList::search()
     QString key = ui->txtSearch->text().trimmed();
     key.replace(QLatin1Char('['), QStringLiteral("[[]")).replace(QLatin1Char('%'), QStringLiteral("[%]"))
         .replace(QLatin1Char('_'), QStringLiteral("[_]"));
-    try {
+    if (!::ui::guarded([&] {
         const db::Recordset rs = m_conn.open(
             QStringLiteral("SELECT R.RoomID AS [Room], ISNULL(S.Station, R.StationID) AS [Station], "
                            "R.RoomClassID AS [Class], ISNULL(A.Description, '') AS [Accomodation], R.RoomRate AS [Rate] "
@@ -52,10 +52,8 @@ void frmRoomList::search()
             {key});
         grid->bindRecordset(rs);
         ui->cmdSelect->setEnabled(!rs.isEmpty());
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     grid->setColWidthTwips(0, 200);
     grid->setColWidthTwips(1, 1000);
     grid->setColWidthTwips(2, 2200);

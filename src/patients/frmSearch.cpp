@@ -1,6 +1,7 @@
 #include "patients/frmSearch.h"
 
 #include "patients/MaintainedRoom.h"
+#include "patients/PatientListQueries.h"
 #include "patients/PatientContext.h"
 #include "patients/frmFinal.h"
 #include "platform/components/KeyPressFilter.h"
@@ -230,11 +231,13 @@ void frmSearch::LoadPatientList()
     ui->lblRecNum->clear();
     g->setEnabled(true);
     resetGrid();
-    try {
-        const QString type = ui->optSearchType_0->isChecked() ? QStringLiteral("C") : QStringLiteral("A");
-        const db::Recordset rs = shell::connection().callProcedure(
-            QStringLiteral("STATION..sp_Get_NWX_PatientList"),
-            {type, ui->txtSearch_0->text(), ui->txtSearch_1->text(), ui->txtSearch_2->text()});
+    ::ui::guarded([&] {
+        patients::PatientListSearch criteria;
+        criteria.type = ui->optSearchType_0->isChecked() ? QStringLiteral("C") : QStringLiteral("A");
+        criteria.name = ui->txtSearch_0->text();
+        criteria.hospitalNumber = ui->txtSearch_1->text();
+        criteria.admissionId = ui->txtSearch_2->text();
+        const db::Recordset rs = patients::searchPatientList(shell::connection(), criteria);
         if (!rs.isEmpty()) {
             g->setRedraw(false);
             g->bindRecordset(rs);
@@ -257,11 +260,8 @@ void frmSearch::LoadPatientList()
                 g->setEnabled(false);
             }
         }
-        g->setRedraw(true);
-    } catch (const db::DbError &e) {
-        g->setRedraw(true);
-        ShowErrorMessage(e);
-    }
+    });
+    g->setRedraw(true);
 }
 
 void frmSearch::ColourPatientRows(::ui::FlexGrid &grid)
@@ -347,7 +347,7 @@ void frmSearch::choosePatient(int row)
         ::ui::msgBox(QStringLiteral("No records found."), ::ui::Buttons::Ok, ::ui::Icon::Information,
                      QStringLiteral("Notification"));
     };
-    try {
+    ::ui::guarded([&] {
         if (ps && ps->ValidatePatient(hospitalNumber.trimmed())) {
             const components::PatientMasterRecord &m = ps->PatientMaster();
             chosen.patientName = m.Lastname().trimmed() + QStringLiteral(", ") + m.FirstName().trimmed()
@@ -386,76 +386,65 @@ void frmSearch::choosePatient(int row)
         for (const char *item : {"mnuInquiry", "mnuRS", "mnuInfo", "mnuLedger"})
             setMenu(item, true);
         setMenu("mnuMaintained", HasMaintainedRoom(admissionId));
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmSearch::ConfirmPendingRoomTransfer(const QString &hospitalNumber, const QString &admissionId)
 {
-    try {
-        db::Connection &conn = shell::connection();
-        const db::Recordset rs = conn.open(
-            QStringLiteral("Select Isnull(RecordStatus,'') As Status,OriginalRoomID As OldRoomID,"
-                           "DestinationRoomID As NewRoomID,TransNum from Patient_data..tbRoom_Transfer_Communication "
-                           "Where IDNum = ? and Isnull(RecordStatus,'')=''"),
-            {admissionId.trimmed()});
-        if (rs.eof() || !rs.text(QStringLiteral("Status")).trimmed().isEmpty())
-            return false;
-        const QString oldRoom = rs.text(QStringLiteral("OldRoomID")).trimmed();
-        const QString newRoom = rs.text(QStringLiteral("NewRoomID")).trimmed();
-        const qint64 transNum = rs.integer(QStringLiteral("TransNum"));
-        auto settle = [&](int action) {
-            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                               {hospitalNumber.trimmed(), admissionId.trimmed(), gValidatedUserId, oldRoom, newRoom,
-                                static_cast<long long>(transNum), action});
-        };
-        const QString lf = QStringLiteral("\n\r");
-        const ::ui::Answer confirm = ::ui::msgBox(
-            QStringLiteral("Record(s) indicate that this Patient was transfered from Room:") + oldRoom
-                + QStringLiteral(" To:") + newRoom + lf
-                + QStringLiteral("Please confirm first the transfer before doing any transactions.") + lf
-                + QStringLiteral("Do you want to confirm the Room Transfer?"),
-            ::ui::Buttons::YesNo, ::ui::Icon::Critical, QStringLiteral("Confirmation"));
-        if (confirm == ::ui::Answer::Yes) {
-            for (;;) {
-                if (frmTransaction_UserValidation::ask(this)) {
-                    if (::ui::msgBox(QStringLiteral("Are you sure you want to Confirm this transfer?"),
-                                     ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
-                        != ::ui::Answer::Yes)
-                        return true;
-                    settle(1);
-                    ::ui::msgBox(QStringLiteral("Room Transfer successfully confirmed."), ::ui::Buttons::Ok,
-                                 ::ui::Icon::Information, QStringLiteral("Notification"));
-                    return false;
-                }
-                if (::ui::msgBox(QStringLiteral("Transaction will not be saved. ") + QStringLiteral("\r\n")
-                                     + QStringLiteral("Do you want to save and confirm the room transfer?"),
-                                 ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Confirmation"))
-                    != ::ui::Answer::Yes)
-                    return true;
-            }
-        }
-        if (::ui::msgBox(QStringLiteral("Do you want to revoke/cancel the Room Transfer request?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Critical, QStringLiteral("Confirmation"))
-            != ::ui::Answer::Yes)
-            return true;
+    std::optional<patients::PendingRoomTransfer> transfer;
+    if (!::ui::guarded([&] { transfer = patients::pendingRoomTransfer(shell::connection(), admissionId); }) || !transfer)
+        return false;
+    // The answer is recorded under the user who signed in for it; a failed
+    // save is shown and leaves the list to be searched again.
+    auto settle = [&](patients::RoomTransferAnswer answer) {
+        return ::ui::guarded([&] {
+            patients::settleRoomTransfer(shell::connection(), hospitalNumber, admissionId, gValidatedUserId, *transfer,
+                                         answer);
+        });
+    };
+    const QString lf = QStringLiteral("\n\r");
+    const ::ui::Answer confirm = ::ui::msgBox(
+        QStringLiteral("Record(s) indicate that this Patient was transfered from Room:") + transfer->oldRoom
+            + QStringLiteral(" To:") + transfer->newRoom + lf
+            + QStringLiteral("Please confirm first the transfer before doing any transactions.") + lf
+            + QStringLiteral("Do you want to confirm the Room Transfer?"),
+        ::ui::Buttons::YesNo, ::ui::Icon::Critical, QStringLiteral("Confirmation"));
+    if (confirm == ::ui::Answer::Yes) {
         for (;;) {
             if (frmTransaction_UserValidation::ask(this)) {
-                settle(2);
-                ::ui::msgBox(QStringLiteral("Room Transfer successfully revoked."), ::ui::Buttons::Ok,
+                if (::ui::msgBox(QStringLiteral("Are you sure you want to Confirm this transfer?"),
+                                 ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
+                    != ::ui::Answer::Yes)
+                    return true;
+                if (!settle(patients::RoomTransferAnswer::Confirm))
+                    return true;
+                ::ui::msgBox(QStringLiteral("Room Transfer successfully confirmed."), ::ui::Buttons::Ok,
                              ::ui::Icon::Information, QStringLiteral("Notification"));
-                return true;
+                return false;
             }
-            if (::ui::msgBox(QStringLiteral("Transaction will not be save! ") + QStringLiteral("\r\n")
-                                 + QStringLiteral("Do you want to revoke the room transfer?"),
+            if (::ui::msgBox(QStringLiteral("Transaction will not be saved. ") + QStringLiteral("\r\n")
+                                 + QStringLiteral("Do you want to save and confirm the room transfer?"),
                              ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Confirmation"))
                 != ::ui::Answer::Yes)
                 return true;
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-        return false;
+    }
+    if (::ui::msgBox(QStringLiteral("Do you want to revoke/cancel the Room Transfer request?"), ::ui::Buttons::YesNo,
+                     ::ui::Icon::Critical, QStringLiteral("Confirmation"))
+        != ::ui::Answer::Yes)
+        return true;
+    for (;;) {
+        if (frmTransaction_UserValidation::ask(this)) {
+            if (settle(patients::RoomTransferAnswer::Revoke))
+                ::ui::msgBox(QStringLiteral("Room Transfer successfully revoked."), ::ui::Buttons::Ok,
+                             ::ui::Icon::Information, QStringLiteral("Notification"));
+            return true;
+        }
+        if (::ui::msgBox(QStringLiteral("Transaction will not be save! ") + QStringLiteral("\r\n")
+                             + QStringLiteral("Do you want to revoke the room transfer?"),
+                         ::ui::Buttons::YesNo, ::ui::Icon::Information, QStringLiteral("Confirmation"))
+            != ::ui::Answer::Yes)
+            return true;
     }
 }
 

@@ -69,18 +69,16 @@ void frmSearcher::RunSearch(const QString &text)
     ::ui::FlexGrid *g = ui->grdDispWindow;
     g->clearGrid();
     g->resetToOneEmptyRow();
-    try {
-        db::Params params;
-        const QString pattern = likePrefix(text);
-        for (int i = int(m_query.count(QLatin1Char('?'))); i > 0; --i)
-            params << pattern;
-        const db::Recordset rs = shell::connection().open(m_query, params);
-        g->bindRecordset(rs);
-        ui->cmdSelect->setEnabled(!rs.isEmpty());
-    } catch (const db::DbError &e) {
+    if (!::ui::guarded([&] {
+            db::Params params;
+            const QString pattern = likePrefix(text);
+            for (int i = int(m_query.count(QLatin1Char('?'))); i > 0; --i)
+                params << pattern;
+            const db::Recordset rs = shell::connection().open(m_query, params);
+            g->bindRecordset(rs);
+            ui->cmdSelect->setEnabled(!rs.isEmpty());
+        }))
         ui->cmdSelect->setEnabled(false);
-        ShowErrorMessage(e);
-    }
     for (int c = 1; c < g->cols(); ++c)
         g->setCellBold(0, c, true);
     g->setColWidthTwips(0, 200);

@@ -71,13 +71,9 @@ QString stamp(const QDateTime &dt)
 template <typename F>
 void reportErrors(F &&f)
 {
-    try {
+    ::ui::guarded([&] {
         f();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace
@@ -398,15 +394,10 @@ void frmRecievable::onEnter(int row, int col)
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const QString text = ui->txtEntry->text();
     EntryOutcome out;
-    try {
+    if (!::ui::guarded([&] {
         out = m_entry->columnStep(row, col, text);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return;
-    }
     if (out.boxText)
         ui->txtEntry->setText(*out.boxText);
     if (out.stopped) {

@@ -111,7 +111,7 @@ void frmSearchRecievable::ResetPatientList()
 void frmSearchRecievable::SearchPatients()
 {
     ui::FlexGrid *list = ui->MSHFlexList;
-    try {
+    ::ui::guarded([&] {
         list->setEnabled(true);
         list->clearGrid();
         list->resetToOneEmptyRow();
@@ -141,9 +141,7 @@ void frmSearchRecievable::SearchPatients()
             list->setFocus();
         }
         ColorPatientRows();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     list->setRedraw(true);
     ui->ProgressBar1->hide();
     ui->lblMessage->hide();

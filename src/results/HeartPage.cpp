@@ -53,7 +53,7 @@ void HeartPage::load()
                     {1000, 3000, 2000, 2000, 1000, 4000, 4000});
     for (int i = 6; i <= 11; ++i)
         label(i)->clear();
-    try {
+    ::ui::guarded([&] {
         db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_GetHrt"),
                                                              {m_chart.box(QStringLiteral("txtId"))});
         g.setEnabled(!rs.isEmpty());
@@ -63,9 +63,7 @@ void HeartPage::load()
                           QStringLiteral("RESULT DATE"), QStringLiteral("Form"), QStringLiteral("ATTN. DOCTOR"),
                           QStringLiteral("CARDIOLOGIST")});
         g.setRow(1);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void HeartPage::rowClicked()

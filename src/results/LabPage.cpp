@@ -190,15 +190,11 @@ void LabPage::tableClicked(int row)
                      QStringLiteral("Confirmation"))
         != ::ui::Answer::Yes)
         return;
-    try {
+    ::ui::guarded([&] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("LaboratoryResult_InTabularFormat_Graph.rpt")),
                           {m_chart.box(QStringLiteral("txtId")).trimmed(), t.textMatrix(row, t.cols() - 1).trimmed()});
         ShowCrystalReport(false, QString(), false, false);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace results

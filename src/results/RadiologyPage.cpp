@@ -170,14 +170,12 @@ void RadiologyPage::showChosen()
     valueBox(2)->setText(g.textMatrix(row, 4));
     valueBox(3)->setText(g.textMatrix(row, 2));
     valueBox(5)->setText(headerDoctor(g.textMatrix(row, 5), g.textMatrix(row, 6), g.textMatrix(row, 7)));
-    try {
+    if (!::ui::guarded([&] {
         const db::Recordset rs = shell::connection().open(QLatin1String(n.query), {g.textMatrix(row, 1).trimmed()});
         if (!rs.eof())
             ui->txtInterp->setHtml(text::rtfToHtml(rs.text(QStringLiteral("Interpretation"))));
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     ui->cmdButton_2->setEnabled(true);
 }
 

@@ -247,7 +247,7 @@ void NeuroPage::print()
     const ::ui::FlexGrid &g = *ui->mshflexNeuro;
     const int row = g.row();
     const QString file = g.textMatrix(row, 7).trimmed();
-    try {
+    ::ui::guarded([&] {
         if (g.textMatrix(row, 6).trimmed() == QLatin1String("A")) {
             OpenCrystalReport(reportTemplatePath(QStringLiteral("EEGReport.Rpt")), {file});
         } else {
@@ -257,11 +257,7 @@ void NeuroPage::print()
             OpenCrystalSubreport(QStringLiteral("EMGDataReport"), {file, hospitalNumber});
         }
         ShowCrystalReport(false, QStringLiteral("Neurology Results Viewing"), false, false);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace results

@@ -60,15 +60,11 @@ void frmLabResultViewer::print()
 {
     if (!gCanPrintReport)
         return;
-    try {
+    ::ui::guarded([&] {
         m_viewer.openReport();
         if (ShowCrystalReport(false, windowTitle(), true, false))
             m_printed = true;
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 } // namespace results

@@ -2,6 +2,7 @@
 
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/CellTable.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -147,20 +148,29 @@ bool IsInternationalPatient(const QString &admissionId)
     });
 }
 
+bool rules::isHmoPatient(db::Connection &conn, const QString &admissionId)
+{
+    const db::Recordset rs =
+        conn.callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {admissionId.trimmed()});
+    return !rs.eof() && rs.text(QStringLiteral("Class")) == QLatin1String("P");
+}
+
 bool IsHmoPatient(const QString &admissionId)
 {
-    return reportingErrors([&] {
-        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"),
-                                                                   {admissionId.trimmed()});
-        return !rs.eof() && rs.text(QStringLiteral("Class")) == QLatin1String("P");
-    });
+    return reportingErrors([&] { return rules::isHmoPatient(shell::connection(), admissionId); });
+}
+
+bool HasICDepartmentLine(const ui::CellTable &rows)
+{
+    for (int row = 1; row < rows.rows(); ++row) {
+        if (rows.cell(row, 1).trimmed() == QLatin1String("IC"))
+            return true;
+    }
+    return false;
 }
 
 bool HasICDepartmentLine(const ui::FlexGrid &grid)
 {
-    for (int row = 1; row < grid.rows(); ++row) {
-        if (grid.textMatrix(row, 1).trimmed() == QLatin1String("IC"))
-            return true;
-    }
-    return false;
+    // Read only: the grid's cells are never written through this view.
+    return HasICDepartmentLine(ui::GridCells(const_cast<ui::FlexGrid &>(grid)));
 }

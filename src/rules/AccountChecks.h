@@ -2,7 +2,11 @@
 
 #include <QString>
 
+namespace db {
+class Connection;
+}
 namespace ui {
+class CellTable;
 class FlexGrid;
 }
 
@@ -16,6 +20,10 @@ namespace rules {
 // An admission number whose last character (after trimming) is an upper-case
 // "B" is an emergency-room or out-patient stay.
 bool isOutPatientNumber(const QString &admissionId);
+
+// Whether the patient is an HMO member (class exactly "P"), on the
+// connection given; errors reach the caller.
+bool isHmoPatient(db::Connection &conn, const QString &admissionId);
 
 } // namespace rules
 
@@ -58,9 +66,12 @@ bool IsPnfItem(const QString &itemCode);
 // Whether the patient is international (exactly "Y").
 bool IsInternationalPatient(const QString &admissionId);
 
-// Whether the patient is an HMO member (class exactly "P").
+// Whether the patient is an HMO member (class exactly "P"), on the shared
+// connection.
 bool IsHmoPatient(const QString &admissionId);
 
 // Whether an entry grid holds a line of department "IC" (column 1, trimmed,
 // upper case exactly).
 bool HasICDepartmentLine(const ui::FlexGrid &grid);
+// The same on plain rows.
+bool HasICDepartmentLine(const ui::CellTable &rows);

@@ -1,6 +1,7 @@
 #include "rules/LabRules.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/CellTable.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "rules/Mailboxes.h"
@@ -23,9 +24,9 @@ constexpr int kChartCodeColumn = 2;
 constexpr int kListLine = 10;
 constexpr int kListIndex = 11;
 
-QString cell(const ui::FlexGrid &grid, int row, int col)
+QString cell(const ui::CellTable &rows, int row, int col)
 {
-    return grid.textMatrix(row, col).trimmed();
+    return rows.cell(row, col).trimmed();
 }
 
 } // namespace
@@ -103,67 +104,70 @@ void SetLabExamPriorityOptions(const QString &examCode, QAbstractButton &routine
         routine.setChecked(true);
 }
 
-bool LoadProfileExams(const QString &examCode, ui::FlexGrid &profileGrid)
+namespace rules {
+
+QList<ProfileExam> profileExams(db::Connection &conn, const QString &examCode)
 {
-    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_ProfileList"),
-                                                               {examCode.trimmed()});
-    if (rs.isEmpty())
-        return false;
-    if (profileGrid.cols() <= kProfileName)
-        profileGrid.setCols(kProfileName + 1);
-    db::Recordset rows = rs;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+    db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_ProfileList"), {examCode.trimmed()});
+    QList<ProfileExam> out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         // Null reads as empty text.
-        profileGrid.appendLine({rows.text(QStringLiteral("ExamID")), rows.text(QStringLiteral("ExamName")),
-                                rows.text(QStringLiteral("ProfileID")), rows.text(QStringLiteral("ProfileName"))});
+        out.append({rs.text(QStringLiteral("ExamID")), rs.text(QStringLiteral("ExamName")),
+                    rs.text(QStringLiteral("ProfileID")), rs.text(QStringLiteral("ProfileName"))});
     }
-    return true;
+    return out;
 }
 
-bool IsOrderInProfile(const ui::FlexGrid &profileGrid, const ui::FlexGrid &orderGrid, int codeColumn)
+} // namespace rules
+
+namespace {
+
+// A grid's cells, read only.
+ui::GridCells cellsOf(const ui::FlexGrid &grid)
 {
-    for (int o = 1; o < orderGrid.rows(); ++o) {
-        const QString code = cell(orderGrid, o, codeColumn);
-        // A blank line is no exam.
-        if (code.isEmpty())
-            continue;
-        for (int p = 1; p < profileGrid.rows(); ++p) {
-            if (code != cell(profileGrid, p, kExamId))
-                continue;
-            ui::msgBox(QStringLiteral("The Exam ") + cell(profileGrid, p, kExamName) +
-                           QStringLiteral(" in the ORDER LIST is included in this Profile(") +
-                           cell(profileGrid, p, kProfileName) + QLatin1Char(')'),
-                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
-            return true;
-        }
-    }
-    return false;
+    return ui::GridCells(const_cast<ui::FlexGrid &>(grid));
 }
 
-void RemoveProfileExamsFromOrders(const ui::FlexGrid &profileGrid, ui::FlexGrid &orderGrid, int codeColumn,
-                                  const ReturnToCatalogue &returnToCatalogue)
+bool isEmptyRows(const ui::CellTable &t)
 {
-    if (orderGrid.isEmptyGrid())
+    return t.rows() < 2 || t.cell(1, 1).isEmpty();
+}
+
+// Plain rows keep one data row, as a grid keeps one line.
+void removeLineOf(ui::CellTable &t, int row)
+{
+    if (t.rows() > 2) {
+        t.removeRow(row);
         return;
+    }
+    for (int c = 1; c < t.cols(); ++c)
+        t.setCell(row, c, QString());
+}
+
+using RemoveLine = std::function<void(int row)>;
+
+void removeProfileExams(const ui::CellTable &profile, const ui::CellTable &orders, int codeColumn,
+                        const ReturnToCatalogue &returnToCatalogue, const RemoveLine &removeLine)
+{
     bool removed = true;
     while (removed) {
         removed = false;
-        for (int o = 1; o < orderGrid.rows() && !removed; ++o) {
-            const QString code = cell(orderGrid, o, codeColumn);
+        for (int o = 1; o < orders.rows() && !removed; ++o) {
+            const QString code = cell(orders, o, codeColumn);
             if (code.isEmpty())
                 continue;
-            for (int p = 1; p < profileGrid.rows(); ++p) {
-                if (code != cell(profileGrid, p, kExamId))
+            for (int p = 1; p < profile.rows(); ++p) {
+                if (code != cell(profile, p, kExamId))
                     continue;
                 if (codeColumn == kChartCodeColumn && returnToCatalogue) {
                     bool isIndex = false;
-                    const int listIndex = cell(orderGrid, o, kListIndex).toInt(&isIndex);
+                    const int listIndex = cell(orders, o, kListIndex).toInt(&isIndex);
                     if (isIndex)
-                        returnToCatalogue(listIndex, orderGrid.textMatrix(o, kListLine));
+                        returnToCatalogue(listIndex, orders.cell(o, kListLine));
                 }
                 // The only line is blanked rather than removed: the grid
                 // keeps one data row.
-                orderGrid.removeLine(o);
+                removeLine(o);
                 removed = true;
                 break;
             }
@@ -171,6 +175,99 @@ void RemoveProfileExamsFromOrders(const ui::FlexGrid &profileGrid, ui::FlexGrid 
     }
 }
 
+void removeProfile(const QString &profileCode, const ui::CellTable &profile, const RemoveLine &removeLine)
+{
+    const QString code = profileCode.trimmed();
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        for (int p = 1; p < profile.rows(); ++p) {
+            if (cell(profile, p, kExamId).isEmpty() && cell(profile, p, kProfileId).isEmpty())
+                continue;
+            if (cell(profile, p, kProfileId) == code) {
+                removeLine(p);
+                removed = true;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool LoadProfileExams(const QString &examCode, ui::FlexGrid &profileGrid)
+{
+    const QList<rules::ProfileExam> exams = rules::profileExams(shell::connection(), examCode);
+    if (exams.isEmpty())
+        return false;
+    if (profileGrid.cols() <= kProfileName)
+        profileGrid.setCols(kProfileName + 1);
+    for (const rules::ProfileExam &e : exams)
+        profileGrid.appendLine({e.examId, e.examName, e.profileId, e.profileName});
+    return true;
+}
+
+bool LoadProfileExams(const QString &examCode, ui::CellTable &profileRows)
+{
+    const QList<rules::ProfileExam> exams = rules::profileExams(shell::connection(), examCode);
+    for (const rules::ProfileExam &e : exams) {
+        int row = 1;
+        if (!isEmptyRows(profileRows)) {
+            profileRows.appendRow();
+            row = profileRows.lastRow();
+        } else if (profileRows.rows() < 2) {
+            profileRows.appendRow();
+        }
+        profileRows.setCell(row, kExamId, e.examId);
+        profileRows.setCell(row, kExamName, e.examName);
+        profileRows.setCell(row, kProfileId, e.profileId);
+        profileRows.setCell(row, kProfileName, e.profileName);
+    }
+    return !exams.isEmpty();
+}
+
+bool IsOrderInProfile(const ui::CellTable &profileRows, const ui::CellTable &orderRows, int codeColumn)
+{
+    for (int o = 1; o < orderRows.rows(); ++o) {
+        const QString code = cell(orderRows, o, codeColumn);
+        // A blank line is no exam.
+        if (code.isEmpty())
+            continue;
+        for (int p = 1; p < profileRows.rows(); ++p) {
+            if (code != cell(profileRows, p, kExamId))
+                continue;
+            ui::msgBox(QStringLiteral("The Exam ") + cell(profileRows, p, kExamName) +
+                           QStringLiteral(" in the ORDER LIST is included in this Profile(") +
+                           cell(profileRows, p, kProfileName) + QLatin1Char(')'),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsOrderInProfile(const ui::FlexGrid &profileGrid, const ui::FlexGrid &orderGrid, int codeColumn)
+{
+    return IsOrderInProfile(cellsOf(profileGrid), cellsOf(orderGrid), codeColumn);
+}
+
+void RemoveProfileExamsFromOrders(const ui::FlexGrid &profileGrid, ui::FlexGrid &orderGrid, int codeColumn,
+                                  const ReturnToCatalogue &returnToCatalogue)
+{
+    if (orderGrid.isEmptyGrid())
+        return;
+    removeProfileExams(cellsOf(profileGrid), ui::GridCells(orderGrid), codeColumn, returnToCatalogue,
+                       [&](int row) { orderGrid.removeLine(row); });
+}
+
+void RemoveProfileExamsFromOrders(const ui::CellTable &profileRows, ui::CellTable &orderRows, int codeColumn,
+                                  const ReturnToCatalogue &returnToCatalogue)
+{
+    if (isEmptyRows(orderRows))
+        return;
+    removeProfileExams(profileRows, orderRows, codeColumn, returnToCatalogue,
+                       [&](int row) { removeLineOf(orderRows, row); });
+}
 void ReturnLineToList(QListWidget &list, int listIndex, const QString &lineText)
 {
     // The index was taken when the line was ticked; lines handed back since
@@ -192,14 +289,14 @@ void ReturnLineToList(QListWidget &list, int listIndex, const QString &lineText)
     item->setCheckState(Qt::Unchecked);
 }
 
-bool IsExamInChosenProfile(const QString &examCode, const ui::FlexGrid &profileGrid)
+bool IsExamInChosenProfile(const QString &examCode, const ui::CellTable &profileRows)
 {
-    for (int p = 1; p < profileGrid.rows(); ++p) {
-        const QString examId = cell(profileGrid, p, kExamId);
+    for (int p = 1; p < profileRows.rows(); ++p) {
+        const QString examId = cell(profileRows, p, kExamId);
         if (examId.isEmpty() || examCode != examId)
             continue;
-        ui::msgBox(QStringLiteral("This Exam ") + cell(profileGrid, p, kExamName) +
-                       QStringLiteral(" is included in this Profile(") + cell(profileGrid, p, kProfileName) +
+        ui::msgBox(QStringLiteral("This Exam ") + cell(profileRows, p, kExamName) +
+                       QStringLiteral(" is included in this Profile(") + cell(profileRows, p, kProfileName) +
                        QLatin1Char(')'),
                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
         return true;
@@ -207,22 +304,21 @@ bool IsExamInChosenProfile(const QString &examCode, const ui::FlexGrid &profileG
     return false;
 }
 
+bool IsExamInChosenProfile(const QString &examCode, const ui::FlexGrid &profileGrid)
+{
+    return IsExamInChosenProfile(examCode, cellsOf(profileGrid));
+}
+
 void RemoveProfileRows(const QString &profileCode, ui::FlexGrid &profileGrid)
 {
     if (profileGrid.isEmptyGrid())
         return;
-    const QString code = profileCode.trimmed();
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        for (int p = 1; p < profileGrid.rows(); ++p) {
-            if (cell(profileGrid, p, kExamId).isEmpty() && cell(profileGrid, p, kProfileId).isEmpty())
-                continue;
-            if (cell(profileGrid, p, kProfileId) == code) {
-                profileGrid.removeLine(p);
-                removed = true;
-                break;
-            }
-        }
-    }
+    removeProfile(profileCode, ui::GridCells(profileGrid), [&](int row) { profileGrid.removeLine(row); });
+}
+
+void RemoveProfileRows(const QString &profileCode, ui::CellTable &profileRows)
+{
+    if (isEmptyRows(profileRows))
+        return;
+    removeProfile(profileCode, profileRows, [&](int row) { removeLineOf(profileRows, row); });
 }

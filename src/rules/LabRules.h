@@ -5,10 +5,16 @@
 #include <functional>
 #include <optional>
 
+#include <QList>
+
 class QAbstractButton;
 class QListWidget;
 
+namespace db {
+class Connection;
+}
 namespace ui {
+class CellTable;
 class FlexGrid;
 }
 
@@ -53,13 +59,35 @@ void SetLabExamPriorityOptions(const QString &examCode, QAbstractButton &routine
 // 4 ProfileName. The order grids hold the exam code in the given column (2
 // on the chart's order grid, 1 on the request entry grid).
 
+// Each rule comes twice: on a window's grid, and on plain rows (a
+// ui::CellTable with the same columns), so that an entry grid's rules run
+// without widgets. On plain rows the only data row is blanked where a grid
+// blanks its only line.
+
+namespace rules {
+
+// One member exam of a profile, as a ProfileRow holds it.
+struct ProfileExam {
+    QString examId;
+    QString examName;
+    QString profileId;
+    QString profileName;
+};
+
+// The member exams of a profile; none when the exam is not a profile.
+QList<ProfileExam> profileExams(db::Connection &conn, const QString &examCode);
+
+} // namespace rules
+
 // Appends the member exams of a profile to the profile grid; False (grid
 // unchanged) when the exam is not a profile.
 bool LoadProfileExams(const QString &examCode, ui::FlexGrid &profileGrid);
+bool LoadProfileExams(const QString &examCode, ui::CellTable &profileRows);
 
 // True, after a "Notification" box naming it, when an order line's exam is a
 // member held in the profile grid.
 bool IsOrderInProfile(const ui::FlexGrid &profileGrid, const ui::FlexGrid &orderGrid, int codeColumn);
+bool IsOrderInProfile(const ui::CellTable &profileRows, const ui::CellTable &orderRows, int codeColumn);
 
 // Hands a chart order line's exam back to the laboratory catalogue list: the
 // list index (column 11) and the catalogue line's text (column 10).
@@ -71,6 +99,8 @@ using ReturnToCatalogue = std::function<void(int listIndex, const QString &lineT
 // through returnToCatalogue.
 void RemoveProfileExamsFromOrders(const ui::FlexGrid &profileGrid, ui::FlexGrid &orderGrid, int codeColumn,
                                   const ReturnToCatalogue &returnToCatalogue = {});
+void RemoveProfileExamsFromOrders(const ui::CellTable &profileRows, ui::CellTable &orderRows, int codeColumn,
+                                  const ReturnToCatalogue &returnToCatalogue = {});
 
 // What the chart's laboratory list does with a line handed back: the line
 // leaves (the one at the index, or, when lines have moved since, the one with
@@ -80,6 +110,8 @@ void ReturnLineToList(QListWidget &list, int listIndex, const QString &lineText)
 // True, after a "Notification" box, when the exam is a member of a profile
 // already chosen.
 bool IsExamInChosenProfile(const QString &examCode, const ui::FlexGrid &profileGrid);
+bool IsExamInChosenProfile(const QString &examCode, const ui::CellTable &profileRows);
 
 // Takes the rows of one profile out of the profile grid.
 void RemoveProfileRows(const QString &profileCode, ui::FlexGrid &profileGrid);
+void RemoveProfileRows(const QString &profileCode, ui::CellTable &profileRows);

@@ -45,3 +45,30 @@ inline QString gAttendingDoctorCode;
 // The stock location of the revenue code last looked up by
 // LoadRevenueLocation; the entry grids read it after a True answer.
 inline QString gRevenueLocationId;
+
+namespace rules {
+
+// Puts every mailbox of this header back as the program starts.
+inline void resetMailboxes()
+{
+    gMsgSameExamRequested.clear();
+    gMsgExamPending.clear();
+    gSpecimenCode = QStringLiteral("0");
+    gHasSeveralSpecimens = false;
+    gTransplantId = QStringLiteral("0");
+    gDialysisId = QStringLiteral("0");
+    gTransplantText.clear();
+    gDialysisText.clear();
+    gRequestStatFlag = QStringLiteral("N");
+    gRequestRemarks.clear();
+    gRequestReason.clear();
+    gIsAmPickUp = false;
+    gUsePortableMachine = false;
+    gIsRemarksCancelled = false;
+    gRequestingDoctorCode.clear();
+    gRequestingDoctorName.clear();
+    gAttendingDoctorCode.clear();
+    gRevenueLocationId.clear();
+}
+
+} // namespace rules

@@ -2,10 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
+#include "shell/ChargeSlipLabel.h"
 #include "shell/Session.h"
 #include "shell/clsParameters.h"
 
-#include <QApplication>
 #include <QLabel>
 
 bool IsReferenceNumberUsed(db::Connection &conn, const QString &referenceNumber)
@@ -58,12 +58,8 @@ void ShowChargeSlipNumber(QLabel &label)
 
 void ShowChargeSlipNumber()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *label = window->findChild<QLabel *>(QStringLiteral("lblChageSLip_1"))) {
-            ShowChargeSlipNumber(*label);
-            return;
-        }
-    }
+    if (QLabel *label = shell::chargeSlipLabel())
+        ShowChargeSlipNumber(*label);
 }
 
 bool IsAllDigits(const QString &text)

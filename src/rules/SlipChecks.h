@@ -38,8 +38,8 @@ QString DrawUnusedNumber(db::Connection &conn, const QString &table, const QStri
 } // namespace rules
 
 // Shows the counter row's current charge-slip number in the main window's
-// (hidden) label lblChageSLip(1); with no row the label keeps its text.
-// Errors reach the caller.
+// (hidden) label lblChageSLip(1), or nowhere while no main window is open;
+// with no row the label keeps its text. Errors reach the caller.
 void ShowChargeSlipNumber();
 void ShowChargeSlipNumber(QLabel &label);
 

@@ -106,11 +106,9 @@ void frmRemarks::load()
     // afresh, never what an earlier patient left in the globals.
     rules::PatientTagCodes codes{gTransplantId, gDialysisId};
     if (!AdmissionID.trimmed().isEmpty()) {
-        try {
+        ::ui::guarded([&] {
             codes = rules::ReadPatientTagCodes(AdmissionID);
-        } catch (const db::DbError &e) {
-            ShowErrorMessage(e);
-        }
+        });
     }
     m_transplantId = codes.transplantId;
     m_dialysisId = codes.dialysisId;
@@ -216,11 +214,9 @@ void frmRemarks::chkAMPickUp_Click(bool ticked)
     } else {
         ui->txtRemarks->clear();
         ui->Option1_1->setEnabled(true);
-        try {
+        ::ui::guarded([&] {
             applyLabPriority(ui->lblLBExamID->text().trimmed());
-        } catch (const db::DbError &e) {
-            ShowErrorMessage(e);
-        }
+        });
         gIsAmPickUp = false;
     }
 }
@@ -240,11 +236,9 @@ void frmRemarks::Command1_Click()
     if (DeptID == QLatin1String("LB") && (gSpecimenCode.isEmpty() || ui->lblSpecimen_1->text().isEmpty())) {
         ::ui::msgBox(QStringLiteral("Please select specimen."), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
                      QStringLiteral("Notification"));
-        try {
+        ::ui::guarded([&] {
             cmdSpecimen_Click();
-        } catch (const db::DbError &e) {
-            ShowErrorMessage(e);
-        }
+        });
         return;
     }
 
@@ -264,17 +258,15 @@ void frmRemarks::Command1_Click()
 
     // The codes go back to the admission the exam is for; a failure keeps
     // the dialog open, so that no exam is added with tags it did not keep.
-    try {
+    if (!::ui::guarded([&] {
         if (!AdmissionID.trimmed().isEmpty()) {
             rules::SavePatientTagCodes(AdmissionID, codes);
         } else {
             gTransplantId = codes.transplantId;
             gDialysisId = codes.dialysisId;
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
 
     gRequestStatFlag = ui->Option1_1->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     gRequestRemarks = ui->txtRemarks->toPlainText();

@@ -297,7 +297,7 @@ void AlertPolls::runPoll(PollKind kind)
     if (running)
         return;
     running = true;
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rows = shell::openPoll(shell::connection(), kind, gStationCode);
         setShown(kind, !rows.isEmpty());
         if (kind == PollKind::Discharge) {
@@ -306,11 +306,7 @@ void AlertPolls::runPoll(PollKind kind)
             else
                 announceOverdueDischarge(rows);
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
     running = false;
 }
 

@@ -15,6 +15,13 @@ QString reportTemplatePath(const QString &fileName)
     return app::reportsFolder() + QLatin1Char('/') + fileName;
 }
 
+void shell::resetReports()
+{
+    gReport = OpenReport();
+    gReportDateFrom.clear();
+    gReportDateTo.clear();
+}
+
 void ReleaseReport()
 {
     gReport = OpenReport();

@@ -38,6 +38,13 @@ inline OpenReport gReport;
 inline QString gReportDateFrom;
 inline QString gReportDateTo;
 
+namespace shell {
+
+// No report open and no dates picked, as the program starts.
+void resetReports();
+
+} // namespace shell
+
 // The full path of a template of the application folder's reports/.
 QString reportTemplatePath(const QString &fileName);
 

@@ -47,3 +47,14 @@ inline QString &gPatientType = gSelectedPatient.patientType;
 // The description of the station of the loaded stay's room ("ER/OP
 // Department" for a visit), written by the windows that load a patient.
 inline QString gPatientStationName;
+
+namespace shell {
+
+// Nobody chosen, as the program starts.
+inline void resetSelectedPatient()
+{
+    gSelectedPatient = SelectedPatient();
+    gPatientStationName.clear();
+}
+
+} // namespace shell

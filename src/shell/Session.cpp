@@ -17,4 +17,27 @@ QString employeeCode()
     return gSession ? gSession->EmployeeCode() : QString();
 }
 
+void clearSignInMailboxes()
+{
+    gValidatedUserId.clear();
+    gValidatedUserName.clear();
+    gValidationRemarks.clear();
+    gSupervisorId.clear();
+}
+
+void resetSession()
+{
+    gSession.reset();
+    gStationCode.clear();
+    gStationName.clear();
+    gCanPrintReport = true;
+    gIsSessionStarted = false;
+    gIsAssistantLoaded = false;
+    gServerNow = QDateTime();
+    gIsMessageConfirmed = false;
+    clearSignInMailboxes();
+    gPickedEmployeeCode.clear();
+    gPickedEmployeeName.clear();
+}
+
 } // namespace shell

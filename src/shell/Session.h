@@ -46,4 +46,12 @@ db::Connection &connection();
 // The signed-in employee's code (empty before sign-in).
 QString employeeCode();
 
+// Puts every value of this header back as the program starts: nobody signed
+// in (the session and its connection are released), no station, every
+// sign-in mailbox empty, printing allowed.
+void resetSession();
+// Empties the mailboxes of the transaction and supervisor sign-ins only, as
+// when another user signs in.
+void clearSignInMailboxes();
+
 } // namespace shell

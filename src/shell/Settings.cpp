@@ -76,13 +76,13 @@ public:
             return;
         target = qint16(whole);
     }
-    void real(const char *column, double &target) const
+    void decimal(const char *column, db::Decimal &target) const
     {
         const int c = m_rs.columnIndex(QLatin1String(column));
         if (isNull(m_rs, c))
             return;
         if (const auto n = toNumber(m_rs.value(c)))
-            target = n->toDouble();
+            target = *n;
     }
     void dateTime(const char *column, QDateTime &target) const
     {
@@ -154,7 +154,7 @@ void WardSettings::readFrom(db::Connection &conn)
         r.flag("IsAllowByPassClinicalDepartmentCashBasis", isAllowByPassClinicalDepartmentCashBasis);
         r.int16("PSIOxygenComputationType", psiOxygenComputationType);
         r.flag("isStat", isStat);
-        r.real("CashStatRate", cashStatRate);
+        r.decimal("CashStatRate", cashStatRate);
         r.flag("AllowZeroOnHand", allowZeroOnHand);
         r.flag("isListCost", isListCost);
         r.flag("MultipleDxNurseCaseRate", multipleDxNurseCaseRate);
@@ -214,4 +214,10 @@ bool LoadSettings(bool quiet)
             ShowErrorMessage(e);
         return false;
     }
+}
+
+void shell::resetSettings()
+{
+    gSettings = WardSettings();
+    gParameters = clsParameters();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Decimal.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -40,7 +42,7 @@ struct WardSettings {
     bool isAllowByPassClinicalDepartmentCashBasis = false;
     qint16 psiOxygenComputationType = 0;
     bool isStat = false;
-    double cashStatRate = 0;                           // percent
+    db::Decimal cashStatRate;                          // percent; it prices money
     bool allowZeroOnHand = false;                      // True switches the stock check ON
     bool isListCost = false;
     bool multipleDxNurseCaseRate = false;
@@ -113,7 +115,7 @@ inline bool &gIsAllowEntryOfReasonForCancellation = gSettings.isAllowEntryOfReas
 inline bool &gIsAllowByPassClinicalDepartmentCashBasis = gSettings.isAllowByPassClinicalDepartmentCashBasis;
 inline qint16 &gPSIOxygenComputationType = gSettings.psiOxygenComputationType;
 inline bool &gIsStat = gSettings.isStat;
-inline double &gCashStatRate = gSettings.cashStatRate;
+inline db::Decimal &gCashStatRate = gSettings.cashStatRate;
 inline bool &gAllowZeroOnHand = gSettings.allowZeroOnHand;
 inline bool &gIsListCost = gSettings.isListCost;
 inline bool &gMultipleDxNurseCaseRate = gSettings.multipleDxNurseCaseRate;
@@ -153,3 +155,11 @@ bool LoadSettings(bool quiet = false);
 
 // The same on a given connection, without any box: throws db::DbError.
 void LoadSettingsFrom(db::Connection &conn);
+
+namespace shell {
+
+// Puts the settings and the setup switches back as the program starts,
+// before any load: every flag off, every text empty.
+void resetSettings();
+
+} // namespace shell

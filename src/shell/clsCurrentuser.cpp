@@ -174,7 +174,7 @@ void clsCF4::ShowEntry(QWidget *parent)
     text->setObjectName(QStringLiteral("txtRequirements"));
     text->setReadOnly(true);
     QStringList lines;
-    try {
+    if (!::ui::guarded([&] {
         if (connection) {
             db::Recordset rs = connection->open(
                 QStringLiteral("SELECT Requirement, ISNULL(IsComplete, 0) AS IsComplete FROM MEDICARE..tbCF4Requirements "
@@ -184,10 +184,8 @@ void clsCF4::ShowEntry(QWidget *parent)
                 lines << (rs.boolean(QStringLiteral("IsComplete")) ? QStringLiteral("[done]    ") : QStringLiteral("[missing] "))
                              + rs.text(QStringLiteral("Requirement"));
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     text->setPlainText(lines.isEmpty() ? QStringLiteral("No claim-form requirements are recorded for this admission.")
                                        : lines.join(QLatin1Char('\n')));
     layout->addWidget(text);

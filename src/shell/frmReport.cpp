@@ -3,6 +3,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/TitleWidth.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
@@ -48,8 +49,13 @@ frmReport::~frmReport() = default;
 bool frmReport::askDates(const QString &caption, QWidget *parent)
 {
     frmReport prompt(parent);
-    if (!caption.isEmpty())
+    if (!caption.isEmpty()) {
         prompt.setWindowTitle(caption);
+        // The caption is shown whole: the prompt widens for a long one.
+        const QPoint centre = prompt.geometry().center();
+        ui::fitWidthToTitle(prompt);
+        prompt.move(centre - prompt.rect().center());
+    }
     ui::execModal(prompt);
     return !gReportDateFrom.isEmpty() || !gReportDateTo.isEmpty();
 }

@@ -11,6 +11,8 @@
 #include "ui_frmSupervisorAccessCode.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -115,4 +117,11 @@ void frmSupervisorAccessCode::reject()
     gSupervisorId.clear();
     gValidationRemarks.clear();
     QDialog::reject();
+}
+
+void frmSupervisorAccessCode::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false);
 }

@@ -13,6 +13,8 @@
 
 #include <QKeyEvent>
 #include <QStyle>
+#include <QPainter>
+#include <qdrawutil.h>
 
 namespace shell {
 
@@ -170,4 +172,11 @@ void frmTransaction_UserValidation::searchRemarks()
         ui->txtRemarks->setPlainText(updated);
         ui->txtRemarks->moveCursor(QTextCursor::End);
     }
+}
+
+void frmTransaction_UserValidation::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false);
 }

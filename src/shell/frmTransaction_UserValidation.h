@@ -48,6 +48,9 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The dialog has no title bar: a raised panel edge shows where it ends
+    // over the window below.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     std::unique_ptr<Ui::frmTransaction_UserValidation> ui;

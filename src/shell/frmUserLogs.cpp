@@ -192,13 +192,11 @@ void frmUserLogs::viewByUser()
 
 void frmUserLogs::searchEmployee()
 {
-    try {
+    if (!::ui::guarded([&] {
         frmUser picker(this);
         ::ui::execModal(picker);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     // Closing the picker without a choice leaves both empty, and so the
     // user name: "View" then asks for an employee.
     ui->txtEmployee->setText(gPickedEmployeeName);
@@ -207,11 +205,9 @@ void frmUserLogs::searchEmployee()
 
 void frmUserLogs::printReport(const QString &letter, QDate startDate, QDate endDate, const QString &employeeCode)
 {
-    try {
+    ::ui::guarded([&] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("NurseLogs.RPT")),
                           reportParameters(letter, startDate, endDate, employeeCode));
         ShowCrystalReport(false, QStringLiteral("Nurse Log"), false, false);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/Assistant.h"
+#include "shell/ChargeSlipLabel.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Components.h"
 #include "shell/Polls.h"
@@ -170,6 +171,18 @@ const ReportItem *reportItem(const QString &item)
 void mdiOrMenu::setInstanceLockName(const QString &name)
 {
     instanceLockName = name;
+}
+
+namespace {
+
+// The open main window's label; cleared when the label goes with its window.
+QPointer<QLabel> s_chargeSlipLabel;
+
+} // namespace
+
+QLabel *shell::chargeSlipLabel()
+{
+    return s_chargeSlipLabel;
 }
 
 mdiOrMenu::mdiOrMenu(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(this))
@@ -335,6 +348,7 @@ void mdiOrMenu::buildMenus()
     m_lblChargeSlip->setObjectName(QStringLiteral("lblChageSLip_1"));
     m_lblChargeSlip->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 15.75pt;"));
     m_lblChargeSlip->hide();
+    s_chargeSlipLabel = m_lblChargeSlip;
 }
 
 void mdiOrMenu::buildStatusBar()
@@ -572,7 +586,7 @@ bool mdiOrMenu::startUp()
     if (!background.isNull())
         m_mdi->setBackground(background);
 
-    try {
+    if (!::ui::guarded([&] {
         // 8-9. Server time and settings. A failed settings load stops the
         // program rather than running with every protective switch off.
         db::Connection &conn = gSession->sqlConnection();
@@ -589,10 +603,8 @@ bool mdiOrMenu::startUp()
 
         // 11. Every command waits up to two minutes.
         conn.setCommandTimeout(120);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return false;
-    }
 
     // 12. Menus by site and switches.
     if (gClientName == QLatin1String("HIPTO"))
@@ -606,6 +618,8 @@ bool mdiOrMenu::startUp()
         gStationCode = QStringLiteral("QOVA");
     }
     setWindowTitle(titleFor(gClientName) + shell::programVersion());
+    // The boxes without a title of their own carry the program's title.
+    ui::setApplicationTitle(titleFor(gClientName).trimmed());
 
     // 14. Components 2 to 10.
     gOrderDrugList = shell::CreateComObject(QLatin1String(gIsByGeneric ? shell::progid::ListGeneric : shell::progid::ListDrugs));
@@ -713,13 +727,11 @@ void mdiOrMenu::onActivate()
 {
     if (!gIsSessionStarted || !gSession)
         return;
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs = gSession->sqlConnection().open(QStringLiteral("Select * from STATION..tbNWXChargeSlip"));
         if (!rs.eof())
             m_lblChargeSlip->setText(rs.text(QStringLiteral("Chargeslip")).trimmed());
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void mdiOrMenu::onDisplayChanged()

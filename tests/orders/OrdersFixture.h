@@ -38,9 +38,8 @@ protected:
         // The ward's templates of the source tree; nothing printed.
         app::setApplicationFolder(QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
         report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
-        orders::gLabStatRequestKey.clear();
-        orders::gLabRequestReferenceNo.clear();
-        gReport = OpenReport();
+        orders::resetSaveMailboxes();
+        orders::resetExamAmount();
     }
     void TearDown() override
     {
@@ -55,7 +54,7 @@ protected:
         PatientsTest::TearDown();
         orders::gSectionWindows = orders::SectionWindowHooks();
         components::ActivityRequest::resetKinds();
-        gReport = OpenReport();
+        shell::resetReports();
     }
 
 public:

@@ -41,18 +41,16 @@ protected:
         auto ps = std::make_unique<patients::clsPatientSearch>();
         ps->InitConnection(gSession->sqlConnection());
         gPatientSearch = std::move(ps);
-        gSelectedPatient = SelectedPatient();
-        gChartPatient = ChartPatientContext();
-        patients::gChartPages = patients::ChartPageHooks();
-        gIsStatCashBypass = false;
-        gCanPrintReport = true;
+        patients::resetPatientContext();
+        patients::resetChartHooks();
+        rules::resetMailboxes();
     }
     void TearDown() override
     {
         closeWindows();
         for (const QString &name : m_openers)
             patients::setChartOpener(name, nullptr);
-        patients::gChartPages = patients::ChartPageHooks();
+        patients::resetChartHooks();
         patients::clsPatientSearch::pickRoom = nullptr;
         gPatientSearch.reset();
         ShellTest::TearDown();

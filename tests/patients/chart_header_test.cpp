@@ -1,5 +1,7 @@
 #include "PatientsFixture.h"
 
+#include "patients/ChartQueries.h"
+
 #include "platform/ui/FlexGrid.h"
 #include "shell/Settings.h"
 
@@ -88,6 +90,15 @@ TEST_F(ChartHeader, ReopeningTheChartForAnotherPatientReloadsItsHeader)
     EXPECT_EQ(chart->windowTitle(), "Clinical Procedures");
     EXPECT_EQ(gDialysisText, "Pre-Dialysis");
     EXPECT_EQ(gTransplantText, "Non_Transplant");
+
+    // An admission not found leaves nobody behind: neither the earlier
+    // patient's header nor his record for the gates.
+    chart = openChart(QStringLiteral("000000"), QStringLiteral("000000"));
+    EXPECT_EQ(chart->box(QStringLiteral("txtPatient")), " ");
+    EXPECT_EQ(chart->box(QStringLiteral("txtRoom")), " ");
+    EXPECT_EQ(chart->box(QStringLiteral("txtDiagnosis")), "");
+    EXPECT_FALSE(chart->patient().isLoaded());
+    EXPECT_FALSE(gChartPatient.isLoaded());
 }
 
 TEST_F(ChartHeader, AccountTextNamesEachAccountOfTheAdmission)
@@ -110,7 +121,7 @@ TEST_F(ChartHeader, AccountTextNamesEachAccountOfTheAdmission)
             wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = ?, AccountNumII = ? WHERE IDNum = ?"),
                              {QString::fromLatin1(c.account), c.second ? db::Param(QString::fromLatin1(c.second)) : db::Param(db::Null),
                               QString::fromLatin1(c.admission)});
-        EXPECT_EQ(frmFinal::GetPatientAccountText(QLatin1String(c.admission)), QLatin1String(c.expected));
+        EXPECT_EQ(patients::accountText(wardDb(), QLatin1String(c.admission)), QLatin1String(c.expected));
     }
 }
 
@@ -135,7 +146,7 @@ TEST_F(ChartHeader, PhilHealthStatusByStayAndMembership)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.admission) + "/" + c.membership + "/" + c.master2);
-        EXPECT_EQ(frmFinal::philhealthStatus(QLatin1String(c.admission), QLatin1String(c.membership), c.master2Row,
+        EXPECT_EQ(patients::philhealthStatus(QLatin1String(c.admission), QLatin1String(c.membership), c.master2Row,
                                              QLatin1String(c.master2)),
                   QLatin1String(c.expected));
     }
@@ -210,7 +221,7 @@ TEST_F(ChartHeader, PrecautionsBlinkWhileThePatientHasThem)
         chart->blinkPrecautions();
     EXPECT_EQ(chart->blinkStep(), start);
     // A lower-case "b" is not a visit here: its in-patient history is read.
-    EXPECT_TRUE(frmFinal::GetPatientPrecautions(QStringLiteral("45002b")).isEmpty());
+    EXPECT_TRUE(patients::precautionsOf(wardDb(), QStringLiteral("45002b")).isEmpty());
 }
 
 TEST_F(ChartHeader, PrecautionsStayHiddenWhenTheWardDoesNotShowThem)

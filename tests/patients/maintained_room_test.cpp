@@ -17,7 +17,7 @@ protected:
     // The patient list chose the patient.
     void choose(const char *hosp, const char *admission, const char *name)
     {
-        gSelectedPatient = SelectedPatient();
+        shell::resetSelectedPatient();
         gHospitalNumber = QLatin1String(hosp);
         gAdmissionId = QLatin1String(admission);
         gPatientName = QLatin1String(name);

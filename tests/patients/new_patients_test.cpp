@@ -5,6 +5,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "shell/clsParameters.h"
 
+#include <QScreen>
+
 using testsupport::child;
 using testsupport::PatientsTest;
 
@@ -114,6 +116,21 @@ TEST_F(NewPatients, ASecondDesktopCannotAcknowledgeThePatientAgain)
 
 TEST_F(NewPatients, TheWindowAcknowledgesUntilNobodyWaits)
 {
+    dialogs.queue([&](QDialog &d) {
+        // Names and dates on one line, every column within the grid and
+        // clear of its scroll bar.
+        ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
+        EXPECT_FALSE(g->wordWrap());
+        const QFontMetrics fm(g->font());
+        for (int r = 1; r < g->rows(); ++r)
+            for (int c = 1; c < g->cols(); ++c)
+                EXPECT_GT(g->columnWidth(c), fm.horizontalAdvance(g->textMatrix(r, c))) << r << "," << c;
+        // (Unless the screen itself is narrower.)
+        EXPECT_TRUE(g->widthForAllColumns() <= g->width() || d.width() >= d.screen()->availableGeometry().width());
+        return int(QDialog::Rejected);
+    });
+    frmNewPatients::showNewPatients();
+
     QStringList rowsShown;
     dialogs.queue([&](QDialog &d) {
         ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));

@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TitleWidth.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -106,6 +107,21 @@ TEST(MsgBoxReal, IconsMapToQtIconsAndEmptyTitleIsTheApplicationName)
         EXPECT_EQ(box->windowTitle(), QGuiApplication::applicationDisplayName());
     }
     EXPECT_FALSE(QGuiApplication::applicationDisplayName().isEmpty());
+}
+
+TEST(MsgBoxReal, ABoxIsWideEnoughForItsTitleAndTheProgramsTitleStandsInForNone)
+{
+    for (const char *title : {"Notification", "Confirmation", "Information", "Ostrel Kelvor - Nexwald Ward"}) {
+        SCOPED_TRACE(title);
+        std::unique_ptr<QMessageBox> box(ui::createMessageBox("No.", Buttons::Ok, Icon::None, QLatin1String(title), 0));
+        EXPECT_GE(box->sizeHint().width(), ui::titleBarWidth(QLatin1String(title), box->font()));
+    }
+    ui::setApplicationTitle(QStringLiteral("Ostrel Kelvor"));
+    std::unique_ptr<QMessageBox> untitled(ui::createMessageBox("Invalid Password", Buttons::Ok, Icon::Critical, QString(), 0));
+    EXPECT_EQ(untitled->windowTitle(), "Ostrel Kelvor");
+    EXPECT_EQ(ui::effectiveTitle(QStringLiteral("Notification")), "Notification");
+    ui::setApplicationTitle(QString());
+    EXPECT_EQ(ui::effectiveTitle(QString()), QGuiApplication::applicationDisplayName());
 }
 
 TEST(MsgBoxHeadless, WithoutResponderAnswersTheDefaultInsteadOfWaiting)

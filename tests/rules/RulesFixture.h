@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DemoConnection.h"
+#include "rules/Mailboxes.h"
 #include "shell/Settings.h"
 #include "shell/clsParameters.h"
 
@@ -16,6 +17,12 @@ namespace testsupport {
 // switches.
 class RulesTest : public ShellTest {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        rules::resetMailboxes();
+    }
+
     db::Connection &db() { return gSession->sqlConnection(); }
     db::DemoConnection &demo() { return dynamic_cast<db::DemoConnection &>(gSession->sqlConnection()); }
 

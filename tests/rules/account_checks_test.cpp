@@ -1,6 +1,7 @@
 #include "RulesFixture.h"
 
 #include "platform/components/PatientSearch.h"
+#include "platform/ui/CellTable.h"
 #include "platform/ui/FlexGrid.h"
 #include "rules/AccountChecks.h"
 #include "shell/Components.h"
@@ -330,5 +331,12 @@ TEST(HasICDepartmentLine, FindsTheIntensiveCareDepartmentExactly)
         for (const QString &d : c.departments)
             grid.appendLine({d, "ITEM"});
         EXPECT_EQ(HasICDepartmentLine(grid), c.found) << c.name;
+        // The same lines as plain rows.
+        ui::MemoryTable rows(19, 1);
+        for (const QString &d : c.departments) {
+            rows.appendRow();
+            rows.setRow(rows.lastRow(), {d, "ITEM"});
+        }
+        EXPECT_EQ(HasICDepartmentLine(rows), c.found) << c.name << " (plain rows)";
     }
 }

@@ -1,5 +1,6 @@
 #include "RulesFixture.h"
 
+#include "platform/ui/CellTable.h"
 #include "platform/ui/FlexGrid.h"
 #include "rules/LabRules.h"
 #include "rules/Mailboxes.h"
@@ -41,6 +42,14 @@ void addChartLine(ui::FlexGrid &g, const QString &code, const QString &listLine 
     cells[9] = listLine;
     cells[10] = listIndex;
     g.appendLine(cells);
+}
+
+QStringList column(const ui::CellTable &t, int col)
+{
+    QStringList out;
+    for (int r = 1; r < t.rows(); ++r)
+        out << t.cell(r, col);
+    return out;
 }
 
 QStringList column(const ui::FlexGrid &g, int col)
@@ -281,6 +290,53 @@ TEST_F(LabRulesTest, AProfileLeavingTheOrderTakesOnlyItsOwnRows)
 
     RemoveProfileRows("ELEC", *profiles);
     EXPECT_EQ(profiles->rows(), 2);
+}
+
+TEST_F(LabRulesTest, ProfileRulesRunOnPlainRowsAsOnGrids)
+{
+    // An entry grid's rows without a widget: code in column 1.
+    ui::MemoryTable profiles(5);
+    EXPECT_FALSE(LoadProfileExams("CBC", profiles));
+    EXPECT_EQ(profiles.rows(), 2);
+    ASSERT_TRUE(LoadProfileExams(" LIPID ", profiles));
+    ASSERT_TRUE(LoadProfileExams("ELEC", profiles));
+    EXPECT_EQ(column(profiles, 1), (QStringList{"CHOL", "TRIG", "HDL", "NA", "K", "CL"}));
+    EXPECT_EQ(column(profiles, 3), (QStringList{"LIPID", "LIPID", "LIPID", "ELEC", "ELEC", "ELEC"}));
+    EXPECT_EQ(profiles.cell(2, 2), "TRIGLYCERIDES");
+
+    ui::MemoryTable entry(6);
+    entry.setRow(1, {"CBC", "COMPLETE BLOOD COUNT", "1"});
+    EXPECT_FALSE(IsOrderInProfile(profiles, entry, 1));
+    for (const QStringList &line : {QStringList{"CHOL", "CHOLESTEROL", "1"}, QStringList{"K", "POTASSIUM", "1"}}) {
+        entry.appendRow();
+        entry.setRow(entry.lastRow(), line);
+    }
+    boxes.queue(ui::Answer::Ok);
+    EXPECT_TRUE(IsOrderInProfile(profiles, entry, 1));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The Exam CHOLESTEROL in the ORDER LIST is included in this Profile(LIPID PROFILE)");
+
+    boxes.queue(ui::Answer::Ok);
+    EXPECT_TRUE(IsExamInChosenProfile("NA", profiles));
+    EXPECT_FALSE(IsExamInChosenProfile("FBS", profiles));
+
+    int handedBack = 0;
+    RemoveProfileExamsFromOrders(profiles, entry, 1, [&](int, const QString &) { ++handedBack; });
+    EXPECT_EQ(column(entry, 1), QStringList{"CBC"});
+    EXPECT_EQ(handedBack, 0);
+    // The only row left is blanked, not removed.
+    ui::MemoryTable only(6);
+    only.setRow(1, {"HDL", "HDL CHOLESTEROL", "1"});
+    RemoveProfileExamsFromOrders(profiles, only, 1);
+    EXPECT_EQ(only.rows(), 2);
+    EXPECT_EQ(only.cell(1, 1), "");
+    EXPECT_EQ(only.cell(1, 2), "");
+
+    RemoveProfileRows(" LIPID ", profiles);
+    EXPECT_EQ(column(profiles, 1), (QStringList{"NA", "K", "CL"}));
+    RemoveProfileRows("ELEC", profiles);
+    EXPECT_EQ(profiles.rows(), 2);
+    EXPECT_EQ(profiles.cell(1, 1), "");
 }
 
 TEST_F(LabRulesTest, ProfileAndSpecimenLookUpErrorsReachTheCaller)

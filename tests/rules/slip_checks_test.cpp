@@ -1,6 +1,8 @@
 #include "RulesFixture.h"
 
 #include "rules/SlipChecks.h"
+#include "shell/ChargeSlipLabel.h"
+#include "shell/mdiOrMenu.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -156,12 +158,22 @@ TEST_F(SlipChecksTest, ProcedureParameterCountsWithoutSwitchingDatabases)
 
 TEST_F(SlipChecksTest, ChargeSlipLabelShowsTheCounter)
 {
-    QMainWindow main;
-    auto *label = new QLabel(QStringLiteral("OLD"), &main);
-    label->setObjectName(QStringLiteral("lblChageSLip_1"));
+    // No main window: nowhere to show it, and nothing fails.
+    EXPECT_EQ(shell::chargeSlipLabel(), nullptr);
+    ShowChargeSlipNumber();
 
+    // The main window's own label, whatever other window holds a label of
+    // the same name.
+    QMainWindow other;
+    auto *lookalike = new QLabel(QStringLiteral("OTHER"), &other);
+    lookalike->setObjectName(QStringLiteral("lblChageSLip_1"));
+    auto main = std::make_unique<mdiOrMenu>();
+    QLabel *label = shell::chargeSlipLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->window(), main.get());
     ShowChargeSlipNumber();
     EXPECT_EQ(label->text(), "100000");
+    EXPECT_EQ(lookalike->text(), "OTHER");
 
     exec("UPDATE STATION..tbNWXChargeSlip SET ChargeSlip = ' 100123 '");
     ShowChargeSlipNumber(*label);
@@ -170,4 +182,7 @@ TEST_F(SlipChecksTest, ChargeSlipLabelShowsTheCounter)
     exec("DELETE FROM STATION..tbNWXChargeSlip");
     ShowChargeSlipNumber();
     EXPECT_EQ(label->text(), "100123");
+
+    main.reset();
+    EXPECT_EQ(shell::chargeSlipLabel(), nullptr);
 }

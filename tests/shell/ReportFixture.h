@@ -37,15 +37,12 @@ protected:
         ShellTest::SetUp();
         app::setApplicationFolder(sourceTreeFolder());
         closeViewers();
-        ReleaseReport();
-        gCanPrintReport = true;
         report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
     }
     void TearDown() override
     {
         closeViewers();
-        ReleaseReport();
-        gCanPrintReport = true;
+        shell::resetReports();
         report::printerFactory = nullptr;
         app::setApplicationFolder(QString());
         ShellTest::TearDown();

@@ -3,6 +3,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/Session.h"
+#include "shell/Reports.h"
+#include "shell/SelectedPatient.h"
 #include "shell/Settings.h"
 #include "support/TestDatabase.h"
 
@@ -20,11 +22,16 @@ protected:
     void SetUp() override
     {
         DemoDbTest::SetUp();
+        // Nothing an earlier test left behind in the shell's globals.
+        shell::resetSession();
+        shell::resetSettings();
+        shell::resetSelectedPatient();
+        shell::resetReports();
         signIn(QStringLiteral("SNURSE"));
     }
     void TearDown() override
     {
-        gSession.reset();
+        shell::resetSession();
         DemoDbTest::TearDown();
     }
 
@@ -37,10 +44,7 @@ protected:
         gSession->adopt(database().openAnother(), employee, employee + QStringLiteral(" (test)"), employee.left(2));
         gStationCode = QStringLiteral("NWX");
         gStationName = QStringLiteral("Nexwald Ward");
-        gValidatedUserId.clear();
-        gValidatedUserName.clear();
-        gValidationRemarks.clear();
-        gSupervisorId.clear();
+        shell::clearSignInMailboxes();
         LoadSettingsFrom(gSession->sqlConnection());
     }
 

@@ -68,9 +68,8 @@ protected:
             if (w->objectName() == QLatin1String("frmUserLogs"))
                 w->close();
         main.reset();
-        ReleaseReport();
-        gSelectedPatient = SelectedPatient();
-        gCanPrintReport = true;
+        shell::resetReports();
+        shell::resetSelectedPatient();
         app::setApplicationFolder(QString());
         ShellTest::TearDown();
     }

@@ -91,7 +91,7 @@ protected:
                               "frmNewPatients", "frmProcessNotification"})
             mdiOrMenu::setOpener(QLatin1String(w), nullptr);
         gPatientSearch.reset();
-        gSelectedPatient = SelectedPatient();
+        shell::resetSelectedPatient();
         main.reset();
         ShellTest::TearDown();
     }

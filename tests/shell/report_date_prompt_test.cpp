@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/ui/TitleWidth.h"
 #include "shell/Reports.h"
 #include "shell/frmReport.h"
 
@@ -56,6 +57,20 @@ TEST_F(ReportDatePromptTest, OpensOnTheServersDateWhichIsTheLatestThatCanBePicke
     });
     // Without a caption of its own the prompt keeps its own.
     ask(QString(), [](frmReport &p) { EXPECT_EQ(p.windowTitle(), "ENTER Report Date"); });
+}
+
+TEST_F(ReportDatePromptTest, TheCaptionIsNeverCutAndTheDatesKeepTheirWidth)
+{
+    int plainWidth = 0;
+    ask(QString(), [&](frmReport &p) { plainWidth = p.width(); });
+    for (const char *caption : {"Enter Report Date", "Enter Report Date for Nurse Station Income Detailed Report"}) {
+        SCOPED_TRACE(caption);
+        ask(QLatin1String(caption), [&](frmReport &p) {
+            EXPECT_GE(p.width(), ui::titleBarWidth(p.windowTitle(), p.font()));
+            // Widened only, never narrowed.
+            EXPECT_GE(p.width(), plainWidth);
+        });
+    }
 }
 
 TEST_F(ReportDatePromptTest, OkHandsOnTheRangeOrRefusesAFromDateAfterTheToDate)

@@ -27,7 +27,7 @@ TEST_F(ShellTest, SeededSettingsAreReadIntoTheGlobals)
     EXPECT_EQ(gClientName, "NWG");
     EXPECT_TRUE(gIsShowAmount);
     EXPECT_TRUE(gAllowZeroOnHand);
-    EXPECT_DOUBLE_EQ(gCashStatRate, 30.0);
+    EXPECT_EQ(gCashStatRate, db::Decimal(30));
     EXPECT_EQ(gCutoffClearanceTime.time(), QTime(17, 0));
     EXPECT_TRUE(gIsAllowBillingCheckListEntry);  // an int column: non-zero is on
     EXPECT_TRUE(gDOrderCaseRate);
@@ -83,7 +83,7 @@ TEST_F(ShellTest, SettingColumnsConvertOrKeepTheirValue)
     EXPECT_FALSE(gIsShowAmount);
     EXPECT_EQ(gPSIOxygenComputationType, 0);
     EXPECT_EQ(gHospitalName, "Nexwald General Hospital");
-    EXPECT_DOUBLE_EQ(gCashStatRate, 30.0);
+    EXPECT_EQ(gCashStatRate, db::Decimal(30));
 }
 
 TEST_F(ShellTest, SwitchesFollowTheirReadingRules)

@@ -171,10 +171,14 @@ TEST_F(StartUpTest, SitesAndSwitchesDecideTheWardMenusAndServerLabel)
             // The sign-in names the first ward at every site.
             EXPECT_EQ(gSession->PasswordDeptCode, "NWX");
             EXPECT_EQ(w.windowTitle(), QLatin1String(c.title) + shell::programVersion()) << c.client;
+            // A box without a title of its own ("Invalid Password") carries
+            // the program's title, not the executable's name.
+            EXPECT_EQ(ui::effectiveTitle(QString()), QString::fromLatin1(c.title).trimmed()) << c.client;
             EXPECT_EQ(w.menuItem(QStringLiteral("mnuPriceList"))->isVisible(), c.priceList) << c.client;
         }
         gSession.reset();
     }
+    ui::setApplicationTitle(QString());
 
     struct Label {
         bool hide;

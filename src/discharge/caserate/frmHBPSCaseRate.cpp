@@ -130,12 +130,10 @@ namespace discharge {
 void openCaseRateOrder(const OrderPatient &patient, QWidget *parent)
 {
     frmHBPSCaseRate window(patient, parent);
-    try {
+    if (!::ui::guarded([&] {
         window.load();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     ::ui::execModal(window);
 }
 
@@ -170,13 +168,9 @@ void frmHBPSCaseRate::run(const std::function<void()> &handler)
 {
     // Every handler reports a fault in the common box and leaves the window
     // usable.
-    try {
+    ::ui::guarded([&] {
         handler();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
     mshflxICD->setEnabled(true);
 }
 

@@ -40,12 +40,10 @@ OrderPatient OrderPatient::fromChart(const ChartPatientContext &chart)
 void openPlainOrder(const OrderPatient &patient, QWidget *parent)
 {
     frmHBPS window(patient, parent);
-    try {
+    if (!::ui::guarded([&] {
         window.load();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     ::ui::execModal(window);
 }
 

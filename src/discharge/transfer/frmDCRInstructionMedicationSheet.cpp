@@ -70,11 +70,9 @@ void frmDCRInstructionMedicationSheet::resetEntry()
 void frmDCRInstructionMedicationSheet::refresh()
 {
     resetEntry();
-    try {
+    ::ui::guarded([&] {
         loadList();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmDCRInstructionMedicationSheet::loadList()
@@ -156,11 +154,9 @@ void frmDCRInstructionMedicationSheet::pickRow(int row)
     ui->lblPatient->setText(m_patientName);
     ui->lblPatient->show();
     ui->imgPatient->show();
-    try {
+    ::ui::guarded([&] {
         loadSheet(ui->txtIDnum->text(), true);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     ui->tabDcr->setTabEnabled(1, true);
     ui->tabDcr->setCurrentIndex(1);
 }
@@ -187,7 +183,7 @@ bool frmDCRInstructionMedicationSheet::saveAndPrint()
                                                                   "Are you sure you want to save Discharge Instructions "
                                                                   "and Medications?")))
         return false;
-    try {
+    if (!::ui::guarded([&] {
         const QString user = gValidatedUserId.trimmed();
         shell::connection().callProcedure(
             QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
@@ -201,13 +197,8 @@ bool frmDCRInstructionMedicationSheet::saveAndPrint()
         OpenCrystalReport(reportTemplatePath(QStringLiteral("DischargeInstructions_MedicationSheet.rpt")),
                           {admissionId, gHospitalName, gHospitalAddress, m_patientName});
         ShowCrystalReport(false, QString(), false, true);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return false;
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return false;
-    }
     refresh();
     return true;
 }

@@ -74,13 +74,11 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
     connect(ui->pctTransferred, &QToolButton::clicked, this, [this] { showReasonPanelFor(QStringLiteral("2")); });
     connect(ui->pctHama, &QToolButton::clicked, this, [this] { showReasonPanelFor(QStringLiteral("5")); });
     connect(ui->pctNewReason, &QToolButton::clicked, this, [this] {
-        try {
+        ::ui::guarded([&] {
             const QString code = GetDispositionId(ui->cboDisposition->currentText());
             if (code == QLatin1String("2") || code == QLatin1String("5"))
                 showReasonPanelFor(code);
-        } catch (const db::DbError &e) {
-            ShowErrorMessage(e);
-        }
+        });
     });
     ::ui::KeyFilter::install(ui->txtTransferTo, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
     for (QWidget *w : findChildren<QWidget *>())
@@ -142,11 +140,9 @@ void frmDischargeComm::resetWindow()
     clearOptions();
     ui->cboDisposition->setEditText(QString());
     ui->cboResult->setEditText(QString());
-    try {
+    ::ui::guarded([&] {
         LoadDischargeList();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     m_override = false;
     const bool saveOnly = gNurseResultDispositionOnly;
     ui->lblDCRDate->setVisible(!saveOnly);
@@ -351,7 +347,7 @@ void frmDischargeComm::onDispositionOption(int index)
     } else if (index == 3) {
         ui->optResults_3->setChecked(true);
     }
-    try {
+    ::ui::guarded([&] {
         if (index == 4) {
             setReasonCaption(gParameters.AskForHAMADetails());
             ui->txtReason->setPlainText(firstText(
@@ -391,15 +387,13 @@ void frmDischargeComm::onDispositionOption(int index)
         }
         if ((index == 1 || index == 4) && !m_loadingRow)
             ui->frReason->show();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     m_loadingRow = false;
 }
 
 void frmDischargeComm::onDispositionList()
 {
-    try {
+    ::ui::guarded([&] {
         if (m_loadingRow) {
             m_loadingRow = false;
         } else {
@@ -423,9 +417,7 @@ void frmDischargeComm::onDispositionList()
         ui->txtReason->setFixedHeight(ui::FlexGrid::twipsToPixels(transfer ? 825 : 1485));
         ui->pctNewReason->show();
         ui->frReason->show();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmDischargeComm::showReasonPanelFor(const QString &dispositionCode)
@@ -483,7 +475,7 @@ void frmDischargeComm::save()
 {
     if (m_admissionId.isEmpty())
         return;
-    try {
+    ::ui::guarded([&] {
         // The codes come first: the stay rule's exemptions are judged by
         // what is about to be saved, in both kinds of choice.
         QString result, disposition;
@@ -580,9 +572,7 @@ void frmDischargeComm::save()
         info(outcome == discharge::SaveOutcome::Saved ? QStringLiteral("Information successfully saved.")
                                                       : QStringLiteral("Patient successfully discharged."));
         resetWindow();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmDischargeComm::shortStayOverride()
@@ -590,11 +580,9 @@ void frmDischargeComm::shortStayOverride()
     if (!gPHICOneDay)
         return;
     m_override = frmTransaction_UserValidation::ask(this);
-    try {
+    ::ui::guarded([&] {
         stationlog::writeShortStayOverride(m_admissionId, m_override, gValidatedUserId, gStationCode);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     if (!m_override)
         return;
     const QString crlf = QStringLiteral("\r\n");

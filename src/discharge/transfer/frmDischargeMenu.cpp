@@ -82,11 +82,9 @@ frmDischargeMenu::frmDischargeMenu(frmFinal &chart, QWidget *parent)
     ::ui::KeyFilter::install(ui->txtNewRoom, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-    try {
+    ::ui::guarded([&] {
         load();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 frmDischargeMenu::~frmDischargeMenu() = default;
@@ -398,20 +396,16 @@ bool frmDischargeMenu::eventFilter(QObject *watched, QEvent *event)
         if (key->text() == QLatin1String("'"))
             return true;
         if (watched == ui->txtNewRoom && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            try {
+            ::ui::guarded([&] {
                 validateRoom();
-            } catch (const db::DbError &e) {
-                ShowErrorMessage(e);
-            }
+            });
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && watched == ui->txtNewRoom) {
         if (!ui->txtNewRoom->text().trimmed().isEmpty() && ui->txtNewRoom->text() != m_validatedText) {
-            try {
+            ::ui::guarded([&] {
                 validateRoom();
-            } catch (const db::DbError &e) {
-                ShowErrorMessage(e);
-            }
+            });
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -92,16 +92,14 @@ void frmNotificationforHemodialysis::showEvent(QShowEvent *event)
 void frmNotificationforHemodialysis::load()
 {
     m_loaded = true;
-    try {
+    ::ui::guarded([&] {
         const QDateTime now = GetServerDateTime();
         ui->dtpHemo_0->setMinimumDate(now.date());
         ui->dtpHemo_0->setDate(now.date());
         ui->dtpHemo_1->setTime(now.addSecs(3600).time());
         LoadDialyzerList();
         LoadPatientDetails();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     ui->fraList->hide();
 }
 
@@ -138,15 +136,13 @@ void frmNotificationforHemodialysis::LoadDialyzerList()
     g->clearGrid();
     g->setRows(2);
     g->setCols(3);
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs = shell::connection().open(
             QStringLiteral("Select DialyzerID AS Code,Description from HEMODIALYSIS..tbHemoDialyzer "
                            "where description like ? ESCAPE '\\' Order by Description"),
             {clsCodeSearch::likePrefix(ui->txtDialyzer_0->text())});
         g->bindRecordset(rs);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     g->setFormatString(QStringLiteral(" |<Code  |<Description"));
     g->setColWidthTwips(0, 1);
     g->setColWidthTwips(1, 600);
@@ -168,7 +164,7 @@ void frmNotificationforHemodialysis::lookUpDoctor(int which)
 {
     QLineEdit *shown = which == 0 ? ui->txtConsultant_0 : ui->txtResident_0;
     QLineEdit *code = which == 0 ? ui->txtConsultant_1 : ui->txtResident_1;
-    try {
+    ::ui::guarded([&] {
         auto *search = dynamic_cast<clsCodeSearch *>(gCodeSearch.get());
         if (!search)
             throw db::DbError(QStringLiteral("The code search component is not available."));
@@ -176,9 +172,7 @@ void frmNotificationforHemodialysis::lookUpDoctor(int which)
             return;
         code->setText(search->DoctorRecord.ResultCode);
         shown->setText(search->DoctorRecord.Lastname.trimmed() + QStringLiteral(", ") + search->DoctorRecord.FirstName.trimmed());
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmNotificationforHemodialysis::save()
@@ -256,13 +250,11 @@ void frmNotificationforHemodialysis::revokeRow(int row)
         return;
     if (!ask(QStringLiteral("Are you sure you want to revoke this request?")))
         return;
-    try {
+    if (!::ui::guarded([&] {
         shell::connection().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"),
                                           {g->textMatrix(row, 2).trimmed()});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return;
-    }
     ::ui::msgBox(QStringLiteral("Request Successfully Revoked."));
     LoadHemodialysisRequests();
 }

@@ -97,7 +97,7 @@ void frmPTRequestEntry::refresh()
     g->setFormatString(QString::fromLatin1(kFormat));
     for (int c = 1; c < kColumns; ++c)
         g->setColWidthTwips(c, kWidths[c]);
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs =
             shell::connection().callProcedure(QStringLiteral("STATION..LoadPTRequests"), {ui->txtId->text()});
         if (!rs.isEmpty()) {
@@ -107,9 +107,7 @@ void frmPTRequestEntry::refresh()
                 g->setColWidthTwips(c, kWidths[c]);
         }
         colourRows();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     ui->cmdRevoke->setEnabled(false);
 }
 
@@ -166,7 +164,7 @@ bool frmPTRequestEntry::validateDoctor()
 
 void frmPTRequestEntry::lookUpDoctor()
 {
-    try {
+    ::ui::guarded([&] {
         clsCodeSearch &search = codeSearch();
         if (!search.SearchListing(ui->txtRequestingDoctor_1->text().trimmed(), clsCodeSearch::Doctors)) {
             info(QStringLiteral("Doctor code does not exist."));
@@ -177,9 +175,7 @@ void frmPTRequestEntry::lookUpDoctor()
                                            + search.DoctorRecord.FirstName.trimmed());
         m_validated = true;
         m_validatedCode = ui->txtRequestingDoctor_1->text();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmPTRequestEntry::save()
@@ -201,7 +197,7 @@ bool frmPTRequestEntry::save()
         return false;
     }
     if (frmTransaction_UserValidation::ask(this)) {
-        try {
+        ::ui::guarded([&] {
             shell::connection().execute(
                 QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, RequestDate, "
                                "Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
@@ -213,9 +209,7 @@ bool frmPTRequestEntry::save()
             m_validated = false;
             m_validatedCode.clear();
             written = true;
-        } catch (const db::DbError &e) {
-            ShowErrorMessage(e);
-        }
+        });
     }
     refresh();
     return written;

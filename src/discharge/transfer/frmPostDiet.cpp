@@ -41,7 +41,7 @@ QString frmPostDiet::newDiet() const
 void frmPostDiet::load()
 {
     ui->chkCounsel->setVisible(gParameters.showDietCounsel());
-    try {
+    ::ui::guarded([&] {
         db::Connection &conn = shell::connection();
         const db::Recordset rs = conn.open(
             QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ?"), {m_admissionId.trimmed()});
@@ -53,14 +53,12 @@ void frmPostDiet::load()
                 !conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 WHERE isDietCounseling = '1' AND IDnum = ?"),
                            {m_admissionId.trimmed()})
                      .isEmpty());
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmPostDiet::searchDiet(const QString &filter)
 {
-    try {
+    ::ui::guarded([&] {
         auto *search = dynamic_cast<clsCodeSearch *>(gCodeSearch.get());
         if (!search)
             throw db::DbError(QStringLiteral("The code search component is not available."));
@@ -70,9 +68,7 @@ void frmPostDiet::searchDiet(const QString &filter)
         ui->txtNewDiet->setText(diet.field(QStringLiteral("Diet")));
         ui->txtDietCode->setText(diet.ResultCode);
         ui->txtRemarks->setPlainText(diet.field(QStringLiteral("Remarks")));
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool frmPostDiet::save()
@@ -84,12 +80,10 @@ bool frmPostDiet::save()
     const QString extraMeal = ui->chkExtraMeal->isChecked() ? QStringLiteral("Y") : QString();
     const QString counsel = ui->chkCounsel->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     QDateTime stamp;
-    try {
+    if (!::ui::guarded([&] {
         stamp = GetServerDateTime();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return false;
-    }
     if (!frmTransaction_UserValidation::ask(this))
         return false;
     const QString remarks = ui->txtRemarks->toPlainText();

@@ -159,7 +159,7 @@ void frmProcessNotification::saveConfirmation()
     }
     if (!ask(QStringLiteral("Are you sure you want to Confirm this transfer?")))
         return;
-    try {
+    ::ui::guarded([&] {
         const bool done = settle(ui->txtInfo_1->text(), ui->txtInfo_2->text(), ui->txtInfo_3->text(),
                                  ui->txtInfo_5->text(), g->textMatrix(g->row(), 11), 1);
         if (done)
@@ -169,9 +169,7 @@ void frmProcessNotification::saveConfirmation()
         ui->cmdConfirm->setEnabled(false);
         ui->cmdOption_0->setEnabled(false);
         loadList();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 void frmProcessNotification::revokeRequest()
@@ -185,7 +183,7 @@ void frmProcessNotification::revokeRequest()
         return;
     }
     const int row = g->row();
-    try {
+    ::ui::guarded([&] {
         if (ask(QStringLiteral("Are you sure you want to revoke this notification?"))) {
             const QString name = g->textMatrix(row, 1).trimmed();
             if (settle(g->textMatrix(row, 2).trimmed(), g->textMatrix(row, 3).trimmed(), g->textMatrix(row, 5).trimmed(),
@@ -195,7 +193,5 @@ void frmProcessNotification::revokeRequest()
         loadList();
         if (g->isEnabled())
             g->setFocus();
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }

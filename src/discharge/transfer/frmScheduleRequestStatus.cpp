@@ -62,7 +62,7 @@ void frmScheduleRequestStatus::loadList()
     g->setRows(2);
     for (int c = 0; c < kColumns; ++c)
         g->setColWidthTwips(c, kWidths[c]);
-    try {
+    ::ui::guarded([&] {
         const db::Recordset rs =
             shell::connection().callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {gStationCode});
         if (!rs.isEmpty()) {
@@ -72,9 +72,7 @@ void frmScheduleRequestStatus::loadList()
                 g->setColWidthTwips(c, kWidths[c]);
             ui->fraPendingRequest->show();
         }
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    }
+    });
     const bool empty = g->textMatrix(1, 1).isEmpty();
     g->setEnabled(!(empty && g->rows() <= 2));
     if (!empty) {
@@ -121,14 +119,12 @@ bool frmScheduleRequestStatus::revoke()
     }
     if (!ask(QStringLiteral("Are you sure to revoke  this request?")))
         return false;
-    try {
+    if (!::ui::guarded([&] {
         shell::connection().callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
                                           {g->textMatrix(row, 6), g->textMatrix(row, 7), shell::employeeCode(),
                                            g->textMatrix(row, 9).trimmed().toInt()});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
+    }))
         return false;
-    }
     info(QStringLiteral("OR Schedule request successfully revoked."), ::ui::Icon::Exclamation);
     loadList();
     return true;

@@ -1,8 +1,10 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPalette>
 #include <QtDebug>
@@ -302,6 +304,34 @@ void FlexGrid::setRowHeightMinTwips(int twips)
         if (rowHeight(r) < px)
             setRowHeight(r, px);
     }
+}
+
+void FlexGrid::widenColumnsToContents()
+{
+    const QFontMetrics fm(font());
+    const QFontMetrics headingFm(horizontalHeader()->font());
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 1)
+            continue;
+        int wanted = columnWidth(c);
+        if (const QTableWidgetItem *heading = horizontalHeaderItem(c))
+            wanted = qMax(wanted, headingFm.horizontalAdvance(heading->text()) + 16);
+        for (int r = 0; r < rowCount(); ++r)
+            if (const QTableWidgetItem *cell = item(r, c))
+                wanted = qMax(wanted, fm.horizontalAdvance(cell->text()) + 12);
+        setColumnWidth(c, wanted);
+    }
+}
+
+int FlexGrid::widthForAllColumns() const
+{
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (verticalHeader()->isVisible())
+        width += verticalHeader()->width();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
 }
 
 void FlexGrid::setRedraw(bool on)

@@ -48,6 +48,14 @@ public:
     void setRowHeightTwips(int row, int twips);
     int rowHeightTwips(int row) const;
     void setRowHeightMinTwips(int twips);
+    // Widens every shown column (wider than a pixel) to its heading and its
+    // longest text in the grid's fonts, so that nothing is cut or wrapped;
+    // never narrows one. The twip widths were made for another font.
+    void widenColumnsToContents();
+    // The width the grid needs to show all its shown columns side by side
+    // with room for the vertical scroll bar and the frame.
+    int widthForAllColumns() const;
+
     // Switching redraw off while refilling avoids flicker, as in the old grid.
     void setRedraw(bool on);
 

@@ -1,7 +1,10 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/TitleWidth.h"
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtDebug>
@@ -79,9 +82,23 @@ Answer escapeAnswer(Buttons buttons)
     return Answer::Cancel;
 }
 
+namespace {
+QString g_applicationTitle;
+}
+
+void setApplicationTitle(const QString &title)
+{
+    g_applicationTitle = title;
+}
+
+QString applicationTitle()
+{
+    return g_applicationTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : g_applicationTitle;
+}
+
 QString effectiveTitle(const QString &title)
 {
-    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? applicationTitle() : title;
 }
 
 QString answerName(Answer answer)
@@ -109,6 +126,12 @@ QMessageBox *createMessageBox(const QString &text, Buttons buttons, Icon icon,
     for (Answer answer : buttonAnswers(buttons))
         box->addButton(standardButton(answer));
     box->setDefaultButton(standardButton(defaultAnswer(buttons, defaultButton)));
+    // A short text would make the box narrower than its title: the box
+    // keeps room for the whole title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box->windowTitle(), box->font()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box->setEscapeButton(box->button(standardButton(escapeAnswer(buttons))));
     return box;
 }

@@ -34,8 +34,13 @@ Answer defaultAnswer(Buttons buttons, int defaultButton);
 // What closing the box without a button answers: Cancel when the set has
 // Cancel, No for Yes/No, Abort for Abort/Retry/Ignore, Ok for Ok alone.
 Answer escapeAnswer(Buttons buttons);
-// The title the box shows: title, or the application's name when empty.
+// The title the box shows: title, or the application's own title when empty.
 QString effectiveTitle(const QString &title);
+// The application's own title, which a box without a title of its own
+// shows; the program sets it as it starts. Until then (and when set empty)
+// the application's display name.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
 // The text of an answer ("Ok", "Cancel", ...), for test messages and logs.
 QString answerName(Answer answer);
 

@@ -293,7 +293,7 @@ void ReportView::printReport()
 {
     if (!m_printEnabled || !m_report)
         return;
-    try {
+    ::ui::guarded([&] {
         std::unique_ptr<QPrinter> printer = defaultPrinter(*m_report);
         if (!printer) {
             showNoPrinterBox();
@@ -306,9 +306,7 @@ void ReportView::printReport()
         if (ui::execModal(dialog) != QDialog::Accepted)
             return;
         printOn(*m_report, *printer);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
+    });
 }
 
 bool ReportView::exportPdf()
@@ -327,12 +325,10 @@ bool ReportView::exportPdf()
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    try {
+    if (!::ui::guarded([&] {
         saveAsPdf(dialog.selectedFiles().first());
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
+    }))
         return false;
-    }
     return true;
 }
 

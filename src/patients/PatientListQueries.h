@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// What the patient list reads and writes, apart from the window: each
+// function runs on the connection given; errors reach the caller.
+
+namespace patients {
+
+// The criteria of a search of the patient list: the patients of the ward
+// ("C") or all admitted ("A"), and one of the name, hospital number and
+// admission number (the others empty).
+struct PatientListSearch {
+    QString type = QStringLiteral("C");
+    QString name;
+    QString hospitalNumber;
+    QString admissionId;
+};
+
+// The rows of the patient list for a search, as the list's grid binds them.
+db::Recordset searchPatientList(db::Connection &conn, const PatientListSearch &search);
+
+// A room transfer of the admission that the ward has neither confirmed nor
+// revoked.
+struct PendingRoomTransfer {
+    QString oldRoom;
+    QString newRoom;
+    qint64 transNum = 0;
+};
+
+// The admission's room transfer still waiting for the ward; none when there
+// is none.
+std::optional<PendingRoomTransfer> pendingRoomTransfer(db::Connection &conn, const QString &admissionId);
+
+enum class RoomTransferAnswer {
+    Confirm = 1,
+    Revoke = 2,
+};
+
+// Records the ward's answer to a pending room transfer under the user who
+// signed in for it.
+void settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
+                        const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer);
+
+} // namespace patients

@@ -1,0 +1,37 @@
+#include "platform/ui/TitleWidth.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+// The window's icon, its close (and perhaps minimise and maximise) buttons
+// and the margins between them.
+constexpr int kTitleBarAllowance = 130;
+} // namespace
+
+int titleBarWidth(const QString &title, const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarAllowance;
+}
+
+void fitWidthToTitle(QWidget &window)
+{
+    const int wanted = titleBarWidth(window.windowTitle(), window.font());
+    if (window.minimumWidth() == window.maximumWidth()) {
+        // Fixed width: widened in place.
+        if (window.width() < wanted)
+            window.setFixedWidth(wanted);
+        return;
+    }
+    if (window.minimumWidth() < wanted)
+        window.setMinimumWidth(wanted);
+    if (window.width() < wanted)
+        window.resize(wanted, window.height());
+}
+
+} // namespace ui

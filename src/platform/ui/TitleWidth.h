@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QFont;
+class QWidget;
+
+namespace ui {
+
+// The width a top-level window needs for its title bar to show the whole
+// title: the title in the title bar's font (taken as the window's font in
+// bold, as window managers commonly draw it) with room for the window's
+// icon and its buttons.
+int titleBarWidth(const QString &title, const QFont &font);
+
+// Widens a fixed-size or laid-out window so that its title is not cut;
+// never narrows it. Call after the title is set.
+void fitWidthToTitle(QWidget &window);
+
+} // namespace ui
