@@ -423,7 +423,7 @@ void AssessmentLines::askStat(int row)
     // (an oxygen line's by the PSI consumed included).
     m_t.setCell(row, cAmount,
                 plain(charges::statAmount(value(m_t.cell(row, cAmount)), strictNumber(m_t.cell(row, cUnitPrice)),
-                                          db::Decimal::fromDouble(gCashStatRate), yes)));
+                                          gCashStatRate, yes)));
 }
 
 EntryOutcome AssessmentLines::quantityStep(int row, const QString &text)

@@ -239,7 +239,7 @@ void ClinicalAssessmentLines::askStat(int row)
     // own amount (also for an oxygen line priced by the pressure used).
     const db::Decimal amount = cellNumber(m_t, row, acAmount);
     m_t.setCell(row, acAmount,
-                plain(amount + amount * db::Decimal::fromDouble(gCashStatRate) / db::Decimal(100)));
+                plain(amount + amount * gCashStatRate / db::Decimal(100)));
 }
 
 EntryOutcome ClinicalAssessmentLines::quantityStep(int row, const QString &text)
