@@ -382,6 +382,14 @@ bool Assistant::eventFilter(QObject *watched, QEvent *event)
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && qobject_cast<QDialog *>(watched)
         && static_cast<QWidget *>(watched)->isWindow())
         placeSoon();
+    // A page that fills itself when it first shows (the chart's result
+    // tabs) brings controls the last placing did not see.
+    if (event->type() == QEvent::Show && m_area && watched->isWidgetType()) {
+        const QWidget *w = static_cast<QWidget *>(watched);
+        const QWidget *window = w->window();
+        if (window != this && window != m_balloon && (window == m_area->window() || qobject_cast<const QDialog *>(window)))
+            placeSoon();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

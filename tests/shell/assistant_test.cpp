@@ -128,6 +128,26 @@ TEST_F(AssistantInAWindow, StepsAsideForADialogInFront)
     EXPECT_TRUE(clearOf(buttons[0]));
 }
 
+// A control that shows up later on the page in front (a page that fills
+// itself when first shown) sends the character out of its way too.
+TEST_F(AssistantInAWindow, StepsAsideForAControlThatShowsLater)
+{
+    agent.Show();
+    runPlacing();
+    ASSERT_TRUE(clearOf(buttons[0]));
+    // A box shown after the placing, where the character stands.
+    auto *placing = agent.findChild<QTimer *>(QStringLiteral("placeSoon"));
+    ASSERT_TRUE(placing);
+    ASSERT_FALSE(placing->isActive());
+    QWidget *page = tabs->widget(0);
+    auto *late = new QPushButton(QStringLiteral("Late"), page);
+    late->setGeometry(QRect(page->mapFromGlobal(agent.pictureGeometry().topLeft()), QSize(60, 30)));
+    late->show();
+    EXPECT_TRUE(placing->isActive());
+    runPlacing();
+    EXPECT_TRUE(clearOf(late));
+}
+
 // Once the nurse has dragged the character it stays where she left it, its
 // balloon following it, on the screen.
 TEST_F(AssistantInAWindow, StaysWhereTheNurseDragsIt)
