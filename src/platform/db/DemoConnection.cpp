@@ -583,21 +583,7 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
         if (proc->native) {
             result = proc->native(*this, values);
         } else {
-            const QByteArray body = proc->body.toUtf8();
-            const char *p = body.constData();
-            const char *end = p + body.size();
-            while (p < end) {
-                sqlite3_stmt *stmt = nullptr;
-                const char *tail = nullptr;
-                if (sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail) != SQLITE_OK)
-                    raise(proc->body);
-                p = tail;
-                if (!stmt)
-                    continue;
-                struct Finalizer {
-                    sqlite3_stmt *s;
-                    ~Finalizer() { sqlite3_finalize(s); }
-                } fin{stmt};
+            const auto bindNamed = [&](sqlite3_stmt *stmt) {
                 const int n = sqlite3_bind_parameter_count(stmt);
                 for (int i = 1; i <= n; ++i) {
                     const char *name = sqlite3_bind_parameter_name(stmt, i);
@@ -608,9 +594,45 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
                                       proc->fullName);
                     bindVariant(stmt, i, named.value(key));
                 }
-                Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
-                if (sqlite3_column_count(stmt) > 0)
-                    result = std::move(rs);
+            };
+            const auto known = m_procStatements.constFind(proc->fullName);
+            if (known != m_procStatements.constEnd()) {
+                // Called before: its statements are prepared once and kept.
+                for (const QString &text : known.value()) {
+                    sqlite3_stmt *stmt = prepareCached(text);
+                    bindNamed(stmt);
+                    Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
+                    if (sqlite3_column_count(stmt) > 0)
+                        result = std::move(rs);
+                }
+            } else {
+                // The first call prepares each statement just before it runs
+                // (one may need a table an earlier one makes) and notes where
+                // the statements begin and end.
+                QStringList texts;
+                const QByteArray body = proc->body.toUtf8();
+                const char *p = body.constData();
+                const char *end = p + body.size();
+                while (p < end) {
+                    sqlite3_stmt *stmt = nullptr;
+                    const char *tail = nullptr;
+                    if (sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail) != SQLITE_OK)
+                        raise(proc->body);
+                    const char *begin = p;
+                    p = tail;
+                    if (!stmt)
+                        continue;
+                    struct Finalizer {
+                        sqlite3_stmt *s;
+                        ~Finalizer() { sqlite3_finalize(s); }
+                    } fin{stmt};
+                    texts << QString::fromUtf8(begin, int(tail - begin));
+                    bindNamed(stmt);
+                    Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
+                    if (sqlite3_column_count(stmt) > 0)
+                        result = std::move(rs);
+                }
+                m_procStatements.insert(proc->fullName, texts);
             }
         }
         if (savepoint)

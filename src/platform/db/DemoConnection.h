@@ -110,6 +110,7 @@ private:
     int m_tranCount = 0;
     bool m_writeBegun = false;
     QHash<QString, bool> m_procWrites;
+    QHash<QString, QStringList> m_procStatements;  // an emulated procedure's statements, once it has run
     QHash<sqlite3_stmt *, int> m_rowHints;  // rows last answered, by cached statement only
     struct RecentTexts;
     std::unique_ptr<RecentTexts> m_recentTexts;
