@@ -6,8 +6,14 @@
 // one side, then of the other (which side goes first alternates), after a
 // warm-up of both; each pair of blocks gives one ratio of mean times. The
 // counters are the median ratio and its interquartile range, and each
-// side's median time per run. Both sides use the same connection settings
-// (page cache, memory mapping).
+// side's median time per run. Both sides run the same SQL text (the
+// layer's translation of its T-SQL, with the same query plan) with the same
+// connection settings (page cache, memory mapping, no connection mutex).
+//
+// The raw side copies values out as UTF-8 std::string (short ones without
+// an allocation), the cheapest a program can do; BM_RawSqliteQt is the raw
+// API making the Qt values a Qt program works with (QString in QVariant, as
+// in a Recordset), for comparison.
 //
 // NS_BENCH_DB names the generated file (default: in the temp folder);
 // NS_BENCH_LOGS the number of station-log rows (default 2,000,000).
@@ -57,7 +63,7 @@ struct Raw {
     db::ServerEnvironment env;
     Raw()
     {
-        sqlite3_open_v2(databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         env.now = [] { return QDateTime::currentDateTime(); };
         db::registerSqlServerEmulation(db, &env);  // the schema's collation
         const db::DemoOptions same;
@@ -93,6 +99,21 @@ struct Raw {
             rows.push_back({col(0), col(1), col(2), col(3), col(4)});
         return rows.size();
     }
+    // The same, making QString values in a list of QVariant.
+    size_t runQt()
+    {
+        QList<QVariant> values;
+        values.reserve(5000);
+        const std::string from = db::demoDateTimeText(kFrom).toStdString();
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, "NWX", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < 5; ++c)
+                values.append(QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                                         sqlite3_column_bytes(stmt, c))));
+        return size_t(values.size() / 5);
+    }
 };
 
 std::unique_ptr<db::DemoConnection> layer()
@@ -120,6 +141,14 @@ void BM_RawSqlite(benchmark::State &state)
         benchmark::DoNotOptimize(raw.run());
 }
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMicrosecond);
+
+void BM_RawSqliteQt(benchmark::State &state)
+{
+    Raw raw;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.runQt());
+}
+BENCHMARK(BM_RawSqliteQt)->Unit(benchmark::kMicrosecond);
 
 double quantile(std::vector<double> v, double q)
 {

@@ -57,8 +57,10 @@ struct ConnectionSettings {
 
 // How the connection of the settings is opened. `open` may take long (a
 // server that does not answer, the demo file being built at the first
-// start): unless `quick`, the sign-in screen runs it off the UI thread and
-// hands it `progress` for what it is doing. It throws db::DbError.
+// start, another program holding the demo file): the sign-in screen runs it
+// off the UI thread and hands it `progress` for what it is doing. Unless
+// `quick` (normally over at once), the click that started it returns while
+// it runs. It throws db::DbError.
 struct ConnectionOpener {
     bool quick = true;
     std::function<std::unique_ptr<db::Connection>(const std::function<void(const QString &)> &progress)> open;

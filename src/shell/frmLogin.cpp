@@ -7,6 +7,9 @@
 #include "shell/clsCurrentuser.h"
 #include "ui_frmLogin.h"
 
+#include <QEventLoop>
+#include <QKeyEvent>
+
 frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmLogin>()), m_session(session)
 {
@@ -26,10 +29,13 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
                                    .arg(s.connectionString.isEmpty() ? s.server : tr("(data source)"), s.database));
         ui->lblDemoUsers->hide();
     }
+    // Wide enough that the hint and the messages under the fields wrap into
+    // a few lines, whatever the length of the database's name above them.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::confirm);
     connect(ui->cmdCancel, &QPushButton::clicked, this, &frmLogin::reject);
     m_task = new shell::ConnectTask(this);
-    connect(m_task, &shell::ConnectTask::progress, ui->lblError, &QLabel::setText);
+    connect(m_task, &shell::ConnectTask::progress, this, &frmLogin::showStatus);
     connect(m_task, &shell::ConnectTask::connected, this, [this] {
         setConnecting(false);
         m_session.setConnection(m_task->takeConnection());
@@ -38,39 +44,75 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
     connect(m_task, &shell::ConnectTask::failed, this, [this](const QString &message) {
         setConnecting(false);
         app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + message);
-        ui->lblError->setText(tr("Cannot reach the database: %1").arg(message));
+        showStatus(tr("Cannot reach the database: %1").arg(message));
         ui->txtPassword->clear();
         ui->txtPassword->setFocus();
     });
-    connect(ui->txtUserID, &QLineEdit::returnPressed, ui->txtPassword, qOverload<>(&QWidget::setFocus));
-    connect(ui->txtPassword, &QLineEdit::returnPressed, this, &frmLogin::confirm);
 }
 
 frmLogin::~frmLogin() = default;
+
+// Enter moves from the user ID to the password and confirms anywhere else,
+// once per key: the fields do not also pass it on to the default button
+// (which signed in a second time, with the password just cleared), and
+// while connecting it does nothing (the focus is then on Cancel, which Enter
+// must not press: only Cancel itself, Space on it, or Esc give up).
+void frmLogin::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_connecting)
+        return;
+    if (focusWidget() == ui->txtUserID)
+        ui->txtPassword->setFocus();
+    else if (focusWidget() == ui->cmdCancel)
+        reject();
+    else
+        confirm();
+}
 
 void frmLogin::confirm()
 {
     if (m_connecting)
         return;
-    ui->lblError->clear();
+    showStatus(QString());
     const QString user = ui->txtUserID->text().trimmed();
     if (user.isEmpty()) {
-        ui->lblError->setText(tr("Please enter your user ID."));
+        showStatus(tr("Please enter your user ID."));
         ui->txtUserID->setFocus();
         return;
     }
     try {
         const ConnectionOpener opener = m_session.connectionOpener(user, ui->txtPassword->text());
-        if (opener.open && !opener.quick) {
-            setConnecting(true);
+        if (opener.open) {
+            // The opening runs on a worker, so the screen keeps answering.
+            // One that may take long (a server, the demo file's first
+            // build) is waited for by the event loop that runs the screen;
+            // an existing demo file, which opens at once unless another
+            // program holds it or the disk is slow, is waited for here, so
+            // that the sign-in is over when the click is.
+            if (!opener.quick) {
+                setConnecting(true, tr("Connecting to the database... (Cancel gives up)"));
+                m_task->start(opener.open);
+                return;
+            }
+            setConnecting(true, tr("Opening the demo database... (Cancel gives up)"));
+            QEventLoop wait;
+            m_waitInPlace = &wait;
+            connect(m_task, &shell::ConnectTask::connected, &wait, &QEventLoop::quit);
+            connect(m_task, &shell::ConnectTask::failed, &wait, &QEventLoop::quit);
             m_task->start(opener.open);
+            wait.exec();
+            m_waitInPlace = nullptr;
             return;
         }
-        if (opener.open)
-            m_session.setConnection(opener.open([](const QString &) {}));
     } catch (const db::DbError &e) {
         app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + e.description());
-        ui->lblError->setText(tr("Cannot reach the database: %1").arg(e.description()));
+        showStatus(tr("Cannot reach the database: %1").arg(e.description()));
         ui->txtPassword->clear();
         ui->txtPassword->setFocus();
         return;
@@ -85,25 +127,45 @@ void frmLogin::signInWith(const QString &user, const QString &password)
             accept();
             return;
         }
-        ui->lblError->setText(tr("Invalid user ID or password, or the user may not work at this station."));
+        showStatus(tr("Invalid user ID or password, or the user may not work at this station."));
     } catch (const db::DbError &e) {
         app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + e.description());
-        ui->lblError->setText(tr("Cannot reach the database: %1").arg(e.description()));
+        showStatus(tr("Cannot reach the database: %1").arg(e.description()));
     }
     ui->txtPassword->clear();
     ui->txtPassword->setFocus();
 }
 
-void frmLogin::setConnecting(bool on)
+void frmLogin::setConnecting(bool on, const QString &notice)
 {
     m_connecting = on;
     ui->txtUserID->setEnabled(!on);
     ui->txtPassword->setEnabled(!on);
     ui->cmdOK->setEnabled(!on);
     if (on) {
-        ui->lblError->setText(tr("Connecting to the database... (Cancel gives up)"));
+        showStatus(notice);
         ui->cmdCancel->setFocus();
     }
+}
+
+void frmLogin::showStatus(const QString &text)
+{
+    ui->lblError->setText(text);
+    fitToTexts();
+}
+
+void frmLogin::fitToTexts()
+{
+    // A window does not grow by itself when a wrapped label needs another
+    // line: the lines below it would be cut.
+    if (!isVisible())
+        return;  // the first showing sizes the window to its texts
+    QLayout *const l = layout();
+    l->invalidate();
+    l->activate();
+    const int needed = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void frmLogin::reject()
@@ -111,8 +173,10 @@ void frmLogin::reject()
     if (m_connecting) {
         m_task->cancel();
         setConnecting(false);
-        ui->lblError->setText(tr("Connecting was cancelled."));
+        showStatus(tr("Connecting was cancelled."));
         ui->txtPassword->setFocus();
+        if (m_waitInPlace)
+            m_waitInPlace->quit();
         return;
     }
     QDialog::reject();

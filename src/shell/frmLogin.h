@@ -6,6 +6,7 @@
 namespace Ui {
 class frmLogin;
 }
+class QEventLoop;
 class clsCurrentuser;
 namespace shell {
 class ConnectTask;
@@ -25,13 +26,21 @@ public:
 
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void confirm();
     void signInWith(const QString &user, const QString &password);
-    void setConnecting(bool on);
+    void setConnecting(bool on, const QString &notice = {});
+    // Says `text` under the fields and grows the window so that no text of
+    // it is cut.
+    void showStatus(const QString &text);
+    void fitToTexts();
 
     std::unique_ptr<Ui::frmLogin> ui;
     clsCurrentuser &m_session;
     shell::ConnectTask *m_task = nullptr;
     bool m_connecting = false;
+    QEventLoop *m_waitInPlace = nullptr;
 };

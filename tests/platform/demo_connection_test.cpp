@@ -352,3 +352,38 @@ TEST_F(DemoDbTest, ParameterProbeRefusesADatabaseThatDoesNotExist)
     // A database name is matched literally, wildcards included.
     EXPECT_THROW(conn().procedureParameterCount("STATIO_..sp_Save_Station_Logs"), db::DbError);
 }
+
+// A result's short texts that repeat share one string; every value must
+// still read back exactly as stored: near-identical texts (same length,
+// same first and last bytes, a different middle), the empty text, texts
+// either side of the longest shared length, non-ASCII ones, and a second
+// result whose values differ from the first's in the same rows.
+TEST_F(DemoDbTest, RepeatedTextsOfAResultReadBackExactly)
+{
+    const QString middle = QStringLiteral("ABCDEFGH%1IJKLMNOP");
+    const QStringList distinct = {
+        middle.arg(u'x'), middle.arg(u'y'), middle.arg(u'z'),
+        QString(), QStringLiteral("N0001"), QStringLiteral("N0002"), QStringLiteral("N0010"),
+        QString(40, u'q'), QString(41, u'q'), QString(39, u'q') + u'r',
+        QStringLiteral("Peña, José"), QStringLiteral("Pena, Jose"), QStringLiteral("ünïcödé ünïcödé ünïcödé ünï"),
+    };
+    conn().runNativeScript(QStringLiteral("CREATE TABLE t_texts (n INTEGER, a TEXT, b TEXT)"));
+    QStringList a, b;
+    for (int i = 0; i < 400; ++i) {
+        // Column a repeats its values; column b takes them in another order
+        // and every eleventh row a text of its own.
+        a << distinct[i % distinct.size()];
+        b << (i % 11 == 0 ? QStringLiteral("row %1").arg(i) : distinct[(i * 7) % distinct.size()]);
+        conn().runNative(QStringLiteral("INSERT INTO t_texts VALUES (?, ?, ?)"), {i, a.last(), b.last()});
+    }
+    const QString sql = QStringLiteral("SELECT a, b FROM t_texts WHERE n >= ? ORDER BY n");
+    for (int from : {0, 5, 0}) {
+        SCOPED_TRACE(from);
+        const db::Recordset rs = conn().runNative(sql, {from});
+        ASSERT_EQ(rs.recordCount(), 400 - from);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            ASSERT_EQ(rs.at(r, 0).toString(), a[from + r]) << r;
+            ASSERT_EQ(rs.at(r, 1).toString(), b[from + r]) << r;
+        }
+    }
+}

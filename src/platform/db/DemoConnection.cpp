@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QVarLengthArray>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -109,7 +112,59 @@ QString sqlText(const QString &sql)
     return sql.size() > 2000 ? sql.left(2000) + QStringLiteral("...") : sql;
 }
 
+// A text value made in its place: QVariant(const QString &) would copy the
+// string and the temporary would then be dropped, two reference counts per
+// value of a result.
+QVariant textVariant(QString &&text)
+{
+    QVariant v{QMetaType::fromType<QString>()};
+    *static_cast<QString *>(v.data()) = std::move(text);
+    return v;
+}
+
 } // namespace
+
+// Short texts repeat down a column of a result (codes, user IDs, names,
+// remarks): a value met again in the same result shares the string made for
+// it the first time instead of making its own, which saves most of the
+// allocations of a large result and their memory. Per column, a small table
+// keyed by the value's bytes; a column whose texts do not repeat stops
+// looking after the first rows.
+struct DemoConnection::RecentTexts {
+    static constexpr int kColumns = 24;
+    static constexpr int kSlots = 256;
+    static constexpr int kMaxBytes = 40;
+    struct Slot {
+        QString text;
+        quint32 result = 0;  // the result that made it; stale otherwise
+        int size = 0;
+        char bytes[kMaxBytes];
+    };
+    std::array<std::unique_ptr<Slot[]>, kColumns> columns;
+    quint32 result = 0;
+
+    Slot *table(int column)
+    {
+        if (column >= kColumns)
+            return nullptr;
+        auto &t = columns[size_t(column)];
+        if (!t)
+            t.reset(new Slot[kSlots]);
+        return t.get();
+    }
+    static unsigned slotOf(const char *t, int n)
+    {
+        quint64 head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, t, 8);
+            std::memcpy(&tail, t + n - 8, 8);
+        } else {
+            std::memcpy(&head, t, size_t(n));
+        }
+        const quint64 x = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ quint64(n)) * 0xFF51AFD7ED558CCDull;
+        return unsigned(x >> 56);  // kSlots == 256
+    }
+};
 
 DemoConnection::DemoConnection(const DemoOptions &options) : m_options(options)
 {
@@ -119,6 +174,7 @@ DemoConnection::DemoConnection(const DemoOptions &options) : m_options(options)
 
 DemoConnection::~DemoConnection()
 {
+    m_recentTexts.reset();
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
     if (m_db)
@@ -320,6 +376,23 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         DemoConnection *c;
         ~WaitEnd() { c->endWait(); }
     } waitEnd{this};
+    struct ColumnTexts {
+        RecentTexts::Slot *table = nullptr;
+        int lookups = 0;
+        int hits = 0;
+    };
+    QVarLengthArray<ColumnTexts, 16> recent;
+    quint32 result = 0;
+    if (collectRows && cols > 0) {
+        if (!m_recentTexts)
+            m_recentTexts = std::make_unique<RecentTexts>();
+        result = ++m_recentTexts->result;
+        if (result == 0)  // wrapped: every slot's mark is stale again
+            result = m_recentTexts->result = 1;
+        recent.resize(cols);
+        for (int c = 0; c < cols; ++c)
+            recent[c].table = m_recentTexts->table(c);
+    }
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
@@ -345,7 +418,26 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
                 break;
             case SQLITE_TEXT: {
                 const char *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                rs.appendValue(QVariant(QString::fromUtf8(t, sqlite3_column_bytes(stmt, c))));
+                const int n = sqlite3_column_bytes(stmt, c);
+                ColumnTexts &col = recent[c];
+                if (!col.table || n > RecentTexts::kMaxBytes) {
+                    rs.appendValue(textVariant(QString::fromUtf8(t, n)));
+                    break;
+                }
+                RecentTexts::Slot &slot = col.table[RecentTexts::slotOf(t, n)];
+                if (slot.result == result && slot.size == n && std::memcmp(slot.bytes, t, size_t(n)) == 0) {
+                    ++col.hits;
+                    rs.appendValue(QVariant(slot.text));
+                } else {
+                    QString text = QString::fromUtf8(t, n);
+                    slot.text = text;
+                    slot.result = result;
+                    slot.size = n;
+                    std::memcpy(slot.bytes, t, size_t(n));
+                    rs.appendValue(textVariant(std::move(text)));
+                }
+                if (++col.lookups == 64 && col.hits < 16)
+                    col.table = nullptr;  // this column's texts do not repeat
                 break;
             }
             case SQLITE_BLOB:
@@ -491,21 +583,7 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
         if (proc->native) {
             result = proc->native(*this, values);
         } else {
-            const QByteArray body = proc->body.toUtf8();
-            const char *p = body.constData();
-            const char *end = p + body.size();
-            while (p < end) {
-                sqlite3_stmt *stmt = nullptr;
-                const char *tail = nullptr;
-                if (sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail) != SQLITE_OK)
-                    raise(proc->body);
-                p = tail;
-                if (!stmt)
-                    continue;
-                struct Finalizer {
-                    sqlite3_stmt *s;
-                    ~Finalizer() { sqlite3_finalize(s); }
-                } fin{stmt};
+            const auto bindNamed = [&](sqlite3_stmt *stmt) {
                 const int n = sqlite3_bind_parameter_count(stmt);
                 for (int i = 1; i <= n; ++i) {
                     const char *name = sqlite3_bind_parameter_name(stmt, i);
@@ -516,9 +594,45 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
                                       proc->fullName);
                     bindVariant(stmt, i, named.value(key));
                 }
-                Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
-                if (sqlite3_column_count(stmt) > 0)
-                    result = std::move(rs);
+            };
+            const auto known = m_procStatements.constFind(proc->fullName);
+            if (known != m_procStatements.constEnd()) {
+                // Called before: its statements are prepared once and kept.
+                for (const QString &text : known.value()) {
+                    sqlite3_stmt *stmt = prepareCached(text);
+                    bindNamed(stmt);
+                    Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
+                    if (sqlite3_column_count(stmt) > 0)
+                        result = std::move(rs);
+                }
+            } else {
+                // The first call prepares each statement just before it runs
+                // (one may need a table an earlier one makes) and notes where
+                // the statements begin and end.
+                QStringList texts;
+                const QByteArray body = proc->body.toUtf8();
+                const char *p = body.constData();
+                const char *end = p + body.size();
+                while (p < end) {
+                    sqlite3_stmt *stmt = nullptr;
+                    const char *tail = nullptr;
+                    if (sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail) != SQLITE_OK)
+                        raise(proc->body);
+                    const char *begin = p;
+                    p = tail;
+                    if (!stmt)
+                        continue;
+                    struct Finalizer {
+                        sqlite3_stmt *s;
+                        ~Finalizer() { sqlite3_finalize(s); }
+                    } fin{stmt};
+                    texts << QString::fromUtf8(begin, int(tail - begin));
+                    bindNamed(stmt);
+                    Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
+                    if (sqlite3_column_count(stmt) > 0)
+                        result = std::move(rs);
+                }
+                m_procStatements.insert(proc->fullName, texts);
             }
         }
         if (savepoint)

@@ -110,7 +110,10 @@ private:
     int m_tranCount = 0;
     bool m_writeBegun = false;
     QHash<QString, bool> m_procWrites;
+    QHash<QString, QStringList> m_procStatements;  // an emulated procedure's statements, once it has run
     QHash<sqlite3_stmt *, int> m_rowHints;  // rows last answered, by cached statement only
+    struct RecentTexts;
+    std::unique_ptr<RecentTexts> m_recentTexts;
     std::function<void(bool)> m_waitObserver;
     qint64 m_waitStartedMs = 0;
     bool m_waitShown = false;
