@@ -433,6 +433,10 @@ bool isControl(const QWidget *w)
         || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
         || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QCalendarWidget *>(w))
         return true;
+    // A framed label is a box of data the nurse reads (a result's
+    // radiologist, a patient's room), not a caption beside one.
+    if (auto *label = qobject_cast<const QLabel *>(w); label && label->frameShape() != QFrame::NoFrame)
+        return true;
     // Whatever else takes the keyboard is worked with too; the frames that
     // only hold controls are not.
     if (qobject_cast<const QTabWidget *>(w) || qobject_cast<const QScrollArea *>(w) || qobject_cast<const QMdiArea *>(w)

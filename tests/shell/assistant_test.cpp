@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -146,6 +147,25 @@ TEST_F(AssistantInAWindow, StepsAsideForAControlThatShowsLater)
     EXPECT_TRUE(placing->isActive());
     runPlacing();
     EXPECT_TRUE(clearOf(late));
+}
+
+// A framed label is a box of data (a result's radiologist): the character
+// does not stand on it, while a plain caption it may cover.
+TEST_F(AssistantInAWindow, KeepsOffFramedDataBoxes)
+{
+    QWidget holder;
+    auto *row = new QHBoxLayout(&holder);
+    row->addWidget(new QLabel(QStringLiteral("Radiologist")));
+    auto *box = new QLabel(QStringLiteral("REYES, ANTONIO CRUZ"));
+    box->setFrameShape(QFrame::Box);
+    row->addWidget(box);
+    holder.show();
+    QApplication::processEvents();
+    QList<QRect> captions;
+    const QList<QRect> controls = Assistant::controlsOf(&holder, nullptr, &captions);
+    ASSERT_EQ(controls.size(), 1);
+    EXPECT_EQ(controls.first(), onScreen(box));
+    EXPECT_EQ(captions.size(), 1);
 }
 
 // Once the nurse has dragged the character it stays where she left it, its
