@@ -4,6 +4,7 @@
 #include "assessments/ClinicalAssessmentSlip.h"
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmClinicalAssessmentRemarks.h"
+#include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/Reports.h"
@@ -230,7 +231,10 @@ TEST_F(ClinicalWindowTest, ReprintAndRevokeFollowTheStatusOfTheListedAssessment)
     captureSlip();
     w.cmdOption_Click(0);
     EXPECT_EQ(slip.value(0).toString(), number);
-    EXPECT_EQ(slip.value(8).toString(), when);
+    // The line's own time, whatever the hour (the list writes 1 PM as
+    // "1:04", the slip as "01:04").
+    EXPECT_EQ(text::parseOldDateTime(slip.value(8).toString()), text::parseOldDateTime(when));
+    EXPECT_TRUE(text::parseOldDateTime(when).isValid());
     EXPECT_EQ(slip.value(12).toString().isEmpty(), false);
     EXPECT_EQ(slip.value(15).toString(), QStringLiteral("REPRINTED COPY"));
     const QString remarks = slip.value(16).toString();
