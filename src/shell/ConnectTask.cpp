@@ -67,7 +67,9 @@ void ConnectTask::start(Open open)
         } catch (const std::exception &e) {
             outcome->error = QString::fromLocal8Bit(e.what());
         }
-        deliver([attempt, outcome] {
+        // The worker keeps no share of the outcome: a connection given up
+        // is then always closed on the thread that owns it, never here.
+        deliver([attempt, outcome = std::move(outcome)] {
             ConnectTask *task = attempt->task;
             if (attempt->givenUp || !task)
                 return;  // the outcome (a connection too) ends here
