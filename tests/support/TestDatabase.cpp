@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QMutex>
 
+#include <memory>
+
 namespace testsupport {
 
 namespace {
@@ -13,11 +15,13 @@ namespace {
 QString templatePath()
 {
     static QMutex mutex;
-    static QTemporaryDir *dir = nullptr;
+    // Removed when the test program ends: each test runs as its own
+    // program, and a template left behind by each would fill the disk.
+    static std::unique_ptr<QTemporaryDir> dir;
     static QString path;
     QMutexLocker lock(&mutex);
     if (!dir) {
-        dir = new QTemporaryDir();
+        dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("template.db"));
         hospitaldb::createDemoDatabase(path);
     }
