@@ -53,13 +53,6 @@ EntryOutcome hiddenStop()
     return o;
 }
 
-// The strict conversion of a cell: a well-formed number, else 0 (an empty
-// or non-numeric cell never prices a line).
-db::Decimal strictNumber(const QString &text)
-{
-    return db::Decimal::parse(text.trimmed()).value_or(db::Decimal());
-}
-
 } // namespace
 
 ClinicalAssessmentLines::ClinicalAssessmentLines(ui::CellTable &table, const charges::ChargeContext &context,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assessments/CashAssessmentLines.h"
 #include "charges/ChargeEntry.h"
 #include "charges/ChargeLines.h"
 #include "platform/db/Decimal.h"
@@ -47,10 +48,6 @@ const ExamFamily *examFamilyOf(const QString &department);
 db::Decimal GetProfessionalFeeByClass(const QString &roomId, const QString &examCode);
 // The fee for the room of the assessment's patient.
 db::Decimal GetExamProfessionalFee(const QString &examCode, const QString &roomId);
-
-// The price of a package for a class letter "A" to "E" as text; empty for
-// an unknown package, another letter or a rate left empty.
-QString clinicalPackageRate(const QString &packageId, const QString &classLetter);
 
 // The code search of start-up (gCodeSearch); throws db::DbError when it is
 // missing.
@@ -102,7 +99,7 @@ public:
     // window's own dialog unless a test puts another answer here.
     std::function<ExamRemarks(const QString &examCode, const QString &department)> askRemarks;
     // The package price (package id, class letter).
-    std::function<QString(const QString &packageId, const QString &classLetter)> packageRate = clinicalPackageRate;
+    std::function<QString(const QString &packageId, const QString &classLetter)> packageRate = GetPackageRate;
 
 private:
     charges::EntryOutcome inventoryItem(int row, QString text, const QString &location);

@@ -72,18 +72,6 @@ db::Decimal GetExamProfessionalFee(const QString &examCode, const QString &roomI
     return GetProfessionalFeeByClass(roomId, examCode);
 }
 
-QString clinicalPackageRate(const QString &packageId, const QString &classLetter)
-{
-    const QString cls = classLetter.trimmed();
-    if (cls.size() != 1 || cls[0] < u'A' || cls[0] > u'E')
-        return QString();
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("Select * from INVENTORY..tbInvPackage where packageid = ?"), {packageId.trimmed()});
-    if (rs.eof() || rs.isNull(QStringLiteral("Rate") + cls))
-        return QString();
-    return plain(rs.number(QStringLiteral("Rate") + cls));
-}
-
 clsCodeSearch &clinicalCodeSearch()
 {
     auto *cs = dynamic_cast<clsCodeSearch *>(gCodeSearch.get());
