@@ -12,8 +12,8 @@
 //
 // The raw side copies values out as UTF-8 std::string (short ones without
 // an allocation), the cheapest a program can do; BM_RawSqliteQt is the raw
-// API making the Qt values a Qt program works with (QString in QVariant, as
-// in a Recordset), for comparison.
+// API making a QString in a QVariant of every value, for comparison (a
+// Recordset keeps texts as bytes and makes the QString when one is read).
 //
 // NS_BENCH_DB names the generated file (default: in the temp folder);
 // NS_BENCH_LOGS the number of station-log rows (default 2,000,000).

@@ -340,6 +340,45 @@ TEST(DamagedDatabaseBox, SaidOnceAndTheProgramEnds)
     EXPECT_EQ(ends, QList<int>{1});
 }
 
+// Every value reads back with the type and content it was given, whichever
+// way a back end handed it over; empty text stays apart from NULL.
+TEST(RecordsetValues, ReadBackAsGiven)
+{
+    const QString longText(10000, u'x');
+    const QDateTime when(QDate(2026, 12, 1), QTime(8, 30));
+    const QList<QVariant> given = {
+        QVariant(),        qlonglong(7),        2.5,  QString(""), QString("Ñiño ü"), QVariant::fromValue(*db::Decimal::parse("12.50")),
+        true,              3,                   when, QByteArray("a\0b", 3), longText,
+    };
+    db::Recordset rs(QStringList{"V"});
+    for (const QVariant &v : given)
+        rs.appendValue(v);
+    for (const QString &t : {QString(""), QString("Ñiño ü"), longText}) {
+        const QByteArray bytes = t.toUtf8();
+        rs.appendUtf8(bytes.constData(), bytes.size());
+    }
+    rs.appendInteger(-5);
+    rs.appendReal(0.125);
+    rs.appendNull();
+    rs.appendRow({QString("row")});
+    const QList<QVariant> expected = given + QList<QVariant>{QString(""), QString("Ñiño ü"), longText, qlonglong(-5), 0.125,
+                                                             QVariant(), QString("row")};
+    ASSERT_EQ(rs.recordCount(), expected.size());
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVariant v = rs.at(r, 0);
+        EXPECT_EQ(v.typeId(), expected[r].typeId()) << r;
+        EXPECT_EQ(v, expected[r]) << r;
+        rs.setPosition(r);
+        EXPECT_EQ(rs.isNull(0), !expected[r].isValid()) << r;
+        EXPECT_EQ(rs.displayText(r, 0), db::Recordset::valueToText(expected[r])) << r;
+    }
+    // A copy is a value of its own.
+    db::Recordset copy = rs;
+    copy.appendUtf8("more", 4);
+    EXPECT_EQ(copy.recordCount(), rs.recordCount() + 1);
+    EXPECT_EQ(copy.at(copy.recordCount() - 1, 0), QVariant(QString("more")));
+}
+
 // A grid shows a date-time of the demo database formatted straight from its
 // text; it must read exactly as the value converted to a date-time does.
 TEST(RecordsetDisplayText, DateTimesReadAsTheirConvertedValue)
@@ -349,10 +388,18 @@ TEST(RecordsetDisplayText, DateTimesReadAsTheirConvertedValue)
         "1999-07-04 00:30:00",     "2024-02-29 01:00:00",     "2023-02-29 01:00:00", "2026-13-01 10:00:00",
         "2026-12-01",              "12/01/2026 08:00:00 AM",  "not a date",          "2026-12-01 24:00:00",
     };
-    db::Recordset rs(QStringList{"D"});
+    // A back end hands a text over as a QString or as its UTF-8 bytes.
+    db::Recordset rs(QStringList{"AsString", "AsBytes"});
     rs.markDateColumn(0);
-    for (const QString &t : texts)
+    rs.markDateColumn(1);
+    for (const QString &t : texts) {
         rs.appendValue(t);
+        const QByteArray bytes = t.toUtf8();
+        rs.appendUtf8(bytes.constData(), bytes.size());
+    }
     for (int r = 0; r < rs.recordCount(); ++r)
-        EXPECT_EQ(rs.displayText(r, 0), db::Recordset::valueToText(rs.at(r, 0))) << texts[r].toStdString();
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(rs.displayText(r, c), db::Recordset::valueToText(rs.at(r, c))) << texts[r].toStdString();
+            EXPECT_EQ(rs.at(r, c), rs.at(r, 0)) << texts[r].toStdString();
+        }
 }

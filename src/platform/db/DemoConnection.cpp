@@ -5,10 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QVarLengthArray>
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -112,59 +109,7 @@ QString sqlText(const QString &sql)
     return sql.size() > 2000 ? sql.left(2000) + QStringLiteral("...") : sql;
 }
 
-// A text value made in its place: QVariant(const QString &) would copy the
-// string and the temporary would then be dropped, two reference counts per
-// value of a result.
-QVariant textVariant(QString &&text)
-{
-    QVariant v{QMetaType::fromType<QString>()};
-    *static_cast<QString *>(v.data()) = std::move(text);
-    return v;
-}
-
 } // namespace
-
-// Short texts repeat down a column of a result (codes, user IDs, names,
-// remarks): a value met again in the same result shares the string made for
-// it the first time instead of making its own, which saves most of the
-// allocations of a large result and their memory. Per column, a small table
-// keyed by the value's bytes; a column whose texts do not repeat stops
-// looking after the first rows.
-struct DemoConnection::RecentTexts {
-    static constexpr int kColumns = 24;
-    static constexpr int kSlots = 256;
-    static constexpr int kMaxBytes = 40;
-    struct Slot {
-        QString text;
-        quint32 result = 0;  // the result that made it; stale otherwise
-        int size = 0;
-        char bytes[kMaxBytes];
-    };
-    std::array<std::unique_ptr<Slot[]>, kColumns> columns;
-    quint32 result = 0;
-
-    Slot *table(int column)
-    {
-        if (column >= kColumns)
-            return nullptr;
-        auto &t = columns[size_t(column)];
-        if (!t)
-            t.reset(new Slot[kSlots]);
-        return t.get();
-    }
-    static unsigned slotOf(const char *t, int n)
-    {
-        quint64 head = 0, tail = 0;
-        if (n >= 8) {
-            std::memcpy(&head, t, 8);
-            std::memcpy(&tail, t + n - 8, 8);
-        } else {
-            std::memcpy(&head, t, size_t(n));
-        }
-        const quint64 x = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ quint64(n)) * 0xFF51AFD7ED558CCDull;
-        return unsigned(x >> 56);  // kSlots == 256
-    }
-};
 
 DemoConnection::DemoConnection(const DemoOptions &options) : m_options(options)
 {
@@ -174,7 +119,6 @@ DemoConnection::DemoConnection(const DemoOptions &options) : m_options(options)
 
 DemoConnection::~DemoConnection()
 {
-    m_recentTexts.reset();
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
     if (m_db)
@@ -339,7 +283,7 @@ sqlite3_stmt *DemoConnection::prepareCached(const QString &sqliteSql)
         throw DbError(QStringLiteral("Only one statement may be sent at a time."), sqliteSql);
     }
     m_statements.insert(sqliteSql, stmt);
-    m_rowHints.insert(stmt, 0);
+    m_rowHints.insert(stmt, SizeHint{});
     return stmt;
 }
 
@@ -366,7 +310,8 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
                 rs.markDateColumn(c);
         // A statement run again mostly answers as many rows as last time:
         // room for them is made once instead of growing row by row.
-        rs.reserve(m_rowHints.value(stmt, 0));
+        const SizeHint hint = m_rowHints.value(stmt);
+        rs.reserve(hint.rows, hint.textBytes);
     }
     // Reads run without the write lock; a transaction takes it at its first
     // writing statement.
@@ -376,23 +321,6 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         DemoConnection *c;
         ~WaitEnd() { c->endWait(); }
     } waitEnd{this};
-    struct ColumnTexts {
-        RecentTexts::Slot *table = nullptr;
-        int lookups = 0;
-        int hits = 0;
-    };
-    QVarLengthArray<ColumnTexts, 16> recent;
-    quint32 result = 0;
-    if (collectRows && cols > 0) {
-        if (!m_recentTexts)
-            m_recentTexts = std::make_unique<RecentTexts>();
-        result = ++m_recentTexts->result;
-        if (result == 0)  // wrapped: every slot's mark is stale again
-            result = m_recentTexts->result = 1;
-        recent.resize(cols);
-        for (int c = 0; c < cols; ++c)
-            recent[c].table = m_recentTexts->table(c);
-    }
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
@@ -411,41 +339,20 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER:
-                rs.appendValue(QVariant(qlonglong(sqlite3_column_int64(stmt, c))));
+                rs.appendInteger(sqlite3_column_int64(stmt, c));
                 break;
             case SQLITE_FLOAT:
-                rs.appendValue(QVariant(sqlite3_column_double(stmt, c)));
+                rs.appendReal(sqlite3_column_double(stmt, c));
                 break;
-            case SQLITE_TEXT: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                const int n = sqlite3_column_bytes(stmt, c);
-                ColumnTexts &col = recent[c];
-                if (!col.table || n > RecentTexts::kMaxBytes) {
-                    rs.appendValue(textVariant(QString::fromUtf8(t, n)));
-                    break;
-                }
-                RecentTexts::Slot &slot = col.table[RecentTexts::slotOf(t, n)];
-                if (slot.result == result && slot.size == n && std::memcmp(slot.bytes, t, size_t(n)) == 0) {
-                    ++col.hits;
-                    rs.appendValue(QVariant(slot.text));
-                } else {
-                    QString text = QString::fromUtf8(t, n);
-                    slot.text = text;
-                    slot.result = result;
-                    slot.size = n;
-                    std::memcpy(slot.bytes, t, size_t(n));
-                    rs.appendValue(textVariant(std::move(text)));
-                }
-                if (++col.lookups == 64 && col.hits < 16)
-                    col.table = nullptr;  // this column's texts do not repeat
+            case SQLITE_TEXT:
+                rs.appendUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
                 break;
-            }
             case SQLITE_BLOB:
                 rs.appendValue(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
                                                    sqlite3_column_bytes(stmt, c))));
                 break;
             default:
-                rs.appendValue(QVariant());
+                rs.appendNull();
             }
         }
     }
@@ -454,7 +361,8 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
     if (collectRows && cols > 0) {
         auto hint = m_rowHints.find(stmt);
         if (hint != m_rowHints.end())
-            hint.value() = rs.recordCount();
+            hint.value() = SizeHint{rs.recordCount(), rs.textBytes()};
+        rs.trim();
     }
     sqlite3_reset(stmt);
     return rs;

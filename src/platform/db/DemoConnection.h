@@ -111,9 +111,13 @@ private:
     bool m_writeBegun = false;
     QHash<QString, bool> m_procWrites;
     QHash<QString, QStringList> m_procStatements;  // an emulated procedure's statements, once it has run
-    QHash<sqlite3_stmt *, int> m_rowHints;  // rows last answered, by cached statement only
-    struct RecentTexts;
-    std::unique_ptr<RecentTexts> m_recentTexts;
+    // What a cached statement answered last time: a statement run again
+    // mostly answers as much again.
+    struct SizeHint {
+        int rows = 0;
+        qsizetype textBytes = 0;
+    };
+    QHash<sqlite3_stmt *, SizeHint> m_rowHints;
     std::function<void(bool)> m_waitObserver;
     qint64 m_waitStartedMs = 0;
     bool m_waitShown = false;

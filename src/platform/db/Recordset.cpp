@@ -18,7 +18,73 @@ Recordset::Recordset(QStringList columns) : m_columns(std::move(columns))
 void Recordset::appendRow(QList<QVariant> row)
 {
     row.resize(m_columns.size());
-    m_values.append(std::move(row));
+    for (QVariant &v : row)
+        appendValue(std::move(v));
+}
+
+void Recordset::appendValue(QVariant value)
+{
+    // Only the exact types a cell keeps in place go there, so that a value
+    // reads back with the type it was given.
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        appendNull();
+        return;
+    case QMetaType::LongLong:
+        appendInteger(value.toLongLong());
+        return;
+    case QMetaType::Double:
+        appendReal(value.toDouble());
+        return;
+    default:
+        break;
+    }
+    Cell c;
+    c.kind = Cell::Other;
+    c.u.at = m_others.size();
+    m_others.append(std::move(value));
+    m_cells.append(c);
+}
+
+void Recordset::appendInteger(qint64 v)
+{
+    Cell c;
+    c.kind = Cell::Integer;
+    c.u.integer = v;
+    m_cells.append(c);
+}
+
+void Recordset::appendReal(double v)
+{
+    Cell c;
+    c.kind = Cell::Real;
+    c.u.real = v;
+    m_cells.append(c);
+}
+
+void Recordset::appendUtf8(const char *bytes, qsizetype size)
+{
+    Cell c;
+    c.kind = Cell::Utf8;
+    c.size = quint32(size);
+    c.u.at = m_bytes.size();
+    m_bytes.append(bytes, size);
+    m_cells.append(c);
+}
+
+void Recordset::reserve(int rows, qsizetype textBytes)
+{
+    m_cells.reserve(qsizetype(rows) * m_columns.size());
+    if (textBytes > 0)
+        m_bytes.reserve(textBytes);
+}
+
+void Recordset::trim()
+{
+    if (m_cells.capacity() > 2 * m_cells.size() + 64)
+        m_cells.squeeze();
+    if (m_bytes.capacity() > 2 * m_bytes.size() + 1024)
+        m_bytes.squeeze();
 }
 
 int Recordset::columnIndex(const QString &name) const
@@ -61,7 +127,7 @@ QVariant Recordset::value(const QString &name) const
 {
     const int c = requireColumn(name);
     requireCurrent();
-    return cooked(raw(m_pos, c), c);
+    return cooked(cell(m_pos, c), c);
 }
 
 QVariant Recordset::value(int column) const
@@ -69,7 +135,7 @@ QVariant Recordset::value(int column) const
     if (column < 0 || column >= fieldCount())
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1").arg(column));
     requireCurrent();
-    return cooked(raw(m_pos, column), column);
+    return cooked(cell(m_pos, column), column);
 }
 
 void Recordset::markDateColumn(int column)
@@ -80,23 +146,60 @@ void Recordset::markDateColumn(int column)
         m_dateColumns[column] = true;
 }
 
-QVariant Recordset::cooked(const QVariant &raw, int column) const
+namespace {
+
+// The demo database's canonical date-time shape, "yyyy-MM-dd HH:mm:ss[.zzz]";
+// other text of a date column stays text.
+bool canonicalShape(const QString &t)
 {
-    if (column < m_dateColumns.size() && m_dateColumns[column] && raw.typeId() == QMetaType::QString) {
-        const QString t = raw.toString();
-        // Only the demo database's canonical shape is a date; other text stays text.
-        if ((t.size() == 19 || t.size() == 23) && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':') {
-            const QDateTime dt = parseDemoDateTime(t);
-            if (dt.isValid())
-                return dt;
+    return (t.size() == 19 || t.size() == 23) && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':';
+}
+
+QVariant textVariant(QString &&text)
+{
+    QVariant v{QMetaType::fromType<QString>()};
+    *static_cast<QString *>(v.data()) = std::move(text);
+    return v;
+}
+
+} // namespace
+
+QVariant Recordset::cooked(const Cell &c, int column) const
+{
+    switch (c.kind) {
+    case Cell::Null:
+        return QVariant();
+    case Cell::Integer:
+        return QVariant(qlonglong(c.u.integer));
+    case Cell::Real:
+        return QVariant(c.u.real);
+    case Cell::Other: {
+        const QVariant &v = m_others[c.u.at];
+        if (isDateColumn(column) && v.typeId() == QMetaType::QString) {
+            const QString t = v.toString();
+            if (canonicalShape(t)) {
+                const QDateTime dt = parseDemoDateTime(t);
+                if (dt.isValid())
+                    return dt;
+            }
         }
+        return v;
     }
-    return raw;
+    case Cell::Utf8:
+        break;
+    }
+    QString t = utf8Text(c);
+    if (isDateColumn(column) && canonicalShape(t)) {
+        const QDateTime dt = parseDemoDateTime(t);
+        if (dt.isValid())
+            return dt;
+    }
+    return textVariant(std::move(t));
 }
 
 QVariant Recordset::at(int row, int column) const
 {
-    return cooked(raw(row, column), column);
+    return cooked(cell(row, column), column);
 }
 
 namespace {
@@ -141,13 +244,17 @@ QString oldDateTextOfCanonical(const QString &t)
 
 QString Recordset::displayText(int row, int column) const
 {
-    const QVariant &v = raw(row, column);
-    if (column < m_dateColumns.size() && m_dateColumns[column] && v.typeId() == QMetaType::QString) {
-        const QString fast = oldDateTextOfCanonical(v.toString());
+    const Cell &c = cell(row, column);
+    const bool other = c.kind == Cell::Other && m_others[c.u.at].typeId() == QMetaType::QString;
+    if (c.kind == Cell::Utf8 || other) {
+        QString t = other ? m_others[c.u.at].toString() : utf8Text(c);
+        if (!isDateColumn(column))
+            return t;
+        const QString fast = oldDateTextOfCanonical(t);
         if (!fast.isEmpty())
             return fast;
     }
-    return valueToText(cooked(v, column));
+    return valueToText(cooked(c, column));
 }
 
 QString Recordset::valueToText(const QVariant &v)

@@ -27,10 +27,23 @@ public:
     // Appends one value to the row being built; a row is complete after
     // fieldCount() values (the back ends fill rows this way, without a list
     // per row).
-    void appendValue(QVariant value) { m_values.append(std::move(value)); }
-    void reserve(int rows) { m_values.reserve(qsizetype(rows) * m_columns.size()); }
+    void appendValue(QVariant value);
+    // The same for the plain values a back end reads: a text is kept as its
+    // UTF-8 bytes, side by side with the result's other texts, and becomes a
+    // QString only when it is read, so that fetching a large result makes
+    // no string per value.
+    void appendNull() { m_cells.append(Cell{}); }
+    void appendInteger(qint64 v);
+    void appendReal(double v);
+    void appendUtf8(const char *bytes, qsizetype size);
+    // Room for this many rows, and for this many bytes of texts.
+    void reserve(int rows, qsizetype textBytes = 0);
+    // Gives back room reserved for far more than was fetched.
+    void trim();
+    // The bytes of text the result holds (a back end's hint for next time).
+    qsizetype textBytes() const { return m_bytes.size(); }
 
-    int recordCount() const { return m_columns.isEmpty() ? 0 : int(m_values.size() / m_columns.size()); }
+    int recordCount() const { return m_columns.isEmpty() ? 0 : int(m_cells.size() / m_columns.size()); }
     int fieldCount() const { return int(m_columns.size()); }
     const QStringList &columnNames() const { return m_columns; }
     // -1 when there is no such column.
@@ -91,11 +104,30 @@ private:
 
     QStringList m_columns;
     QHash<QString, int> m_index;  // lower-cased name -> first column
-    QVariant cooked(const QVariant &raw, int column) const;
 
-    const QVariant &raw(int row, int column) const { return m_values[qsizetype(row) * m_columns.size() + column]; }
+    // One value: numbers and NULL in place, a text as a span of m_bytes,
+    // anything else in m_others.
+    struct Cell {
+        enum Kind : quint8 { Null, Integer, Real, Utf8, Other };
+        Kind kind = Null;
+        quint32 size = 0;  // Utf8: its bytes
+        union {
+            qint64 integer;
+            double real;
+            qsizetype at;  // Utf8: offset in m_bytes; Other: index in m_others
+        } u{0};
+    };
 
-    QList<QVariant> m_values;  // row after row
+    const Cell &cell(int row, int column) const { return m_cells[qsizetype(row) * m_columns.size() + column]; }
+    QString utf8Text(const Cell &c) const { return QString::fromUtf8(m_bytes.constData() + c.u.at, c.size); }
+    bool isDateColumn(int column) const { return column < m_dateColumns.size() && m_dateColumns[column]; }
+    // The value as a caller sees it: a date column's canonical text as a
+    // QDateTime.
+    QVariant cooked(const Cell &c, int column) const;
+
+    QList<Cell> m_cells;  // row after row
+    QByteArray m_bytes;
+    QList<QVariant> m_others;
     QList<bool> m_dateColumns;
     int m_pos = 0;
 };
