@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QScopedValueRollback>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -179,8 +178,6 @@ void frmSearch::applyColumnWidths()
     // keeps her width across searches.
     ::ui::FlexGrid *g = ui->mshflexList;
     const QScopedValueRollback settingWidths(m_settingWidths, true);
-    const QFontMetrics fm(g->font());
-    const QFontMetrics headingFm(g->horizontalHeader()->font());
     for (int c = 0; c < 9 && c < g->cols(); ++c) {
         g->setColWidthTwips(c, kColumnWidths[c]);
         if (g->isColumnHidden(c) || g->columnWidth(c) <= 1)
@@ -189,12 +186,7 @@ void frmSearch::applyColumnWidths()
             g->setColumnWidth(c, *nurse);
             continue;
         }
-        int wanted = g->columnWidth(c);
-        if (QTableWidgetItem *heading = g->horizontalHeaderItem(c))
-            wanted = qMax(wanted, headingFm.horizontalAdvance(heading->text()) + 16);
-        for (int r = 0; r < g->rows(); ++r)
-            wanted = qMax(wanted, fm.horizontalAdvance(g->textMatrix(r, c)) + 12);
-        g->setColumnWidth(c, wanted);
+        g->setColumnWidth(c, qMax(g->columnWidth(c), g->contentWidth(c)));
     }
 }
 

@@ -153,6 +153,33 @@ TEST(FlexGridFormat, FormatStringSizesColumnsToTheirHeadingsBlanksIncluded)
     EXPECT_EQ(g.textMatrix(0, 2), "DESCRIPTION                    ");
 }
 
+// A column is as wide as its widest text shaped whole: narrow letters many,
+// wide letters few, other scripts, blanks, and a column of empty cells.
+TEST(FlexGridFormat, ContentWidthIsTheWidestTextShapedWhole)
+{
+    const QList<QStringList> columns = {
+        {"iiiiiiiiiiiiiiii", "WWWWWWW", "Juan", ""},
+        {"ab", "مرحبا بالعالم", "漢字漢字漢字"},
+        {"x", "DELA CRUZ, JUAN PONCE", "12/13/2026 2:50:00 PM", "   "},
+        {"", ""},
+    };
+    FlexGrid g;
+    g.setRows(6);
+    g.setCols(int(columns.size()) + 1);
+    g.setFormatString(" |H|Heading|Y|A much longer heading");
+    const QFontMetrics fm(g.font());
+    const QFontMetrics headingFm(g.horizontalHeader()->font());
+    for (int c = 0; c < columns.size(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < columns[c].size(); ++r) {
+            g.setTextMatrix(r + 1, c + 1, columns[c][r]);
+            widest = qMax(widest, fm.horizontalAdvance(columns[c][r]));
+        }
+        const int heading = headingFm.horizontalAdvance(g.textMatrix(0, c + 1)) + 16;
+        EXPECT_EQ(g.contentWidth(c + 1), widest > 0 ? qMax(heading, widest + 12) : heading) << c;
+    }
+}
+
 TEST(FlexGridFormat, GeneralColumnsAlignNumbersRightAndTextLeft)
 {
     FlexGrid g;

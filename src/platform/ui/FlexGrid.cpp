@@ -8,6 +8,10 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QtDebug>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
 
 namespace ui {
 
@@ -308,19 +312,51 @@ void FlexGrid::setRowHeightMinTwips(int twips)
 
 void FlexGrid::widenColumnsToContents()
 {
-    const QFontMetrics fm(font());
-    const QFontMetrics headingFm(horizontalHeader()->font());
     for (int c = 0; c < columnCount(); ++c) {
         if (isColumnHidden(c) || columnWidth(c) <= 1)
             continue;
-        int wanted = columnWidth(c);
-        if (const QTableWidgetItem *heading = horizontalHeaderItem(c))
-            wanted = qMax(wanted, headingFm.horizontalAdvance(heading->text()) + 16);
-        for (int r = 0; r < rowCount(); ++r)
-            if (const QTableWidgetItem *cell = item(r, c))
-                wanted = qMax(wanted, fm.horizontalAdvance(cell->text()) + 12);
-        setColumnWidth(c, wanted);
+        setColumnWidth(c, qMax(columnWidth(c), contentWidth(c)));
     }
+}
+
+int FlexGrid::contentWidth(int col) const
+{
+    int wanted = 0;
+    if (const QTableWidgetItem *heading = horizontalHeaderItem(col))
+        wanted = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(heading->text()) + 16;
+    // Shaping every text of a list of thousands of rows takes longer than
+    // filling it. A Latin text is no wider than its characters set side by
+    // side, so texts are measured whole from the widest such bound down, and
+    // only while a bound could still beat the widest found. Other scripts
+    // (joining, combining marks) are always measured whole.
+    const QFontMetrics fm(font());
+    std::array<int, 0x250> advance;
+    advance.fill(-1);
+    const auto bound = [&](const QString &t) {
+        int w = 0;
+        for (const QChar ch : t) {
+            if (ch.unicode() >= advance.size())
+                return std::numeric_limits<int>::max();
+            int &a = advance[ch.unicode()];
+            if (a < 0)
+                a = fm.horizontalAdvance(ch);
+            w += a;
+        }
+        return w;
+    };
+    std::vector<std::pair<int, int>> bounds;  // bound, row
+    bounds.reserve(size_t(rowCount()));
+    for (int r = 0; r < rowCount(); ++r)
+        if (const QTableWidgetItem *cell = item(r, col))
+            bounds.emplace_back(bound(cell->text()), r);
+    std::sort(bounds.begin(), bounds.end(), std::greater<>());
+    int widest = 0;
+    for (const auto &[b, r] : bounds) {
+        if (b <= widest)
+            break;
+        widest = qMax(widest, fm.horizontalAdvance(item(r, col)->text()));
+    }
+    return widest > 0 ? qMax(wanted, widest + 12) : wanted;
 }
 
 int FlexGrid::widthForAllColumns() const

@@ -52,6 +52,9 @@ public:
     // longest text in the grid's fonts, so that nothing is cut or wrapped;
     // never narrows one. The twip widths were made for another font.
     void widenColumnsToContents();
+    // The width a column needs to show its heading and every cell whole in
+    // the grid's fonts.
+    int contentWidth(int col) const;
     // The width the grid needs to show all its shown columns side by side
     // with room for the vertical scroll bar and the frame.
     int widthForAllColumns() const;
