@@ -67,6 +67,38 @@ TEST_F(WardDatabase, SearchCriteriaArePrefixesMatchedLiterally)
     }
 }
 
+// The cash-basis note names each department billing placed on cash basis,
+// and is the bare heading for an admission that has none (with or without a
+// row of flags); a visit has no note.
+TEST_F(WardDatabase, TheCashBasisNoteNamesTheDepartmentsOnCashBasis)
+{
+    const db::Recordset rs = list(QStringLiteral("A"));
+    ASSERT_GT(rs.recordCount(), 30);
+    int flagged = 0;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString id = rs.at(r, 1).toString();
+        const QString note = rs.at(r, 7).toString();
+        SCOPED_TRACE(id.toStdString());
+        const bool visit = c().open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {id})
+                               .integer(0)
+            > 0;
+        if (visit) {
+            EXPECT_EQ(note, "");
+            continue;
+        }
+        if (rs.at(r, 6).toLongLong() == 1) {
+            ++flagged;
+            EXPECT_TRUE(note.startsWith("CASH BASIS: ") && note.endsWith(",")) << note.toStdString();
+        } else {
+            EXPECT_EQ(note, "CASH BASIS:");
+        }
+    }
+    EXPECT_GT(flagged, 0);
+    const db::Recordset one = list(QStringLiteral("A"), {}, {}, QStringLiteral("261103"));
+    ASSERT_EQ(one.recordCount(), 1);
+    EXPECT_EQ(one.at(0, 7).toString(), "CASH BASIS: WARD CHARGES, LABORATORY,");
+}
+
 } // namespace
 
 namespace {

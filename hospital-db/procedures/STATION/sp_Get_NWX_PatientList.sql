@@ -25,8 +25,11 @@ SELECT P.HospNum AS HospNum, P.IDNum AS IDNum,
                       OR X.OkeyPT = 0 OR X.OkeyHS = 0 OR X.OkeyRTS = 0 OR X.OkeyNU = 0 OR X.OkeyAU = 0
                       OR X.OkeyPH = 0 OR X.OkeyCS = 0)
             THEN 1 ELSE 0 END AS CashBasis,
+       -- Most admissions have no cash-basis row: their note is the bare
+       -- heading, without joining a dozen empty parts.
+       CASE WHEN X.IDNum IS NULL THEN 'CASH BASIS:' ELSE
        RTRIM('CASH BASIS: '
-             + CASE WHEN X.IDNum IS NOT NULL AND ISNULL(X.OkeyWX, 0) = 0 THEN 'WARD CHARGES, ' ELSE '' END
+             + CASE WHEN ISNULL(X.OkeyWX, 0) = 0 THEN 'WARD CHARGES, ' ELSE '' END
              + CASE WHEN X.OkeyLab = 0 THEN 'LABORATORY, ' ELSE '' END
              + CASE WHEN X.OkeyXray = 0 THEN 'X-RAY, ' ELSE '' END
              + CASE WHEN X.OkeyUltra = 0 THEN 'ULTRASOUND, ' ELSE '' END
@@ -37,7 +40,7 @@ SELECT P.HospNum AS HospNum, P.IDNum AS IDNum,
              + CASE WHEN X.OkeyNU = 0 THEN 'NUCLEAR, ' ELSE '' END
              + CASE WHEN X.OkeyAU = 0 THEN 'AUDIOMETRY, ' ELSE '' END
              + CASE WHEN X.OkeyPH = 0 THEN 'PHARMACY, ' ELSE '' END
-             + CASE WHEN X.OkeyCS = 0 THEN 'CENTRAL SUPPLY, ' ELSE '' END) AS CashBasisNote
+             + CASE WHEN X.OkeyCS = 0 THEN 'CENTRAL SUPPLY, ' ELSE '' END) END AS CashBasisNote
 FROM (SELECT C.IDNum FROM PATIENT_DATA..tbMaster CM
       INNER JOIN PATIENT_DATA..tbPatient C ON C.HospNum = CM.HospNum
       WHERE @SearchType = 'A' AND @LastName <> ''
