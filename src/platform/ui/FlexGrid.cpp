@@ -325,24 +325,25 @@ int FlexGrid::contentWidth(int col) const
     if (const QTableWidgetItem *heading = horizontalHeaderItem(col))
         wanted = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(heading->text()) + 16;
     // Shaping every text of a list of thousands of rows takes longer than
-    // filling it. A Latin text is no wider than its characters set side by
-    // side, so texts are measured whole from the widest such bound down, and
-    // only while a bound could still beat the widest found. Other scripts
-    // (joining, combining marks) are always measured whole.
+    // filling it. A Latin text is no wider than its characters' unrounded
+    // advances added up, so texts are measured whole from the widest such
+    // bound down, and only while a bound could still beat the widest found.
+    // Other scripts (joining, combining marks) are always measured whole.
     const QFontMetrics fm(font());
-    std::array<int, 0x250> advance;
+    const QFontMetricsF fmF(font());
+    std::array<qreal, 0x250> advance;
     advance.fill(-1);
     const auto bound = [&](const QString &t) {
-        int w = 0;
+        qreal w = 0;
         for (const QChar ch : t) {
             if (ch.unicode() >= advance.size())
                 return std::numeric_limits<int>::max();
-            int &a = advance[ch.unicode()];
+            qreal &a = advance[ch.unicode()];
             if (a < 0)
-                a = fm.horizontalAdvance(ch);
+                a = fmF.horizontalAdvance(ch);
             w += a;
         }
-        return w;
+        return qRound(w);
     };
     std::vector<std::pair<int, int>> bounds;  // bound, row
     bounds.reserve(size_t(rowCount()));
