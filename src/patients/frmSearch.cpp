@@ -232,7 +232,24 @@ void frmSearch::LoadPatientList()
         const db::Recordset rs = patients::searchPatientList(shell::connection(), criteria);
         if (!rs.isEmpty()) {
             g->setRedraw(false);
-            g->bindRecordset(rs);
+            // A list of patients is coloured as it is filled (a lone row
+            // without a hospital number is not a patient).
+            const bool patients = rs.recordCount() > 1 || !rs.displayText(0, colHospNum - 1).isEmpty();
+            QList<int> billed;
+            g->bindRecordset(rs, [&](int row, QColor &back, QColor &fore) {
+                if (!patients)
+                    return;
+                const RowLook look = rowLook(row, rs.displayText(row - 1, colBillDate - 1),
+                                             rs.displayText(row - 1, colCashBasis - 1));
+                back = look.back;
+                fore = look.text;
+                if (look.billed && rs.displayText(row - 1, colCashBasis - 1) != QLatin1String("0"))
+                    billed << row;
+            });
+            g->changeQuietly(1, g->rows() - 1, false, [&] {
+                for (const int row : billed)
+                    g->setTextMatrix(row, colCashBasis, QStringLiteral("0"));
+            });
             g->setCols(9);
             g->setFormatString(kFormatString);
             applyColumnWidths();
@@ -240,7 +257,6 @@ void frmSearch::LoadPatientList()
                 g->setRows(2);
             if (g->rows() > 2 || !g->textMatrix(1, colHospNum).isEmpty()) {
                 g->setEnabled(true);
-                ColourPatientRows(*g);
                 g->setRedraw(true);
                 g->setRow(1);
                 g->setCol(1);
@@ -256,24 +272,30 @@ void frmSearch::LoadPatientList()
     g->setRedraw(true);
 }
 
+frmSearch::RowLook frmSearch::rowLook(int row, const QString &billingDate, const QString &cashBasis)
+{
+    RowLook look{::ui::vbColor((row % 2 == 1) ? kOddRow : kEvenRow), ::ui::vbColor(0x80000008), false};
+    if (!billingDate.trimmed().isEmpty()) {
+        // A billed account is blue whatever its cash-basis flag says, and
+        // never shows the cash-basis note.
+        look.text = ::ui::vbColor(kBilledText);
+        look.billed = true;
+    } else if (text::leadingNumber(cashBasis) == db::Decimal(1)) {
+        look.text = ::ui::vbColor(kCashBasisText);
+    }
+    return look;
+}
+
 void frmSearch::ColourPatientRows(::ui::FlexGrid &grid)
 {
-    const QColor windowText = ::ui::vbColor(0x80000008);
     grid.changeQuietly(1, grid.rows() - 1, false, [&] {
         for (int r = 1; r < grid.rows(); ++r) {
-            const QColor back = ::ui::vbColor((r % 2 == 1) ? kOddRow : kEvenRow);
-            QColor text = windowText;
-            if (!grid.textMatrix(r, colBillDate).trimmed().isEmpty()) {
-                // A billed account is blue whatever its cash-basis flag says,
-                // and never shows the cash-basis note.
-                text = ::ui::vbColor(kBilledText);
+            const RowLook look = rowLook(r, grid.textMatrix(r, colBillDate), grid.textMatrix(r, colCashBasis));
+            if (look.billed)
                 grid.setTextMatrix(r, colCashBasis, QStringLiteral("0"));
-            } else if (text::leadingNumber(grid.textMatrix(r, colCashBasis)) == db::Decimal(1)) {
-                text = ::ui::vbColor(kCashBasisText);
-            }
             for (int c = 1; c < grid.cols(); ++c) {
-                grid.setCellBackColor(r, c, back);
-                grid.setCellForeColor(r, c, text);
+                grid.setCellBackColor(r, c, look.back);
+                grid.setCellForeColor(r, c, look.text);
             }
         }
     });

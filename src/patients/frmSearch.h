@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +60,13 @@ public:
     // Colours the rows: white and light blue stripes; billed rows blue
     // (and their cash-basis flag cleared), cash-basis rows red.
     static void ColourPatientRows(::ui::FlexGrid &grid);
+    // How a data row of the list looks, from its billing date and cash-basis
+    // flag; a billed row's flag reads 0.
+    struct RowLook {
+        QColor back, text;
+        bool billed = false;
+    };
+    static RowLook rowLook(int row, const QString &billingDate, const QString &cashBasis);
     // "3  out of  25"
     static QString recNumText(int row, int dataRows);
 

@@ -80,6 +80,37 @@ TEST_F(PatientList, RowColoursFollowBillingBeforeCashBasis)
     EXPECT_EQ(frmSearch::recNumText(1, 1), "1  out of  1");
 }
 
+// The list is coloured as it is filled; it must look as colouring the filled
+// grid makes it look, in the ward's list and in all patients.
+TEST_F(PatientList, SearchedRowsAreColouredAsTheFilledGridWouldBe)
+{
+    frmSearch *list = openList();
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        if (all)
+            child<QRadioButton>(*list, QStringLiteral("optSearchType_1"))->click();
+        list->search();
+        ui::FlexGrid &g = grid(*list);
+        ASSERT_GT(g.rows(), 10);
+        struct Look {
+            QColor back, fore;
+            QString flag;
+            bool operator==(const Look &) const = default;
+        };
+        const auto looks = [&] {
+            QList<Look> out;
+            for (int r = 1; r < g.rows(); ++r)
+                for (int c = 1; c < g.cols(); ++c)
+                    out.append({g.cellBackColor(r, c), g.cellForeColor(r, c), g.textMatrix(r, frmSearch::colCashBasis)});
+            return out;
+        };
+        const QList<Look> filled = looks();
+        EXPECT_TRUE(std::any_of(filled.begin(), filled.end(), [](const Look &l) { return l.fore == ui::vbColor(0xFF0000); }));
+        frmSearch::ColourPatientRows(g);
+        EXPECT_TRUE(filled == looks());
+    }
+}
+
 TEST_F(PatientList, ListsTheWardWithRowOneCurrent)
 {
     frmSearch *list = openList();

@@ -231,13 +231,38 @@ QString oldDateTextOfCanonical(const QString &t)
     if (y < 1 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || ms < 0
         || !QDate::isValid(y, mo, d))
         return {};
-    QString out = QString::number(mo) + u'/' + QString::number(d) + u'/' + QString::number(y).rightJustified(4, u'0');
-    if (h == 0 && mi == 0 && s == 0 && ms == 0)
-        return out;
-    const int h12 = h % 12 == 0 ? 12 : h % 12;
-    out += u' ' + QString::number(h12) + u':' + t.mid(14, 2) + u':' + t.mid(17, 2)
-        + (h < 12 ? QLatin1String(" AM") : QLatin1String(" PM"));
-    return out;
+    // Written straight into a buffer: a list shows thousands of these.
+    char16_t buf[32];
+    int n = 0;
+    const auto put = [&](int v, int minDigits) {
+        char16_t reversed[8];
+        int k = 0;
+        do {
+            reversed[k++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (k < minDigits)
+            reversed[k++] = u'0';
+        while (k > 0)
+            buf[n++] = reversed[--k];
+    };
+    put(mo, 1);
+    buf[n++] = u'/';
+    put(d, 1);
+    buf[n++] = u'/';
+    put(y, 4);
+    if (h != 0 || mi != 0 || s != 0 || ms != 0) {
+        buf[n++] = u' ';
+        put(h % 12 == 0 ? 12 : h % 12, 1);
+        buf[n++] = u':';
+        put(mi, 2);
+        buf[n++] = u':';
+        put(s, 2);
+        buf[n++] = u' ';
+        buf[n++] = h < 12 ? u'A' : u'P';
+        buf[n++] = u'M';
+    }
+    return QString(reinterpret_cast<const QChar *>(buf), n);
 }
 
 } // namespace

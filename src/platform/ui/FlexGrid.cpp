@@ -392,10 +392,15 @@ void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
 {
     if (!validCell(0, col, "setColAlignment"))
         return;
-    m_colAlign[col] = alignment & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    // An explicit alignment does not depend on the text, and every cell made
+    // since it was set carries it: setting it again (as each refill of a list
+    // does) leaves thousands of cells as they are.
+    const bool unchanged = horizontal && m_colAlign[col] == horizontal;
+    m_colAlign[col] = horizontal;
     if (QTableWidgetItem *h = horizontalHeaderItem(col))
         applyAlignment(h, col, true);
-    if (isFixedCol(col))
+    if (isFixedCol(col) || unchanged)
         return;
     for (int r = 0; r < rowCount(); ++r) {
         if (QTableWidgetItem *it = item(r, col))

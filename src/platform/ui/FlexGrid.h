@@ -128,8 +128,12 @@ public:
 
     // Headings from the column names (from the first data column; a fixed
     // column 0 stays), one row per record (one empty row when there is none).
-    // Replaces all text and cell formatting.
-    void bindRecordset(const db::Recordset &recordset);
+    // Replaces all text and cell formatting. colours, when given, tells the
+    // background and text colours of each data row (1-based), set as its
+    // cells are made, which a list of thousands of rows notices; an invalid
+    // colour leaves the grid's own.
+    using RowColours = std::function<void(int row, QColor &back, QColor &fore)>;
+    void bindRecordset(const db::Recordset &recordset, const RowColours &colours = {});
 
     static int twipsToPixels(int twips);
 

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-void FlexGrid::bindRecordset(const db::Recordset &recordset)
+void FlexGrid::bindRecordset(const db::Recordset &recordset, const RowColours &colours)
 {
     // Every cell is made whole before it goes into the grid and the old rows
     // go at once: one change per cell, not one per property, so that a list
@@ -27,10 +27,17 @@ void FlexGrid::bindRecordset(const db::Recordset &recordset)
             for (int r = 0; r < rowCount(); ++r)
                 setItem(r, 0, newFixedItem());
         for (int r = 0; r < recordset.recordCount(); ++r) {
+            QColor back, fore;
+            if (colours)
+                colours(r + 1, back, fore);
             for (int c = 0; c < recordset.fieldCount(); ++c) {
                 auto *it = new QTableWidgetItem(recordset.displayText(r, c));
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
                 applyAlignment(it, c + first, false);
+                if (back.isValid())
+                    it->setBackground(back);
+                if (fore.isValid())
+                    it->setForeground(fore);
                 setItem(r, c + first, it);
             }
         }
