@@ -100,6 +100,11 @@ TEST_F(Emulation, LikeIsCaseInsensitiveWithServerWildcards)
         {"abc", "A[BX]C", "1"},    {"50%", "50[%]", "1"},     {"500", "50[%]", "0"},    {"[x", "[x", "1"},
         {"abc", "%", "1"},         {"", "%", "1"},            {"", "_", "0"},           {"abcabc", "%b%c", "1"},
         {"abc", "abc ", "0"},      {"a.b", "a.b", "1"},       {"axb", "a.b", "0"},      {"mississippi", "%iss%ppi", "1"},
+        // A plain prefix and '%', the lists' search, decided on the bytes
+        // unless the value's letters need the whole rules.
+        {"Santos", "SANT%", "1"},  {"San", "SANT%", "0"},     {"Sanz", "SANT%", "0"},   {"SANTOS", "santos%", "1"},
+        {"Kelvin", "K%", "1"}, {"Émile", "É%", "1"},     {"Ax", "A_%", "1"},       {"A", "A_%", "0"},
+        {"De-Leon", "DE-%", "1"},   {"10421-B", "10421%", "1"},
     };
     for (const Like &c : cases) {
         SCOPED_TRACE(std::string(c.value) + " LIKE " + c.pattern);

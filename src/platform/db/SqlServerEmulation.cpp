@@ -1545,10 +1545,48 @@ bool likeMatch(const LikePattern &p, const QString &s)
 
 void deletePattern(void *p) { delete static_cast<LikePattern *>(p); }
 
+// The shape the lists search with, a plain ASCII prefix and one closing '%'
+// ("SANTOS%", or "%" alone), against an ASCII value: matched on the bytes,
+// without making strings. 1 or 0 when it could be decided so, -1 when the
+// pattern or the value needs the whole rules (a value's non-ASCII letter
+// can fold to an ASCII one).
+int likeAsciiPrefix(const char *pattern, int patternBytes, const char *value, int valueBytes)
+{
+    if (patternBytes < 1 || pattern[patternBytes - 1] != '%')
+        return -1;
+    const int prefix = patternBytes - 1;
+    for (int i = 0; i < prefix; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c >= 0x80 || c == '%' || c == '_' || c == '[')
+            return -1;
+    }
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
+    for (int i = 0; i < prefix; ++i) {
+        if (i >= valueBytes)
+            return 0;
+        const unsigned char v = static_cast<unsigned char>(value[i]);
+        if (v >= 0x80)
+            return -1;
+        if (fold(v) != fold(static_cast<unsigned char>(pattern[i])))
+            return 0;
+    }
+    return 1;
+}
+
 // like(pattern, value[, escape]): SQLite calls it for "value LIKE pattern".
 void nsLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     NS_NULL_IN_NULL_OUT
+    if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        const auto *pattern = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const int patternBytes = sqlite3_value_bytes(argv[0]);
+        const auto *value = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        const int fast = likeAsciiPrefix(pattern, patternBytes, value, sqlite3_value_bytes(argv[1]));
+        if (fast >= 0) {
+            sqlite3_result_int(ctx, fast);
+            return;
+        }
+    }
     const QString escape = argc > 2 ? valueAsText(argv[2]) : QString();
     if (argc > 2 && escape.size() != 1) {
         resultError(ctx, QStringLiteral("The escape character must be a single character."));
