@@ -8,9 +8,10 @@
 -- admission number, name, admission, discharge and billing date-times, the
 -- cash-basis flag (1 when billing placed any department of the account on
 -- cash basis) and the cash-basis note, whose last character is a separator.
--- The admissions are first found by the one way that fits the search (a
--- last name by its index range, the ward by its station, else all), so
--- that a search of a hospital of years reads only what it can show.
+-- The admissions are first found, with the columns shown, by the one way
+-- that fits the search (a last name by its index range, the ward by its
+-- station, else all), so that a search of a hospital of years reads only
+-- what it can show.
 CREATE PROCEDURE STATION..sp_Get_NWX_PatientList
     @SearchType varchar(1),
     @LastName varchar(50) = '',
@@ -41,21 +42,20 @@ SELECT P.HospNum AS HospNum, P.IDNum AS IDNum,
              + CASE WHEN X.OkeyAU = 0 THEN 'AUDIOMETRY, ' ELSE '' END
              + CASE WHEN X.OkeyPH = 0 THEN 'PHARMACY, ' ELSE '' END
              + CASE WHEN X.OkeyCS = 0 THEN 'CENTRAL SUPPLY, ' ELSE '' END) END AS CashBasisNote
-FROM (SELECT C.IDNum FROM PATIENT_DATA..tbMaster CM
+FROM (SELECT C.HospNum, C.IDNum, C.AdmDate, C.DcrDate, C.BillingDate FROM PATIENT_DATA..tbMaster CM
       INNER JOIN PATIENT_DATA..tbPatient C ON C.HospNum = CM.HospNum
       WHERE @SearchType = 'A' AND @LastName <> ''
         AND CM.LastName >= @LastName AND CM.LastName < @LastName + NCHAR(65535)
       UNION ALL
-      SELECT C.IDNum FROM PATIENT_DATA..tbPatient C
+      SELECT C.HospNum, C.IDNum, C.AdmDate, C.DcrDate, C.BillingDate FROM PATIENT_DATA..tbPatient C
       WHERE @SearchType = 'A' AND @LastName = ''
       UNION ALL
-      SELECT C.IDNum FROM PATIENT_DATA..tbPatient C
+      SELECT C.HospNum, C.IDNum, C.AdmDate, C.DcrDate, C.BillingDate FROM PATIENT_DATA..tbPatient C
       WHERE ISNULL(@SearchType, '') <> 'A'
         AND C.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
                            FROM PATIENT_DATA..tbHospitalInfo)
         AND C.StationAcknowledged IS NOT NULL
-        AND (C.DcrDate IS NULL OR C.BillingDate IS NULL)) Candidates
-INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = Candidates.IDNum
+        AND (C.DcrDate IS NULL OR C.BillingDate IS NULL)) P
 INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 LEFT OUTER JOIN PATIENT_DATA..tbPatient2 X ON X.IDNum = P.IDNum
 WHERE M.LastName LIKE REPLACE(REPLACE(REPLACE(@LastName, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
