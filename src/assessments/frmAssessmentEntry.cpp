@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -149,25 +150,13 @@ frmAssessmentEntry *frmAssessmentEntry::open(mdiOrMenu &main, const mdiOrMenu::W
         theWindow() = w;
         w->setDepartments(setup.departments);
         w->setWindowTitle(setup.caption);
-        if (QMdiArea *area = main.mdiArea()) {
-            QMdiSubWindow *sub = area->addSubWindow(w);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-        } else {
+        if (!::ui::addToArea(main.mdiArea(), w, false))
             w->show();
-        }
         return w;
     }
     w->setDepartments(setup.departments);
     w->setWindowTitle(setup.caption);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-        sub->show();
-    } else {
-        w->show();
-        w->raise();
-    }
+    ::ui::bringToFront(w, false);
     return w;
 }
 
@@ -272,10 +261,7 @@ void frmAssessmentEntry::Command1_Click(int index)
         break;
     }
     case 2:
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
+        ::ui::closeWindow(this);
         break;
     case 3:
         Get_Charges();

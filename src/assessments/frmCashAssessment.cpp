@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -181,30 +182,15 @@ frmCashAssessment *frmCashAssessment::open(QWidget *chartWindow, const patients:
             }
             w->m_lines->departments = w->m_ctx.departments;
         }
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-            if (sub->mdiArea())
-                sub->mdiArea()->setActiveSubWindow(sub);
-            sub->show();
-        } else {
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        ::ui::bringToFront(w, false);
         w->Get_Charges();
         return w;
-    }
-    QMdiArea *area = nullptr;
-    if (chartWindow) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(chartWindow->parentWidget()))
-            area = sub->mdiArea();
     }
     w = new frmCashAssessment(launch, patient);
     w->setAttribute(Qt::WA_DeleteOnClose);
     theWindow() = w;
-    if (area) {
-        QMdiSubWindow *sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
+    QMdiArea *area = ::ui::mdiAreaOf(chartWindow);
+    if (QMdiSubWindow *sub = ::ui::addToArea(area, w, true)) {
         connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
             if (active == sub)
                 w->Get_Charges();
@@ -311,10 +297,7 @@ void frmCashAssessment::Command1_Click(int index)
         if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Cash Assessment Entry?"), ::ui::Buttons::YesNo,
                          ::ui::Icon::Question, kConfirmation)
             == ::ui::Answer::Yes) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-                sub->close();
-            else
-                close();
+            ::ui::closeWindow(this);
         }
         break;
     case 3:

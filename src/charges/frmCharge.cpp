@@ -7,6 +7,7 @@
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -148,31 +149,16 @@ QList<frmCharge *> frmCharge::openWindows()
 
 frmCharge *frmCharge::open(QWidget *chartWindow, const patients::ChartLaunch &launch, const ChartPatientContext &patient)
 {
-    QMdiArea *area = nullptr;
-    if (chartWindow) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(chartWindow->parentWidget()))
-            area = sub->mdiArea();
-    }
     for (frmCharge *w : windows()) {
         if (w->context().admissionId().trimmed() == launch.header.txtId.trimmed()) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-                if (sub->mdiArea())
-                    sub->mdiArea()->setActiveSubWindow(sub);
-                sub->showMaximized();
-            } else {
-                w->show();
-                w->raise();
-                w->activateWindow();
-            }
+            ::ui::bringToFront(w, true);
             return w;
         }
     }
     auto *w = new frmCharge(launch, patient);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) {
-        QMdiSubWindow *sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
+    QMdiArea *area = ::ui::mdiAreaOf(chartWindow);
+    if (QMdiSubWindow *sub = ::ui::addToArea(area, w, true)) {
         connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
             if (active == sub)
                 w->Get_Charges();
@@ -341,10 +327,7 @@ void frmCharge::Command1_Click(int index)
         if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ::ui::Buttons::YesNo,
                          ::ui::Icon::Question, QStringLiteral("Confirmation"))
             == ::ui::Answer::Yes) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-                sub->close();
-            else
-                close();
+            ::ui::closeWindow(this);
         }
         break;
     case 3:

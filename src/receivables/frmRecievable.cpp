@@ -3,6 +3,7 @@
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -154,27 +155,15 @@ frmRecievable *frmRecievable::current()
 frmRecievable *frmRecievable::open(mdiOrMenu &menu)
 {
     if (frmRecievable *w = theWindow().data()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-            if (sub->mdiArea())
-                sub->mdiArea()->setActiveSubWindow(sub);
-            sub->showMaximized();
-        } else {
-            w->show();
-            w->raise();
-        }
+        ::ui::bringToFront(w, true);
         return w;
     }
     auto *w = new frmRecievable;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setMenu(&menu);
     theWindow() = w;
-    if (QMdiArea *area = menu.mdiArea()) {
-        QMdiSubWindow *sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
-    } else {
+    if (!::ui::addToArea(menu.mdiArea(), w, true))
         w->showMaximized();
-    }
     return w;
 }
 
@@ -439,10 +428,7 @@ void frmRecievable::Command1_Click(int index)
         if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Receivable Entry?"), ::ui::Buttons::YesNo,
                          ::ui::Icon::Question, QStringLiteral("Confirmation"))
             == ::ui::Answer::Yes) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-                sub->close();
-            else
-                close();
+            ::ui::closeWindow(this);
         }
         break;
     case 3:
