@@ -3,13 +3,14 @@
 #include "charges/ChargePosting.h"
 #include "charges/ChargeSlips.h"
 #include "charges/Oxygen.h"
+#include "charges/PostedCharges.h"
 #include "charges/frmListPackage.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
-#include "platform/ui/MdiWindows.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/Mailboxes.h"
@@ -441,49 +442,8 @@ void frmCharge::Get_Charges()
 {
     ::ui::FlexGrid *list = ui->mshflexList;
     list->setRedraw(false);
-    list->clearGrid();
-    list->setRows(2);
-    list->setCols(8);
-    m_postedTimes.clear();
-    db::Recordset rs;
-    bool loaded = true;
-    try {
-        rs = shell::connection().callProcedure(QStringLiteral("STATION..List_All_NWXCharges"),
-                                               {m_ctx.hospitalNumber(), m_ctx.admissionId(), gStationCode});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-        loaded = false;
-    }
-    if (!loaded || rs.isEmpty()) {
-        list->resetToOneEmptyRow();
-        list->setEnabled(false);
-        ui->txtMessage->show();
-    } else {
-        list->bindRecordset(rs);
-        // The charge date as the reprint hands it on.
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            rs.setPosition(r);
-            const QDateTime when = rs.dateTime(6);
-            m_postedTimes << when;
-            list->setTextMatrix(r + 1, 7, text::usDateTime(when));
-        }
-        ui->txtMessage->hide();
-        list->setEnabled(true);
-    }
-    list->setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
-    // The list's designed width until it is laid out wider.
-    const int w = std::max(list->viewport()->width() * 15, 9600);
-    const int c1 = w / 15;
-    list->setColWidthTwips(0, 1);
-    list->setColWidthTwips(1, c1);
-    list->setColWidthTwips(2, w / 13);
-    list->setColWidthTwips(3, int(c1 * 7.5 + 0.5));
-    list->setColWidthTwips(4, w / 20);
-    list->setColWidthTwips(5, gIsShowAmount ? 2 * c1 + 60 : 0);
-    list->setColWidthTwips(6, 2 * c1 + 160);
-    list->setColWidthTwips(7, 2000);
-    for (int c = 8; c < list->cols(); ++c)
-        list->setColWidthTwips(c, 0);
+    ui->txtMessage->setVisible(
+        !charges::loadPostedCharges(*list, m_ctx.hospitalNumber(), m_ctx.admissionId(), m_postedTimes));
     list->setRedraw(true);
     ColorNegativeCharges();
     if (gParameters.AllowOpenCloseTank() && ui->txtMessage->isHidden())
@@ -493,13 +453,7 @@ void frmCharge::Get_Charges()
 
 void frmCharge::ColorNegativeCharges()
 {
-    ::ui::FlexGrid *list = ui->mshflexList;
-    for (int r = 1; r < list->rows(); ++r) {
-        if (!list->textMatrix(r, 4).startsWith(QLatin1Char('-')))
-            continue;
-        for (int c = 0; c < list->cols(); ++c)
-            list->setCellForeColor(r, c, kRed);
-    }
+    charges::colourNegativeCharges(*ui->mshflexList);
 }
 
 void frmCharge::ColorTankRows()

@@ -1,0 +1,74 @@
+#include "charges/PostedCharges.h"
+
+#include "platform/db/Connection.h"
+#include "platform/text/OldForms.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+
+#include <algorithm>
+
+namespace charges {
+
+bool loadPostedCharges(ui::FlexGrid &list, const QString &hospitalNumber, const QString &admissionId,
+                       QList<QDateTime> &times)
+{
+    list.clearGrid();
+    list.setRows(2);
+    list.setCols(8);
+    times.clear();
+    db::Recordset rs;
+    bool loaded = !admissionId.trimmed().isEmpty();
+    if (loaded) {
+        try {
+            rs = shell::connection().callProcedure(QStringLiteral("STATION..List_All_NWXCharges"),
+                                                   {hospitalNumber, admissionId, gStationCode});
+        } catch (const db::DbError &e) {
+            ShowErrorMessage(e);
+            loaded = false;
+        }
+    }
+    const bool any = loaded && !rs.isEmpty();
+    if (!any) {
+        list.resetToOneEmptyRow();
+        list.setEnabled(false);
+    } else {
+        list.bindRecordset(rs);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            rs.setPosition(r);
+            const QDateTime when = rs.dateTime(6);
+            times << when;
+            list.setTextMatrix(r + 1, 7, text::usDateTime(when));
+        }
+        list.setEnabled(true);
+    }
+    list.setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #"));
+    // The list's designed width until it is laid out wider.
+    const int w = std::max(list.viewport()->width() * 15, 9600);
+    const int c1 = w / 15;
+    list.setColWidthTwips(0, 1);
+    list.setColWidthTwips(1, c1);
+    list.setColWidthTwips(2, w / 13);
+    list.setColWidthTwips(3, int(c1 * 7.5 + 0.5));
+    list.setColWidthTwips(4, w / 20);
+    list.setColWidthTwips(5, gIsShowAmount ? 2 * c1 + 60 : 0);
+    list.setColWidthTwips(6, 2 * c1 + 160);
+    list.setColWidthTwips(7, 2000);
+    for (int c = 8; c < list.cols(); ++c)
+        list.setColWidthTwips(c, 0);
+    return any;
+}
+
+void colourNegativeCharges(ui::FlexGrid &list)
+{
+    const QColor red(255, 0, 0);
+    for (int r = 1; r < list.rows(); ++r) {
+        if (!list.textMatrix(r, 4).startsWith(QLatin1Char('-')))
+            continue;
+        for (int c = 0; c < list.cols(); ++c)
+            list.setCellForeColor(r, c, red);
+    }
+}
+
+} // namespace charges

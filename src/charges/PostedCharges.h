@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace charges {
+
+// Fills a window's list of the charges the ward posted to an admission: one
+// line a charge with its charge date as the reprint hands it on, under the
+// list's headings and widths. False, with the list down to one empty row and
+// disabled, when there is none or they could not be read (the error said).
+// times receives each line's charge date.
+bool loadPostedCharges(ui::FlexGrid &list, const QString &hospitalNumber, const QString &admissionId,
+                       QList<QDateTime> &times);
+
+// A negative line (a return) in red.
+void colourNegativeCharges(ui::FlexGrid &list);
+
+} // namespace charges
