@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -295,14 +296,7 @@ void frmAssessmentClinical::deleteLine()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!m_lines->QualifiedRow(row)) {
-        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
-                     ::ui::Icon::Information, kNotification);
-        return;
-    }
-    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, acDescription) + QStringLiteral("?"),
-                     ::ui::Buttons::YesNo, ::ui::Icon::Question, kConfirmation)
-        != ::ui::Answer::Yes)
+    if (!::ui::confirmLineDelete(m_lines->QualifiedRow(row), ::ui::deleteQuestion(m_cells->cell(row, acDescription))))
         return;
     if (grid->rows() <= 2)
         ui->txtEntry->clear();

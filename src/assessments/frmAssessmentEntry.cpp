@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
@@ -278,26 +279,15 @@ void frmAssessmentEntry::deleteCurrentLine()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!m_lines->QualifiedRow(row)) {
-        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
-                     ::ui::Icon::Information, kNotification);
+    if (!::ui::confirmLineDelete(m_lines->QualifiedRow(row), ::ui::deleteQuestion(m_cells->cell(row, cDescription))))
         return;
-    }
-    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, cDescription) + QStringLiteral("?"),
-                     ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
-        != ::ui::Answer::Yes)
-        return;
-    if (m_cells->rows() < 3) {
+    if (m_cells->rows() < 3)
         ui->txtEntry->clear();
-        for (int c = 1; c < kColumns; ++c)
-            m_cells->setCell(1, c, QString());
-    } else {
-        m_cells->removeRow(row);
+    if (::ui::removeOrEmptyLine(*m_cells, row, kColumns)) {
         --m_lines->lineCounter;
         ui->txtEntry->setText(grid->textMatrix(grid->row(), grid->col()));
     }
-    for (int r = 1; r < m_cells->rows(); ++r)
-        m_cells->setCell(r, 0, QString::number(r));
+    ::ui::renumberLines(*m_cells);
 }
 
 void frmAssessmentEntry::save()

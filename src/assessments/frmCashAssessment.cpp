@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
@@ -336,22 +337,11 @@ void frmCashAssessment::deleteCurrentLine()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!m_lines->QualifiedRow(row)) {
-        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
-                     ::ui::Icon::Information, kNotification);
+    if (!::ui::confirmLineDelete(m_lines->QualifiedRow(row), ::ui::deleteQuestion(m_cells->cell(row, cDescription))))
         return;
-    }
-    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, cDescription) + QStringLiteral("?"),
-                     ::ui::Buttons::YesNo, ::ui::Icon::Question, kConfirmation)
-        != ::ui::Answer::Yes)
-        return;
-    if (m_cells->rows() < 3) {
+    if (m_cells->rows() < 3)
         ui->txtEntry->clear();
-        for (int c = 1; c < kColumns; ++c)
-            m_cells->setCell(1, c, QString());
-    } else {
-        m_cells->removeRow(row);
-    }
+    ::ui::removeOrEmptyLine(*m_cells, row, kColumns);
     afterRemoval();
 }
 
@@ -359,8 +349,7 @@ void frmCashAssessment::afterRemoval()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     grid->hideEditor();
-    for (int r = 1; r < m_cells->rows(); ++r)
-        m_cells->setCell(r, 0, QString::number(r));
+    ::ui::renumberLines(*m_cells);
     m_lines->lineCounter = m_cells->rows() - 1;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -438,14 +439,7 @@ void frmRequest::cmdOption_Click(int index)
         return;
     case 2: {  // Delete
         const int row = g->row();
-        if (!IsRowFilled(row)) {
-            ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
-                         ::ui::Icon::Information, kNotification);
-            return;
-        }
-        if (::ui::msgBox(QStringLiteral("Are you sure to delete the request?"), ::ui::Buttons::YesNo, ::ui::Icon::Question,
-                         QStringLiteral("Confirmation"))
-            != ::ui::Answer::Yes)
+        if (!::ui::confirmLineDelete(IsRowFilled(row), QStringLiteral("Are you sure to delete the request?")))
             return;
         RemoveProfileRows(cell(row, Code).trimmed(), *ui->mshflexProfileList);
         if (g->rows() == 2) {

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MdiWindows.h"
@@ -485,25 +486,14 @@ void frmRecievable::deleteCurrentRow()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!charges::QualifiedRow(*m_cells, row)) {
-        ::ui::msgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ::ui::Buttons::Ok,
-                     ::ui::Icon::Information, kNotification);
+    if (!::ui::confirmLineDelete(charges::QualifiedRow(*m_cells, row),
+                                 ::ui::deleteQuestion(m_cells->cell(row, colDescription))))
         return;
-    }
-    if (::ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, colDescription) + QStringLiteral("?"),
-                     ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
-        != ::ui::Answer::Yes)
-        return;
-    if (grid->rows() < 3) {
+    if (grid->rows() < 3)
         ui->txtEntry->clear();
-        for (int c = 1; c < kChargeColumns; ++c)
-            grid->setTextMatrix(1, c, QString());
-    } else {
-        grid->removeItem(row);
-    }
+    ::ui::removeOrEmptyLine(*m_cells, row, kChargeColumns);
     grid->hideEditor();
-    for (int r = 1; r < grid->rows(); ++r)
-        grid->setTextMatrix(r, 0, QString::number(r));
+    ::ui::renumberLines(*m_cells);
     m_rowCounter = grid->rows() - 1;
 }
 

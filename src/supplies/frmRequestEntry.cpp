@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -230,21 +231,11 @@ void frmRequestEntry::deleteLine()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!m_entry->RowHasEntry(row)) {
-        info(QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    if (!ui::confirmLineDelete(m_entry->RowHasEntry(row), ui::deleteQuestion(m_cells->cell(row, rcDescription))))
         return;
-    }
-    if (ui::msgBox(QStringLiteral("Are you sure to delete ") + m_cells->cell(row, rcDescription) + QStringLiteral("?"),
-                   ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation"))
-        != ui::Answer::Yes)
-        return;
-    if (grid->rows() == 2) {
+    if (grid->rows() == 2)
         ui->txtEntry->clear();
-        for (int c = 1; c < m_cells->cols(); ++c)
-            m_cells->setCell(1, c, QString());
-    } else {
-        m_cells->removeRow(row);
-    }
+    ui::removeOrEmptyLine(*m_cells, row, m_cells->cols());
     grid->hideEditor();
     m_entry->renumber();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -155,25 +156,15 @@ void frmTranscription::deleteLine()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!m_entry->RowHasEntries(row)) {
-        info(QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    if (!ui::confirmLineDelete(m_entry->RowHasEntries(row), QStringLiteral("Are you sure to delete the request?")))
         return;
-    }
-    if (ui::msgBox(QStringLiteral("Are you sure to delete the request?"), ui::Buttons::YesNo, ui::Icon::Question,
-                   QStringLiteral("Confirmation"))
-        != ui::Answer::Yes)
-        return;
-    if (grid->rows() > 2) {
-        m_cells->removeRow(row);
+    if (ui::removeOrEmptyLine(*m_cells, row, m_cells->cols())) {
         m_entry->setCounter(m_entry->counter() - 1);
         ui->txtEntry->setText(grid->text());
     } else {
-        for (int c = 1; c < m_cells->cols(); ++c)
-            m_cells->setCell(1, c, QString());
         ui->txtEntry->clear();
     }
-    for (int r = 1; r <= m_cells->lastRow(); ++r)
-        m_cells->setCell(r, rcNo, QString::number(r));
+    ui::renumberLines(*m_cells, rcNo);
 }
 
 void frmTranscription::DeleteRow()

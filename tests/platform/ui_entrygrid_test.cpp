@@ -1,5 +1,7 @@
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/EntryLines.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -101,3 +103,50 @@ TEST(MemoryTable, RowsAndCells)
     EXPECT_EQ(t.rows(), 2);
     EXPECT_EQ(t.cell(1, 3), "Z");
 }
+
+namespace {
+
+// Deleting a line: a line without entry is refused with a note, any other
+// goes only on Yes; the only line is emptied, another removed, and the
+// lines are numbered again.
+TEST(EntryLines, DeleteAsksThenRemovesOrEmptiesAndRenumbers)
+{
+    struct Case {
+        bool hasEntry;
+        ui::Answer answer;
+        bool allowed;
+        const char *title;
+    } cases[] = {
+        {false, ui::Answer::Yes, false, "Notification"},
+        {true, ui::Answer::No, false, "Confirmation"},
+        {true, ui::Answer::Yes, true, "Confirmation"},
+    };
+    for (const Case &c : cases) {
+        ui::ScriptedResponder boxes;
+        boxes.queue(c.answer);
+        EXPECT_EQ(ui::confirmLineDelete(c.hasEntry, ui::deleteQuestion("PARACETAMOL")), c.allowed);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().title, QLatin1String(c.title));
+        EXPECT_EQ(boxes.last().text, c.hasEntry ? QStringLiteral("Are you sure to delete PARACETAMOL?")
+                                                : QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    }
+
+    ui::MemoryTable t(4, 4);
+    for (int r = 1; r < 4; ++r)
+        t.setRow(r, {QStringLiteral("A%1").arg(r), QStringLiteral("B%1").arg(r), QStringLiteral("C%1").arg(r)});
+    EXPECT_TRUE(ui::removeOrEmptyLine(t, 2, 4));
+    ui::renumberLines(t);
+    ASSERT_EQ(t.rows(), 3);
+    EXPECT_EQ(t.cell(2, 1), "A3");
+    EXPECT_EQ(t.cell(1, 0), "1");
+    EXPECT_EQ(t.cell(2, 0), "2");
+    EXPECT_TRUE(ui::removeOrEmptyLine(t, 1, 4));
+    // The only line stays, emptied up to the given column count.
+    EXPECT_FALSE(ui::removeOrEmptyLine(t, 1, 3));
+    ASSERT_EQ(t.rows(), 2);
+    EXPECT_EQ(t.cell(1, 1), "");
+    EXPECT_EQ(t.cell(1, 2), "");
+    EXPECT_EQ(t.cell(1, 3), "C3");
+}
+
+} // namespace
