@@ -94,6 +94,7 @@ struct Target {
     bool warmUp = false;      // one untimed call first: translations are made once per run
     bool p90 = false;         // "p90_ms" too
 };
+inline constexpr Target kAfterWarmUp{.warmUp = true};
 
 // Times of the timed calls in milliseconds.
 class Timings {

@@ -90,8 +90,8 @@ void addOrderRows(db::DemoConnection &conn)
     std::fprintf(stderr, "case-rate order rows added\n");
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_CASERATE_DB", "ns-bench-caserate.db", bench::HospitalDatabase::StationLogs::Default,
-                                  {hasOrderRows, addOrderRows});
+bench::HospitalDatabase gDatabase("NS_BENCH_CASERATE_DB", "ns-bench-caserate.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasOrderRows, addOrderRows});
 
 QString benchAdmission(db::DemoConnection &conn)
 {
@@ -136,7 +136,7 @@ void BM_CaseRateLoad(benchmark::State &state)
         }
         benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
         benchmark::DoNotOptimize(c.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {id}));
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 // The Send: the notice re-read and every row of the order rewritten in one
@@ -184,7 +184,7 @@ void BM_CaseRateSend(benchmark::State &state)
         for (int i = 1; i <= kItems; i += 2)
             c.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {id, i, QStringLiteral("SNURSE")});
         tx.commit();
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_CaseRateLoad)->Unit(benchmark::kMillisecond);

@@ -128,7 +128,7 @@ void BM_Procedure(benchmark::State &state, const char *procedure, QStringList ar
     for (const QString &a : args)
         params << a;
     bench::timed(
-        state, [&] { return conn.callProcedure(QString::fromLatin1(procedure), params); }, {.warmUp = true});
+        state, [&] { return conn.callProcedure(QString::fromLatin1(procedure), params); }, bench::kAfterWarmUp);
     bench::signOut();
 }
 

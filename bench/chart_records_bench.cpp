@@ -86,14 +86,16 @@ void BM_NotesList(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
-    bench::timed(state, [&] { return conn->callProcedure(QStringLiteral("STATION..Nurse_GetNotes"), {id}).recordCount(); }, {.warmUp = true});
+    bench::timed(
+        state, [&] { return conn->callProcedure(QStringLiteral("STATION..Nurse_GetNotes"), {id}).recordCount(); },
+        bench::kAfterWarmUp);
 }
 
 void BM_VitalSignsList(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
-    bench::timed(state, [&] { return chartrecords::vitalSignSets(*conn, id).recordCount(); }, {.warmUp = true});
+    bench::timed(state, [&] { return chartrecords::vitalSignSets(*conn, id).recordCount(); }, bench::kAfterWarmUp);
 }
 
 void BM_Confinements(benchmark::State &state)
@@ -102,7 +104,9 @@ void BM_Confinements(benchmark::State &state)
     chartrecords::clsConfinement confinement;
     confinement.InitConnection(*conn);
     const QDateTime last(QDate(2030, 1, 1), QTime(0, 0));
-    bench::timed(state, [&] { return confinement.GetConfinementPeriod(QStringLiteral("G-MANY"), last).recordCount(); }, {.warmUp = true});
+    bench::timed(
+        state, [&] { return confinement.GetConfinementPeriod(QStringLiteral("G-MANY"), last).recordCount(); },
+        bench::kAfterWarmUp);
 }
 
 void BM_DaysBookings(benchmark::State &state)
@@ -110,7 +114,7 @@ void BM_DaysBookings(benchmark::State &state)
     auto conn = gDatabase.open();
     bench::timed(state, [&] {
         return conn->callProcedure(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {QDate(2025, 6, 16)}).recordCount();
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_NoteSave(benchmark::State &state)
@@ -124,7 +128,7 @@ void BM_NoteSave(benchmark::State &state)
                              QStringLiteral("6AM-2PM"), QStringLiteral("SNURSE"), QStringLiteral("NWX")});
         tx.rollback();
         return 1;
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_VitalSignSave(benchmark::State &state)
@@ -138,7 +142,7 @@ void BM_VitalSignSave(benchmark::State &state)
                              QStringLiteral("37.5"), QStringLiteral("80"), QStringLiteral("20"), QStringLiteral("SNURSE")});
         tx.rollback();
         return 1;
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_ProfileSave(benchmark::State &state)
@@ -162,7 +166,7 @@ void BM_ProfileSave(benchmark::State &state)
                       {QStringLiteral("DX"), QStringLiteral("CC"), QStringLiteral("BH"), QStringLiteral("PE"), id});
         tx.rollback();
         return 1;
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_NotesList)->Unit(benchmark::kMicrosecond);

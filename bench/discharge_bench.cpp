@@ -90,7 +90,7 @@ void BM_DischargeList(benchmark::State &state)
     bench::timed(state, [&conn] {
         return conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {QStringLiteral("NWX")})
             .recordCount();
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_DischargeSave(benchmark::State &state)
@@ -107,7 +107,7 @@ void BM_DischargeSave(benchmark::State &state)
         discharge::saveDischarge(conn, nullptr, entry, discharge::SaveMode::SaveOnly, false, QStringLiteral("SNURSE"),
                                  QStringLiteral("NWX"));
         return 1;
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_TransferSave(benchmark::State &state)
@@ -129,7 +129,7 @@ void BM_TransferSave(benchmark::State &state)
                                {id, QStringLiteral("SNURSE"), QStringLiteral("R")});
         tx.rollback();
         return 1;
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_NotificationList(benchmark::State &state, int kind)
@@ -140,7 +140,7 @@ void BM_NotificationList(benchmark::State &state, int kind)
             .callProcedure(QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer"),
                            {QStringLiteral("NWX"), kind})
             .recordCount();
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_LoadPTRequests(benchmark::State &state)
@@ -152,7 +152,7 @@ void BM_LoadPTRequests(benchmark::State &state)
                            .text(0);
     bench::timed(state, [&conn, id] {
         return conn.callProcedure(QStringLiteral("STATION..LoadPTRequests"), {id}).recordCount();
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_DischargeList)->Unit(benchmark::kMicrosecond);

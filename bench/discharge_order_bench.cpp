@@ -109,8 +109,8 @@ void addOrderRows(db::DemoConnection &conn)
     std::fprintf(stderr, "discharge order rows added\n");
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_DCORDER_DB", "ns-bench-dcorder.db", bench::HospitalDatabase::StationLogs::Default,
-                                  {hasOrderRows, addOrderRows});
+bench::HospitalDatabase gDatabase("NS_BENCH_DCORDER_DB", "ns-bench-dcorder.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasOrderRows, addOrderRows});
 
 void BM_PlainSend(benchmark::State &state)
 {
@@ -136,7 +136,7 @@ void BM_PlainSend(benchmark::State &state)
         const discharge::NoticeRecord atOpening = discharge::DischargeNotice::check(*conn, admission);
         v.noticeDate = conn->serverNow();
         discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v);
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_IcdKeywordList(benchmark::State &state)
@@ -145,14 +145,18 @@ void BM_IcdKeywordList(benchmark::State &state)
     ICDCodeSearch search;
     search.clsICD.isphilhealth = true;
     int rows = 0;
-    bench::timed(state, [&] { rows = search.matching(*conn, QStringLiteral("PNEUMONIA")).recordCount(); }, {.warmUp = true});
+    bench::timed(
+        state, [&] { rows = search.matching(*conn, QStringLiteral("PNEUMONIA")).recordCount(); },
+        bench::kAfterWarmUp);
     state.counters["rows"] = rows;
 }
 
 void BM_CdfSummary(benchmark::State &state)
 {
     auto conn = gDatabase.open();
-    bench::timed(state, [&] { benchmark::DoNotOptimize(ComputeCdfSummary(*conn, kCdfAdmission, kCdfPatient).hasBalance); }, {.warmUp = true});
+    bench::timed(
+        state, [&] { benchmark::DoNotOptimize(ComputeCdfSummary(*conn, kCdfAdmission, kCdfPatient).hasBalance); },
+        bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_PlainSend)->Unit(benchmark::kMillisecond);

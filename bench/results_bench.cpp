@@ -100,14 +100,17 @@ void BM_GetResults(benchmark::State &state, const char *kind)
     results::clsResults component;
     component.InitConnection(*conn);
     const QString adm = admissionOf(*conn);
-    bench::timed(state, [&] { return component.GetResults(adm, QLatin1String(kind)).recordCount(); }, {.warmUp = true});
+    bench::timed(
+        state, [&] { return component.GetResults(adm, QLatin1String(kind)).recordCount(); }, bench::kAfterWarmUp);
 }
 
 void BM_Procedure(benchmark::State &state, const char *procedure)
 {
     auto conn = gDatabase.open();
     const QString adm = admissionOf(*conn);
-    bench::timed(state, [&] { return conn->callProcedure(QLatin1String(procedure), {adm}).recordCount(); }, {.warmUp = true});
+    bench::timed(
+        state, [&] { return conn->callProcedure(QLatin1String(procedure), {adm}).recordCount(); },
+        bench::kAfterWarmUp);
 }
 
 void BM_VerifiedList(benchmark::State &state, int type)
@@ -118,7 +121,7 @@ void BM_VerifiedList(benchmark::State &state, int type)
                          : conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"),
                                                {QStringLiteral("NWX"), type})
                                .recordCount();
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 void BM_Mark(benchmark::State &state)
@@ -132,7 +135,7 @@ void BM_Mark(benchmark::State &state)
     bench::timed(state, [&] {
         conn->callProcedure(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, QStringLiteral("LB")});
         return 1;
-    }, {.warmUp = true});
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK_CAPTURE(BM_GetResults, Xray, "1")->Unit(benchmark::kMicrosecond);
