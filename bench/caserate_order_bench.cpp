@@ -11,19 +11,13 @@
 // for each of its 50,000 admissions and a full-size ICD and case-rate
 // catalogue. NS_BENCH_CASERATE_DB names the file (default: in the temp
 // folder).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "discharge/caserate/CaseRateLookups.h"
 #include "discharge/order/DischargeNotice.h"
-#include "platform/db/DemoConnection.h"
 #include "platform/db/SqlServerEmulation.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <random>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -48,8 +42,7 @@ bool hasOrderRows(db::DemoConnection &conn)
 
 void addOrderRows(db::DemoConnection &conn)
 {
-    std::mt19937 rng(20261214);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    bench::Picker pick;
     db::Transaction tx(conn);
     conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMedPackage (packageid, Package, Amount, PF, "
                                   "HCIPercentage, PFPercentage, CaseRatePercentage, isAllowSecondCR) "
@@ -97,48 +90,8 @@ void addOrderRows(db::DemoConnection &conn)
     std::fprintf(stderr, "case-rate order rows added\n");
 }
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_CASERATE_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-caserate.db"));
-        hospitaldb::generatedDatabase(file, o);
-        db::DemoOptions opts;
-        opts.path = file;
-        opts.procedures = hospitaldb::catalog();
-        auto conn = db::DemoConnection::open(opts);
-        if (!hasOrderRows(*conn))
-            addOrderRows(*conn);
-        return file;
-    }();
-    return path;
-}
-
-std::unique_ptr<db::DemoConnection> open()
-{
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    return db::DemoConnection::open(o);
-}
-
-template <class F>
-void timed(benchmark::State &state, F &&call)
-{
-    call();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        call();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_CASERATE_DB", "ns-bench-caserate.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasOrderRows, addOrderRows});
 
 QString benchAdmission(db::DemoConnection &conn)
 {
@@ -150,9 +103,9 @@ QString benchAdmission(db::DemoConnection &conn)
 // The statements of the window's loading, in its order.
 void BM_CaseRateLoad(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     const QString id = benchAdmission(*conn);
-    timed(state, [&] {
+    bench::timed(state, [&] {
         db::Connection &c = *conn;
         benchmark::DoNotOptimize(c.open(QStringLiteral("SELECT 1 FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {id}));
         for (const char *ct : {"", "1", "2"})
@@ -183,14 +136,14 @@ void BM_CaseRateLoad(benchmark::State &state)
         }
         benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
         benchmark::DoNotOptimize(c.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {id}));
-    });
+    }, bench::kAfterWarmUp);
 }
 
 // The Send: the notice re-read and every row of the order rewritten in one
 // transaction.
 void BM_CaseRateSend(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     const QString id = benchAdmission(*conn);
     discharge::NoticeValues v;
     v.admissionId = id;
@@ -202,7 +155,7 @@ void BM_CaseRateSend(benchmark::State &state)
     v.status = QStringLiteral("S");
     v.patientName = QStringLiteral("PATIENT, BENCH");
     v.patientType = QStringLiteral("I");
-    timed(state, [&] {
+    bench::timed(state, [&] {
         db::Connection &c = *conn;
         db::Transaction tx(c);
         benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
@@ -231,7 +184,7 @@ void BM_CaseRateSend(benchmark::State &state)
         for (int i = 1; i <= kItems; i += 2)
             c.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {id, i, QStringLiteral("SNURSE")});
         tx.commit();
-    });
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_CaseRateLoad)->Unit(benchmark::kMillisecond);
@@ -242,9 +195,6 @@ BENCHMARK(BM_CaseRateSend)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

@@ -10,24 +10,16 @@
 // NS_BENCH_CHARGES_DB names the file (default: in the temp folder);
 // NS_BENCH_CHARGE_ROWS the number of charge rows of each table (default
 // 1,000,000).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
 #include "charges/clsDrug.h"
-#include "platform/db/DemoConnection.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "shell/Components.h"
-#include "shell/Session.h"
-#include "shell/Settings.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
-#include <random>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -46,12 +38,8 @@ bool hasChargeRows(db::DemoConnection &conn)
 
 void addChargeRows(db::DemoConnection &conn)
 {
-    std::mt19937 rng(20261214);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
-    std::vector<QString> admissions;
-    for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
-         !rs.eof(); rs.moveNext())
-        admissions.push_back(rs.text(0));
+    bench::Picker pick;
+    const std::vector<QString> admissions = bench::admissionIds(conn);
     const char *const items[] = {"GAUZE44", "IVSET", "SYR-3CC", "PARA500", "AMOX500", "NWX-NEB", "NWX-CBG", "OX-PSI"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
     db::Transaction tx(conn);
@@ -83,48 +71,15 @@ void addChargeRows(db::DemoConnection &conn)
     std::fprintf(stderr, "%d charge rows of each kind added\n", n);
 }
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_CHARGES_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-charges.db"));
-        hospitaldb::generatedDatabase(file, o);
-        db::DemoOptions opts;
-        opts.path = file;
-        opts.procedures = hospitaldb::catalog();
-        auto conn = db::DemoConnection::open(opts);
-        if (!hasChargeRows(*conn))
-            addChargeRows(*conn);
-        return file;
-    }();
-    return path;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_CHARGES_DB", "ns-bench-charges.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasChargeRows, addChargeRows});
 
 // A signed-in session on the benchmark's database, with the item component.
 void signIn()
 {
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    gSession = std::make_unique<clsCurrentuser>();
-    gSession->adopt(db::DemoConnection::open(o), QStringLiteral("SNURSE"), QStringLiteral("S. NURSE"),
-                    QStringLiteral("SN"));
-    gStationCode = QStringLiteral("NWX");
-    LoadSettingsFrom(gSession->sqlConnection());
-    auto d = std::make_unique<charges::clsDrug>();
-    d->InitConnection(gSession->sqlConnection());
-    gDrug = std::move(d);
+    bench::signIn(gDatabase);
+    bench::installComponent<charges::clsDrug>(gDrug);
     gValidatedUserId = QStringLiteral("SNURSE");
-}
-
-void report(benchmark::State &state, std::vector<double> &ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
 }
 
 void BM_FiveLinePosting(benchmark::State &state)
@@ -152,18 +107,17 @@ void BM_FiveLinePosting(benchmark::State &state)
     t.setCell(5, charges::colInitialPsi, QStringLiteral("1800"));
     t.setCell(5, charges::colLastPsi, QStringLiteral("1500"));
     t.setCell(5, charges::colTank, QStringLiteral("555"));
-    std::vector<double> ms;
+    bench::Timings timings;
     for (auto _ : state) {
         charges::ChargePosting posting(t, ctx);
         const auto t0 = std::chrono::steady_clock::now();
         const charges::PostedSlip slip = posting.post(gSession->sqlConnection(), QDateTime::currentDateTime());
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(slip.linesPosted);
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        timings.add(t1 - t0);
     }
-    report(state, ms);
-    gDrug.reset();
-    gSession.reset();
+    timings.report(state);
+    bench::signOut();
 }
 
 void BM_Procedure(benchmark::State &state, const char *procedure, QStringList args)
@@ -173,21 +127,9 @@ void BM_Procedure(benchmark::State &state, const char *procedure, QStringList ar
     db::Params params;
     for (const QString &a : args)
         params << a;
-    conn.callProcedure(QString::fromLatin1(procedure), params);
-    std::vector<double> ms;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const db::Recordset rs = conn.callProcedure(QString::fromLatin1(procedure), params);
-        const auto t1 = std::chrono::steady_clock::now();
-        rows = rs.recordCount();
-        benchmark::DoNotOptimize(rows);
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    report(state, ms);
-    state.counters["rows"] = rows;
-    gDrug.reset();
-    gSession.reset();
+    bench::timed(
+        state, [&] { return conn.callProcedure(QString::fromLatin1(procedure), params); }, bench::kAfterWarmUp);
+    bench::signOut();
 }
 
 BENCHMARK(BM_FiveLinePosting)->Unit(benchmark::kMillisecond);
@@ -201,9 +143,6 @@ BENCHMARK_CAPTURE(BM_Procedure, RepeatCheck, "STATION..Nurse_CheckExam_Posted", 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

@@ -7,20 +7,12 @@
 // vital signs for every admission, a patient with many stays, and years of
 // operating-room bookings. NS_BENCH_CHART_DB names the file (default: in the
 // temp folder).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "chart/ChartRecords.h"
 #include "chart/Confinement.h"
-#include "platform/db/DemoConnection.h"
 #include "platform/db/SqlServerEmulation.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <functional>
-#include <random>
 #include <vector>
 
 namespace {
@@ -36,8 +28,7 @@ bool hasChartRows(db::DemoConnection &conn)
 
 void addChartRows(db::DemoConnection &conn)
 {
-    std::mt19937 rng(20261214);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    bench::Picker pick;
     db::Transaction tx(conn);
     db::Recordset adm = conn.runNative(QStringLiteral(
         "SELECT IDNum, HospNum, AdmDate FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' AND IDNum <= '9999999'"));
@@ -80,31 +71,8 @@ void addChartRows(db::DemoConnection &conn)
     std::fprintf(stderr, "chart-record rows added\n");
 }
 
-QString databasePath()
-{
-    static const QString path = [] {
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_CHART_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-chart.db"));
-        hospitaldb::generatedDatabase(file, hospitaldb::GeneratorOptions());
-        db::DemoOptions opts;
-        opts.path = file;
-        opts.procedures = hospitaldb::catalog();
-        auto conn = db::DemoConnection::open(opts);
-        if (!hasChartRows(*conn))
-            addChartRows(*conn);
-        return file;
-    }();
-    return path;
-}
-
-std::unique_ptr<db::DemoConnection> openDb()
-{
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    return db::DemoConnection::open(o);
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_CHART_DB", "ns-bench-chart.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasChartRows, addChartRows});
 
 // An admission of the generated hospital in the middle of the range.
 QString someAdmission(db::DemoConnection &conn)
@@ -114,91 +82,76 @@ QString someAdmission(db::DemoConnection &conn)
         .text(0);
 }
 
-void timed(benchmark::State &state, const std::function<int()> &call)
-{
-    call();  // translations are made once per run
-    std::vector<double> ms;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rows = call();
-        const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(rows);
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
-    state.counters["rows"] = rows;
-}
-
 void BM_NotesList(benchmark::State &state)
 {
-    auto conn = openDb();
+    auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
-    timed(state, [&] { return conn->callProcedure(QStringLiteral("STATION..Nurse_GetNotes"), {id}).recordCount(); });
+    bench::timed(
+        state, [&] { return conn->callProcedure(QStringLiteral("STATION..Nurse_GetNotes"), {id}).recordCount(); },
+        bench::kAfterWarmUp);
 }
 
 void BM_VitalSignsList(benchmark::State &state)
 {
-    auto conn = openDb();
+    auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
-    timed(state, [&] { return chartrecords::vitalSignSets(*conn, id).recordCount(); });
+    bench::timed(state, [&] { return chartrecords::vitalSignSets(*conn, id).recordCount(); }, bench::kAfterWarmUp);
 }
 
 void BM_Confinements(benchmark::State &state)
 {
-    auto conn = openDb();
+    auto conn = gDatabase.open();
     chartrecords::clsConfinement confinement;
     confinement.InitConnection(*conn);
     const QDateTime last(QDate(2030, 1, 1), QTime(0, 0));
-    timed(state, [&] { return confinement.GetConfinementPeriod(QStringLiteral("G-MANY"), last).recordCount(); });
+    bench::timed(
+        state, [&] { return confinement.GetConfinementPeriod(QStringLiteral("G-MANY"), last).recordCount(); },
+        bench::kAfterWarmUp);
 }
 
 void BM_DaysBookings(benchmark::State &state)
 {
-    auto conn = openDb();
-    timed(state, [&] {
+    auto conn = gDatabase.open();
+    bench::timed(state, [&] {
         return conn->callProcedure(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {QDate(2025, 6, 16)}).recordCount();
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_NoteSave(benchmark::State &state)
 {
-    auto conn = openDb();
+    auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
-    timed(state, [&] {
+    bench::timed(state, [&] {
         db::Transaction tx(*conn);
         conn->callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
                             {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("Bench note."),
                              QStringLiteral("6AM-2PM"), QStringLiteral("SNURSE"), QStringLiteral("NWX")});
         tx.rollback();
         return 1;
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_VitalSignSave(benchmark::State &state)
 {
-    auto conn = openDb();
+    auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
-    timed(state, [&] {
+    bench::timed(state, [&] {
         db::Transaction tx(*conn);
         conn->callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"),
                             {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("120/80"),
                              QStringLiteral("37.5"), QStringLiteral("80"), QStringLiteral("20"), QStringLiteral("SNURSE")});
         tx.rollback();
         return 1;
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_ProfileSave(benchmark::State &state)
 {
-    auto conn = openDb();
+    auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
     const QString hosp = conn->runNative(QStringLiteral("SELECT HospNum FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id})
                              .text(0);
-    timed(state, [&] {
+    bench::timed(state, [&] {
         db::Transaction tx(*conn);
         conn->callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
                             {hosp, QStringLiteral("F1"), QStringLiteral("M2"), QString(), QString(), QString(),
@@ -213,7 +166,7 @@ void BM_ProfileSave(benchmark::State &state)
                       {QStringLiteral("DX"), QStringLiteral("CC"), QStringLiteral("BH"), QStringLiteral("PE"), id});
         tx.rollback();
         return 1;
-    });
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_NotesList)->Unit(benchmark::kMicrosecond);
@@ -229,9 +182,6 @@ BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

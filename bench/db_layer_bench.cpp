@@ -17,15 +17,12 @@
 //
 // NS_BENCH_DB names the generated file (default: in the temp folder);
 // NS_BENCH_LOGS the number of station-log rows (default 2,000,000).
-#include "builder/Generator.h"
-#include "platform/db/DemoConnection.h"
-#include "platform/db/SqlServerEmulation.h"
+#include "BenchSupport.h"
 #include "builder/HospitalDb.h"
+#include "platform/db/SqlServerEmulation.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
@@ -42,20 +39,8 @@ const char *kRawSql =
     "WHERE StationID = ? AND Transdate >= ? ORDER BY Transdate LIMIT 1000";
 const QDateTime kFrom(QDate(2025, 6, 1), QTime(0, 0));
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-        if (!logs.isEmpty())
-            o.stationLogs = logs.toInt();
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-hospital.db"));
-        return hospitaldb::generatedDatabase(file, o);
-    }();
-    return path;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_DB", "ns-bench-hospital.db",
+                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
 
 struct Raw {
     sqlite3 *db = nullptr;
@@ -63,7 +48,7 @@ struct Raw {
     db::ServerEnvironment env;
     Raw()
     {
-        sqlite3_open_v2(databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(gDatabase.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         env.now = [] { return QDateTime::currentDateTime(); };
         db::registerSqlServerEmulation(db, &env);  // the schema's collation
         const db::DemoOptions same;
@@ -116,17 +101,9 @@ struct Raw {
     }
 };
 
-std::unique_ptr<db::DemoConnection> layer()
-{
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    return db::DemoConnection::open(o);
-}
-
 void BM_Layer(benchmark::State &state)
 {
-    auto conn = layer();
+    auto conn = gDatabase.open();
     for (auto _ : state) {
         db::Recordset rs = conn->open(kLayerSql, {"NWX", kFrom});
         benchmark::DoNotOptimize(rs.recordCount());
@@ -161,7 +138,7 @@ double quantile(std::vector<double> v, double q)
 void BM_LayerOverRaw(benchmark::State &state)
 {
     constexpr int kBlock = 25;
-    auto conn = layer();
+    auto conn = gDatabase.open();
     Raw raw;
     using clock = std::chrono::steady_clock;
     const auto layerBlock = [&] {
@@ -236,9 +213,6 @@ BENCHMARK(BM_CommitOneRow)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

@@ -11,20 +11,12 @@
 // the same rows.
 //
 // NS_BENCH_DISCHARGE_DB names the file (default: in the temp folder).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "discharge/transfer/DischargeSave.h"
-#include "platform/db/DemoConnection.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "shell/Session.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <functional>
-#include <random>
 #include <vector>
 
 namespace {
@@ -40,8 +32,7 @@ bool hasTransferRows(db::DemoConnection &conn)
 
 void addTransferRows(db::DemoConnection &conn)
 {
-    std::mt19937 rng(20261214);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    bench::Picker pick;
     const QDateTime now = QDateTime::currentDateTime();
     db::Transaction tx(conn);
     db::Recordset adm = conn.runNative(QStringLiteral(
@@ -74,36 +65,14 @@ void addTransferRows(db::DemoConnection &conn)
     conn.runNativeScript(QStringLiteral("ANALYZE"));
 }
 
-QString databasePath()
-{
-    static const QString path = [] {
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DISCHARGE_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-discharge.db"));
-        hospitaldb::generatedDatabase(file, hospitaldb::GeneratorOptions());
-        db::DemoOptions opts;
-        opts.path = file;
-        opts.procedures = hospitaldb::catalog();
-        auto conn = db::DemoConnection::open(opts);
-        if (!hasTransferRows(*conn))
-            addTransferRows(*conn);
-        return file;
-    }();
-    return path;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_DISCHARGE_DB", "ns-bench-discharge.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasTransferRows, addTransferRows});
 
 // The session's own connection, as the windows use it.
 db::Connection &session()
 {
-    if (!gSession) {
-        db::DemoOptions o;
-        o.path = databasePath();
-        o.procedures = hospitaldb::catalog();
-        gSession = std::make_unique<clsCurrentuser>();
-        gSession->adopt(db::DemoConnection::open(o), QStringLiteral("SNURSE"), QStringLiteral("SNURSE (bench)"),
-                        QStringLiteral("SN"));
-        gStationCode = QStringLiteral("NWX");
-    }
+    if (!gSession)
+        bench::signIn(gDatabase, {.employeeName = QStringLiteral("SNURSE (bench)"), .loadSettings = false});
     return gSession->sqlConnection();
 }
 
@@ -115,32 +84,13 @@ QString firstInWard(db::Connection &conn)
         .text(0);
 }
 
-void timed(benchmark::State &state, const std::function<int()> &call)
-{
-    call();  // translations are made once per run
-    std::vector<double> ms;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rows = call();
-        const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(rows);
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
-    state.counters["rows"] = rows;
-}
-
 void BM_DischargeList(benchmark::State &state)
 {
     db::Connection &conn = session();
-    timed(state, [&conn] {
+    bench::timed(state, [&conn] {
         return conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {QStringLiteral("NWX")})
             .recordCount();
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_DischargeSave(benchmark::State &state)
@@ -153,18 +103,18 @@ void BM_DischargeSave(benchmark::State &state)
     entry.dispositionCode = QStringLiteral("2");
     entry.reason = QStringLiteral("For further management");
     entry.transferTo = QStringLiteral("NEXWALD HEART INSTITUTE");
-    timed(state, [&] {
+    bench::timed(state, [&] {
         discharge::saveDischarge(conn, nullptr, entry, discharge::SaveMode::SaveOnly, false, QStringLiteral("SNURSE"),
                                  QStringLiteral("NWX"));
         return 1;
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_TransferSave(benchmark::State &state)
 {
     db::Connection &conn = session();
     const QString id = firstInWard(conn);
-    timed(state, [&] {
+    bench::timed(state, [&] {
         db::Transaction tx(conn);
         conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A LEFT OUTER JOIN station..tbOpenCloseTank AS B "
                                  "ON A.idnum = B.idnum WHERE A.Idnum = ? and B.Status = 1"),
@@ -179,18 +129,18 @@ void BM_TransferSave(benchmark::State &state)
                                {id, QStringLiteral("SNURSE"), QStringLiteral("R")});
         tx.rollback();
         return 1;
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_NotificationList(benchmark::State &state, int kind)
 {
     db::Connection &conn = session();
-    timed(state, [&conn, kind] {
+    bench::timed(state, [&conn, kind] {
         return conn
             .callProcedure(QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer"),
                            {QStringLiteral("NWX"), kind})
             .recordCount();
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_LoadPTRequests(benchmark::State &state)
@@ -200,9 +150,9 @@ void BM_LoadPTRequests(benchmark::State &state)
                            .open(QStringLiteral("SELECT TOP 1 IDNum FROM STATION..tbNursePTRequestLink "
                                                 "WHERE IDNum >= '100000' ORDER BY IDNum DESC"))
                            .text(0);
-    timed(state, [&conn, id] {
+    bench::timed(state, [&conn, id] {
         return conn.callProcedure(QStringLiteral("STATION..LoadPTRequests"), {id}).recordCount();
-    });
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_DischargeList)->Unit(benchmark::kMicrosecond);
@@ -217,10 +167,8 @@ BENCHMARK(BM_LoadPTRequests)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gSession.reset();
+    gDatabase.path();
+    bench::runBenchmarks(argc, argv);
+    bench::signOut();
     return 0;
 }

@@ -11,21 +11,14 @@
 // lines and two million billing transactions.
 //
 // NS_BENCH_DCORDER_DB names the file (default: in the temp folder).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "discharge/cdf/CdfSummary.h"
 #include "discharge/order/DischargeNotice.h"
 #include "discharge/order/ICDCodeSearch.h"
-#include "platform/db/DemoConnection.h"
 #include "platform/db/SqlServerEmulation.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <random>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -55,8 +48,7 @@ bool hasOrderRows(db::DemoConnection &conn)
 
 void addOrderRows(db::DemoConnection &conn)
 {
-    std::mt19937 rng(20261214);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    bench::Picker pick;
     auto words = [&](int n) {
         QStringList out;
         for (int i = 0; i < n; ++i)
@@ -117,52 +109,12 @@ void addOrderRows(db::DemoConnection &conn)
     std::fprintf(stderr, "discharge order rows added\n");
 }
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DCORDER_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-dcorder.db"));
-        hospitaldb::generatedDatabase(file, o);
-        db::DemoOptions opts;
-        opts.path = file;
-        opts.procedures = hospitaldb::catalog();
-        auto conn = db::DemoConnection::open(opts);
-        if (!hasOrderRows(*conn))
-            addOrderRows(*conn);
-        return file;
-    }();
-    return path;
-}
-
-std::unique_ptr<db::DemoConnection> open()
-{
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    return db::DemoConnection::open(o);
-}
-
-template <class F>
-void timed(benchmark::State &state, F &&call)
-{
-    call();  // translations are made once per run
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        call();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_DCORDER_DB", "ns-bench-dcorder.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasOrderRows, addOrderRows});
 
 void BM_PlainSend(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     // A generated admission whose final order billing has not processed yet.
     const QString admission =
         conn->runNative(QStringLiteral("SELECT IDNUM FROM STATION__TBNURSEDISCHARGENOTICE WHERE RECORDSTATUS = 'F' "
@@ -178,29 +130,33 @@ void BM_PlainSend(benchmark::State &state)
     v.status = QStringLiteral("F");
     v.patientName = QStringLiteral("PATIENT, BENCH");
     v.patientType = QStringLiteral("I");
-    timed(state, [&] {
+    bench::timed(state, [&] {
         benchmark::DoNotOptimize(discharge::hasUnpaidAssessments(*conn, admission, QStringLiteral("IC")));
         benchmark::DoNotOptimize(discharge::hasOpenOxygenTank(*conn, admission));
         const discharge::NoticeRecord atOpening = discharge::DischargeNotice::check(*conn, admission);
         v.noticeDate = conn->serverNow();
         discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v);
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_IcdKeywordList(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     ICDCodeSearch search;
     search.clsICD.isphilhealth = true;
     int rows = 0;
-    timed(state, [&] { rows = search.matching(*conn, QStringLiteral("PNEUMONIA")).recordCount(); });
+    bench::timed(
+        state, [&] { rows = search.matching(*conn, QStringLiteral("PNEUMONIA")).recordCount(); },
+        bench::kAfterWarmUp);
     state.counters["rows"] = rows;
 }
 
 void BM_CdfSummary(benchmark::State &state)
 {
-    auto conn = open();
-    timed(state, [&] { benchmark::DoNotOptimize(ComputeCdfSummary(*conn, kCdfAdmission, kCdfPatient).hasBalance); });
+    auto conn = gDatabase.open();
+    bench::timed(
+        state, [&] { benchmark::DoNotOptimize(ComputeCdfSummary(*conn, kCdfAdmission, kCdfPatient).hasBalance); },
+        bench::kAfterWarmUp);
 }
 
 BENCHMARK(BM_PlainSend)->Unit(benchmark::kMillisecond);
@@ -212,9 +168,6 @@ BENCHMARK(BM_CdfSummary)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

@@ -14,61 +14,17 @@
 // log, hospital-size catalogues and 2,000,000 requests). NS_BENCH_ORDERS_DB
 // names the file (default: in the temp folder); NS_BENCH_LOGS the number of
 // station-log rows (default 2,000,000).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "orders/CatalogLines.h"
 #include "orders/OrderSave.h"
 #include "orders/RequestLists.h"
-#include "platform/db/DemoConnection.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <vector>
 
 namespace {
 
-const QString &databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-        if (!logs.isEmpty())
-            o.stationLogs = logs.toInt();
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_ORDERS_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns_orders_bench.db"));
-        return hospitaldb::generatedDatabase(file, o);
-    }();
-    return path;
-}
-
-std::unique_ptr<db::DemoConnection> open()
-{
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    return db::DemoConnection::open(o);
-}
-
-template <class Fn>
-void timed(benchmark::State &state, Fn fn)
-{
-    std::vector<double> ms;
-    int i = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn(i++);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_ORDERS_DB", "ns_orders_bench.db",
+                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
 
 // The admission with the most requests, as a busy patient's chart.
 QString busiestAdmission(db::DemoConnection &conn)
@@ -81,9 +37,9 @@ QString busiestAdmission(db::DemoConnection &conn)
 
 void BM_CatalogueReads(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     int lines = 0;
-    timed(state, [&](int) {
+    bench::timed(state, [&](int) {
         lines = 0;
         for (const orders::CatalogueInfo &c : orders::catalogues())
             lines += int(orders::loadCatalogue(*conn, c).size());
@@ -93,10 +49,10 @@ void BM_CatalogueReads(benchmark::State &state)
 
 void BM_RequestLists(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     const QString id = busiestAdmission(*conn);
     int rows = 0;
-    timed(state, [&](int) {
+    bench::timed(state, [&](int) {
         rows = 0;
         for (const char *kind : {"2", "1", "3"})
             rows += orders::listRequests(*conn, id, QLatin1String(kind)).recordCount();
@@ -107,9 +63,9 @@ void BM_RequestLists(benchmark::State &state)
 
 void BM_TickChecks(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     const QString id = busiestAdmission(*conn);
-    timed(state, [&](int i) {
+    bench::timed(state, [&](int i) {
         const QString code = QStringLiteral("GLB%1").arg(1 + i % 3000, 4, 10, QLatin1Char('0'));
         conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {id, QStringLiteral("LB")});
         conn->callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"), {id, code, QStringLiteral("LB")});
@@ -122,8 +78,8 @@ void BM_TickChecks(benchmark::State &state)
 
 void BM_TenLineSave(benchmark::State &state)
 {
-    auto conn = open();
-    timed(state, [&](int i) {
+    auto conn = gDatabase.open();
+    bench::timed(state, [&](int i) {
         orders::OrderSaveInput in;
         in.admissionId = QString::number(9000001 + (i * 7919) % 50000);
         in.hospitalNumber = QStringLiteral("G0000001");
@@ -171,9 +127,6 @@ BENCHMARK(BM_TenLineSave)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

@@ -9,8 +9,7 @@
 // NS_BENCH_DB names the generated file (default: in the temp folder, shared
 // with the other benchmarks); NS_BENCH_LOGS the number of station-log rows
 // (default 2,000,000).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "patients/PatientContext.h"
 #include "patients/clsPatientSearch.h"
 #include "patients/frmFinal.h"
@@ -19,68 +18,29 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/Components.h"
-#include "shell/Session.h"
-#include "shell/Settings.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-        if (!logs.isEmpty())
-            o.stationLogs = logs.toInt();
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-hospital.db"));
-        return hospitaldb::generatedDatabase(file, o);
-    }();
-    return path;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_DB", "ns-bench-hospital.db",
+                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
 
 // The ward signed in on the generated hospital, as start-up leaves it.
 void signIn()
 {
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    o.clock.fixed = hospitaldb::generatedNow();
-    gSession = std::make_unique<clsCurrentuser>();
-    gSession->PasswordDeptCode = QStringLiteral("NWX");
-    gSession->adopt(db::DemoConnection::open(o), QStringLiteral("SNURSE"), QStringLiteral("Staff Nurse"),
-                    QStringLiteral("SN"), QStringLiteral("NWX"));
-    gStationCode = QStringLiteral("NWX");
+    bench::signIn(gDatabase, {.employeeName = QStringLiteral("Staff Nurse"),
+                              .station = QStringLiteral("NWX"),
+                              .clock = bench::HospitalDatabase::Clock::Generated});
     gStationName = QStringLiteral("Nexwald Ward");
-    auto ps = std::make_unique<patients::clsPatientSearch>();
-    ps->InitConnection(gSession->sqlConnection());
-    gPatientSearch = std::move(ps);
-    LoadSettingsFrom(gSession->sqlConnection());
+    bench::installComponent<patients::clsPatientSearch>(gPatientSearch);
 }
 
-struct Timings {
-    std::vector<double> ms;
-    void add(std::chrono::steady_clock::duration d) { ms.push_back(std::chrono::duration<double, std::milli>(d).count()); }
-    void report(benchmark::State &state, int rows)
-    {
-        std::sort(ms.begin(), ms.end());
-        const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-        state.counters["median_ms"] = median;
-        state.counters["p90_ms"] = ms.empty() ? 0 : ms[ms.size() * 9 / 10];
-        state.counters["within_target"] = median <= 100.0 ? 1 : 0;
-        state.counters["rows"] = rows;
-    }
-};
+// The patient list's counters: the median and the 90th percentile.
+const bench::Target kTarget{.warmUp = true, .p90 = true};
 
 // The list window searching: its search type and last-name box, then
 // "&Search".
@@ -91,16 +51,11 @@ void BM_PatientList(benchmark::State &state, bool allPatients, const char *lastN
     list.findChild<QRadioButton *>(allPatients ? QStringLiteral("optSearchType_1") : QStringLiteral("optSearchType_0"))
         ->setChecked(true);
     list.findChild<QLineEdit *>(QStringLiteral("txtSearch_0"))->setText(QString::fromLatin1(lastName));
-    list.search();  // translations and statements are made once per run
-    Timings t;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        list.search();
-        t.add(std::chrono::steady_clock::now() - t0);
-    }
+    // Translations and statements are made once per run.
+    bench::timed(state, [&] { list.search(); }, kTarget);
     if (boxes.count() > 0)
         state.SkipWithError(qPrintable(boxes.last().text));
-    t.report(state, list.grid()->rows() - 1);
+    state.counters["rows"] = list.grid()->rows() - 1;
 }
 
 BENCHMARK_CAPTURE(BM_PatientList, WardList, false, "")->Unit(benchmark::kMillisecond);
@@ -112,15 +67,9 @@ void BM_ListProcedure(benchmark::State &state, bool allPatients, const char *las
 {
     db::Connection &c = gSession->sqlConnection();
     const db::Params args{allPatients ? "A" : "C", QString::fromLatin1(lastName), "", ""};
-    c.callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"), args);
-    Timings t;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rows = c.callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"), args).recordCount();
-        t.add(std::chrono::steady_clock::now() - t0);
-    }
-    t.report(state, rows);
+    bench::timed(
+        state, [&] { return c.callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"), args).recordCount(); },
+        kTarget);
 }
 BENCHMARK_CAPTURE(BM_ListProcedure, WardList, false, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ListProcedure, AllPatientsNameSearch, true, "Santos")->Unit(benchmark::kMillisecond);
@@ -134,16 +83,10 @@ void BM_ChartHeader(benchmark::State &state)
         QStringLiteral("SELECT TOP 1 HospNum, IDNum FROM PATIENT_DATA..tbPatient WHERE StationID = 'NWX' AND DcrDate IS NULL "
                        "ORDER BY IDNum DESC"));
     frmFinal *chart = frmFinal::open(nullptr, patient.text(0), patient.text(1), 0);
-    chart->LoadPatientHeader();
-    Timings t;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        chart->LoadPatientHeader();
-        t.add(std::chrono::steady_clock::now() - t0);
-    }
+    bench::timed(state, [&] { chart->LoadPatientHeader(); }, kTarget);
     if (boxes.count() > 0)
         state.SkipWithError(qPrintable(boxes.last().text));
-    t.report(state, 1);
+    state.counters["rows"] = 1;
     delete chart;
 }
 BENCHMARK(BM_ChartHeader)->Unit(benchmark::kMillisecond);
@@ -154,13 +97,13 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    databasePath();
+    gDatabase.path();
     shell::registerShellComponents();
     signIn();
     {
         db::Connection &c = gSession->sqlConnection();
         std::printf("Generated hospital (%s): %lld patients, %lld admissions, %lld in ward NWX now\n",
-                    qPrintable(databasePath()),
+                    qPrintable(gDatabase.path()),
                     static_cast<long long>(c.open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster")).integer(0)),
                     static_cast<long long>(c.open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient")).integer(0)),
                     static_cast<long long>(c.open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient "
@@ -168,10 +111,7 @@ int main(int argc, char **argv)
                                                .integer(0)));
         std::fflush(stdout);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gPatientSearch.reset();
-    gSession.reset();
+    bench::runBenchmarks(argc, argv);
+    bench::signOut();
     return 0;
 }

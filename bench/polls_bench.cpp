@@ -14,53 +14,25 @@
 // NS_BENCH_DB names the file (default: in the temp folder, shared with the
 // other benchmarks); NS_BENCH_LOGS the number of station-log rows (default
 // 2,000,000).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
-#include "platform/db/DemoConnection.h"
+#include "BenchSupport.h"
 #include "shell/Polls.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-        if (!logs.isEmpty())
-            o.stationLogs = logs.toInt();
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-hospital.db"));
-        return hospitaldb::generatedDatabase(file, o);
-    }();
-    return path;
-}
-
-std::unique_ptr<db::DemoConnection> openBenchDatabase()
-{
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    o.clock.fixed = hospitaldb::generatedNow();
-    return db::DemoConnection::open(o);
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_DB", "ns-bench-hospital.db",
+                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
 
 void printRowCounts()
 {
-    auto conn = openBenchDatabase();
+    auto conn = gDatabase.open(bench::HospitalDatabase::Clock::Generated);
     const char *const tables[] = {"STATION..tbNurseVerifiedResults", "STATION..TBNURSEDISCHARGENOTICE",
                                   "BILLING..tbBillDischargeSlip",     "BILLING..tbBillClaimSlip",
                                   "STATION..tbNurseDischargeInstructions", "PATIENT_DATA..tbPatient",
                                   "STATION..tbStationLogs"};
-    std::printf("Rows measured on (%s):\n", qPrintable(databasePath()));
+    std::printf("Rows measured on (%s):\n", qPrintable(gDatabase.path()));
     for (const char *table : tables)
         std::printf("  %-40s %10lld\n", table,
                     static_cast<long long>(conn->open(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).integer(0)));
@@ -69,24 +41,10 @@ void printRowCounts()
 
 void BM_Poll(benchmark::State &state, shell::PollKind kind)
 {
-    auto conn = openBenchDatabase();
+    auto conn = gDatabase.open(bench::HospitalDatabase::Clock::Generated);
     const QString station = QStringLiteral("NWX");
-    shell::openPoll(*conn, kind, station);  // the translation is made once per run
-    std::vector<double> ms;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const db::Recordset rs = shell::openPoll(*conn, kind, station);
-        const auto t1 = std::chrono::steady_clock::now();
-        rows = rs.recordCount();
-        benchmark::DoNotOptimize(rows);
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 5.0 ? 1 : 0;
-    state.counters["rows"] = rows;
+    // The translation is made once per run.
+    bench::timed(state, [&] { return shell::openPoll(*conn, kind, station); }, {.medianMs = 5.0, .warmUp = true});
 }
 
 BENCHMARK_CAPTURE(BM_Poll, VerifiedResults, shell::PollKind::VerifiedResults)->Unit(benchmark::kMicrosecond);
@@ -102,8 +60,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     printRowCounts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -7,20 +7,11 @@
 //
 // NS_BENCH_RESULTS_DB names the file (default: in the temp folder);
 // NS_BENCH_LOGS the number of station-log rows (default 2,000,000).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
-#include "platform/db/DemoConnection.h"
+#include "BenchSupport.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "results/clsResults.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <functional>
-#include <random>
 #include <vector>
 
 namespace {
@@ -43,8 +34,7 @@ bool hasResultRows(db::DemoConnection &conn)
 // the ward).
 void addResultRows(db::DemoConnection &conn)
 {
-    std::mt19937 rng(20261214);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    bench::Picker pick;
     db::Transaction tx(conn);
     db::Recordset adm = conn.runNative(QStringLiteral(
         "SELECT IDNum, StationID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
@@ -93,35 +83,8 @@ void addResultRows(db::DemoConnection &conn)
     conn.runNativeScript(QStringLiteral("ANALYZE"));
 }
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-        if (!logs.isEmpty())
-            o.stationLogs = logs.toInt();
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_RESULTS_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-results.db"));
-        hospitaldb::generatedDatabase(file, o);
-        db::DemoOptions opts;
-        opts.path = file;
-        opts.procedures = hospitaldb::catalog();
-        auto conn = db::DemoConnection::open(opts);
-        if (!hasResultRows(*conn))
-            addResultRows(*conn);
-        return file;
-    }();
-    return path;
-}
-
-std::unique_ptr<db::DemoConnection> open()
-{
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    return db::DemoConnection::open(o);
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_RESULTS_DB", "ns-bench-results.db",
+                                  bench::HospitalDatabase::StationLogs::FromEnvironment, {hasResultRows, addResultRows});
 
 // An admission still in a ward, with results.
 QString admissionOf(db::DemoConnection &conn)
@@ -131,64 +94,48 @@ QString admissionOf(db::DemoConnection &conn)
         .text(0);
 }
 
-void timed(benchmark::State &state, const std::function<int()> &call)
-{
-    call();  // the translation is made once per run
-    std::vector<double> ms;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rows = call();
-        const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(rows);
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
-    state.counters["rows"] = rows;
-}
-
 void BM_GetResults(benchmark::State &state, const char *kind)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     results::clsResults component;
     component.InitConnection(*conn);
     const QString adm = admissionOf(*conn);
-    timed(state, [&] { return component.GetResults(adm, QLatin1String(kind)).recordCount(); });
+    bench::timed(
+        state, [&] { return component.GetResults(adm, QLatin1String(kind)).recordCount(); }, bench::kAfterWarmUp);
 }
 
 void BM_Procedure(benchmark::State &state, const char *procedure)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     const QString adm = admissionOf(*conn);
-    timed(state, [&] { return conn->callProcedure(QLatin1String(procedure), {adm}).recordCount(); });
+    bench::timed(
+        state, [&] { return conn->callProcedure(QLatin1String(procedure), {adm}).recordCount(); },
+        bench::kAfterWarmUp);
 }
 
 void BM_VerifiedList(benchmark::State &state, int type)
 {
-    auto conn = open();
-    timed(state, [&] {
+    auto conn = gDatabase.open();
+    bench::timed(state, [&] {
         return type == 0 ? conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {QStringLiteral("NWX")}).recordCount()
                          : conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"),
                                                {QStringLiteral("NWX"), type})
                                .recordCount();
-    });
+    }, bench::kAfterWarmUp);
 }
 
 void BM_Mark(benchmark::State &state)
 {
-    auto conn = open();
+    auto conn = gDatabase.open();
     const QString request =
         conn->runNative(QStringLiteral("SELECT RequestNum FROM STATION__tbNurseVerifiedResults WHERE SectionID = 'LB' "
                                        "ORDER BY ResultID LIMIT 1"))
             .text(0);
     // Marks a request that is already printed: the same search and no change.
-    timed(state, [&] {
+    bench::timed(state, [&] {
         conn->callProcedure(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, QStringLiteral("LB")});
         return 1;
-    });
+    }, bench::kAfterWarmUp);
 }
 
 BENCHMARK_CAPTURE(BM_GetResults, Xray, "1")->Unit(benchmark::kMicrosecond);
@@ -208,9 +155,6 @@ BENCHMARK(BM_Mark)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

@@ -12,24 +12,16 @@
 // NS_BENCH_SUPPLIES_DB names the file (default: in the temp folder);
 // NS_BENCH_ISSUE_ROWS the number of stock-card issues (default 1,000,000;
 // half as many requests, one or two administrations per issue).
-#include "builder/Generator.h"
-#include "builder/HospitalDb.h"
+#include "BenchSupport.h"
 #include "charges/clsDrug.h"
-#include "platform/db/DemoConnection.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/ui/CellTable.h"
 #include "shell/Components.h"
-#include "shell/Session.h"
-#include "shell/Settings.h"
 #include "supplies/RequestEntry.h"
 #include "supplies/RequestSave.h"
 
 #include <QApplication>
-#include <QDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <random>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -52,12 +44,8 @@ bool hasMedicineRows(db::DemoConnection &conn)
 
 void addMedicineRows(db::DemoConnection &conn)
 {
-    std::mt19937 rng(20261214);
-    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
-    std::vector<QString> admissions;
-    for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
-         !rs.eof(); rs.moveNext())
-        admissions.push_back(rs.text(0));
+    bench::Picker pick;
+    const std::vector<QString> admissions = bench::admissionIds(conn);
     const char *const medicines[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001", "HEPA5000"};
     const char *const supplies[] = {"GAUZE44", "IVSET", "SYR-3CC", "GLOVES-M"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
@@ -105,61 +93,14 @@ void addMedicineRows(db::DemoConnection &conn)
     std::fprintf(stderr, "%d issues with their lines, doses and requests added\n", n);
 }
 
-QString databasePath()
-{
-    static const QString path = [] {
-        hospitaldb::GeneratorOptions o;
-        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_SUPPLIES_DB"));
-        if (file.isEmpty())
-            file = QDir::temp().filePath(QStringLiteral("ns-bench-supplies.db"));
-        hospitaldb::generatedDatabase(file, o);
-        db::DemoOptions opts;
-        opts.path = file;
-        opts.procedures = hospitaldb::catalog();
-        auto conn = db::DemoConnection::open(opts);
-        if (!hasMedicineRows(*conn))
-            addMedicineRows(*conn);
-        return file;
-    }();
-    return path;
-}
+bench::HospitalDatabase gDatabase("NS_BENCH_SUPPLIES_DB", "ns-bench-supplies.db",
+                                  bench::HospitalDatabase::StationLogs::Default, {hasMedicineRows, addMedicineRows});
 
 void signIn()
 {
-    db::DemoOptions o;
-    o.path = databasePath();
-    o.procedures = hospitaldb::catalog();
-    gSession = std::make_unique<clsCurrentuser>();
-    gSession->adopt(db::DemoConnection::open(o), QStringLiteral("SNURSE"), QStringLiteral("S. NURSE"),
-                    QStringLiteral("SN"));
-    gStationCode = QStringLiteral("NWX");
-    LoadSettingsFrom(gSession->sqlConnection());
-    auto d = std::make_unique<charges::clsDrug>();
-    d->InitConnection(gSession->sqlConnection());
-    gDrug = std::move(d);
+    bench::signIn(gDatabase);
+    bench::installComponent<charges::clsDrug>(gDrug);
     gValidatedUserId = QStringLiteral("SNURSE");
-}
-
-void signOut()
-{
-    gDrug.reset();
-    gSession.reset();
-}
-
-template <class F>
-void timed(benchmark::State &state, F &&call)
-{
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        call();
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["within_target"] = median <= 100.0 ? 1 : 0;
 }
 
 // Save of a pharmacy request of five medicines: five log-book calls with
@@ -183,12 +124,12 @@ void BM_FiveLineRequestSave(benchmark::State &state)
     in.doctorName = QStringLiteral("SANTIAGO, EMILIO R.");
     in.userId = QStringLiteral("SNURSE");
     in.stationCode = QStringLiteral("NWX");
-    timed(state, [&] {
+    bench::timed(state, [&] {
         in.serverNow = QDateTime::currentDateTime();
         benchmark::DoNotOptimize(supplies::saveRequests(gSession->sqlConnection(), policy, in, t,
                                                         [](int row) { return row >= 1; }));
     });
-    signOut();
+    bench::signOut();
 }
 
 // The checks a medicine code runs through before its line is written: the
@@ -198,7 +139,7 @@ void BM_PharmacyCodeChecks(benchmark::State &state)
 {
     signIn();
     db::Connection &conn = gSession->sqlConnection();
-    timed(state, [&] {
+    bench::timed(state, [&] {
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("PH")}));
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
@@ -207,7 +148,7 @@ void BM_PharmacyCodeChecks(benchmark::State &state)
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("2")}));
     });
-    signOut();
+    bench::signOut();
 }
 
 // The administered-medicines window opening for one admission and its first
@@ -218,7 +159,7 @@ void BM_AdministeredMedicinesLoad(benchmark::State &state)
     signIn();
     db::Connection &conn = gSession->sqlConnection();
     int lines = 0;
-    timed(state, [&] {
+    bench::timed(state, [&] {
         conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {kAdmission});
         const db::Recordset list = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {kAdmission});
         lines = list.recordCount();
@@ -235,7 +176,7 @@ void BM_AdministeredMedicinesLoad(benchmark::State &state)
                                                     {kAdmission, item, request}));
     });
     state.counters["lines"] = lines;
-    signOut();
+    bench::signOut();
 }
 
 BENCHMARK(BM_FiveLineRequestSave)->Unit(benchmark::kMillisecond);
@@ -247,9 +188,6 @@ BENCHMARK(BM_AdministeredMedicinesLoad)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    databasePath();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,0 +1,99 @@
+#include "BenchSupport.h"
+
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
+#include "shell/Components.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace bench {
+
+HospitalDatabase::HospitalDatabase(const char *fileVariable, const char *defaultFileName, StationLogs logs,
+                                   ExtraRows extra)
+    : m_fileVariable(fileVariable), m_defaultFileName(defaultFileName), m_logs(logs), m_extra(extra)
+{
+}
+
+const QString &HospitalDatabase::path()
+{
+    if (!m_path) {
+        hospitaldb::GeneratorOptions o;
+        if (m_logs == StationLogs::FromEnvironment) {
+            const QByteArray logs = qgetenv("NS_BENCH_LOGS");
+            if (!logs.isEmpty())
+                o.stationLogs = logs.toInt();
+        }
+        QString file = QString::fromLocal8Bit(qgetenv(m_fileVariable));
+        if (file.isEmpty())
+            file = QDir::temp().filePath(QString::fromLatin1(m_defaultFileName));
+        hospitaldb::generatedDatabase(file, o);
+        m_path = file;
+        if (m_extra.present && m_extra.add) {
+            auto conn = open();
+            if (!m_extra.present(*conn))
+                m_extra.add(*conn);
+        }
+    }
+    return *m_path;
+}
+
+std::unique_ptr<db::DemoConnection> HospitalDatabase::open(Clock clock)
+{
+    db::DemoOptions o;
+    o.path = path();
+    o.procedures = hospitaldb::catalog();
+    if (clock == Clock::Generated)
+        o.clock.fixed = hospitaldb::generatedNow();
+    return db::DemoConnection::open(o);
+}
+
+std::vector<QString> admissionIds(db::DemoConnection &conn)
+{
+    std::vector<QString> ids;
+    for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
+         !rs.eof(); rs.moveNext())
+        ids.push_back(rs.text(0));
+    return ids;
+}
+
+db::Connection &signIn(HospitalDatabase &database, const SignIn &how)
+{
+    auto conn = database.open(how.clock);
+    gSession = std::make_unique<clsCurrentuser>();
+    if (!how.station.isEmpty())
+        gSession->PasswordDeptCode = how.station;
+    gSession->adopt(std::move(conn), QStringLiteral("SNURSE"), how.employeeName, QStringLiteral("SN"), how.station);
+    gStationCode = QStringLiteral("NWX");
+    if (how.loadSettings)
+        LoadSettingsFrom(gSession->sqlConnection());
+    return gSession->sqlConnection();
+}
+
+void signOut()
+{
+    gDrug.reset();
+    gPatientSearch.reset();
+    gSession.reset();
+}
+
+void Timings::report(benchmark::State &state, const Target &target)
+{
+    std::sort(m_ms.begin(), m_ms.end());
+    const double median = m_ms.empty() ? 0 : m_ms[m_ms.size() / 2];
+    state.counters["median_ms"] = median;
+    if (target.p90)
+        state.counters["p90_ms"] = m_ms.empty() ? 0 : m_ms[m_ms.size() * 9 / 10];
+    state.counters["within_target"] = median <= target.medianMs ? 1 : 0;
+}
+
+int runBenchmarks(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench

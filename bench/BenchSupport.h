@@ -1,0 +1,163 @@
+// What the benchmarks share: the generated hospital-size database each one
+// measures on (with its own rows added once), the ward signed in on it, and
+// the counters of timed calls ("median_ms", "within_target", "rows", and
+// "p90_ms" where asked).
+#pragma once
+
+#include "platform/components/OutsideComponent.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/Recordset.h"
+#include "shell/Session.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <random>
+#include <type_traits>
+#include <vector>
+
+namespace bench {
+
+// The check for a benchmark's own rows and the function that adds them.
+struct ExtraRows {
+    bool (*present)(db::DemoConnection &) = nullptr;
+    void (*add)(db::DemoConnection &) = nullptr;
+};
+
+// The generator's hospital in the file an environment variable names
+// (default: a file of the temp folder), generated at the first use and then
+// kept; a benchmark that needs more rows than the generator makes gives a
+// check for them and the function that adds them, run once when the check
+// fails.
+class HospitalDatabase {
+public:
+    // Whether NS_BENCH_LOGS sets the number of station-log rows. Only the
+    // benchmarks that always read it do: another number is another
+    // generated file.
+    enum class StationLogs { Default, FromEnvironment };
+    enum class Clock { Desktop, Generated };
+
+    HospitalDatabase(const char *fileVariable, const char *defaultFileName, StationLogs logs, ExtraRows extra = {});
+
+    // The file, generated and completed at the first call.
+    const QString &path();
+    // A connection as the program opens one; Clock::Generated fixes the
+    // server clock where the generated hospital stands.
+    std::unique_ptr<db::DemoConnection> open(Clock clock = Clock::Desktop);
+
+private:
+    const char *m_fileVariable;
+    const char *m_defaultFileName;
+    StationLogs m_logs;
+    ExtraRows m_extra;
+    std::optional<QString> m_path;
+};
+
+// The same random choices on every generation of a benchmark's rows.
+class Picker {
+public:
+    int operator()(int n) { return int(m_rng() % unsigned(n)); }
+
+private:
+    std::mt19937 m_rng{20261214};
+};
+
+// Every admission of the database, in IDNum order.
+std::vector<QString> admissionIds(db::DemoConnection &conn);
+
+// A nurse of ward NWX signed in on the database, as start-up leaves her.
+struct SignIn {
+    QString employeeName = QStringLiteral("S. NURSE");
+    // The signed-in station and password department, when given.
+    QString station = QString();
+    HospitalDatabase::Clock clock = HospitalDatabase::Clock::Desktop;
+    bool loadSettings = true;
+};
+db::Connection &signIn(HospitalDatabase &database, const SignIn &how = SignIn());
+
+// A component of the start-up table on the session's connection.
+template <class Component>
+void installComponent(std::unique_ptr<components::OutsideComponent> &global)
+{
+    auto component = std::make_unique<Component>();
+    component->InitConnection(gSession->sqlConnection());
+    global = std::move(component);
+}
+
+// Lets the components and the session go.
+void signOut();
+
+struct Target {
+    double medianMs = 100.0;  // "within_target" is 1 when the median is at most this
+    bool warmUp = false;      // one untimed call first: translations are made once per run
+    bool p90 = false;         // "p90_ms" too
+};
+inline constexpr Target kAfterWarmUp{.warmUp = true};
+
+// Times of the timed calls in milliseconds.
+class Timings {
+public:
+    void add(std::chrono::steady_clock::duration d)
+    {
+        m_ms.push_back(std::chrono::duration<double, std::milli>(d).count());
+    }
+    // "median_ms", "within_target" and, when asked, "p90_ms".
+    void report(benchmark::State &state, const Target &target = Target());
+
+private:
+    std::vector<double> m_ms;
+};
+
+inline int rowsOf(int rows)
+{
+    return rows;
+}
+inline int rowsOf(const db::Recordset &rs)
+{
+    return rs.recordCount();
+}
+
+// Times call once per run of the benchmark and reports the timings. The call
+// takes the run's index when it has an int parameter. When it gives a row
+// count or a recordset, its rows of the last run are the counter "rows"; a
+// recordset is let go after the clock stops.
+template <class Call>
+void timed(benchmark::State &state, Call &&call, const Target &target = Target())
+{
+    using clock = std::chrono::steady_clock;
+    int index = 0;
+    const auto invoke = [&] {
+        if constexpr (std::is_invocable_v<Call &, int>)
+            return call(index++);
+        else
+            return call();
+    };
+    using Result = decltype(invoke());
+    if (target.warmUp)
+        invoke();
+    Timings timings;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        if constexpr (std::is_void_v<Result>) {
+            invoke();
+            timings.add(clock::now() - t0);
+        } else {
+            const Result result = invoke();
+            const auto t1 = clock::now();
+            rows = rowsOf(result);
+            benchmark::DoNotOptimize(rows);
+            timings.add(t1 - t0);
+        }
+    }
+    timings.report(state, target);
+    if constexpr (!std::is_void_v<Result>)
+        state.counters["rows"] = rows;
+}
+
+// Google Benchmark's run with the command line's options.
+int runBenchmarks(int &argc, char **argv);
+
+} // namespace bench
