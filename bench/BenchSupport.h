@@ -119,12 +119,19 @@ inline int rowsOf(const db::Recordset &rs)
     return rs.recordCount();
 }
 
+// Nothing to put back after a call.
+struct KeepChanges {
+    void operator()() const {}
+};
+
 // Times call once per run of the benchmark and reports the timings. The call
 // takes the run's index when it has an int parameter. When it gives a row
 // count or a recordset, its rows of the last run are the counter "rows"; a
-// recordset is let go after the clock stops.
-template <class Call>
-void timed(benchmark::State &state, Call &&call, const Target &target = Target())
+// recordset is let go after the clock stops. after runs untimed after each
+// call, the warm-up's included: it puts back what a call changed that would
+// refuse the next one.
+template <class Call, class After = KeepChanges>
+void timed(benchmark::State &state, Call &&call, const Target &target = Target(), After &&after = After())
 {
     using clock = std::chrono::steady_clock;
     int index = 0;
@@ -135,8 +142,10 @@ void timed(benchmark::State &state, Call &&call, const Target &target = Target()
             return call();
     };
     using Result = decltype(invoke());
-    if (target.warmUp)
+    if (target.warmUp) {
         invoke();
+        after();
+    }
     Timings timings;
     int rows = 0;
     for (auto _ : state) {
@@ -151,6 +160,7 @@ void timed(benchmark::State &state, Call &&call, const Target &target = Target()
             benchmark::DoNotOptimize(rows);
             timings.add(t1 - t0);
         }
+        after();
     }
     timings.report(state, target);
     if constexpr (!std::is_void_v<Result>)

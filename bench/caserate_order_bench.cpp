@@ -93,10 +93,15 @@ void addOrderRows(db::DemoConnection &conn)
 bench::HospitalDatabase gDatabase("NS_BENCH_CASERATE_DB", "ns-bench-caserate.db",
                                   bench::HospitalDatabase::StationLogs::Default, {hasOrderRows, addOrderRows});
 
+// An admission half-way through the generated ones that billing has not
+// taken on or revoked a discharge notice of, so that its order can be sent.
 QString benchAdmission(db::DemoConnection &conn)
 {
-    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' "
-                                         "ORDER BY IDNum LIMIT 1 OFFSET 25000"))
+    return conn.runNative(QStringLiteral("SELECT P.IDNum FROM PATIENT_DATA__tbPatient P WHERE P.IDNum >= "
+                                         "(SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' "
+                                         "ORDER BY IDNum LIMIT 1 OFFSET 25000) AND NOT EXISTS (SELECT 1 FROM "
+                                         "STATION__TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = P.IDNum "
+                                         "AND N.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY P.IDNum LIMIT 1"))
         .text(0);
 }
 
@@ -155,8 +160,12 @@ void BM_CaseRateSend(benchmark::State &state)
     v.status = QStringLiteral("S");
     v.patientName = QStringLiteral("PATIENT, BENCH");
     v.patientType = QStringLiteral("I");
+    // Each Send runs in a transaction rolled back after it (untimed): a sent
+    // notice cannot be sent again. Its commit's flush to disk is therefore
+    // not in the time; db_layer_bench's BM_CommitOneRow measures it.
     bench::timed(state, [&] {
         db::Connection &c = *conn;
+        c.beginTransaction();
         db::Transaction tx(c);
         benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
         c.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {id});
@@ -184,7 +193,7 @@ void BM_CaseRateSend(benchmark::State &state)
         for (int i = 1; i <= kItems; i += 2)
             c.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {id, i, QStringLiteral("SNURSE")});
         tx.commit();
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); });
 }
 
 BENCHMARK(BM_CaseRateLoad)->Unit(benchmark::kMillisecond);

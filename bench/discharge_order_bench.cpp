@@ -115,10 +115,13 @@ bench::HospitalDatabase gDatabase("NS_BENCH_DCORDER_DB", "ns-bench-dcorder.db",
 void BM_PlainSend(benchmark::State &state)
 {
     auto conn = gDatabase.open();
-    // A generated admission whose final order billing has not processed yet.
+    // A generated admission whose final order billing has not processed yet
+    // (none of its notices taken on or revoked by billing).
     const QString admission =
-        conn->runNative(QStringLiteral("SELECT IDNUM FROM STATION__TBNURSEDISCHARGENOTICE WHERE RECORDSTATUS = 'F' "
-                                       "AND IDNUM >= '9000000' ORDER BY IDNUM LIMIT 1"))
+        conn->runNative(QStringLiteral("SELECT IDNUM FROM STATION__TBNURSEDISCHARGENOTICE N WHERE RECORDSTATUS = 'F' "
+                                       "AND IDNUM >= '9000000' AND NOT EXISTS (SELECT 1 FROM "
+                                       "STATION__TBNURSEDISCHARGENOTICE B WHERE B.IDNUM = N.IDNUM "
+                                       "AND B.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY IDNUM LIMIT 1"))
             .text(0);
     discharge::NoticeValues v;
     v.admissionId = admission;
@@ -130,13 +133,17 @@ void BM_PlainSend(benchmark::State &state)
     v.status = QStringLiteral("F");
     v.patientName = QStringLiteral("PATIENT, BENCH");
     v.patientType = QStringLiteral("I");
+    // Each Send runs in a transaction rolled back after it (untimed): a sent
+    // notice cannot be sent again. Its commit's flush to disk is therefore
+    // not in the time; db_layer_bench's BM_CommitOneRow measures it.
     bench::timed(state, [&] {
+        conn->beginTransaction();
         benchmark::DoNotOptimize(discharge::hasUnpaidAssessments(*conn, admission, QStringLiteral("IC")));
         benchmark::DoNotOptimize(discharge::hasOpenOxygenTank(*conn, admission));
         const discharge::NoticeRecord atOpening = discharge::DischargeNotice::check(*conn, admission);
         v.noticeDate = conn->serverNow();
         discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v);
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); });
 }
 
 void BM_IcdKeywordList(benchmark::State &state)
