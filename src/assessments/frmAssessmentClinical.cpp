@@ -1,5 +1,6 @@
 #include "assessments/frmAssessmentClinical.h"
 
+#include "charges/ChartCopy.h"
 #include "assessments/AssessmentActions.h"
 #include "assessments/AssessmentCore.h"
 #include "assessments/ClinicalAssessmentSlip.h"
@@ -46,25 +47,9 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
     m_listCells = std::make_unique<::ui::GridCells>(*ui->mshflexList);
     m_lines = std::make_unique<ClinicalAssessmentLines>(*m_cells, m_ctx, this);
 
-    // The window's own copy of the chart's patient.
-    m_ctx.header = launch.header;
-    m_ctx.deptCode = launch.deptCode;
-    for (const auto &d : launch.departments)
-        m_ctx.departments << d.first;
-    m_ctx.membership = patient.membership;
-    m_ctx.admissionType = patient.admissionType;
-    m_ctx.accountCompany = gAccountCompany;
-    m_ctx.admission = patient.admission;
-
-    for (const auto &[name, value] : launch.header.boxes()) {
-        if (auto *box = findChild<QLineEdit *>(name))
-            box->setText(value);
-    }
-    for (const auto &d : launch.departments) {
-        auto *item = new QTreeWidgetItem(ui->lvwDepartments);
-        item->setText(0, d.first);
-        item->setText(1, d.second);
-    }
+    m_ctx = charges::contextFromChart(launch, patient);
+    charges::showChartHeader(*this, launch);
+    charges::showDepartments(*ui->lvwDepartments, launch.departments);
 
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     grid->attachEditor(ui->txtEntry);

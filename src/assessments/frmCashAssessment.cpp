@@ -2,6 +2,7 @@
 
 #include "assessments/AssessmentActions.h"
 #include "charges/ChargeSlips.h"
+#include "charges/ChartCopy.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -125,22 +126,14 @@ void frmCashAssessment::adopt(const patients::ChartLaunch &launch, const ChartPa
 {
     // The window's own copy of the chart's patient: the slip, the prices
     // and the CDF figures follow it, whatever the patient list does.
-    m_ctx = charges::ChargeContext();
-    m_ctx.header = launch.header;
-    m_ctx.deptCode = launch.deptCode;
-    for (const auto &d : launch.departments)
-        m_ctx.departments << d.first;
-    m_ctx.membership = patient.membership;
-    m_ctx.admissionType = patient.admissionType;
+    m_ctx = charges::contextFromChart(launch, patient);
     // The company of the chart patient's account ("PERSONAL" without one).
-    m_ctx.accountCompany = gAccountCompany;
     if (patient.admission) {
         const QString account = patient.admission->Account().AccountNumber.trimmed();
         m_ctx.accountCompany = account.isEmpty() || account == launch.header.txtPno.trimmed()
                                    ? QStringLiteral("PERSONAL")
                                    : patient.admission->Account().Company;
     }
-    m_ctx.admission = patient.admission;
 
     m_lines->departments = m_ctx.departments;
     m_lines->admissionId = m_ctx.admissionId();
@@ -149,16 +142,8 @@ void frmCashAssessment::adopt(const patients::ChartLaunch &launch, const ChartPa
     m_lines->priceClass = m_ctx.patientType() == QLatin1String("O") ? QStringLiteral("A") : patient.roomClassId;
     m_lines->admission = patient.admission;
 
-    for (const auto &[name, value] : launch.header.boxes()) {
-        if (auto *box = findChild<QLineEdit *>(name))
-            box->setText(value);
-    }
-    ui->lvwDepartments->clear();
-    for (const auto &d : launch.departments) {
-        auto *item = new QTreeWidgetItem(ui->lvwDepartments);
-        item->setText(0, d.first);
-        item->setText(1, d.second);
-    }
+    charges::showChartHeader(*this, launch);
+    charges::showDepartments(*ui->lvwDepartments, launch.departments);
     setWindowTitle(launch.caption.isEmpty() ? QStringLiteral("Cash Assessment Entry") : launch.caption);
     loadForm();
 }
@@ -173,14 +158,10 @@ frmCashAssessment *frmCashAssessment::open(QWidget *chartWindow, const patients:
         } else {
             // The same patient: the lines stay, the list of departments is
             // the chart's current one.
-            w->ui->lvwDepartments->clear();
+            charges::showDepartments(*w->ui->lvwDepartments, launch.departments);
             w->m_ctx.departments.clear();
-            for (const auto &d : launch.departments) {
-                auto *item = new QTreeWidgetItem(w->ui->lvwDepartments);
-                item->setText(0, d.first);
-                item->setText(1, d.second);
+            for (const auto &d : launch.departments)
                 w->m_ctx.departments << d.first;
-            }
             w->m_lines->departments = w->m_ctx.departments;
         }
         ::ui::bringToFront(w, false);

@@ -1,9 +1,10 @@
-#include "charges/frmCharge.h"
 
 #include "charges/ChargePosting.h"
 #include "charges/ChargeSlips.h"
+#include "charges/ChartCopy.h"
 #include "charges/Oxygen.h"
 #include "charges/PostedCharges.h"
+#include "charges/frmCharge.h"
 #include "charges/frmListPackage.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
@@ -58,25 +59,9 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
     m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
     m_entry = std::make_unique<ChargeEntry>(*m_cells, m_ctx, this);
 
-    // The window's own copy of the chart's patient.
-    m_ctx.header = launch.header;
-    m_ctx.deptCode = launch.deptCode;
-    for (const auto &d : launch.departments)
-        m_ctx.departments << d.first;
-    m_ctx.membership = patient.membership;
-    m_ctx.admissionType = patient.admissionType;
-    m_ctx.accountCompany = gAccountCompany;
-    m_ctx.admission = patient.admission;
-
-    for (const auto &[name, value] : launch.header.boxes()) {
-        if (auto *box = findChild<QLineEdit *>(name))
-            box->setText(value);
-    }
-    for (const auto &d : launch.departments) {
-        auto *item = new QTreeWidgetItem(ui->lvwDepartments);
-        item->setText(0, d.first);
-        item->setText(1, d.second);
-    }
+    m_ctx = charges::contextFromChart(launch, patient);
+    charges::showChartHeader(*this, launch);
+    charges::showDepartments(*ui->lvwDepartments, launch.departments);
     ui->lblDeptCode->setText(launch.deptCode);
     ui->lblDeptCode->hide();
     ui->mshflexPackageItems->hide();
