@@ -133,6 +133,30 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
     return std::nullopt;
 }
 
+components::StockCardEntry stockCardLine(const ui::CellTable &t, int row, const ChargeContext &context,
+                                         const QString &slip, const QDateTime &when, const QString &patientType)
+{
+    const QString location = t.cell(row, colLocation);
+    components::StockCardEntry e;
+    e.HospitalNumber = context.hospitalNumber();
+    e.AdmissionId = context.admissionId();
+    e.ItemId = t.cell(row, colCode);
+    e.TransDate = when;
+    e.RefNum = slip;
+    e.Quantity = cellNumber(t, row, colQuantity);
+    e.Amount = cellNumber(t, row, colAmount);
+    e.UserId = gValidatedUserId;
+    e.DosageId = t.cell(row, colDosage);
+    e.LocationId = location;
+    e.RoomId = context.roomId();
+    e.Revenue = GetInventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+    e.PatientType = patientType;
+    e.Description = t.cell(row, colDescription);
+    e.StationId = gStationCode;
+    e.ARCode = t.cell(row, colARCode).trimmed();
+    return e;
+}
+
 PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
 {
     PostedSlip out;
@@ -156,23 +180,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
         const db::Decimal amount = cellNumber(m_t, r, colAmount);
         const QString location = m_t.cell(r, colLocation);
         if (!location.isEmpty()) {
-            components::StockCardEntry e;
-            e.HospitalNumber = m_ctx.hospitalNumber();
-            e.AdmissionId = adm;
-            e.ItemId = code;
-            e.TransDate = now;
-            e.RefNum = slip;
-            e.Quantity = quantity;
-            e.Amount = amount;
-            e.UserId = gValidatedUserId;
-            e.DosageId = m_t.cell(r, colDosage);
-            e.LocationId = location;
-            e.RoomId = m_ctx.roomId();
-            e.Revenue = GetInventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
-            e.PatientType = QStringLiteral("I");
-            e.Description = m_t.cell(r, colDescription);
-            e.StationId = gStationCode;
-            e.ARCode = m_t.cell(r, colARCode).trimmed();
+            components::StockCardEntry e = stockCardLine(m_t, r, m_ctx, slip, now, QStringLiteral("I"));
             e.PackageId = package;
             drug().AppendStockCard(e);
             if (!package.isEmpty()) {

@@ -10,8 +10,16 @@ class QWidget;
 namespace db {
 class Connection;
 }
+namespace components {
+struct StockCardEntry;
+}
 
 namespace charges {
+
+// The stock-card movement of an inventory line posted under a slip (the
+// line's location, dosage, description and AR code; the patient's room).
+components::StockCardEntry stockCardLine(const ui::CellTable &t, int row, const ChargeContext &context,
+                                         const QString &slip, const QDateTime &when, const QString &patientType);
 
 // What a save posted.
 struct PostedSlip {

@@ -71,4 +71,24 @@ void colourNegativeCharges(ui::FlexGrid &list)
     }
 }
 
+std::optional<PostedCharge> postedChargeAt(const ui::FlexGrid &list, int row)
+{
+    if (!list.isEnabled() || row < 1 || row >= list.rows())
+        return std::nullopt;
+    PostedCharge p;
+    p.dept = list.textMatrix(row, 1);
+    p.code = list.textMatrix(row, 2);
+    p.description = list.textMatrix(row, 3);
+    p.quantity = list.textMatrix(row, 4);
+    p.amount = list.textMatrix(row, 5);
+    p.slip = list.textMatrix(row, 6);
+    p.chargedAt = list.textMatrix(row, 7);
+    p.mark = list.textMatrix(row, 8);
+    p.location = list.textMatrix(row, 9);
+    p.package = list.textMatrix(row, 10);
+    p.hasDosage = list.cols() > 11;
+    p.dosage = p.hasDosage ? list.textMatrix(row, 11) : QString();
+    return p;
+}
+
 } // namespace charges

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "charges/ChargeRevocation.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace ui {
 class FlexGrid;
@@ -20,5 +23,9 @@ bool loadPostedCharges(ui::FlexGrid &list, const QString &hospitalNumber, const 
 
 // A negative line (a return) in red.
 void colourNegativeCharges(ui::FlexGrid &list);
+
+// The list's line as text; none when the list is disabled (no charges) or
+// the row is not a data row.
+std::optional<PostedCharge> postedChargeAt(const ui::FlexGrid &list, int row);
 
 } // namespace charges

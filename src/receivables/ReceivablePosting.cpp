@@ -1,5 +1,6 @@
 #include "receivables/ReceivablePosting.h"
 
+#include "charges/ChargePosting.h"
 #include "charges/clsDrug.h"
 #include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
@@ -162,23 +163,7 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
         const db::Decimal quantity = cellNumber(t, r, colQuantity);
         const db::Decimal amount = cellNumber(t, r, colAmount);
         if (!location.trimmed().isEmpty()) {
-            components::StockCardEntry e;
-            e.HospitalNumber = ctx.hospitalNumber();
-            e.AdmissionId = adm;
-            e.ItemId = code;
-            e.TransDate = now;
-            e.RefNum = slip;
-            e.Quantity = quantity;
-            e.Amount = amount;
-            e.UserId = gValidatedUserId;
-            e.DosageId = t.cell(r, colDosage);
-            e.LocationId = location;
-            e.RoomId = ctx.roomId();
-            e.Revenue = GetInventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
-            e.PatientType = kind;
-            e.Description = t.cell(r, colDescription);
-            e.StationId = gStationCode;
-            e.ARCode = t.cell(r, colARCode).trimmed();
+            const components::StockCardEntry e = stockCardLine(t, r, ctx, slip, now, kind);
             drug().AppendStockCard(e);
             db::Params args{code, amount, quantity, dept, t.cell(r, colDescription)};
             if (printTakesSlip)

@@ -512,23 +512,7 @@ void frmRecievable::Get_Charges()
 
 std::optional<PostedCharge> frmRecievable::postedLine(int row) const
 {
-    ::ui::FlexGrid *list = ui->mshflexList;
-    if (!list->isEnabled() || row < 1 || row >= list->rows())
-        return std::nullopt;
-    PostedCharge p;
-    p.dept = list->textMatrix(row, 1);
-    p.code = list->textMatrix(row, 2);
-    p.description = list->textMatrix(row, 3);
-    p.quantity = list->textMatrix(row, 4);
-    p.amount = list->textMatrix(row, 5);
-    p.slip = list->textMatrix(row, 6);
-    p.chargedAt = list->textMatrix(row, 7);
-    p.mark = list->textMatrix(row, 8);
-    p.location = list->textMatrix(row, 9);
-    p.package = list->textMatrix(row, 10);
-    p.hasDosage = list->cols() > 11;
-    p.dosage = p.hasDosage ? list->textMatrix(row, 11) : QString();
-    return p;
+    return charges::postedChargeAt(*ui->mshflexList, row);
 }
 
 void frmRecievable::mshflexList_Click()
