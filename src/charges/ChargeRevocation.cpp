@@ -24,6 +24,32 @@ const QString kNotification = QStringLiteral("Notification");
 
 } // namespace
 
+components::StockCardEntry reversalStockCard(const PostedCharge &line, const ChargeContext &context,
+                                             const QDateTime &when, const QString &arCode, const QString &patientType)
+{
+    const db::Decimal quantity = text::leadingNumber(line.quantity);
+    const db::Decimal amount = text::leadingNumber(line.amount);
+    components::StockCardEntry e;
+    e.HospitalNumber = context.hospitalNumber();
+    e.AdmissionId = context.admissionId();
+    e.ItemId = line.code;
+    e.TransDate = when;
+    e.RefNum = line.slip;
+    e.Quantity = -quantity;
+    e.Amount = -amount;
+    e.UserId = gValidatedUserId;
+    e.DosageId = line.hasDosage ? line.dosage : QString();
+    e.LocationId = line.location;
+    e.RoomId = context.roomId();
+    e.Revenue = GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+    e.TransType = QStringLiteral("D");
+    e.PatientType = patientType;
+    e.Description = line.description;
+    e.StationId = gStationCode;
+    e.ARCode = arCode;
+    return e;
+}
+
 bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidget *parent)
 {
     if (line.slip.trimmed().isEmpty())
@@ -80,24 +106,7 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
         if (!line.location.trimmed().isEmpty()) {
             const QString revenue = GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS")
                                                                                          : QStringLiteral("PH");
-            components::StockCardEntry e;
-            e.HospitalNumber = context.hospitalNumber();
-            e.AdmissionId = context.admissionId();
-            e.ItemId = line.code;
-            e.TransDate = now;
-            e.RefNum = line.slip;
-            e.Quantity = -quantity;
-            e.Amount = -amount;
-            e.UserId = gValidatedUserId;
-            e.DosageId = line.hasDosage ? line.dosage : QString();
-            e.LocationId = line.location;
-            e.RoomId = context.roomId();
-            e.Revenue = revenue;
-            e.TransType = QStringLiteral("D");
-            e.PatientType = QStringLiteral("I");
-            e.Description = line.description;
-            e.StationId = gStationCode;
-            e.ARCode = arCode;
+            components::StockCardEntry e = reversalStockCard(line, context, now, arCode, QStringLiteral("I"));
             e.PackageId = line.package.trimmed();
             drug().AppendStockCard(e);
             conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),

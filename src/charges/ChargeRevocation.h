@@ -2,7 +2,12 @@
 
 #include "charges/ChargeLines.h"
 
+#include <QDateTime>
+
 class QWidget;
+namespace components {
+struct StockCardEntry;
+}
 
 namespace charges {
 
@@ -21,5 +26,10 @@ struct PostedCharge {
 // charge (and the tank item's tank closed). Answers whether it was revoked.
 // A line without a slip is ignored.
 bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidget *parent);
+
+// The negative stock-card movement ("D") that takes a posted inventory line
+// back.
+components::StockCardEntry reversalStockCard(const PostedCharge &line, const ChargeContext &context,
+                                             const QDateTime &when, const QString &arCode, const QString &patientType);
 
 } // namespace charges

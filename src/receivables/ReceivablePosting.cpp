@@ -270,24 +270,7 @@ bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const 
         if (!line.location.trimmed().isEmpty()) {
             const QString revenue = GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS")
                                                                                          : QStringLiteral("PH");
-            components::StockCardEntry e;
-            e.HospitalNumber = ctx.hospitalNumber();
-            e.AdmissionId = ctx.admissionId();
-            e.ItemId = line.code;
-            e.TransDate = now;
-            e.RefNum = line.slip;
-            e.Quantity = -quantity;
-            e.Amount = -amount;
-            e.UserId = gValidatedUserId;
-            e.DosageId = line.hasDosage ? line.dosage : QString();
-            e.LocationId = line.location;
-            e.RoomId = ctx.roomId();
-            e.Revenue = revenue;
-            e.TransType = QStringLiteral("D");
-            e.PatientType = kind;
-            e.Description = line.description;
-            e.StationId = gStationCode;
-            e.ARCode = arCode;
+            const components::StockCardEntry e = reversalStockCard(line, ctx, now, arCode, kind);
             drug().AppendStockCard(e);
             conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
                                {ctx.admissionId().trimmed(), revenue, line.code.trimmed(), -amount,
