@@ -103,11 +103,16 @@ bool revokeAssessment(const QString &admissionId, const QString &reference, cons
     case AssessState::Open:
         break;
     }
+    return signAndRevoke(admissionId, reference, parent, ui::Icon::Question);
+}
+
+bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon)
+{
     try {
         while (!frmTransaction_UserValidation::ask(parent, 1)) {
             if (ui::msgBox(QStringLiteral("Selected Assessment(s) were not revoked. ") + QStringLiteral("\r\n")
                                + QStringLiteral("Are you sure you want to revoke this Assessment(s)?"),
-                           ui::Buttons::YesNo, ui::Icon::Question, kConfirmation)
+                           ui::Buttons::YesNo, retryIcon, kConfirmation)
                 != ui::Answer::Yes)
                 return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assessments/AssessmentCore.h"
+#include "platform/ui/MessageBox.h"
 
 #include <optional>
 
@@ -29,6 +30,11 @@ bool reprintAssessment(const charges::ChargeContext &context, const QString &num
 // Revocation of a list row: refused for a processed or revoked assessment,
 // then the cancellation sign-in (with its reason) and right 22. True when
 // the revoke procedure ran.
+// The revocation once it is decided on: the sign-in, asked again until the
+// user gives up (retryIcon is that question's icon), the right 22, then the
+// revoke procedure. True when it ran; a failure shows the common error box.
+bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon);
+
 bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status,
                       QWidget *parent = nullptr);
 

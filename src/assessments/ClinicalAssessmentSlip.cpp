@@ -1,5 +1,6 @@
 #include "assessments/ClinicalAssessmentSlip.h"
 
+#include "assessments/AssessmentActions.h"
 #include "assessments/AssessmentCore.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -88,28 +89,7 @@ bool revokeClinicalAssessment(const QString &admissionId, const QString &referen
                    ui::Icon::Information, kConfirmation)
         != ui::Answer::Yes)
         return false;
-    try {
-        while (!frmTransaction_UserValidation::ask(parent, 1)) {
-            if (ui::msgBox(QStringLiteral("Selected Assessment(s) were not revoked. ") + kCrLf
-                               + QStringLiteral("Are you sure you want to revoke this Assessment(s)?"),
-                           ui::Buttons::YesNo, ui::Icon::Information, kConfirmation)
-                != ui::Answer::Yes)
-                return false;
-        }
-        if (!CheckUserRight(QStringLiteral("22"), gValidatedUserId)) {
-            ui::msgBox(QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)."), ui::Buttons::Ok,
-                       ui::Icon::Information, kNotification);
-            return false;
-        }
-        shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                                          {admissionId, reference, gValidatedUserId, gValidationRemarks});
-        return true;
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-    }
-    return false;
+    return signAndRevoke(admissionId, reference, parent, ui::Icon::Information);
 }
 
 } // namespace assessments
