@@ -3,6 +3,7 @@
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "rules/AccountChecks.h"
@@ -101,10 +102,7 @@ bool RequestEntry::CompleteRow(int row) const
 
 bool RequestEntry::RowHasEntry(int row) const
 {
-    for (int c = 1; c < m_t.cols(); ++c)
-        if (!m_t.cell(row, c).trimmed().isEmpty())
-            return true;
-    return false;
+    return ui::rowHasEntry(m_t, row);
 }
 
 void RequestEntry::AddRow(int row)
@@ -120,8 +118,7 @@ void RequestEntry::AddRow(int row)
 
 void RequestEntry::renumber()
 {
-    for (int r = 1; r <= m_t.lastRow(); ++r)
-        m_t.setCell(r, rcNo, QString::number(r));
+    ui::renumberLines(m_t, rcNo);
     m_nextLine = m_t.lastRow();
 }
 

@@ -3,6 +3,7 @@
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/MessageBox.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/Components.h"
@@ -51,10 +52,7 @@ bool TranscriptionEntry::hasCompleteLine() const
 
 bool TranscriptionEntry::RowHasEntries(int row) const
 {
-    for (int c = 1; c < m_t.cols(); ++c)
-        if (!m_t.cell(row, c).trimmed().isEmpty())
-            return true;
-    return false;
+    return ui::rowHasEntry(m_t, row);
 }
 
 void TranscriptionEntry::AddRow(int row)

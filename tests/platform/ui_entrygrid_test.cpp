@@ -131,6 +131,14 @@ TEST(EntryLines, DeleteAsksThenRemovesOrEmptiesAndRenumbers)
                                                 : QStringLiteral("Row cannot be deleted because there are no entries yet."));
     }
 
+    // Only what stands from column 1 on, more than blanks, is an entry.
+    ui::MemoryTable blank(4, 2);
+    blank.setCell(1, 0, "1");
+    blank.setCell(1, 3, "   ");
+    EXPECT_FALSE(ui::rowHasEntry(blank, 1));
+    blank.setCell(1, 2, "X");
+    EXPECT_TRUE(ui::rowHasEntry(blank, 1));
+
     ui::MemoryTable t(4, 4);
     for (int r = 1; r < 4; ++r)
         t.setRow(r, {QStringLiteral("A%1").arg(r), QStringLiteral("B%1").arg(r), QStringLiteral("C%1").arg(r)});

@@ -20,6 +20,14 @@ QString deleteQuestion(const QString &description)
     return QStringLiteral("Are you sure to delete ") + description + QStringLiteral("?");
 }
 
+bool rowHasEntry(const CellTable &cells, int row)
+{
+    for (int c = 1; c < cells.cols(); ++c)
+        if (!cells.cell(row, c).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 bool removeOrEmptyLine(CellTable &cells, int row, int columns)
 {
     if (cells.rows() > 2) {

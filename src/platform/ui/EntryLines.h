@@ -13,6 +13,9 @@ bool confirmLineDelete(bool hasEntry, const QString &question);
 // The usual question: "Are you sure to delete <description>?"
 QString deleteQuestion(const QString &description);
 
+// Whether any cell of the line from column 1 on holds more than blanks.
+bool rowHasEntry(const CellTable &cells, int row);
+
 // Takes a line out of an entry grid: the only line stays, emptied from
 // column 1 to columns - 1; any other is removed. True when one was removed.
 bool removeOrEmptyLine(CellTable &cells, int row, int columns);
