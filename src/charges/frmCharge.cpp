@@ -3,7 +3,7 @@
 #include "charges/ChargeSlips.h"
 #include "charges/ChartCopy.h"
 #include "charges/Oxygen.h"
-#include "charges/PostedCharges.h"
+#include "charges/ChargeGrids.h"
 #include "charges/frmCharge.h"
 #include "charges/frmListPackage.h"
 #include "patients/PatientContext.h"
@@ -193,31 +193,7 @@ void frmCharge::ResetEntryGrid()
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     m_rowCounter = 1;
     grid->hideEditor();
-    grid->clearGrid();
-    grid->setRows(2);
-    grid->setCols(kChargeColumns);
-    for (int c = 0; c < kChargeColumns; ++c)
-        for (int r = 1; r < grid->rows(); ++r)
-            grid->setTextMatrix(r, c, QString());
-    grid->setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "
-                                         "||||||||||||<Dosage ID"));
-    grid->setTextMatrix(1, 0, QStringLiteral("1"));
-    grid->setColWidthTwips(4, 1000);
-    const int col0 = grid->colWidthTwips(3) / 3 + 50;
-    grid->setColWidthTwips(0, col0);
-    grid->setColWidthTwips(1, 2 * col0 - 300);
-    grid->setColWidthTwips(2, 2 * col0 - 300);
-    grid->setColWidthTwips(3, 4000);
-    grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
-    grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
-    for (int c = 7; c <= 10; ++c)
-        grid->setColWidthTwips(c, 1);
-    for (int c = 11; c <= 18; ++c)
-        grid->setColWidthTwips(c, 0);
-    if (gParameters.ShowDosagePostMedicines()) {
-        grid->setColWidthTwips(18, 1000);
-        grid->setColWidthTwips(3, 3000);
-    }
+    charges::layOutEntryGrid(*grid, QStringLiteral("1"));
     grid->moveTo(1, 1);
     ui->mshflexList->setEnabled(false);
     ui->cmdOption_0->setEnabled(false);

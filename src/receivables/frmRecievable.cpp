@@ -1,6 +1,6 @@
 #include "receivables/frmRecievable.h"
 
-#include "charges/PostedCharges.h"
+#include "charges/ChargeGrids.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
@@ -204,32 +204,7 @@ void frmRecievable::resetEntryGrid()
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     m_rowCounter = 1;
     grid->hideEditor();
-    grid->clearGrid();
-    grid->setRows(2);
-    grid->setCols(kChargeColumns);
-    for (int c = 0; c < kChargeColumns; ++c)
-        grid->setTextMatrix(1, c, QString());
-    grid->setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "
-                                         "||||||||||||<Dosage ID"));
-    grid->setTextMatrix(1, 0, QStringLiteral(" 1"));
-    grid->setColWidthTwips(4, 1000);
-    const int col0 = grid->colWidthTwips(3) / 3 + 50;
-    grid->setColWidthTwips(0, col0);
-    grid->setColWidthTwips(1, 2 * col0 - 300);
-    grid->setColWidthTwips(2, 2 * col0 - 300);
-    grid->setColWidthTwips(3, 4000);
-    grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
-    grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
-    for (int c = 7; c <= 10; ++c)
-        grid->setColWidthTwips(c, 1);
-    for (int c = 11; c <= 17; ++c)
-        grid->setColWidthTwips(c, 0);
-    if (gParameters.ShowDosagePostMedicines()) {
-        grid->setColWidthTwips(18, 1000);
-        grid->setColWidthTwips(3, 3000);
-    } else {
-        grid->setColWidthTwips(18, 0);
-    }
+    charges::layOutEntryGrid(*grid, QStringLiteral(" 1"));
     grid->moveTo(1, 1);
 }
 

@@ -13,6 +13,11 @@ class FlexGrid;
 
 namespace charges {
 
+// Lays the charge and receivable windows' entry grid out empty: one line
+// numbered firstNumber, the headings, the widths (amounts shown as the
+// settings say, the dosage column when the hospital shows it).
+void layOutEntryGrid(ui::FlexGrid &grid, const QString &firstNumber);
+
 // Fills a window's list of the charges the ward posted to an admission: one
 // line a charge with its charge date as the reprint hands it on, under the
 // list's headings and widths. False, with the list down to one empty row and
