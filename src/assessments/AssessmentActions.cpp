@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
@@ -104,6 +105,30 @@ bool revokeAssessment(const QString &admissionId, const QString &reference, cons
         break;
     }
     return signAndRevoke(admissionId, reference, parent, ui::Icon::Question);
+}
+
+void layOutAssessmentGrid(ui::FlexGrid &grid, int columns)
+{
+    grid.clearGrid();
+    grid.setRows(2);
+    grid.setCols(columns);
+    for (int c = 0; c < columns; ++c)
+        grid.setTextMatrix(1, c, QString());
+    grid.setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
+    grid.setTextMatrix(1, 0, QStringLiteral(" 1"));
+    grid.setColWidthTwips(4, 1000);
+    const int col0 = grid.colWidthTwips(3) / 3 + 50;
+    grid.setColWidthTwips(0, col0);
+    grid.setColWidthTwips(1, 2 * col0 - 300);
+    grid.setColWidthTwips(2, 2 * col0 - 300);
+    grid.setColWidthTwips(3, 4 * grid.colWidthTwips(4));
+    LoadSettings(true);
+    grid.setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
+    grid.setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
+    for (int c = 7; c <= 10; ++c)
+        grid.setColWidthTwips(c, 1);
+    for (int c = 11; c < columns; ++c)
+        grid.setColWidthTwips(c, 0);
 }
 
 bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon)

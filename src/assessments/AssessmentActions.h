@@ -6,6 +6,9 @@
 #include <optional>
 
 class QWidget;
+namespace ui {
+class FlexGrid;
+}
 
 // The steps of an assessment window around the core: the save after the
 // window's own checks, the slip, reprint and revocation of a list row.
@@ -30,6 +33,11 @@ bool reprintAssessment(const charges::ChargeContext &context, const QString &num
 // Revocation of a list row: refused for a processed or revoked assessment,
 // then the cancellation sign-in (with its reason) and right 22. True when
 // the revoke procedure ran.
+// Lays an assessment window's entry grid out empty: one line, the
+// headings, the widths (the settings read again for the amounts; columns
+// past the amount's helpers hidden).
+void layOutAssessmentGrid(ui::FlexGrid &grid, int columns);
+
 // The revocation once it is decided on: the sign-in, asked again until the
 // user gives up (retryIcon is that question's icon), the right 22, then the
 // revoke procedure. True when it ran; a failure shows the common error box.

@@ -1,5 +1,6 @@
 #include "assessments/frmAssessmentEntry.h"
 
+#include "assessments/AssessmentActions.h"
 #include "assessments/AssessmentCore.h"
 #include "charges/ChargeSlips.h"
 #include "platform/db/Connection.h"
@@ -198,25 +199,7 @@ void frmAssessmentEntry::loadForm()
         ui->txtEntry->clear();
         m_lines->lineCounter = 1;
         grid->hideEditor();
-        grid->clearGrid();
-        grid->setRows(2);
-        grid->setCols(kColumns);
-        for (int c = 0; c < kColumns; ++c)
-            grid->setTextMatrix(1, c, QString());
-        grid->setFormatString(
-            QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
-        grid->setTextMatrix(1, 0, QStringLiteral(" 1"));
-        grid->setColWidthTwips(4, 1000);
-        const int col0 = grid->colWidthTwips(3) / 3 + 50;
-        grid->setColWidthTwips(0, col0);
-        grid->setColWidthTwips(1, 2 * col0 - 300);
-        grid->setColWidthTwips(2, 2 * col0 - 300);
-        grid->setColWidthTwips(3, 4 * grid->colWidthTwips(4));
-        LoadSettings(true);
-        grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
-        grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
-        for (int c = 7; c <= 10; ++c)
-            grid->setColWidthTwips(c, 1);
+        assessments::layOutAssessmentGrid(*grid, kColumns);
         grid->moveTo(1, 1);
         ui->mshflexList->setEnabled(false);
     });
