@@ -67,15 +67,18 @@ void ConnectTask::start(Open open)
         } catch (const std::exception &e) {
             outcome->error = QString::fromLocal8Bit(e.what());
         }
-        // The worker keeps no share of the outcome: a connection given up
-        // is then always closed on the thread that owns it, never here.
+        // The posted call's wrapper may be let go here, after the program's
+        // thread has run it: the call therefore takes the connection out of
+        // it at once, so that a connection given up is closed on the thread
+        // that owns it, never here.
         deliver([attempt, outcome = std::move(outcome)] {
+            std::unique_ptr<db::Connection> connection = std::move(outcome->connection);
             ConnectTask *task = attempt->task;
             if (attempt->givenUp || !task)
-                return;  // the outcome (a connection too) ends here
+                return;  // a late connection ends here
             task->m_attempt.reset();
-            if (outcome->connection) {
-                task->m_connection = std::move(outcome->connection);
+            if (connection) {
+                task->m_connection = std::move(connection);
                 emit task->connected();
             } else {
                 emit task->failed(outcome->error.isEmpty() ? QStringLiteral("The connection could not be opened.")
