@@ -1,42 +1,18 @@
-#include "ChartFixture.h"
+#include "ChartPageFixture.h"
 
-#include "../shell/ReportFixture.h"
 #include "chart/ClinicalSummaryPage.h"
 #include "chart/frmDoctors.h"
-#include "shell/report/ReportEngine.h"
 
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextEdit>
 
-using testsupport::ChartRecordsTest;
+using testsupport::ChartPageTest;
 
 namespace {
 
-class ClinicalSummary : public ChartRecordsTest {
-protected:
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *v = qobject_cast<frmReportViewer *>(w))
-                v->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ReleaseReport();
-        app::setApplicationFolder(QString());
-        ChartRecordsTest::TearDown();
-    }
-
+class ClinicalSummary : public ChartPageTest<chartrecords::ClinicalSummaryPage, 6> {
 public:
-    frmFinal *chart = nullptr;
-    chartrecords::ClinicalSummaryPage *page = nullptr;
-
-    void open(const char *admission = "261101", const char *hosp = "104211")
-    {
-        chart = chartOf(hosp, admission);
-        showTab(chart, 6);
-        page = chart->findChild<chartrecords::ClinicalSummaryPage *>();
-        ASSERT_NE(page, nullptr);
-    }
     ui::FlexGrid *grid() { return ctl<ui::FlexGrid>(*page, "mshflexClin"); }
     QPushButton *button(const char *name) { return ctl<QPushButton>(*page, name); }
     QString document() { return ctl<QTextEdit>(*page, "rtbClinical")->toPlainText(); }

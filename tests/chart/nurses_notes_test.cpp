@@ -1,8 +1,6 @@
-#include "ChartFixture.h"
+#include "ChartPageFixture.h"
 
-#include "../shell/ReportFixture.h"
 #include "chart/NursesNotesPage.h"
-#include "shell/report/ReportEngine.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
-using testsupport::ChartRecordsTest;
+using testsupport::ChartPageTest;
 
 namespace {
 
@@ -18,30 +16,8 @@ const QString kSaveQuestion =
     QStringLiteral("Unable to continue this transaction! \r\nAre you sure you want to save Nurses Notes?");
 const QString kNotAuthor = QStringLiteral("You are not allowed to edit these notes entered by: Pascual, Liza");
 
-class NursesNotes : public ChartRecordsTest {
-protected:
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *v = qobject_cast<frmReportViewer *>(w))
-                v->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ReleaseReport();
-        app::setApplicationFolder(QString());
-        ChartRecordsTest::TearDown();
-    }
-
+class NursesNotes : public ChartPageTest<chartrecords::NursesNotesPage, 4> {
 public:
-    frmFinal *chart = nullptr;
-    chartrecords::NursesNotesPage *page = nullptr;
-
-    void open(const char *admission = "261101", const char *hosp = "104211")
-    {
-        chart = chartOf(hosp, admission);
-        showTab(chart, 4);
-        page = chart->findChild<chartrecords::NursesNotesPage *>();
-        ASSERT_NE(page, nullptr);
-    }
     template <class T>
     T *c(const char *name)
     {

@@ -1,10 +1,8 @@
-#include "ChartFixture.h"
+#include "ChartPageFixture.h"
 
-#include "../shell/ReportFixture.h"
 #include "chart/VitalSignsPage.h"
-#include "shell/report/ReportEngine.h"
 
-using testsupport::ChartRecordsTest;
+using testsupport::ChartPageTest;
 using chartrecords::VitalBox;
 using chartrecords::VitalCheck;
 
@@ -15,35 +13,15 @@ const QString kDiastolic = QStringLiteral("Please validate diastolic. Range is f
 const QString kOrder = QStringLiteral("Please verify blood pressure. Systolic must always be higher than diastolic.");
 const QString kAsk = QStringLiteral("Is this Entry Correct ?");
 
-class VitalSigns : public ChartRecordsTest {
+class VitalSigns : public ChartPageTest<chartrecords::VitalSignsPage, 3> {
 protected:
     void SetUp() override
     {
-        ChartRecordsTest::SetUp();
+        ChartPageTest::SetUp();
         app::setApplicationFolder(testsupport::sourceTreeFolder());
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *v = qobject_cast<frmReportViewer *>(w))
-                v->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ReleaseReport();
-        app::setApplicationFolder(QString());
-        ChartRecordsTest::TearDown();
     }
 
 public:
-    frmFinal *chart = nullptr;
-    chartrecords::VitalSignsPage *page = nullptr;
-
-    void open(const char *admission = "261101", const char *hosp = "104211")
-    {
-        chart = chartOf(hosp, admission);
-        showTab(chart, 3);
-        page = chart->findChild<chartrecords::VitalSignsPage *>();
-        ASSERT_NE(page, nullptr);
-    }
     QLineEdit *box(const char *name) { return ctl<QLineEdit>(*page, name); }
     void fill(const QString &sys, const QString &dia, const QString &temp, const QString &resp, const QString &pulse)
     {
