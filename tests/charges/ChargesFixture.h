@@ -11,6 +11,7 @@
 #include "rules/clsCodeSearch.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/clsParameters.h"
+#include "support/CodeListAnswer.h"
 
 #include <QPlainTextEdit>
 
@@ -90,20 +91,7 @@ protected:
 
     // Answers the next code-search or item pick-list by picking data row
     // `row` (0 leaves it).
-    void pickFromList(int row, QStringList *listed = nullptr)
-    {
-        dialogs.queue([row, listed](QDialog &d) {
-            auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
-            if (listed && grid) {
-                for (int r = 1; r < grid->rows(); ++r)
-                    *listed << grid->textMatrix(r, 1);
-            }
-            if (row == 0)
-                return int(QDialog::Rejected);
-            dynamic_cast<frmCodeSearchList &>(d).pickRow(row);
-            return int(QDialog::Accepted);
-        });
-    }
+    void pickFromList(int row, QStringList *listed = nullptr) { testsupport::pickFromCodeList(dialogs, row, listed); }
     // The cancellation sign-in: user, password and the reason.
     void queueCancelSignIn(const QString &user, const QString &password, const QString &reason)
     {

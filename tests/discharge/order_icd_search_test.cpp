@@ -5,6 +5,7 @@
 #include "platform/components/Registry.h"
 #include "platform/ui/FlexGrid.h"
 #include "rules/frmCodeSearchList.h"
+#include "support/CodeListAnswer.h"
 
 namespace {
 
@@ -17,20 +18,7 @@ protected:
     }
     // Answers the list: the codes it lists, then picks data row `row` (0
     // leaves it).
-    void pickFromList(int row, QStringList *listed = nullptr)
-    {
-        dialogs.queue([row, listed](QDialog &d) {
-            auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
-            if (listed && grid) {
-                for (int r = 1; r < grid->rows(); ++r)
-                    *listed << grid->textMatrix(r, 1);
-            }
-            if (row == 0)
-                return int(QDialog::Rejected);
-            dynamic_cast<frmCodeSearchList &>(d).pickRow(row);
-            return int(QDialog::Accepted);
-        });
-    }
+    void pickFromList(int row, QStringList *listed = nullptr) { testsupport::pickFromCodeList(dialogs, row, listed); }
     ICDCodeSearch search;
 };
 

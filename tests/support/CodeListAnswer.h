@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalDialog.h"
+#include "rules/frmCodeSearchList.h"
+
+#include <QDialog>
+#include <QStringList>
+
+namespace testsupport {
+
+// Answers the next code-search or item pick-list: the codes it lists go to
+// `listed` (when given), then data row `row` is picked (0 leaves the list
+// without a pick).
+inline void pickFromCodeList(ui::ModalResponder &dialogs, int row, QStringList *listed = nullptr)
+{
+    dialogs.queue([row, listed](QDialog &d) {
+        auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
+        if (listed && grid) {
+            for (int r = 1; r < grid->rows(); ++r)
+                *listed << grid->textMatrix(r, 1);
+        }
+        if (row == 0)
+            return int(QDialog::Rejected);
+        dynamic_cast<frmCodeSearchList &>(d).pickRow(row);
+        return int(QDialog::Accepted);
+    });
+}
+
+} // namespace testsupport
