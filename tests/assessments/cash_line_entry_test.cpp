@@ -42,20 +42,6 @@ protected:
         return !lines->itemStep(row, code).stopped;
     }
     QString cell(int col, int row = 1) const { return table->cell(row, col); }
-    void queueReading(const QString &tank, const QString &initial, const QString &last)
-    {
-        dialogs.queue([=](QDialog &d) {
-            auto *tankBox = child<QLineEdit>(d, "txtTank");
-            tankBox->setText(tank);
-            QTest::keyClick(tankBox, Qt::Key_Return);
-            auto *init = child<QLineEdit>(d, "txtInitialReading");
-            if (!init->isReadOnly())
-                init->setText(initial);
-            child<QLineEdit>(d, "txtLastReading")->setText(last);
-            child<QPushButton>(d, "lblExit_1")->click();
-            return int(QDialog::Rejected);
-        });
-    }
     std::unique_ptr<ui::MemoryTable> table;
     std::unique_ptr<AssessmentLines> lines;
 };

@@ -92,6 +92,21 @@ protected:
     // Answers the next code-search or item pick-list by picking data row
     // `row` (0 leaves it).
     void pickFromList(int row, QStringList *listed = nullptr) { testsupport::pickFromCodeList(dialogs, row, listed); }
+    // Answers the next PSI dialog: tank, initial and last readings, Save.
+    void queueReading(const QString &tank, const QString &initial, const QString &last)
+    {
+        dialogs.queue([=](QDialog &d) {
+            auto *tankBox = child<QLineEdit>(d, "txtTank");
+            tankBox->setText(tank);
+            QTest::keyClick(tankBox, Qt::Key_Return);
+            auto *init = child<QLineEdit>(d, "txtInitialReading");
+            if (!init->isReadOnly())
+                init->setText(initial);
+            child<QLineEdit>(d, "txtLastReading")->setText(last);
+            child<QPushButton>(d, "lblExit_1")->click();
+            return int(QDialog::Rejected);
+        });
+    }
     // The cancellation sign-in: user, password and the reason.
     void queueCancelSignIn(const QString &user, const QString &password, const QString &reason)
     {
