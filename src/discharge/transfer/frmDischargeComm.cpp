@@ -11,6 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OptionGroups.h"
 #include "rules/AccountChecks.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Session.h"
@@ -44,22 +45,9 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
       m_results(new QButtonGroup(this)), m_dispositions(new QButtonGroup(this))
 {
     ui->setupUi(this);
-    const QList<QRadioButton *> results = {ui->optResults_0, ui->optResults_1, ui->optResults_2, ui->optResults_3,
-                                           ui->optResults_4};
-    for (int i = 0; i < results.size(); ++i)
-        m_results->addButton(results[i], i);
-    const QList<QRadioButton *> dispositions = {ui->optDisposition_0, ui->optDisposition_1, ui->optDisposition_2,
-                                                ui->optDisposition_3, ui->optDisposition_4, ui->optDisposition_5};
-    for (int i = 0; i < dispositions.size(); ++i)
-        m_dispositions->addButton(dispositions[i], i);
-    connect(m_results, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            onResultOption(id);
-    });
-    connect(m_dispositions, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            onDispositionOption(id);
-    });
+    ::ui::groupOptions(*m_results, *this, QStringLiteral("optResults"), 5, [this](int id) { onResultOption(id); });
+    ::ui::groupOptions(*m_dispositions, *this, QStringLiteral("optDisposition"), 6,
+                       [this](int id) { onDispositionOption(id); });
     connect(ui->cboDisposition, &QComboBox::textActivated, this, [this] { onDispositionList(); });
     connect(ui->mshFlexDcrList, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) { openRow(row); });
     connect(ui->tabDcr, &QTabWidget::tabBarClicked, this, [this](int index) {

@@ -9,6 +9,7 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/OptionGroups.h"
 #include "rules/AccountChecks.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Session.h"
@@ -55,22 +56,9 @@ frmDischargeMenu::frmDischargeMenu(frmFinal &chart, QWidget *parent)
       m_dispositions(new QButtonGroup(this))
 {
     ui->setupUi(this);
-    const QList<QRadioButton *> results = {ui->optResults_0, ui->optResults_1, ui->optResults_2, ui->optResults_3,
-                                           ui->optResults_4};
-    for (int i = 0; i < results.size(); ++i)
-        m_results->addButton(results[i], i);
-    const QList<QRadioButton *> dispositions = {ui->optDisposition_0, ui->optDisposition_1, ui->optDisposition_2,
-                                                ui->optDisposition_3, ui->optDisposition_4, ui->optDisposition_5};
-    for (int i = 0; i < dispositions.size(); ++i)
-        m_dispositions->addButton(dispositions[i], i);
-    connect(m_results, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            onResultOption(id);
-    });
-    connect(m_dispositions, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            onDispositionOption(id);
-    });
+    ::ui::groupOptions(*m_results, *this, QStringLiteral("optResults"), 5, [this](int id) { onResultOption(id); });
+    ::ui::groupOptions(*m_dispositions, *this, QStringLiteral("optDisposition"), 6,
+                       [this](int id) { onDispositionOption(id); });
     connect(ui->cmdTransfer_0, &QPushButton::clicked, this, [this] { saveNewRoom(); });
     connect(ui->cmdTransfer_1, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->cmdOptions_0, &QPushButton::clicked, this, [this] { saveDischarge(); });
