@@ -14,6 +14,8 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
 
 namespace results {
 
@@ -45,6 +47,40 @@ const QStringList kReadFields = {QStringLiteral("TRANS. NO."),   QStringLiteral(
                                  QStringLiteral("TRANS. DATE"),  QStringLiteral("RESULT DATE"),
                                  QStringLiteral("DR. LASTNAME"), QStringLiteral("DR. FIRSTNAME"),
                                  QStringLiteral("Dr. MiddleName"), QStringLiteral("Interpretation")};
+
+// A reading page (nuclear medicine, the pulmonary unit): a click on a data
+// row shows it, the first button loads the list, the second leaves the
+// chart.
+void wireReadingPage(QWidget *page, ::ui::FlexGrid *grid, QPushButton *load, QPushButton *exit, frmFinal &chart,
+                     std::function<void()> rowClicked, std::function<void()> loadList)
+{
+    QObject::connect(grid, &::ui::FlexGrid::cellClickedAt, page, [rowClicked = std::move(rowClicked)](int row, int) {
+        if (row > 0)
+            rowClicked();
+    });
+    QObject::connect(load, &QPushButton::clicked, page, std::move(loadList));
+    QObject::connect(exit, &QPushButton::clicked, page, [&chart] { chart.cmdExit_Click(); });
+}
+
+// The transaction labels (5 to 9) and the interpretation of a reading page.
+void clearReading(const std::function<QLabel *(int)> &label, QPlainTextEdit &interpretation)
+{
+    for (int i = 5; i <= 9; ++i)
+        label(i)->clear();
+    interpretation.clear();
+}
+
+// The same from the list's current row.
+void showReading(const ::ui::FlexGrid &g, const std::function<QLabel *(int)> &label, QPlainTextEdit &interpretation)
+{
+    const int row = g.row();
+    label(5)->setText(g.textMatrix(row, 1));
+    label(6)->setText(g.textMatrix(row, 3));
+    label(7)->setText(g.textMatrix(row, 4));
+    label(8)->setText(g.textMatrix(row, 2));
+    label(9)->setText(headerDoctor(g.textMatrix(row, 5), g.textMatrix(row, 6), g.textMatrix(row, 7)));
+    interpretation.setPlainText(g.textMatrix(row, 8));
+}
 
 } // namespace
 
@@ -98,12 +134,8 @@ NuclearPage::NuclearPage(frmFinal &chart, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::NuclearPage>()), m_chart(chart)
 {
     ui->setupUi(this);
-    connect(ui->mshflexNuclear, &::ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
-        if (row > 0)
-            rowClicked();
-    });
-    connect(ui->cmdNuclear_0, &QPushButton::clicked, this, &NuclearPage::load);
-    connect(ui->cmdNuclear_1, &QPushButton::clicked, this, [this] { m_chart.cmdExit_Click(); });
+    wireReadingPage(this, ui->mshflexNuclear, ui->cmdNuclear_0, ui->cmdNuclear_1, m_chart, [this] { rowClicked(); },
+                    [this] { load(); });
 }
 
 NuclearPage::~NuclearPage() = default;
@@ -125,23 +157,14 @@ QPlainTextEdit *NuclearPage::interpretation() const
 
 void NuclearPage::load()
 {
-    for (int i = 5; i <= 9; ++i)
-        label(i)->clear();
-    ui->txtNucInterp->clear();
+    clearReading([this](int i) { return label(i); }, *ui->txtNucInterp);
     loadList(*ui->mshflexNuclear, 9, kReadFormat, kReadWidths, QStringLiteral("STATION..Nurse_GetNuclear"),
              m_chart.box(QStringLiteral("txtId")), kReadFields);
 }
 
 void NuclearPage::rowClicked()
 {
-    const ::ui::FlexGrid &g = *ui->mshflexNuclear;
-    const int row = g.row();
-    label(5)->setText(g.textMatrix(row, 1));
-    label(6)->setText(g.textMatrix(row, 3));
-    label(7)->setText(g.textMatrix(row, 4));
-    label(8)->setText(g.textMatrix(row, 2));
-    label(9)->setText(headerDoctor(g.textMatrix(row, 5), g.textMatrix(row, 6), g.textMatrix(row, 7)));
-    ui->txtNucInterp->setPlainText(g.textMatrix(row, 8));
+    showReading(*ui->mshflexNuclear, [this](int i) { return label(i); }, *ui->txtNucInterp);
 }
 
 // --------------------------------------------------------------- pulmonary
@@ -150,12 +173,8 @@ PulmoPage::PulmoPage(frmFinal &chart, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PulmoPage>()), m_chart(chart)
 {
     ui->setupUi(this);
-    connect(ui->mshflexPulmo, &::ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
-        if (row > 0)
-            rowClicked();
-    });
-    connect(ui->cmdPulmo_0, &QPushButton::clicked, this, &PulmoPage::load);
-    connect(ui->cmdPulmo_1, &QPushButton::clicked, this, [this] { m_chart.cmdExit_Click(); });
+    wireReadingPage(this, ui->mshflexPulmo, ui->cmdPulmo_0, ui->cmdPulmo_1, m_chart, [this] { rowClicked(); },
+                    [this] { load(); });
 }
 
 PulmoPage::~PulmoPage() = default;
@@ -177,28 +196,17 @@ QPlainTextEdit *PulmoPage::interpretation() const
 
 void PulmoPage::load()
 {
-    for (int i = 5; i <= 9; ++i)
-        label(i)->clear();
-    ui->txtPulmoInterpretation->clear();
+    clearReading([this](int i) { return label(i); }, *ui->txtPulmoInterpretation);
     loadList(*ui->mshflexPulmo, 9, kReadFormat, kReadWidths, QStringLiteral("STATION..Nurse_GetPulmo"),
              m_chart.box(QStringLiteral("txtId")), kReadFields);
 }
 
 void PulmoPage::rowClicked()
 {
-    for (int i = 5; i <= 9; ++i)
-        label(i)->clear();
-    ui->txtPulmoInterpretation->clear();
-    const ::ui::FlexGrid &g = *ui->mshflexPulmo;
-    if (g.rows() == 1)
-        return;
-    const int row = g.row();
-    label(5)->setText(g.textMatrix(row, 1));
-    label(6)->setText(g.textMatrix(row, 3));
-    label(7)->setText(g.textMatrix(row, 4));
-    label(8)->setText(g.textMatrix(row, 2));
-    label(9)->setText(headerDoctor(g.textMatrix(row, 5), g.textMatrix(row, 6), g.textMatrix(row, 7)));
-    ui->txtPulmoInterpretation->setPlainText(g.textMatrix(row, 8));
+    const auto labels = [this](int i) { return label(i); };
+    clearReading(labels, *ui->txtPulmoInterpretation);
+    if (ui->mshflexPulmo->rows() > 1)
+        showReading(*ui->mshflexPulmo, labels, *ui->txtPulmoInterpretation);
 }
 
 // ---------------------------------------------------------------- neurology
