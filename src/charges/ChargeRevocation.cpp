@@ -104,13 +104,11 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
         const db::Decimal amount = text::leadingNumber(line.amount);
         db::Transaction tx(conn);
         if (!line.location.trimmed().isEmpty()) {
-            const QString revenue = GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS")
-                                                                                         : QStringLiteral("PH");
             components::StockCardEntry e = reversalStockCard(line, context, now, arCode, QStringLiteral("I"));
             e.PackageId = line.package.trimmed();
             drug().AppendStockCard(e);
             conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                               {context.admissionId().trimmed(), revenue, line.code.trimmed(), -amount,
+                               {context.admissionId().trimmed(), e.Revenue, line.code.trimmed(), -amount,
                                 gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});
         } else {
             conn.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),

@@ -1,10 +1,10 @@
+#include "charges/frmCharge.h"
 
+#include "charges/ChargeGrids.h"
 #include "charges/ChargePosting.h"
 #include "charges/ChargeSlips.h"
 #include "charges/ChartCopy.h"
 #include "charges/Oxygen.h"
-#include "charges/ChargeGrids.h"
-#include "charges/frmCharge.h"
 #include "charges/frmListPackage.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"

@@ -239,11 +239,11 @@ void frmSearch::LoadPatientList()
             g->bindRecordset(rs, [&](int row, QColor &back, QColor &fore) {
                 if (!patients)
                     return;
-                const RowLook look = rowLook(row, rs.displayText(row - 1, colBillDate - 1),
-                                             rs.displayText(row - 1, colCashBasis - 1));
+                const QString cashBasis = rs.displayText(row - 1, colCashBasis - 1);
+                const RowLook look = rowLook(row, rs.displayText(row - 1, colBillDate - 1), cashBasis);
                 back = look.back;
                 fore = look.text;
-                if (look.billed && rs.displayText(row - 1, colCashBasis - 1) != QLatin1String("0"))
+                if (look.billed && cashBasis != QLatin1String("0"))
                     billed << row;
             });
             g->changeQuietly(1, g->rows() - 1, false, [&] {

@@ -268,12 +268,10 @@ bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const 
         const QString kind = ctx.patientType();
         db::Transaction tx(conn);
         if (!line.location.trimmed().isEmpty()) {
-            const QString revenue = GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS")
-                                                                                         : QStringLiteral("PH");
             const components::StockCardEntry e = reversalStockCard(line, ctx, now, arCode, kind);
             drug().AppendStockCard(e);
             conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                               {ctx.admissionId().trimmed(), revenue, line.code.trimmed(), -amount,
+                               {ctx.admissionId().trimmed(), e.Revenue, line.code.trimmed(), -amount,
                                 gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});
         } else {
             const QString room = kind == QLatin1String("I") ? ctx.admissionRoom() : QStringLiteral("OPD/ER");

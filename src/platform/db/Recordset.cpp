@@ -164,6 +164,25 @@ QVariant textVariant(QString &&text)
 
 } // namespace
 
+QVariant Recordset::textValue(QString text, int column) const
+{
+    if (isDateColumn(column) && canonicalShape(text)) {
+        const QDateTime dt = parseDemoDateTime(text);
+        if (dt.isValid())
+            return dt;
+    }
+    return textVariant(std::move(text));
+}
+
+std::optional<QString> Recordset::cellText(const Cell &c) const
+{
+    if (c.kind == Cell::Utf8)
+        return utf8Text(c);
+    if (c.kind == Cell::Other && m_others[c.u.at].typeId() == QMetaType::QString)
+        return m_others[c.u.at].toString();
+    return std::nullopt;
+}
+
 QVariant Recordset::cooked(const Cell &c, int column) const
 {
     switch (c.kind) {
@@ -173,28 +192,13 @@ QVariant Recordset::cooked(const Cell &c, int column) const
         return QVariant(qlonglong(c.u.integer));
     case Cell::Real:
         return QVariant(c.u.real);
-    case Cell::Other: {
-        const QVariant &v = m_others[c.u.at];
-        if (isDateColumn(column) && v.typeId() == QMetaType::QString) {
-            const QString t = v.toString();
-            if (canonicalShape(t)) {
-                const QDateTime dt = parseDemoDateTime(t);
-                if (dt.isValid())
-                    return dt;
-            }
-        }
-        return v;
-    }
     case Cell::Utf8:
+    case Cell::Other:
         break;
     }
-    QString t = utf8Text(c);
-    if (isDateColumn(column) && canonicalShape(t)) {
-        const QDateTime dt = parseDemoDateTime(t);
-        if (dt.isValid())
-            return dt;
-    }
-    return textVariant(std::move(t));
+    if (std::optional<QString> text = cellText(c))
+        return textValue(std::move(*text), column);
+    return m_others[c.u.at];
 }
 
 QVariant Recordset::at(int row, int column) const
@@ -270,16 +274,13 @@ QString oldDateTextOfCanonical(const QString &t)
 QString Recordset::displayText(int row, int column) const
 {
     const Cell &c = cell(row, column);
-    const bool other = c.kind == Cell::Other && m_others[c.u.at].typeId() == QMetaType::QString;
-    if (c.kind == Cell::Utf8 || other) {
-        QString t = other ? m_others[c.u.at].toString() : utf8Text(c);
-        if (!isDateColumn(column))
-            return t;
-        const QString fast = oldDateTextOfCanonical(t);
-        if (!fast.isEmpty())
-            return fast;
-    }
-    return valueToText(cooked(c, column));
+    std::optional<QString> text = cellText(c);
+    if (!text)
+        return valueToText(cooked(c, column));
+    if (!isDateColumn(column))
+        return *text;
+    const QString fast = oldDateTextOfCanonical(*text);
+    return fast.isEmpty() ? valueToText(textValue(std::move(*text), column)) : fast;
 }
 
 QString Recordset::valueToText(const QVariant &v)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace db {
 
@@ -121,8 +122,13 @@ private:
     const Cell &cell(int row, int column) const { return m_cells[qsizetype(row) * m_columns.size() + column]; }
     QString utf8Text(const Cell &c) const { return QString::fromUtf8(m_bytes.constData() + c.u.at, c.size); }
     bool isDateColumn(int column) const { return column < m_dateColumns.size() && m_dateColumns[column]; }
-    // The value as a caller sees it: a date column's canonical text as a
+    // The cell's text, whichever way a back end handed it over; none for a
+    // value of another type.
+    std::optional<QString> cellText(const Cell &c) const;
+    // A text as a caller sees it: a date column's canonical text as a
     // QDateTime.
+    QVariant textValue(QString text, int column) const;
+    // The value as a caller sees it.
     QVariant cooked(const Cell &c, int column) const;
 
     QList<Cell> m_cells;  // row after row
