@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/CellTable.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "rules/Mailboxes.h"
@@ -133,16 +134,6 @@ bool isEmptyRows(const ui::CellTable &t)
     return t.rows() < 2 || t.cell(1, 1).isEmpty();
 }
 
-// Plain rows keep one data row, as a grid keeps one line.
-void removeLineOf(ui::CellTable &t, int row)
-{
-    if (t.rows() > 2) {
-        t.removeRow(row);
-        return;
-    }
-    for (int c = 1; c < t.cols(); ++c)
-        t.setCell(row, c, QString());
-}
 
 using RemoveLine = std::function<void(int row)>;
 
@@ -266,7 +257,7 @@ void RemoveProfileExamsFromOrders(const ui::CellTable &profileRows, ui::CellTabl
     if (isEmptyRows(orderRows))
         return;
     removeProfileExams(profileRows, orderRows, codeColumn, returnToCatalogue,
-                       [&](int row) { removeLineOf(orderRows, row); });
+                       [&](int row) { ui::removeOrEmptyLine(orderRows, row, orderRows.cols()); });
 }
 void ReturnLineToList(QListWidget &list, int listIndex, const QString &lineText)
 {
@@ -320,5 +311,6 @@ void RemoveProfileRows(const QString &profileCode, ui::CellTable &profileRows)
 {
     if (isEmptyRows(profileRows))
         return;
-    removeProfile(profileCode, profileRows, [&](int row) { removeLineOf(profileRows, row); });
+    removeProfile(profileCode, profileRows,
+                  [&](int row) { ui::removeOrEmptyLine(profileRows, row, profileRows.cols()); });
 }
