@@ -1,0 +1,158 @@
+#include "WardFixture.h"
+
+#include "charges/ChargeLines.h"
+#include "charges/frmCharge.h"
+#include "discharge/transfer/frmDischargeMenu.h"
+#include "orders/frmRequest.h"
+#include "patients/frmSearch.h"
+#include "platform/ui/EntryGrid.h"
+
+using testsupport::child;
+using testsupport::WardTest;
+
+namespace {
+
+// One nurse's day with 261133 (GONZAGA, room 319-A, class C), through the
+// real windows on the demo database as the program builds it, the database
+// read after each step.
+class WardDay : public WardTest {
+protected:
+    void TearDown() override
+    {
+        for (charges::frmCharge *w : charges::frmCharge::openWindows())
+            delete w;
+        WardTest::TearDown();
+    }
+    int rows(const QString &sql, const db::Params &params = {}) { return scalar(sql, params); }
+    static constexpr const char *kAdmission = "261133";
+};
+
+} // namespace
+
+TEST_F(WardDay, ANursesDayThroughTheWindows)
+{
+    // Sign-in as the charge nurse; the ward's list, the patient chosen, the
+    // chart opened on it.
+    signIn(QStringLiteral("CNURSE"));
+    auto *patientList = new frmSearch;
+    patientList->loadWindow();
+    ui::FlexGrid *patients = patientList->grid();
+    int row = -1;
+    for (int r = 1; r < patients->rows(); ++r)
+        if (patients->textMatrix(r, frmSearch::colAdmNum) == QLatin1String(kAdmission))
+            row = r;
+    ASSERT_GT(row, 0) << "the patient is on the ward's list";
+    patientList->choosePatient(row);
+    patientList->openChart();
+    frmFinal *chart = frmFinal::instance();
+    ASSERT_NE(chart, nullptr);
+    runFirstTick(*chart);
+    ASSERT_EQ(chart->patient().admissionId, kAdmission);
+    EXPECT_EQ(child<QLineEdit>(*chart, "txtRoom")->text(), "319-A");
+
+    // Orders: a laboratory exam and an x-ray from the common lists, an MRI
+    // typed into the request entry of the other departments; saved with the
+    // sign-in and the requesting doctor.
+    order(*chart, "lstListLaboratory", "CBC", "before breakfast");
+    order(*chart, "lstListXray", "XR001", "r/o pneumonia");
+    dialogs.queue([&](QDialog &d) {
+        auto *w = qobject_cast<orders::frmRequest *>(&d);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(w->windowTitle(), "MRI Request Entry");
+        queueRemarks(QStringLiteral("r/o infarct extension"));
+        w->entryBox()->setText(QStringLiteral("MI-BRAIN"));
+        QTest::keyClick(w->entryBox(), Qt::Key_Return);
+        EXPECT_EQ(w->grid()->textMatrix(1, 2), "MRI BRAIN, PLAIN");
+        EXPECT_EQ(w->grid()->textMatrix(1, 4), "10200");  // class C
+        child<QPushButton>(*w, QStringLiteral("cmdOption_0"))->click();  // Accept
+        return int(QDialog::Accepted);
+    });
+    tick(line(list(*chart, "lstListOthers"), QStringLiteral("MI")));
+    ASSERT_EQ(column(*chart, 2), (QStringList{"CBC", "XR001", "MI-BRAIN"}));
+    queueSignIn();
+    queueDoctor();
+    boxes.clear();
+    child<QPushButton>(*chart, "cmdSave")->click();
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                   "AND ISNULL(RecordStatus, '') = ''",
+                   {kAdmission}),
+              3);
+    EXPECT_EQ(text("SELECT RevenueID FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = 'MI-BRAIN'",
+                   {kAdmission}),
+              "MI");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND RevenueID IN ('LB', 'XR')",
+                   {kAdmission}),
+              2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM LABORATORY..tbLabRequestForm WHERE UserID = 'SNURSE'"), 1);
+    EXPECT_EQ(column(*chart, 2).join(QString()), QString());  // the entry is cleared
+
+    // Charges: a supply and a service on one slip, with the stock card and
+    // the daily bill.
+    chart->sideButton(5)->click();
+    QApplication::processEvents();
+    charges::frmCharge *charge = nullptr;
+    for (charges::frmCharge *w : charges::frmCharge::openWindows())
+        if (w->context().admissionId() == QLatin1String(kAdmission))
+            charge = w;
+    ASSERT_NE(charge, nullptr);
+    const auto type = [&](const QString &text) {
+        QLineEdit *box = child<QLineEdit>(*charge, "txtEntry");
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    ui::EntryGrid *entry = charge->entryGrid();
+    type("CS");
+    pickFromList(1);
+    type("GAUZE44");
+    type("2");
+    EXPECT_EQ(entry->textMatrix(1, charges::colAmount), "30");
+    type("NWX");
+    type("NWX-NEB");
+    EXPECT_EQ(entry->textMatrix(2, charges::colDescription), "NEBULIZATION");
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    child<QPushButton>(*charge, "Command1_0")->click();
+    const QString slip = text("SELECT ReferenceNum FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = 'GAUZE44'",
+                              {kAdmission});
+    EXPECT_FALSE(slip.isEmpty());
+    EXPECT_EQ(text("SELECT ReferenceNum FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = 'NWX-NEB'",
+                   {kAdmission}),
+              slip);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND ItemID = 'GAUZE44' "
+                   "AND Quantity = 2 AND Refnum = ?",
+                   {kAdmission, slip}),
+              1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NWX-NEB' AND Refnum = ?",
+                   {kAdmission, slip}),
+              1);
+    delete charge;
+
+    // The sections process the requests in their own applications; then the
+    // room transfer is no longer refused, and moving the patient closes the
+    // intensive-care room kept since the transfer up.
+    wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', "
+                                    "ProcessBy = 'MEDTECH1', ProcessDate = GETDATE() WHERE IDNum = ?"),
+                     {kAdmission});
+    EXPECT_EQ(text("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = ?", {kAdmission}), "A");
+    bool transferred = false;
+    dialogs.queue([&](QDialog &d) {
+        auto *dlg = qobject_cast<frmDischargeMenu *>(&d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        child<QLineEdit>(*dlg, QStringLiteral("txtNewRoom"))->setText(QStringLiteral("322-6"));
+        boxes.queue({ui::Answer::Yes, ui::Answer::Ok});
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        transferred = dlg->saveNewRoom();
+        return int(QDialog::Accepted);
+    });
+    boxes.clear();
+    chart->sideButton(4)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(transferred) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(text("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdmission}), "322-6");
+    EXPECT_EQ(text("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = ?", {kAdmission}), "R");
+}
