@@ -41,6 +41,9 @@ protected:
         discharge::registerWithShell();
         chartrecords::registerWithShell();
         patients::setReloadFlags(true);
+        // The templates of the source tree, as the program finds them in its
+        // own folder.
+        app::setApplicationFolder(QDir::cleanPath(QStringLiteral(QT_TESTCASE_SOURCEDIR "/..")));
         auto d = std::make_unique<charges::clsDrug>();
         d->InitConnection(wardDb());
         gDrug = std::move(d);
@@ -56,6 +59,18 @@ protected:
         components::ActivityRequest::resetKinds();
     }
 
+public:
+    // Signs another user in; every component follows to the new connection.
+    void signIn(const QString &employee)
+    {
+        OrdersTest::signIn(employee);
+        if (gDrug)
+            gDrug->InitConnection(wardDb());
+        if (gDrugList)
+            gDrugList->InitConnection(wardDb());
+    }
+
+protected:
     // Answers the next code-search or item pick-list: the codes it lists go
     // to `listed`, then data row `row` is picked (0 leaves it).
     void pickFromList(int row, QStringList *listed = nullptr) { pickFromCodeList(dialogs, row, listed); }

@@ -19,7 +19,7 @@ class WardDay : public WardTest {
 protected:
     void TearDown() override
     {
-        for (charges::frmCharge *w : charges::frmCharge::openWindows())
+        for (frmCharge *w : frmCharge::openWindows())
             delete w;
         WardTest::TearDown();
     }
@@ -65,7 +65,7 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
         w->entryBox()->setText(QStringLiteral("MI-BRAIN"));
         QTest::keyClick(w->entryBox(), Qt::Key_Return);
         EXPECT_EQ(w->grid()->textMatrix(1, 2), "MRI BRAIN, PLAIN");
-        EXPECT_EQ(w->grid()->textMatrix(1, 4), "10200");  // class C
+        EXPECT_EQ(w->grid()->textMatrix(1, 4), "9500");  // class A: no class recorded
         child<QPushButton>(*w, QStringLiteral("cmdOption_0"))->click();  // Accept
         return int(QDialog::Accepted);
     });
@@ -93,8 +93,8 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     // the daily bill.
     chart->sideButton(5)->click();
     QApplication::processEvents();
-    charges::frmCharge *charge = nullptr;
-    for (charges::frmCharge *w : charges::frmCharge::openWindows())
+    frmCharge *charge = nullptr;
+    for (frmCharge *w : frmCharge::openWindows())
         if (w->context().admissionId() == QLatin1String(kAdmission))
             charge = w;
     ASSERT_NE(charge, nullptr);
