@@ -2,7 +2,6 @@
 
 #include "platform/components/Registry.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/frmCodeSearchList.h"
 
@@ -128,14 +127,8 @@ bool clsCodeSearch::SearchListing(const QString &searchText, int listingKind)
         }
     }
     db::Recordset rows = it->matching(*conn, text, *this);
-    if (rows.isEmpty()) {
-        // An empty list is said, so that a nurse who typed a name the
-        // catalogue does not hold is not left wondering whether the key
-        // was taken at all.
-        ui::msgBox(QStringLiteral("No record found."), ui::Buttons::Ok, ui::Icon::Information,
-                   QStringLiteral("Notification"));
+    if (rows.isEmpty())
         return false;
-    }
     frmCodeSearchList list(it->caption, rows, QApplication::activeWindow());
     if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)
         return false;

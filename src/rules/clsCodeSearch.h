@@ -72,9 +72,8 @@ public:
     static bool hasListing(int kind);
 
     // True when a row of the kind was found by its code or picked by the
-    // nurse; its record then holds it. False when nothing matched (the nurse
-    // is told "No record found.") or the nurse left the list, and for a kind
-    // nobody has registered. Database
+    // nurse; its record then holds it. False when nothing matched or the
+    // nurse left the list, and for a kind nobody has registered. Database
     // errors reach the caller.
     bool SearchListing(const QString &searchText, int listingKind);
 

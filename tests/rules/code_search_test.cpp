@@ -38,26 +38,14 @@ TEST_F(CodeSearchTest, ADoctorCodeIsFoundWithoutAList)
     EXPECT_EQ(dialogs.count(), 0);
 }
 
-TEST_F(CodeSearchTest, NothingMatchingAnswersFalseWithoutAListAndSaysSo)
+TEST_F(CodeSearchTest, NothingMatchingAnswersFalseWithoutAList)
 {
     for (const char *text : {"ZZZ", "D009" /* no longer active */, "%", "_001", "[D]001", "D001'; --"}) {
         search.DoctorRecord = {};
-        boxes.clear();
         EXPECT_FALSE(search.SearchListing(text, clsCodeSearch::Doctors)) << text;
         EXPECT_TRUE(search.DoctorRecord.ResultCode.isEmpty()) << text;
-        ASSERT_EQ(boxes.count(), 1) << text;
-        EXPECT_EQ(boxes.last().text, "No record found.");
-        EXPECT_EQ(boxes.last().title, "Notification");
-        EXPECT_EQ(boxes.last().icon, ui::Icon::Information);
     }
     EXPECT_EQ(dialogs.count(), 0);
-
-    // A code found as typed, or a list to pick from, says nothing.
-    boxes.clear();
-    ASSERT_TRUE(search.SearchListing("D001", clsCodeSearch::Doctors));
-    pickFromList(0);
-    EXPECT_FALSE(search.SearchListing("sant", clsCodeSearch::Doctors));
-    EXPECT_EQ(boxes.count(), 0);
 }
 
 TEST_F(CodeSearchTest, PartOfANameListsTheDoctorsToPickFrom)
