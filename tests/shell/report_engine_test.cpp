@@ -647,3 +647,49 @@ TEST_F(ReportTest, TheViewerSavesThePdfWhereTheUserSays)
     dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
     EXPECT_FALSE(viewers().first()->viewer()->exportPdf());
 }
+
+TEST_F(ReportTest, PrintsAndSavesAreStampedWithTheTimeOfPrintingNotOfOpening)
+{
+    auto &conn = dynamic_cast<db::DemoConnection &>(shell::connection());
+    const QString opened = QStringLiteral("Printed 03/01/2026 08:00 AM");
+    const QString printedLater = QStringLiteral("Printed 03/01/2026 03:30 PM");
+    struct Case {
+        const char *name;
+        bool save;   // Save as PDF, else Print
+    } cases[] = {{"print", false}, {"save as PDF", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeViewers();
+        conn.setClock(db::ClockSetting::fromText(QStringLiteral("fixed:2026-03-01T08:00:00")));
+        OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {QStringLiteral("stamp")});
+        ShowCrystalReport(false, QStringLiteral("Echo"), false, false);
+        ASSERT_EQ(viewers().size(), 1);
+        report::ReportView *view = viewers().first()->viewer();
+        // What the viewer shows is the report as it was filled.
+        EXPECT_TRUE(view->report()->footerText().endsWith(opened));
+
+        conn.setClock(db::ClockSetting::fromText(QStringLiteral("fixed:2026-03-01T15:30:00")));
+        QString pdf;
+        if (c.save) {
+            pdf = folder.filePath(QStringLiteral("stamped.pdf"));
+            QFile::remove(pdf);
+            dialogs.queue([pdf](QDialog &dlg) {
+                qobject_cast<QFileDialog *>(&dlg)->selectFile(pdf);
+                return int(QDialog::Accepted);
+            });
+            viewers().first()->findChild<QToolButton *>(QStringLiteral("cmdExport"))->click();
+        } else {
+            pdf = installPdfPrinter();
+            QFile::remove(pdf);
+            dialogs.queue([](QDialog &) { return int(QDialog::Accepted); });
+            viewers().first()->findChild<QToolButton *>(QStringLiteral("cmdPrint"))->click();
+        }
+        ASSERT_TRUE(isPdf(pdf));
+        const QString text = pdfText(pdf);
+        if (text.isNull())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(text.contains(printedLater)) << text.toStdString();
+        EXPECT_FALSE(text.contains(opened));
+        EXPECT_TRUE(view->report()->footerText().endsWith(opened));
+    }
+}
