@@ -13,9 +13,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -692,4 +694,43 @@ TEST_F(ReportTest, PrintsAndSavesAreStampedWithTheTimeOfPrintingNotOfOpening)
         EXPECT_FALSE(text.contains(opened));
         EXPECT_TRUE(view->report()->footerText().endsWith(opened));
     }
+}
+
+TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgain)
+{
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("mdiOrMenu"));
+    main.setWindowTitle(QStringLiteral("Ward"));
+    main.menuBar()->addMenu(QStringLiteral("&File"));
+    auto *mdi = new QMdiArea(&main);
+    main.setCentralWidget(mdi);
+    main.resize(1200, 800);
+    main.show();
+    auto *chart = new QWidget;
+    chart->setWindowTitle(QStringLiteral("Patient Chart"));
+    QMdiSubWindow *chartSub = mdi->addSubWindow(chart);
+    chartSub->setAttribute(Qt::WA_DeleteOnClose);
+    chartSub->showMaximized();
+    mdi->setActiveSubWindow(chartSub);
+    QCoreApplication::processEvents();
+    const QString withChart = main.windowTitle();
+
+    OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {});
+    ShowCrystalReport(false, QStringLiteral("Statement Of Accounts"), false, false);
+    ASSERT_EQ(mdi->subWindowList().size(), 2);
+    QPointer<frmReportViewer> viewer = qobject_cast<frmReportViewer *>(mdi->activeSubWindow()->widget());
+    ASSERT_TRUE(viewer);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main.windowTitle().contains(QLatin1String("Statement Of Accounts")));
+
+    QWidget *focus = viewer->focusWidget() ? viewer->focusWidget() : viewer.data();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(viewer.isNull());
+    EXPECT_EQ(mdi->subWindowList().size(), 1);
+    EXPECT_EQ(mdi->activeSubWindow(), chartSub);
+    EXPECT_EQ(main.windowTitle(), withChart);
+    EXPECT_TRUE(withChart.contains(QLatin1String("Patient Chart")));
 }
