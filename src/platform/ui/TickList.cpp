@@ -1,11 +1,13 @@
 #include "platform/ui/TickList.h"
 
 #include <QListWidget>
-#include <QPointer>
+#include <QVariant>
 
 namespace ui {
 
 namespace {
+
+constexpr char kTicksOnClick[] = "ticksOnClick";
 
 class ClickTicker : public QObject {
 public:
@@ -34,8 +36,9 @@ private:
 
 void tickOnClick(QListWidget *list)
 {
-    if (!list || list->findChild<ClickTicker *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!list || list->property(kTicksOnClick).toBool())
         return;
+    list->setProperty(kTicksOnClick, true);
     new ClickTicker(list);
 }
 
