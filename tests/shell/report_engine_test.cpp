@@ -706,6 +706,12 @@ TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgai
     main.setCentralWidget(mdi);
     main.resize(1200, 800);
     main.show();
+    // The patient list stays open under the chart, as in the ward.
+    auto *list = new QWidget;
+    list->setWindowTitle(QStringLiteral("Patient List"));
+    QMdiSubWindow *listSub = mdi->addSubWindow(list);
+    listSub->setAttribute(Qt::WA_DeleteOnClose);
+    listSub->showMaximized();
     auto *chart = new QWidget;
     chart->setWindowTitle(QStringLiteral("Patient Chart"));
     QMdiSubWindow *chartSub = mdi->addSubWindow(chart);
@@ -717,7 +723,7 @@ TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgai
 
     OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {});
     ShowCrystalReport(false, QStringLiteral("Statement Of Accounts"), false, false);
-    ASSERT_EQ(mdi->subWindowList().size(), 2);
+    ASSERT_EQ(mdi->subWindowList().size(), 3);
     QPointer<frmReportViewer> viewer = qobject_cast<frmReportViewer *>(mdi->activeSubWindow()->widget());
     ASSERT_TRUE(viewer);
     QCoreApplication::processEvents();
@@ -729,7 +735,7 @@ TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgai
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(viewer.isNull());
-    EXPECT_EQ(mdi->subWindowList().size(), 1);
+    EXPECT_EQ(mdi->subWindowList().size(), 2);
     EXPECT_EQ(mdi->activeSubWindow(), chartSub);
     EXPECT_EQ(main.windowTitle(), withChart);
     EXPECT_TRUE(withChart.contains(QLatin1String("Patient Chart")));
