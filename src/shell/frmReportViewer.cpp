@@ -76,14 +76,6 @@ void frmReportViewer::showInMainWindow()
         area->setActiveSubWindow(openedFrom);
         if (QWidget *w = openedFrom->widget())
             w->setFocus(Qt::OtherFocusReason);
-        // The work area put the main window's own title back as the
-        // maximised viewer closed; a maximised child shows its caption in
-        // it again once its title changes, so it is given again.
-        if (openedFrom->isMaximized()) {
-            const QString title = openedFrom->windowTitle();
-            openedFrom->setWindowTitle(title + QLatin1Char(' '));
-            openedFrom->setWindowTitle(title);
-        }
     };
 }
 

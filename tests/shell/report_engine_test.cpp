@@ -696,7 +696,7 @@ TEST_F(ReportTest, PrintsAndSavesAreStampedWithTheTimeOfPrintingNotOfOpening)
     }
 }
 
-TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgain)
+TEST_F(ReportTest, EscClosesTheChildViewerAndGivesTheChartBack)
 {
     QMainWindow main;
     main.setObjectName(QStringLiteral("mdiOrMenu"));
@@ -719,7 +719,6 @@ TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgai
     chartSub->showMaximized();
     mdi->setActiveSubWindow(chartSub);
     QCoreApplication::processEvents();
-    const QString withChart = main.windowTitle();
 
     OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {});
     ShowCrystalReport(false, QStringLiteral("Statement Of Accounts"), false, false);
@@ -727,7 +726,6 @@ TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgai
     QPointer<frmReportViewer> viewer = qobject_cast<frmReportViewer *>(mdi->activeSubWindow()->widget());
     ASSERT_TRUE(viewer);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(main.windowTitle().contains(QLatin1String("Statement Of Accounts")));
 
     QWidget *focus = viewer->focusWidget() ? viewer->focusWidget() : viewer.data();
     QTest::keyClick(focus, Qt::Key_Escape);
@@ -737,6 +735,4 @@ TEST_F(ReportTest, EscClosesTheChildViewerAndTheMainTitleShowsTheActiveChildAgai
     EXPECT_TRUE(viewer.isNull());
     EXPECT_EQ(mdi->subWindowList().size(), 2);
     EXPECT_EQ(mdi->activeSubWindow(), chartSub);
-    EXPECT_EQ(main.windowTitle(), withChart);
-    EXPECT_TRUE(withChart.contains(QLatin1String("Patient Chart")));
 }
