@@ -363,6 +363,8 @@ void frmCharge::viewPackages()
     }
     frmListPackage picker(*m_cells, this);
     ::ui::execModal(picker);
+    // The copied lines are numbered by their rows; the next line follows them.
+    m_rowCounter = ui->mshflexEntry->rows() - 1;
     ColorPackageRows();
     ui->mshflexEntry->moveTo(ui->mshflexEntry->rows() - 1, colDept);
     ui->txtEntry->hide();

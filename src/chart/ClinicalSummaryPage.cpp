@@ -12,6 +12,7 @@
 #include "ui_ClinicalSummaryPage.h"
 
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <cmath>
 
@@ -334,6 +335,10 @@ void ClinicalSummaryPage::View()
         if (QLatin1String(kind) != QLatin1String("4"))
             write(kCrLf, kSeparator);
     }
+    // Written from top to bottom, the box would show its end: the document
+    // opens at its heading and the patient's identification.
+    box.moveCursor(QTextCursor::Start);
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->minimum());
 }
 
 } // namespace chartrecords

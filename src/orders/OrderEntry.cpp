@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/TickList.h"
 #include "rules/AccountChecks.h"
 #include "rules/ExamChecks.h"
 #include "rules/LabRules.h"
@@ -241,17 +242,7 @@ void OrderEntry::wire()
         connect(list, &QListWidget::itemChanged, this, [this, list, guarded](QListWidgetItem *item) {
             guarded([&] { listClicked(list, item); })();
         });
-        // A click anywhere on a line ticks or unticks it, as on the tick
-        // box itself (which has changed the tick by the time of the click).
-        connect(list, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
-            m_pressedItem = item;
-            m_pressedState = item ? item->checkState() : Qt::Unchecked;
-        });
-        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-            if (item && item == m_pressedItem && item->checkState() == m_pressedState)
-                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            m_pressedItem = nullptr;
-        });
+        ::ui::tickOnClick(list);
     }
     const struct {
         const char *button;
@@ -586,6 +577,8 @@ void OrderEntry::examListClicked(QListWidget *list, QListWidgetItem *item, bool 
         // and the members already ordered stay.
         if (isProfile)
             RemoveProfileRows(code, *profile);
+        // No order row: a ticked line would read as ordered.
+        untick(list, item);
         return;
     }
     if (takeOutMembers)

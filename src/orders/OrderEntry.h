@@ -102,8 +102,6 @@ private:
     QString m_clickedLine;
     bool m_orderFound = false;
     bool m_roomChanged = false;
-    QListWidgetItem *m_pressedItem = nullptr;
-    Qt::CheckState m_pressedState = Qt::Unchecked;
 };
 
 } // namespace orders

@@ -11,6 +11,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/TickList.h"
 #include "rules/AccountChecks.h"
 #include "rules/ExamChecks.h"
 #include "rules/Mailboxes.h"
@@ -144,6 +145,7 @@ frmSectionExams::frmSectionExams(const Member &member)
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     else
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ::ui::tickOnClick(ui->lstList);
     connect(ui->lstList, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { guarded([&] { listClicked(item); }); });
     connect(ui->cmdExit, &QPushButton::clicked, this, [this] { guarded([&] { closeClicked(); }); });
@@ -251,6 +253,8 @@ void frmSectionExams::listClicked(QListWidgetItem *item)
         rules::AskRequestRemarks(this, QLatin1String(m_member.remarksDept), QString(), admission);
     if (!remarks) {
         gIsRemarksCancelled = false;
+        // No order row: a ticked line would read as ordered.
+        untick(item);
         return;
     }
     OrderRow row;

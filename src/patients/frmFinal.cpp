@@ -574,14 +574,18 @@ bool frmFinal::handleFunctionKey(int qtKey)
             CSR();
             return true;
         case Qt::Key_F8:
-            // Only through the Room Transfer button's own gate.
-            openRoomTransfer();
+            // The keys are the ward's shortcut past the buttons' pending
+            // request and cut-off tests; the rights still hold.
+            if (refuseRoomTransferWithoutRight())
+                return true;
+            patients::openChartWindow(*this, launchFor(QStringLiteral("frmDischargeMenu")));
             return true;
         case Qt::Key_F9:
-            // Only through the Discharge Order button's own gate.
             if (refuseWithoutRight(rights::DietAndDischargeOrder, QStringLiteral("Sorry, you don't have access right to Send Clearance/Discharge Order.")))
                 return true;
-            openDischargeOrder();
+            patients::openChartWindow(*this, launchFor(QStringLiteral("frmHBPS")));
+            if (m_patient.admission)
+                m_patient.admission->Refresh();
             return true;
         case Qt::Key_F10:
             patients::openChartWindow(*this, launchFor(QStringLiteral("ValidateICDCode")));
@@ -895,12 +899,18 @@ void frmFinal::changeDiet()
     refreshDiet();
 }
 
+bool frmFinal::refuseRoomTransferWithoutRight()
+{
+    if (CheckUserRight(rights::Discharge) || CheckUserRight(rights::RoomTransfer))
+        return false;
+    info(QStringLiteral("Sorry,you don't have access right to Discharge and Transfer Room of Patient!"), kMessage);
+    return true;
+}
+
 void frmFinal::openRoomTransfer()
 {
-    if (!CheckUserRight(rights::Discharge) && !CheckUserRight(rights::RoomTransfer)) {
-        info(QStringLiteral("Sorry,you don't have access right to Discharge and Transfer Room of Patient!"), kMessage);
+    if (refuseRoomTransferWithoutRight())
         return;
-    }
     if (!gIsAllowRoomTransferWithPendingRequest) {
         Reload_PendingRequests();
         if (hasPendingRequests()) {

@@ -129,6 +129,7 @@ private:
     void OpenCashAssessment();
     void openClinicalAssessment();
     void openRoomTransfer();
+    bool refuseRoomTransferWithoutRight();
     void openDischargeOrder();
     void openCheckData();
     void openHeightWeight();

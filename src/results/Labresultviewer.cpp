@@ -43,13 +43,14 @@ Labresultviewer::Outcome Labresultviewer::Show_Results()
             return Outcome::Failed;
         }
         Outcome outcome = Outcome::Shown;
-        const bool mayPrint = ViewMode != 0 || gCanPrintReport;
-        if (AutoPrint && mayPrint) {
+        // Printing at once is for the way without a window; with the window
+        // the result is shown first and its Print is one click away, so
+        // that looking at a result never costs paper.
+        if (AutoPrint && ViewMode != 0) {
             openReport();
-            if (ShowCrystalReport(false, QStringLiteral("Laboratory Results"), true, false))
-                outcome = Outcome::Printed;
-            else if (ViewMode != 0)
+            if (!ShowCrystalReport(false, QStringLiteral("Laboratory Results"), true, false))
                 return Outcome::Failed;  // nothing printed and nothing shown
+            outcome = Outcome::Printed;
         }
         if (ViewMode == 0) {
             frmLabResultViewer window(*this, rs);

@@ -21,7 +21,8 @@ public:
     // the charge slip CSNumber.
     QString CSNumber;
     QString RequestNum;
-    // True: printed at once on the default printer.
+    // True: printed at once on the default printer when no window is shown
+    // (ViewMode 1); with the window the result is shown and Print is in it.
     bool AutoPrint = false;
     // 0: the results are shown in the viewer window (modal), whose Print
     // follows gCanPrintReport; 1: no window.

@@ -8,10 +8,10 @@
 #include "shell/Session.h"
 #include "shell/frmTransaction_UserValidation.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include "ui_frmPendingReturnedItems.h"
+
+#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace returns {
 
@@ -19,39 +19,46 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 }
 
-frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, QWidget *parent)
-    : QDialog(parent), m_idNum(QString(admissionId).remove(QLatin1Char(' ')))
+frmPendingReturnedItems::frmPendingReturnedItems(const PendingPatient &patient, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmPendingReturnedItems>()),
+      m_idNum(QString(patient.IdNum).remove(QLatin1Char(' ')))
 {
-    setObjectName(QStringLiteral("frmPendingReturnedItems"));
-    setWindowTitle(QStringLiteral("Pending Requests for Returned Items"));
-    resize(900, 420);
-    auto *main = new QVBoxLayout(this);
-    auto *frame = new QGroupBox(QStringLiteral("List of Pending Requests"), this);
-    auto *lay = new QVBoxLayout(frame);
-    m_grid = new ui::FlexGrid(frame);
-    m_grid->setObjectName(QStringLiteral("grdPending"));
-    lay->addWidget(m_grid);
-    main->addWidget(frame, 1);
-    auto *buttons = new QHBoxLayout;
-    const struct { const char *name; const char *caption; } defs[] = {
-        {"cmdRevoke", "&Revoke"}, {"cmdRefresh", "&Refresh"}, {"cmdClose", "&Close"}};
-    QPushButton *b[3];
-    for (int i = 0; i < 3; ++i) {
-        b[i] = new QPushButton(QString::fromLatin1(defs[i].caption), this);
-        b[i]->setObjectName(QString::fromLatin1(defs[i].name));
-        b[i]->setAutoDefault(false);
-        buttons->addWidget(b[i]);
-    }
-    main->addLayout(buttons);
-    connect(b[0], &QPushButton::clicked, this, &frmPendingReturnedItems::revoke);
-    connect(b[1], &QPushButton::clicked, this, &frmPendingReturnedItems::loadPendingRequests);
-    connect(b[2], &QPushButton::clicked, this, &QDialog::reject);
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_grid = ui->grdPending;
+    ui->txtIdNum->setText(m_idNum);
+    ui->txtHospNo->setText(patient.HospNo);
+    ui->txtRoom->setText(patient.Room);
+    ui->txtStation->setText(patient.Station);
+    ui->txtPName->setText(patient.PName);
+    ui->txtDoctor->setText(patient.Doctor);
+    ui->txtAge->setText(patient.Age);
+    ui->txtSex->setText(patient.Sex);
+    // Long names and stations are read from their first character.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->setCursorPosition(0);
+    connect(ui->cmdRevoke, &QPushButton::clicked, this, &frmPendingReturnedItems::revoke);
+    connect(ui->cmdRefresh, &QPushButton::clicked, this, &frmPendingReturnedItems::loadPendingRequests);
+    connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     loadPendingRequests();
+}
+
+frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, QWidget *parent)
+    : frmPendingReturnedItems(PendingPatient{admissionId, {}, {}, {}, {}, {}, {}, {}}, parent)
+{
+}
+
+frmPendingReturnedItems::~frmPendingReturnedItems() = default;
+
+QString frmPendingReturnedItems::patientBox(const QString &name) const
+{
+    const auto *box = findChild<QLineEdit *>(QStringLiteral("txt") + name);
+    return box ? box->text() : QString();
 }
 
 void frmPendingReturnedItems::loadPendingRequests()
 {
-    ui::guarded([&] {
+    ::ui::guarded([&] {
         m_grid->bindRecordset(shell::connection().callProcedure(QStringLiteral("STATION..LoadPendingReturnedItems"),
                                                                 {m_idNum}));
         for (int r = 1; r < m_grid->rows(); ++r) {
@@ -66,24 +73,25 @@ void frmPendingReturnedItems::revoke()
 {
     const int r = m_grid->row();
     if (r <= 0 || m_grid->textMatrix(r, 2).trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("Please select item to revoke."), ui::Buttons::Ok, ui::Icon::Information, kNotification);
+        ::ui::msgBox(QStringLiteral("Please select item to revoke."), ::ui::Buttons::Ok, ::ui::Icon::Information,
+                     kNotification);
         return;
     }
     const QString refresh = QStringLiteral("Sorry, you can't revoke this item. It's no longer pending.");
     if (m_grid->textMatrix(r, 7).toUpper() != QLatin1String("PENDING")) {
-        ui::msgBox(refresh, ui::Buttons::Ok, ui::Icon::Information, kNotification);
+        ::ui::msgBox(refresh, ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
         return;
     }
     if (!frmTransaction_UserValidation::ask(this, 1))
         return;
-    ui::guarded([&] {
+    ::ui::guarded([&] {
         const QString description = m_grid->textMatrix(r, 4);
         if (!revokeReturnRequest(shell::connection(), m_idNum, m_grid->textMatrix(r, 2), m_grid->textMatrix(r, 3),
                                  m_grid->textMatrix(r, 8), gValidatedUserId, gValidationRemarks)) {
-            ui::msgBox(refresh, ui::Buttons::Ok, ui::Icon::Information, kNotification);
+            ::ui::msgBox(refresh, ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
         } else {
-            ui::msgBox(QStringLiteral("You have successfully revoked ") + description + QStringLiteral("."),
-                       ui::Buttons::Ok, ui::Icon::Information, kNotification);
+            ::ui::msgBox(QStringLiteral("You have successfully revoked ") + description + QStringLiteral("."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
         }
         loadPendingRequests();
     });

@@ -94,7 +94,17 @@ frmReturn::frmReturn(QWidget *parent)
         ui::execModal(list);
     });
     connect(m_revoke, &QPushButton::clicked, this, [this] {
-        frmPendingReturnedItems pending(header(9), this);
+        // The header's boxes as they show (with their leading blank).
+        PendingPatient patient;
+        patient.IdNum = header(9);
+        patient.HospNo = header(0);
+        patient.Room = header(4);
+        patient.Station = header(1);
+        patient.PName = header(2);
+        patient.Doctor = header(3);
+        patient.Age = header(7);
+        patient.Sex = header(8);
+        frmPendingReturnedItems pending(patient, this);
         ui::execModal(pending);
     });
     connect(m_header[5], &QLineEdit::textChanged, this, [this] {
@@ -526,7 +536,9 @@ void frmReturn::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    // Not QDialog's own handling, which would reject() and so ask the
+    // leaving question a second time.
+    event->accept();
     done(QDialog::Rejected);
 }
 

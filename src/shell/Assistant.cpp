@@ -414,8 +414,14 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts) const
     QMdiSubWindow *active = m_area->activeSubWindow();
     if (!active && !m_area->subWindowList().isEmpty())
         active = m_area->subWindowList().last();
-    if (active && active->widget() && active->isVisible())
+    if (active && active->widget() && active->isVisible()) {
         controls << controlsOf(active->widget(), nullptr, texts);
+        // Its title bar with its buttons (none shows while it is maximised
+        // under a menu bar, which then holds them).
+        const QRect titleBar(active->mapToGlobal(QPoint(0, 0)), QSize(active->width(), active->widget()->y()));
+        if (!titleBar.isEmpty())
+            controls << titleBar;
+    }
     // ...and those of the dialogs open in front of the main window.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && qobject_cast<QDialog *>(w))
@@ -473,9 +479,13 @@ void collectControls(const QWidget *parent, const QWidget *skip, QList<QRect> &c
                 if (a->isVisible() && !r.isEmpty())
                     controls << QRect(bar->mapToGlobal(r.topLeft()), r.size());
             }
+            // The corners hold a maximised child window's system menu and
+            // its title buttons, drawn rather than made of buttons: the
+            // whole corner is worked with.
             for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
                 if (QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
-                    collectControls(c, skip, controls, texts);
+                    if (const QRect r = shownRect(c); !r.isEmpty())
+                        controls << r;
             continue;
         }
         if (isControl(w)) {

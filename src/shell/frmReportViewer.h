@@ -39,6 +39,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Esc closes the viewer, as it closes the modal viewer.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load();

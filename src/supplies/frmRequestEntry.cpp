@@ -134,6 +134,8 @@ void frmRequestEntry::load()
     lengths[m_policy.statCol] = ph ? 1 : 0;
     grid->maxLengths = lengths;
     grid->numericColumns = {rcQuantity, rcAmount};
+    // End goes no further than Remarks' neighbour: STAT is reached by Enter.
+    grid->endBound = m_policy.cols - 3;
     m_entry = std::make_unique<RequestEntry>(*m_cells, m_policy, [this] { return m_patient.txtId; }, this);
     grid->excluded = m_entry->excluded;
     ui->lblMessage->setText(ph ? QStringLiteral("Type Item Code or first four(4) letters of Item Name then press <Enter>.")

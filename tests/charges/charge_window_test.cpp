@@ -194,8 +194,12 @@ TEST_F(ChargeWindowTest, APackageIsCopiedWithoutItsUnusedItems)
     QStringList codes;
     for (int r = 1; r < grid->rows(); ++r)
         codes << grid->textMatrix(r, colCode) + "/" + grid->textMatrix(r, colPackage);
-    // The two items used, and the fresh line after them.
+    // The two items used, and the fresh line after them, numbered in turn.
     ASSERT_EQ(codes, QStringList({"PARA500/AP03", "NWX-CBG/AP03", "/"}));
+    QStringList numbers;
+    for (int r = 1; r < grid->rows(); ++r)
+        numbers << grid->textMatrix(r, colNumber);
+    EXPECT_EQ(numbers, QStringList({"1", "2", "3"}));
     EXPECT_EQ(grid->textMatrix(1, colCode), "PARA500");
     EXPECT_EQ(grid->textMatrix(1, colUnitPrice), "5");
     EXPECT_EQ(grid->textMatrix(1, colDosage), "QID");

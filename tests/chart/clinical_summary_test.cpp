@@ -3,7 +3,9 @@
 #include "chart/ClinicalSummaryPage.h"
 #include "chart/frmDoctors.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -169,4 +171,23 @@ TEST(ClinicalText, RightAlignAndCentring)
     EXPECT_EQ(chartrecords::centringBlanks(13), 34);
     EXPECT_EQ(chartrecords::centringBlanks(80), 0);
     EXPECT_EQ(chartrecords::centringBlanks(95), 0);
+}
+
+// A document longer than its box opens at its heading, not at its end.
+TEST_F(ClinicalSummary, TheDocumentOpensAtItsTop)
+{
+    open();
+    page->resize(900, 420);
+    page->show();
+    grid()->setRow(2);
+    page->View();
+    QTextEdit *box = ctl<QTextEdit>(*page, "rtbClinical");
+    QScrollBar *bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum()) << "the document should not fit the box";
+    EXPECT_EQ(box->textCursor().position(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    // Laying the page out again (as showing it does) keeps the top.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->minimum());
+    page->hide();
 }

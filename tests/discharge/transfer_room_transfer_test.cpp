@@ -4,6 +4,9 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -113,6 +116,44 @@ TEST_F(RoomTransfer, TheNewRoomIsValidatedByRateStationAndPendingRequests)
     typeRoom(dlg, QStringLiteral("503"));
     EXPECT_EQ(dlg.validateRoom(), frmDischargeMenu::RoomCheck::Refused);
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("request lists unavailable")));
+}
+
+TEST_F(RoomTransfer, ARefusedRoomIsRefusedOnceWhetherByEnterOrByLeavingTheBox)
+{
+    frmFinal *chart = chartOf("104211", "261101");
+    frmDischargeMenu dlg(*chart);
+    QLineEdit *room = child<QLineEdit>(dlg, QStringLiteral("txtNewRoom"));
+    struct Case {
+        const char *name;
+        const char *typed;
+        bool pendingRequests;
+        bool enterFirst;          // Enter pressed before the box loses the focus
+        Qt::FocusReason leaving;  // why the box then loses the focus
+        int messages;
+    } cases[] = {
+        {"dearer room, Enter, then the message takes the focus", "302", false, true, Qt::ActiveWindowFocusReason, 1},
+        {"dearer room, Tab away", "302", false, false, Qt::TabFocusReason, 1},
+        {"dearer room, another window takes the focus", "302", false, false, Qt::ActiveWindowFocusReason, 0},
+        {"pending requests, Enter, then the message takes the focus", "503", true, true, Qt::ActiveWindowFocusReason, 1},
+        {"pending requests, a pop-up takes the focus", "503", true, false, Qt::PopupFocusReason, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        pending = c.pendingRequests;
+        typeRoom(dlg, QLatin1String(c.typed));
+        if (c.enterFirst) {
+            // The refusal is shown while the text is still in the box, as
+            // the focus leaves it for the message.
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(room, &enter);
+            typeRoom(dlg, QLatin1String(c.typed));
+        }
+        QFocusEvent out(QEvent::FocusOut, c.leaving);
+        QCoreApplication::sendEvent(room, &out);
+
+        EXPECT_EQ(boxes.count(), c.messages);
+    }
 }
 
 TEST_F(RoomTransfer, SaveRefusesWhatCannotBeTransferredAndWritesNothing)

@@ -106,13 +106,32 @@ TEST_F(OrderEntryTest, EscapeInTheRemarksOfAProfileLeavesTheOrderAsItWas)
     boxes.queue(ui::Answer::Ok);
     queueRemarksEscaped();
     tick(line(lab, "LIPID"));
-    // No row, the line keeps its tick, the ordered member stays ordered, the
-    // members just recorded are withdrawn.
+    // No row and no tick, the ordered member stays ordered, the members
+    // just recorded are withdrawn.
     EXPECT_EQ(column(*chart, 2), QStringList{"CHOL"});
-    EXPECT_TRUE(ticked(line(lab, "LIPID")));
+    EXPECT_FALSE(ticked(line(lab, "LIPID")));
     EXPECT_TRUE(ticked(line(lab, "CHOL")));
     EXPECT_TRUE(grid(*chart, "mshflexProfileList")->isEmptyGrid());
     EXPECT_FALSE(gIsRemarksCancelled);
+}
+
+TEST_F(OrderEntryTest, EscapeInTheRemarksUnticksTheExamItDidNotOrder)
+{
+    const struct {
+        const char *list;
+        const char *code;
+    } cases[] = {{"lstListLaboratory", "CBC"}, {"lstListXray", "XR002"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        frmFinal *chart = patientChart();
+        QListWidgetItem *item = line(list(*chart, c.list), QLatin1String(c.code));
+        queueRemarksEscaped();
+        tick(item);
+        EXPECT_FALSE(ticked(item));
+        EXPECT_TRUE(ordersGrid(*chart)->isEmptyGrid());
+        EXPECT_FALSE(gIsRemarksCancelled);
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 TEST_F(OrderEntryTest, RefusedTicksAreTakenBackExceptOnAClosedAccount)

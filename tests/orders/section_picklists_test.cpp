@@ -2,6 +2,9 @@
 
 #include "orders/frmSectionExams.h"
 
+#include <QApplication>
+#include <QTest>
+
 using orders::frmSectionExams;
 using testsupport::OrdersTest;
 using testsupport::child;
@@ -148,15 +151,13 @@ TEST_F(SectionPickListsTest, RefusalsAndCancelledRemarksAddNoRow)
     orderFrom(rt, "PA01");
     EXPECT_EQ(column(*chart, 2), QStringList{"PA01"});
 
-    // Remarks left with Esc: the line stays ticked without a row, and
-    // unticking it later changes nothing.
+    // Remarks left with Esc: no row, and the line is unticked so that it
+    // does not read as ordered.
     queueRemarksEscaped();
     tick(exam(ct, "CT02"));
-    EXPECT_TRUE(ticked(exam(ct, "CT02")));
+    EXPECT_FALSE(ticked(exam(ct, "CT02")));
     EXPECT_EQ(column(*chart, 2), QStringList{"PA01"});
     EXPECT_FALSE(gIsRemarksCancelled);
-    tick(exam(ct, "CT02"), false);
-    EXPECT_EQ(column(*chart, 2), QStringList{"PA01"});
 
     // A ticked line whose row is already in the grid: the checks run again,
     // no second row and no remarks dialog.
@@ -215,4 +216,35 @@ TEST_F(SectionPickListsTest, TheChartUnloadsItsPickLists)
     // The next reset loads them again.
     orders::OrderEntry::of(*chart).Initialize();
     EXPECT_NE(frmSectionExams::window("frmCTfile", false), nullptr);
+}
+
+TEST_F(SectionPickListsTest, AClickOnAnExamsNameTicksItAndOrdersIt)
+{
+    frmFinal *chart = patientChart();
+    const struct {
+        const char *window;
+        const char *code;
+    } cases[] = {{"frmCTfile", "CT02"}, {"frmPTFile", "PT01"}, {"frmHeart", "ECG"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        frmSectionExams *w = pickList(*chart, c.window);
+        w->show();
+        w->resize(700, 500);
+        QApplication::processEvents();
+        QListWidget *list = w->examList();
+        QListWidgetItem *item = exam(w, QLatin1String(c.code));
+        const QPoint onName = list->visualItemRect(item).center();
+
+        queueRemarks();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onName);
+        EXPECT_TRUE(ticked(item));
+        EXPECT_TRUE(column(*chart, 2).contains(QLatin1String(c.code)));
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onName);
+        EXPECT_FALSE(ticked(item));
+        EXPECT_FALSE(column(*chart, 2).contains(QLatin1String(c.code)));
+        w->hide();
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(boxes.unexpected(), 0);
 }

@@ -294,18 +294,20 @@ TEST_F(ChartNavigation, CashAssessmentOnlyForCashBasisAccountsAndVisits)
     }
 }
 
-TEST_F(ChartNavigation, RoomTransferNeedsRightFourOrFiveAndNoPendingRequest)
+TEST_F(ChartNavigation, RoomTransferNeedsRightFourOrFiveAndTheButtonNoPendingRequest)
 {
+    // F8 keeps the right test and skips the button's pending-requests test.
     struct Case {
         const char *rights;
         bool pending, allowWithPending, opens;
         const char *refusal;
+        bool keyOpens;
     } cases[] = {
-        {"|4", false, false, true, nullptr},
-        {"|5", false, false, true, nullptr},
-        {"|1|6", false, false, false, "Sorry,you don't have access right to Discharge and Transfer Room of Patient!"},
-        {"|4", true, false, false, "Patient can't be transferred at this time. There are still pending requests."},
-        {"|4", true, true, true, nullptr},
+        {"|4", false, false, true, nullptr, true},
+        {"|5", false, false, true, nullptr, true},
+        {"|1|6", false, false, false, "Sorry,you don't have access right to Discharge and Transfer Room of Patient!", false},
+        {"|4", true, false, false, "Patient can't be transferred at this time. There are still pending requests.", true},
+        {"|4", true, true, true, nullptr, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rights);
@@ -326,15 +328,16 @@ TEST_F(ChartNavigation, RoomTransferNeedsRightFourOrFiveAndNoPendingRequest)
                 chart->handleFunctionKey(Qt::Key_F8);
             else
                 chart->cmdNextPatient_Click(frmFinal::btnRoomTransfer);
-            EXPECT_EQ(openedNames(), c.opens ? QStringList{"frmDischargeMenu"} : QStringList());
-            EXPECT_EQ(boxes.texts(), c.refusal ? QStringList{QLatin1String(c.refusal)} : QStringList());
+            const bool opens = byKey ? c.keyOpens : c.opens;
+            EXPECT_EQ(openedNames(), opens ? QStringList{"frmDischargeMenu"} : QStringList());
+            EXPECT_EQ(boxes.texts(), c.refusal && !opens ? QStringList{QLatin1String(c.refusal)} : QStringList());
         }
         if (c.allowWithPending)
             EXPECT_EQ(reloads, 0);
     }
 }
 
-TEST_F(ChartNavigation, DischargeOrderGateByButtonAndByKey)
+TEST_F(ChartNavigation, DischargeOrderGateOfTheButtonWhichTheKeySkips)
 {
     const QString cutOff = QStringLiteral("Sending of Clearance/Discharge Order! is up to  05:00:00 PM only.\r\n"
                                           "Please notify the Billing staff immediately for further instructions.");
@@ -367,10 +370,15 @@ TEST_F(ChartNavigation, DischargeOrderGateByButtonAndByKey)
             gServerNow = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
             pendingRequests(c.pendingRequests);
             gDOrderCaseRate = c.caseRate;
-            if (byKey)
+            if (byKey) {
+                // F9: no cut-off, pending-requests or remote-control test,
+                // and always the plain order.
                 chart->handleFunctionKey(Qt::Key_F9);
-            else
-                chart->cmdNextPatient_Click(frmFinal::btnDischargeOrder);
+                EXPECT_EQ(boxes.texts(), QStringList());
+                EXPECT_EQ(openedNames(), QStringList{"frmHBPS"});
+                continue;
+            }
+            chart->cmdNextPatient_Click(frmFinal::btnDischargeOrder);
             EXPECT_EQ(boxes.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
             EXPECT_EQ(openedNames(), c.window ? QStringList{QLatin1String(c.window)} : QStringList());
         }

@@ -232,14 +232,23 @@ TEST_F(LaboratoryTest, ViewerFindsARequestOrAChargeSlip)
     const QString pdf = installPdfPrinter();
     EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Printed);
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-    // Shown in the window, the result still opens when no paper came out.
-    report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
-    viewer->ViewMode = 0;
-    gCanPrintReport = true;
-    dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
-    EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Shown);
-    EXPECT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmLabResultViewer")});
-    EXPECT_EQ(boxes.last().text, report::noPrinterMessage());
+    // Shown in the window (View Result Per Exam): the result is shown and
+    // no paper comes out first, printer or not; Print is in the window.
+    for (bool printer : {true, false}) {
+        SCOPED_TRACE(printer ? "with a printer" : "without a printer");
+        QFile::remove(pdf);
+        if (!printer)
+            report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
+        viewer->ViewMode = 0;
+        gCanPrintReport = true;
+        boxes.clear();
+        dialogs.clear();
+        dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
+        EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Shown);
+        EXPECT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmLabResultViewer")});
+        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
     viewer->RequestNum = QStringLiteral("LB-NONE");
     EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Failed);
 }

@@ -3,7 +3,11 @@
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
 #include "platform/ui/EntryGrid.h"
+#include "returns/frmPendingReturnedItems.h"
 #include "returns/frmReturn.h"
+
+#include <QGroupBox>
+#include <QMap>
 
 #include <QPushButton>
 
@@ -197,3 +201,81 @@ TEST_F(ReturnWindowTest, TheChartOpensTheWindowWithItsProperties)
 }
 
 } // namespace
+
+TEST_F(ReturnWindowTest, EachWayOfClosingAsksEachQuestionOnce)
+{
+    const QString leave = QStringLiteral("Are you sure to leave this window?");
+    const QString unsaved = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    struct Case {
+        const char *name;
+        bool byButton;   // Close button, else the window's close box
+        bool completeLine;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"button, no lines, Yes", true, false, {ui::Answer::Yes}, {leave}, true},
+        {"button, No", true, false, {ui::Answer::No}, {leave}, false},
+        {"button, a line, Yes and Yes", true, true, {ui::Answer::Yes, ui::Answer::Yes}, {leave, unsaved}, true},
+        {"button, a line, Yes then No", true, true, {ui::Answer::Yes, ui::Answer::No}, {leave, unsaved}, false},
+        {"close box, a line, Yes", false, true, {ui::Answer::Yes}, {unsaved}, true},
+        {"close box, no lines", false, false, {}, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = open(false);
+        if (c.completeLine) {
+            pickFromList(1);
+            enter(*w, QString());
+            enter(*w, QStringLiteral("10"));
+        }
+        w->show();
+        boxes.clear();
+        for (ui::Answer a : c.answers)
+            boxes.queue(a);
+
+        if (c.byButton)
+            child<QPushButton>(*w, "cmdClose")->click();
+        else
+            w->close();
+
+        EXPECT_EQ(boxes.texts(), c.asked);
+        EXPECT_EQ(boxes.unexpected(), 0);
+        EXPECT_EQ(!w->isVisible(), c.closed);
+    }
+}
+
+TEST_F(ReturnWindowTest, ThePendingRequestsWindowShowsThePatientOfTheReturnWindow)
+{
+    setSwitch(QStringLiteral("NoDirectReturnSupplies"), QStringLiteral("1"));
+    auto w = open(false);
+    w->show();
+    QMap<QString, QString> shown;
+    const QStringList names{"IdNum", "HospNo", "Room", "Station", "PName", "Doctor", "Age", "Sex"};
+    dialogs.queue([&](QDialog &d) {
+        auto *pending = qobject_cast<returns::frmPendingReturnedItems *>(&d);
+        EXPECT_NE(pending, nullptr);
+        if (pending) {
+            EXPECT_EQ(child<QGroupBox>(d, "fraPatient")->title(), "Patient Information");
+            for (const QString &n : names)
+                shown[n] = pending->patientBox(n);
+        }
+        return int(QDialog::Rejected);
+    });
+    child<QPushButton>(*w, "cmdRevoke")->click();
+    ASSERT_EQ(dialogs.pending(), 0);
+
+    // The admission without its blanks; the others as the header shows them.
+    const struct {
+        const char *box;
+        int header;
+    } fromHeader[] = {{"HospNo", 0}, {"Room", 4}, {"Station", 1}, {"PName", 2},
+                      {"Doctor", 3}, {"Age", 7},  {"Sex", 8}};
+    EXPECT_EQ(shown["IdNum"], "261118");
+    for (const auto &f : fromHeader) {
+        SCOPED_TRACE(f.box);
+        EXPECT_FALSE(w->header(f.header).trimmed().isEmpty());
+        EXPECT_EQ(shown[QLatin1String(f.box)], w->header(f.header));
+    }
+}

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -211,3 +212,39 @@ TEST(Assistant, OnlyThePictureTakesClicks)
 }
 
 } // namespace
+
+// A child window maximised under the main window's menu bar shows its title
+// buttons in the bar's corner: the character and its balloon keep clear of
+// them, with the page in front leaving a strip free below.
+TEST(Assistant, KeepsClearOfAMaximisedChildsTitleButtons)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.setGeometry(QRect(screen.topLeft(), QSize(qMin(760, screen.width()), qMin(560, screen.height()))));
+    main.menuBar()->addMenu(QStringLiteral("&File"));
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto *child = new QWidget;
+    auto *layout = new QVBoxLayout(child);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QPushButton(QStringLiteral("Page"));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(button, 1);
+    layout->addSpacing(200);
+    QMdiSubWindow *sub = area->addSubWindow(child);
+    main.show();
+    sub->showMaximized();
+    QApplication::processEvents();
+    QWidget *corner = main.menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_TRUE(corner && corner->isVisible());
+    const QRect titleButtons(corner->mapToGlobal(QPoint(0, 0)), corner->size());
+
+    Assistant agent{QLatin1String(Assistant::kCharacterId), QString()};
+    agent.setWorkArea(area);
+    agent.Show();
+    agent.Speak(QStringLiteral("There are available patients ready to be discharge!"));
+
+    EXPECT_FALSE(agent.pictureGeometry().intersects(titleButtons));
+    EXPECT_FALSE(agent.balloonGeometry().intersects(titleButtons));
+    EXPECT_FALSE(agent.pictureGeometry().intersects(onScreen(button)));
+}

@@ -13,9 +13,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -646,4 +648,91 @@ TEST_F(ReportTest, TheViewerSavesThePdfWhereTheUserSays)
     // Cancelled: nothing is written.
     dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
     EXPECT_FALSE(viewers().first()->viewer()->exportPdf());
+}
+
+TEST_F(ReportTest, PrintsAndSavesAreStampedWithTheTimeOfPrintingNotOfOpening)
+{
+    auto &conn = dynamic_cast<db::DemoConnection &>(shell::connection());
+    const QString opened = QStringLiteral("Printed 03/01/2026 08:00 AM");
+    const QString printedLater = QStringLiteral("Printed 03/01/2026 03:30 PM");
+    struct Case {
+        const char *name;
+        bool save;   // Save as PDF, else Print
+    } cases[] = {{"print", false}, {"save as PDF", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeViewers();
+        conn.setClock(db::ClockSetting::fromText(QStringLiteral("fixed:2026-03-01T08:00:00")));
+        OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {QStringLiteral("stamp")});
+        ShowCrystalReport(false, QStringLiteral("Echo"), false, false);
+        ASSERT_EQ(viewers().size(), 1);
+        report::ReportView *view = viewers().first()->viewer();
+        // What the viewer shows is the report as it was filled.
+        EXPECT_TRUE(view->report()->footerText().endsWith(opened));
+
+        conn.setClock(db::ClockSetting::fromText(QStringLiteral("fixed:2026-03-01T15:30:00")));
+        QString pdf;
+        if (c.save) {
+            pdf = folder.filePath(QStringLiteral("stamped.pdf"));
+            QFile::remove(pdf);
+            dialogs.queue([pdf](QDialog &dlg) {
+                qobject_cast<QFileDialog *>(&dlg)->selectFile(pdf);
+                return int(QDialog::Accepted);
+            });
+            viewers().first()->findChild<QToolButton *>(QStringLiteral("cmdExport"))->click();
+        } else {
+            pdf = installPdfPrinter();
+            QFile::remove(pdf);
+            dialogs.queue([](QDialog &) { return int(QDialog::Accepted); });
+            viewers().first()->findChild<QToolButton *>(QStringLiteral("cmdPrint"))->click();
+        }
+        ASSERT_TRUE(isPdf(pdf));
+        const QString text = pdfText(pdf);
+        if (text.isNull())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(text.contains(printedLater)) << text.toStdString();
+        EXPECT_FALSE(text.contains(opened));
+        EXPECT_TRUE(view->report()->footerText().endsWith(opened));
+    }
+}
+
+TEST_F(ReportTest, EscClosesTheChildViewerAndGivesTheChartBack)
+{
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("mdiOrMenu"));
+    main.setWindowTitle(QStringLiteral("Ward"));
+    main.menuBar()->addMenu(QStringLiteral("&File"));
+    auto *mdi = new QMdiArea(&main);
+    main.setCentralWidget(mdi);
+    main.resize(1200, 800);
+    main.show();
+    // The patient list stays open under the chart, as in the ward.
+    auto *list = new QWidget;
+    list->setWindowTitle(QStringLiteral("Patient List"));
+    QMdiSubWindow *listSub = mdi->addSubWindow(list);
+    listSub->setAttribute(Qt::WA_DeleteOnClose);
+    listSub->showMaximized();
+    auto *chart = new QWidget;
+    chart->setWindowTitle(QStringLiteral("Patient Chart"));
+    QMdiSubWindow *chartSub = mdi->addSubWindow(chart);
+    chartSub->setAttribute(Qt::WA_DeleteOnClose);
+    chartSub->showMaximized();
+    mdi->setActiveSubWindow(chartSub);
+    QCoreApplication::processEvents();
+
+    OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {});
+    ShowCrystalReport(false, QStringLiteral("Statement Of Accounts"), false, false);
+    ASSERT_EQ(mdi->subWindowList().size(), 3);
+    QPointer<frmReportViewer> viewer = qobject_cast<frmReportViewer *>(mdi->activeSubWindow()->widget());
+    ASSERT_TRUE(viewer);
+    QCoreApplication::processEvents();
+
+    QWidget *focus = viewer->focusWidget() ? viewer->focusWidget() : viewer.data();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(viewer.isNull());
+    EXPECT_EQ(mdi->subWindowList().size(), 2);
+    EXPECT_EQ(mdi->activeSubWindow(), chartSub);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/InputDefaults.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -15,7 +16,6 @@
 #include "shell/frmTransaction_UserValidation.h"
 #include "ui_frmHBPS.h"
 
-#include <QFocusEvent>
 
 namespace {
 
@@ -117,11 +117,8 @@ bool frmHBPS::eventFilter(QObject *watched, QEvent *event)
     // Leaving a picker for another control applies its bounds, as a change
     // does; its calendar popping up or another window taking the focus is
     // no leaving.
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            applyBounds(watched);
-    }
+    if (::ui::leavesForAnotherControl(event))
+        applyBounds(watched);
     return QDialog::eventFilter(watched, event);
 }
 

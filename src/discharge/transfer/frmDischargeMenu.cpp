@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/InputDefaults.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/OptionGroups.h"
 #include "rules/AccountChecks.h"
@@ -389,7 +390,7 @@ bool frmDischargeMenu::eventFilter(QObject *watched, QEvent *event)
             });
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && watched == ui->txtNewRoom) {
+    } else if (watched == ui->txtNewRoom && ::ui::leavesForAnotherControl(event)) {
         if (!ui->txtNewRoom->text().trimmed().isEmpty() && ui->txtNewRoom->text() != m_validatedText) {
             ::ui::guarded([&] {
                 validateRoom();

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/InputDefaults.h"
 #include "platform/ui/KeyFilter.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/Components.h"
@@ -280,11 +281,10 @@ bool frmPTRequestEntry::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && watched == ui->txtRequestingDoctor_1) {
-        auto *focus = static_cast<QFocusEvent *>(event);
+    } else if (watched == ui->txtRequestingDoctor_1 && ::ui::leavesForAnotherControl(event)) {
         // Leaving for the look-up button runs no validation; nor does a
         // box nobody typed into since.
-        if (focus->reason() != Qt::PopupFocusReason && QApplication::focusWidget() != ui->cmdReqDoc
+        if (QApplication::focusWidget() != ui->cmdReqDoc
             && !ui->txtRequestingDoctor_1->text().isEmpty()
             && (!m_validated || ui->txtRequestingDoctor_1->text() != m_validatedCode))
             validateDoctor();

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -26,11 +27,13 @@ void EntryGrid::attachEditor(QLineEdit *editor)
     editor->installEventFilter(this);
 }
 
-int EntryGrid::nextEditableColumn(int col, int dir) const
+int EntryGrid::nextEditableColumn(int col, int dir, int bound) const
 {
     // Columns past the length table and columns too narrow to show the box
     // count as skipped too.
-    const int last = maxLengths.isEmpty() ? cols() : std::min(cols(), int(maxLengths.size()));
+    int last = maxLengths.isEmpty() ? cols() : std::min(cols(), int(maxLengths.size()));
+    if (dir > 0 && bound >= 0)
+        last = std::min(last, bound + 1);
     for (int c = col + dir; c >= 1 && c < last; c += dir) {
         if (!isExcluded(c) && columnWidth(c) > 2)
             return c;
@@ -125,7 +128,7 @@ bool EntryGrid::handleKey(QKeyEvent *event)
         return true;
     }
     case Qt::Key_End: {
-        const int c = nextEditableColumn(col(), +1);
+        const int c = nextEditableColumn(col(), +1, endBound);
         if (c > 0)
             moveTo(row(), c);
         return true;
@@ -169,6 +172,17 @@ bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return FlexGrid::eventFilter(watched, event);
+}
+
+void EntryGrid::showEvent(QShowEvent *event)
+{
+    FlexGrid::showEvent(event);
+    if (event->spontaneous() || !m_editor || !isEnabled())
+        return;
+    QWidget *focus = window()->focusWidget();
+    if (focus && focus != this && !isAncestorOf(focus))
+        return;
+    enterCell();
 }
 
 void EntryGrid::keyPressEvent(QKeyEvent *event)

@@ -38,6 +38,9 @@ public:
     std::function<QString(int col)> prompt;
     // Whether the row may be edited at all (package rows may not).
     std::function<bool(int row)> canEditRow;
+    // The last column End may reach (-1: the last column). End steps right
+    // up to it; when no column up to it takes the box, the cursor stays.
+    int endBound = -1;
 
     // PutTextBox: shows the column's prompt, places the box over the cell
     // (unless the column is excluded) and puts the cell's text into it.
@@ -48,8 +51,9 @@ public:
     // Makes the cell current and runs the cell-entry steps.
     void moveTo(int row, int col);
     // The nearest column from `col` in direction dir (+1/-1) that takes the
-    // box, between 1 and the last column; -1 when none.
-    int nextEditableColumn(int col, int dir) const;
+    // box, between 1 and the last column (or `bound`, when given); -1 when
+    // none.
+    int nextEditableColumn(int col, int dir, int bound = -1) const;
     // Hides and empties the box.
     void hideEditor();
 
@@ -65,6 +69,10 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A window opened for typing takes the first keys in its current cell:
+    // the box is placed and focused when the grid is shown, unless the
+    // window has already put the focus elsewhere.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onCellChanged();

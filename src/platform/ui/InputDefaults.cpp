@@ -1,7 +1,12 @@
 #include "platform/ui/InputDefaults.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -13,6 +18,27 @@ namespace {
 bool keepsTabs(const QWidget *w)
 {
     return w->property("insertsTab").toBool();
+}
+
+// A command button (push or tool button) that holds the focus: Return and
+// Enter press it, as Space does. Buttons whose autoDefault is off would
+// otherwise ignore the key, and a dialog without a default button drops it.
+// Check boxes and option buttons keep Qt's handling (Return does not tick).
+QAbstractButton *commandButton(QObject *watched)
+{
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        return nullptr;
+    if (auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
+        return nullptr;
+    return button->hasFocus() && button->isEnabled() && button->isVisible() ? button : nullptr;
+}
+
+bool isPlainReturn(const QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
 }
 
 class InputDefaults : public QObject {
@@ -30,6 +56,14 @@ protected:
                 rich->setTabChangesFocus(true);
             break;
         case QEvent::KeyPress: {
+            if (auto *button = commandButton(watched)) {
+                auto *key = static_cast<QKeyEvent *>(event);
+                if (!isPlainReturn(key))
+                    break;
+                if (!key->isAutoRepeat())
+                    button->click();
+                return true;
+            }
             auto *date = qobject_cast<QDateTimeEdit *>(watched);
             if (!date || keepsTabs(date))
                 break;
@@ -81,6 +115,14 @@ bool moveFocusFrom(QWidget *from, bool forward)
         }
     }
     return false;
+}
+
+bool leavesForAnotherControl(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+class QEvent;
 class QWidget;
 
 namespace ui {
@@ -12,10 +13,19 @@ namespace ui {
 // - Tab and Shift+Tab in a date or time box move to the next or previous
 //   control rather than through its day, month and year sections (the arrow
 //   keys still move between sections).
+// - Return and Enter on a focused push or tool button press it, in dialogs
+//   and windows alike, whatever the button's autoDefault.
 void installInputDefaults();
 
 // Moves the focus from `from` to the next (or previous) control of its window
 // that takes the focus by Tab; false when there is none.
 bool moveFocusFrom(QWidget *from, bool forward);
+
+// Whether a focus-out event is the nurse leaving a box for another control
+// of its window, the moment a box checked on leaving should check its text.
+// A message box, a pop-up or another window taking the focus is no leaving:
+// a box checked on Enter too would otherwise show its refusal a second time
+// while the first message takes the focus.
+bool leavesForAnotherControl(const QEvent *event);
 
 } // namespace ui

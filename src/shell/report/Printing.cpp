@@ -59,7 +59,7 @@ void printOn(const Rendered &rendered, QPrinter &printer)
     // The pages the print dialog chose (1-based; 0 means all).
     const int from = printer.printRange() == QPrinter::PageRange ? printer.fromPage() : 0;
     const int to = printer.printRange() == QPrinter::PageRange ? printer.toPage() : 0;
-    rendered.print(printer, from > 0 ? from - 1 : 0, to > 0 ? to - 1 : -1);
+    rendered.print(printer, from > 0 ? from - 1 : 0, to > 0 ? to - 1 : -1, printingTime(rendered));
 }
 
 bool printToDefaultPrinter(const Rendered &rendered)

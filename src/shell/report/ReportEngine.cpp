@@ -563,7 +563,13 @@ QList<Rendered::Heading> Rendered::headings() const
     return out;
 }
 
-void Rendered::paintPage(QPainter &painter, int pageIndex, qreal scale) const
+QString Rendered::footerText(const QDateTime &printed) const
+{
+    const QDateTime at = printed.isValid() ? printed : printedAt;
+    return at.isValid() ? QStringLiteral("%1   Printed %2").arg(title, dateTimeText(at)) : title;
+}
+
+void Rendered::paintPage(QPainter &painter, int pageIndex, qreal scale, const QDateTime &printed) const
 {
     const QRectF body = bodyRect();
     painter.save();
@@ -585,16 +591,13 @@ void Rendered::paintPage(QPainter &painter, int pageIndex, qreal scale) const
     painter.setPen(QPen(Qt::black, 0.5));
     const QRectF footer(body.left(), body.bottom() + 6, body.width(), kFooterHeight - 6);
     painter.drawLine(footer.topLeft(), footer.topRight());
-    const QString left = printedAt.isValid()
-                             ? QStringLiteral("%1   Printed %2").arg(title, dateTimeText(printedAt))
-                             : title;
-    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, left);
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, footerText(printed));
     painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(pageCount()));
     painter.restore();
 }
 
-void Rendered::print(QPagedPaintDevice &device, int firstPage, int lastPage) const
+void Rendered::print(QPagedPaintDevice &device, int firstPage, int lastPage, const QDateTime &printed) const
 {
     const int pages = pageCount();
     if (pages <= 0)
@@ -609,7 +612,7 @@ void Rendered::print(QPagedPaintDevice &device, int firstPage, int lastPage) con
     for (int i = firstPage; i <= lastPage; ++i) {
         if (i > firstPage && !device.newPage())
             throw ReportError(QStringLiteral("The report %1 could not be printed past page %2.").arg(title).arg(i));
-        paintPage(painter, i, scale);
+        paintPage(painter, i, scale, printed);
     }
     painter.end();
 }
@@ -656,15 +659,25 @@ std::shared_ptr<Rendered> render(const OpenReport &report)
     return render(report, shell::connection());
 }
 
+QDateTime printingTime(const Rendered &rendered)
+{
+    try {
+        return shell::connection().serverNow();
+    } catch (const db::DbError &) {
+        return rendered.printedAt;
+    }
+}
+
 void savePdf(const Rendered &rendered, const QString &path)
 {
+    const QDateTime saved = printingTime(rendered);
     {
         QPdfWriter writer(path);
         writer.setTitle(rendered.title);
         writer.setCreator(QStringLiteral("Nursing Station"));
         writer.setResolution(600);
         writer.setPageLayout(rendered.pageLayout());
-        rendered.print(writer);
+        rendered.print(writer, 0, -1, saved);
     }
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
         throw ReportError(QStringLiteral("The report could not be saved as %1.").arg(path));

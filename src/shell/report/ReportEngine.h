@@ -90,10 +90,14 @@ public:
     // first at the device's current page, each next one after newPage(). The
     // device must span the whole paper (a printer in full-page mode, a PDF
     // writer without margins). Throws ReportError when painting cannot start.
-    void print(QPagedPaintDevice &device, int firstPage = 0, int lastPage = -1) const;
+    // The footer's "Printed" time is `printed`, or when that is not valid
+    // the time the report was filled (what the viewer's pages show).
+    void print(QPagedPaintDevice &device, int firstPage = 0, int lastPage = -1, const QDateTime &printed = {}) const;
     // One page, in the painter's current coordinates of `scale` device
     // pixels per layout unit (1/96 inch) with the paper's corner at 0,0.
-    void paintPage(QPainter &painter, int page, qreal scale) const;
+    void paintPage(QPainter &painter, int page, qreal scale, const QDateTime &printed = {}) const;
+    // The left text of a page's footer: the title and the "Printed" time.
+    QString footerText(const QDateTime &printed = {}) const;
 
     // Lays the filled HTML out in pages (called once by render()).
     void layOut();
@@ -120,8 +124,11 @@ std::shared_ptr<Rendered> render(const OpenReport &report, db::Connection &conn)
 // Without a window: the report saved as a PDF file, or its text.
 void renderToPdf(const OpenReport &report, const QString &path);
 QString renderToText(const OpenReport &report);
-// Saves a rendered report as a PDF file. Throws ReportError when the file
-// cannot be written.
+// Saves a rendered report as a PDF file, its footer stamped with the time
+// of saving. Throws ReportError when the file cannot be written.
 void savePdf(const Rendered &rendered, const QString &path);
+// The time a print or a save is stamped with: the server's time now, or
+// the filling time when the server cannot be asked.
+QDateTime printingTime(const Rendered &rendered);
 
 } // namespace report
