@@ -23,6 +23,11 @@ frmPSIReading::frmPSIReading(QWidget *parent) : QDialog(parent), ui(std::make_un
     connect(ui->txtTank, &QLineEdit::returnPressed, this, &frmPSIReading::LookUpTank);
     connect(ui->txtInitialReading, &QLineEdit::returnPressed, this, &frmPSIReading::initialEntered);
     connect(ui->txtLastReading, &QLineEdit::returnPressed, this, &frmPSIReading::lastEntered);
+    // The consumption shown follows the readings however a box is left
+    // (Enter, Tab, a click on Save): a figure of readings since changed
+    // would show one quantity while Save charges another.
+    for (QLineEdit *box : {ui->txtInitialReading, ui->txtLastReading})
+        connect(box, &QLineEdit::textChanged, this, &frmPSIReading::showConsumed);
     connect(ui->lblExit_1, &QPushButton::clicked, this, &frmPSIReading::save);
     connect(ui->lblExit_0, &QPushButton::clicked, this, &frmPSIReading::closeWithoutReading);
     connect(ui->imgLegend, &QToolButton::clicked, this, &frmPSIReading::exitOnly);
@@ -154,6 +159,14 @@ void frmPSIReading::lastEntered()
     }
     ui->lblConsumed->setText((initial - last).toPlainString());
     ui->lblExit_1->setFocus();
+}
+
+void frmPSIReading::showConsumed()
+{
+    const db::Decimal initial = text::leadingNumber(ui->txtInitialReading->text());
+    const db::Decimal last = text::leadingNumber(ui->txtLastReading->text());
+    const bool valid = !ui->txtLastReading->text().trimmed().isEmpty() && last >= db::Decimal() && initial > last;
+    ui->lblConsumed->setText(valid ? (initial - last).toPlainString() : QString());
 }
 
 bool frmPSIReading::ValidateInitialReading()

@@ -41,6 +41,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Initial minus last while the two readings make a pair (the last one
+    // given, not below 0, below the initial one); empty otherwise.
+    void showConsumed();
     bool ValidateInitialReading();
     bool ValidateLastReading();
     void notify(const QString &text);

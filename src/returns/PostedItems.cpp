@@ -79,7 +79,7 @@ PostedTotals ComputePostedTotals(const QList<std::pair<QString, QString>> &rows)
     PostedTotals t;
     for (const auto &[kindText, amountText] : rows) {
         const QString kind = kindText.trimmed().toUpper();
-        const db::Decimal amount = text::leadingNumber(QString(amountText).remove(QLatin1Char(',')));
+        const db::Decimal amount = text::groupedNumber(amountText);
         if (kind == QLatin1String("ISSUED"))
             t.issued += amount;
         else if (kind == QLatin1String("ADJUSTED"))

@@ -46,6 +46,14 @@ const QString kConfirmation = QStringLiteral("Confirmation");
 
 db::Decimal value(const QString &text) { return text::leadingNumber(text.trimmed()); }
 
+// The quantity returned is the whole text of its box, as the administered
+// medicines take theirs: "1/2" is no quantity (its leading 1 would be posted
+// while the line showed another amount). A blank box is a quantity of none.
+bool isQuantity(const QString &typed)
+{
+    return typed.trimmed().isEmpty() || db::Decimal::parse(typed).has_value();
+}
+
 } // namespace
 
 frmReturn::frmReturn(QWidget *parent)
@@ -321,6 +329,11 @@ bool frmReturn::acceptQuantity()
 {
     const int line = m_grid->row();
     const QString typed = m_box->text();
+    if (!isQuantity(typed)) {
+        ui::msgBox(QStringLiteral("You have entered an invalid quantity."), ui::Buttons::Ok, ui::Icon::Information,
+                   kNotification);
+        return false;
+    }
     if (value(m_grid->textMatrix(line, colIssued)) < value(typed)) {
         ui::msgBox(QStringLiteral("Quantity returned is greater than quantity issued."), ui::Buttons::Ok,
                    ui::Icon::Exclamation, kNotification);
@@ -479,10 +492,12 @@ void frmReturn::gridScrolled()
         return;
     const int line = m_grid->row();
     if (m_grid->col() == colReturned) {
-        // The quantity typed so far is taken only when it passes the check
-        // against the quantity issued; a refused one is dropped.
+        // The quantity typed so far is taken only when it is a quantity and
+        // passes the check against the quantity issued; a refused one is
+        // dropped.
         const QString typed = m_box->text();
-        if (value(m_grid->textMatrix(line, colIssued)) >= value(typed) && typed != m_grid->textMatrix(line, colReturned))
+        if (isQuantity(typed) && value(m_grid->textMatrix(line, colIssued)) >= value(typed)
+            && typed != m_grid->textMatrix(line, colReturned))
             writeQuantity(line, typed);
     }
     m_grid->hideEditor();

@@ -5,6 +5,7 @@
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmPSIReading.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace charges;
@@ -323,4 +324,63 @@ TEST_F(LineEntryTest, TheReadingDialogGoesOnFromAKnownTank)
     ui::execModal(dlg);
     EXPECT_EQ(t.cell(1, colPsiFlag), "0");
     EXPECT_TRUE(t.cell(1, colTank).isEmpty());
+}
+
+// "Qty. Consumed" is what Save charges, however the last reading's box is
+// left after it was changed: with Tab or straight to Save.
+TEST_F(LineEntryTest, TheConsumptionShownIsTheOneCharged)
+{
+    ui::MemoryTable t(kChargeColumns);
+    enum class Leave { Tab, Save };
+    const struct {
+        const char *changedLast;
+        Leave leave;
+        const char *shown;  // after leaving the box, before Save
+        qint32 charged;     // 0: Save refused
+    } cases[] = {
+        {"1200", Leave::Tab, "600", 600},
+        {"1200", Leave::Save, "600", 600},
+        {"1900", Leave::Tab, "", 0},  // above the initial reading: refused
+        {"", Leave::Save, "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.changedLast) + (c.leave == Leave::Tab ? " tab" : " save"));
+        boxes.clear();
+        gConsumedPsi = 0;
+        t.setCell(1, colPsiFlag, "1");
+        frmPSIReading dlg;
+        dlg.Code = "OX-PSI";
+        dlg.Description = "OXYGEN";
+        dlg.Grid = &t;
+        dlg.SelectedRow = 1;
+        QString afterEnter, shownAtSave;
+        dialogs.queue([&](QDialog &d) {
+            auto *tankBox = child<QLineEdit>(d, "txtTank");
+            tankBox->setText("777");
+            QTest::keyClick(tankBox, Qt::Key_Return);
+            auto *initial = child<QLineEdit>(d, "txtInitialReading");
+            QTest::keyClicks(initial, "1800");
+            QTest::keyClick(initial, Qt::Key_Return);
+            auto *last = child<QLineEdit>(d, "txtLastReading");
+            QTest::keyClicks(last, "1500");
+            QTest::keyClick(last, Qt::Key_Return);
+            auto *consumed = child<QLabel>(d, "lblConsumed");
+            afterEnter = consumed->text();
+            last->setFocus();
+            last->selectAll();
+            QTest::keyClick(last, Qt::Key_Delete);
+            QTest::keyClicks(last, c.changedLast);
+            if (c.leave == Leave::Tab)
+                QTest::keyClick(last, Qt::Key_Tab);
+            shownAtSave = consumed->text();
+            child<QPushButton>(d, "lblExit_1")->click();
+            return int(QDialog::Rejected);
+        });
+        ui::execModal(dlg);
+        EXPECT_EQ(afterEnter, "300");
+        EXPECT_EQ(shownAtSave, QLatin1String(c.shown));
+        EXPECT_EQ(gConsumedPsi, c.charged);
+        if (c.charged > 0)
+            EXPECT_EQ(t.cell(1, colLastPsi), QLatin1String(c.changedLast));
+    }
 }

@@ -10,6 +10,8 @@
 #include "shell/Components.h"
 #include "shell/Settings.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -757,4 +759,164 @@ TEST_F(CaseRateOrderTest, AnAmountTypedKeyByKeyArrivesWhole)
         EXPECT_EQ(g.textMatrix(1, 2), "4,000");
         EXPECT_EQ(focused, editor);
     }
+}
+
+namespace {
+
+// A fee as the nurse enters it and what becomes of it: the cell while the
+// editor is open, the cell after Enter (a whole amount), the stored PF.
+struct FeeCase {
+    const char *entered;
+    const char *whileOpen;
+    const char *afterEnter;
+    const char *stored;
+};
+const FeeCase kFees[] = {
+    {"999", "999", "999", "999"},
+    {"1000", "1,000", "1,000", "1000"},
+    {"4500", "4,500", "4,500", "4500"},
+    {"12500", "12,500", "12,500", "12500"},
+    {"1,234,567.5", "1,234,567.5", "1,234,568", "1234568"},
+};
+
+enum class Entry { Typed, Pasted };
+
+const struct {
+    frmHBPSCaseRate::GridKind kind;
+    const char *editor;
+    const char *caseType;
+} kDoctorGrids[] = {
+    {frmHBPSCaseRate::CaseRate1, "txtCase1Dr", "1"},
+    {frmHBPSCaseRate::CaseRate2, "txtCase2Dr", "2"},
+    {frmHBPSCaseRate::OtherDoctors, "txtEntry", ""},
+};
+
+} // namespace
+
+// A fee of a thousand or more keeps its value in every doctor grid however
+// it is entered: typed key by key (the figure is grouped as it grows),
+// pasted whole with its commas, and entered again from the saved order with
+// Enter alone; the grid's total and the stored PF are the figure shown.
+TEST_F(CaseRateOrderTest, AFeeKeepsItsValueTypedPastedAndEnteredAgain)
+{
+    const QString storedPf = QStringLiteral("SELECT PF FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? AND ORDERNUMBER = 1 "
+                                            "AND ISNULL(CASETYPE,'') = ?");
+    auto pfOf = [&](const char *caseType) {
+        return wardDb().open(storedPf, {QStringLiteral("261101"), QString::fromLatin1(caseType)}).text(0);
+    };
+    for (const FeeCase &fee : kFees) {
+        for (Entry how : {Entry::Typed, Entry::Pasted}) {
+            SCOPED_TRACE(std::string(fee.entered) + (how == Entry::Typed ? " typed" : " pasted"));
+            freshOrderOf261101();
+            {
+                auto w = openOrder("104211", "261101");
+                w->show();
+                QApplication::setActiveWindow(w.get());
+                w->enterCode(1, "E11.9");  // a diagnosis without a case rate
+                // The second case rate's grid starts without a doctor.
+                w->clickDoctorCell(frmHBPSCaseRate::CaseRate2, 1, 0);
+                ctl<QLineEdit>(*w, "txtCase2Dr")->setText("D001");
+                w->commitDoctorEntry();
+                for (const auto &grid : kDoctorGrids) {
+                    SCOPED_TRACE(grid.editor);
+                    ui::FlexGrid &g = w->doctorGrid(grid.kind);
+                    w->clickDoctorCell(grid.kind, 1, 2);
+                    auto *editor = ctl<QLineEdit>(*w, grid.editor);
+                    ASSERT_FALSE(editor->isHidden());
+                    editor->selectAll();
+                    if (how == Entry::Typed) {
+                        QTest::keyClicks(editor, QString::fromLatin1(fee.entered));
+                    } else {
+                        QApplication::clipboard()->setText(QString::fromLatin1(fee.entered));
+                        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                    }
+                    EXPECT_EQ(g.textMatrix(1, 2), QLatin1String(fee.whileOpen));
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    EXPECT_EQ(g.textMatrix(1, 2), QLatin1String(fee.afterEnter));
+                    EXPECT_EQ(QString::number(discharge::ComputeTotalPF(g)), QLatin1String(fee.stored));
+                }
+                queueSignIn();
+                w->command1Click(0);
+                EXPECT_EQ(w->result(), QDialog::Accepted);
+            }
+            for (const auto &grid : kDoctorGrids)
+                EXPECT_EQ(pfOf(grid.caseType), QLatin1String(fee.stored)) << grid.editor;
+
+            // Reopened: each fee shown grouped, Enter on it without typing
+            // keeps it, and a second Save stores the same figure.
+            auto w = openOrder("104211", "261101");
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            for (const auto &grid : kDoctorGrids) {
+                SCOPED_TRACE(grid.editor);
+                ui::FlexGrid &g = w->doctorGrid(grid.kind);
+                EXPECT_EQ(g.textMatrix(1, 2), QLatin1String(fee.afterEnter));
+                w->clickDoctorCell(grid.kind, 1, 2);
+                QTest::keyClick(ctl<QLineEdit>(*w, grid.editor), Qt::Key_Return);
+                EXPECT_EQ(g.textMatrix(1, 2), QLatin1String(fee.afterEnter));
+            }
+            queueSignIn();
+            w->command1Click(0);
+            EXPECT_EQ(w->result(), QDialog::Accepted);
+            for (const auto &grid : kDoctorGrids)
+                EXPECT_EQ(pfOf(grid.caseType), QLatin1String(fee.stored)) << grid.editor;
+        }
+    }
+}
+
+// With one doctor per case rate, the least fee of the first case rate
+// (2,700) is held against the whole typed fee, at Enter and again at Save.
+TEST_F(CaseRateOrderTest, TheLeastFeeIsHeldAgainstTheWholeFee)
+{
+    for (const FeeCase &fee : kFees) {
+        SCOPED_TRACE(fee.entered);
+        freshOrderOf261101();
+        auto w = openOrder("104211", "261101");
+        gMultipleDxNurseCaseRate = false;  // the chart reads the settings afresh
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->enterCode(1, "I10");
+        w->applyMenuAction(1, 0);
+        ASSERT_EQ(w->caseRate1PF(), 2700);
+        ui::FlexGrid &g = w->doctorGrid(frmHBPSCaseRate::CaseRate1);
+        w->clickDoctorCell(frmHBPSCaseRate::CaseRate1, 1, 2);
+        auto *editor = ctl<QLineEdit>(*w, "txtCase1Dr");
+        ASSERT_FALSE(editor->isHidden());
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(fee.entered));
+        EXPECT_EQ(g.textMatrix(1, 2), QLatin1String(fee.whileOpen));
+        boxes.clear();
+        QTest::keyClick(editor, Qt::Key_Return);
+        const bool below = QByteArray(fee.stored).toLongLong() < 2700;
+        if (below) {
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text, "The total amount for 'Case Rate 1 Doctor' must not be less than 2,700.");
+            EXPECT_TRUE(g.textMatrix(1, 2).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_EQ(g.textMatrix(1, 2), QLatin1String(fee.afterEnter));
+        // A refusal's message would take the sign-in's place.
+        dialogs.clear();
+        queueSignIn();
+        w->command1Click(0);
+        EXPECT_EQ(wardDb()
+                      .open(QStringLiteral("SELECT PF FROM STATION..TBNURSEPROFFEES WHERE IDNUM = '261101' AND CASETYPE = '1'"))
+                      .text(0),
+                  QLatin1String(fee.stored));
+    }
+    gMultipleDxNurseCaseRate = true;
+}
+
+TEST(CaseRateFigures, AnAmountIsGroupedAsItIsTyped)
+{
+    const struct {
+        const char *typed, *shown;
+    } cases[] = {
+        {"1234", "1,234"},  {"1,2345", "12,345"},     {"4,50", "450"},          {"0", "0"},
+        {"", ""},           {"1234.", "1,234."},      {"1,234,567.5", "1,234,567.5"},
+        {".5", ".5"},       {"12.3.4", "12.34"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(discharge::typedAmountText(QString::fromLatin1(c.typed)), QLatin1String(c.shown)) << c.typed;
 }

@@ -53,3 +53,32 @@ TEST(NumberPicture, TextNumbersAndAmounts)
     EXPECT_EQ(text::parenthesizedAmount(dec("1234567.891")), "1,234,567.89");
     EXPECT_EQ(text::parenthesizedAmount(dec("-0.001")), "0.00");
 }
+
+// A figure the windows show grouped reads back to its value, and laying it
+// out again gives the same text; the leading number of a typed quantity
+// still stops at the first comma.
+TEST(NumberPicture, GroupedFiguresReadBackToTheirValue)
+{
+    const struct {
+        const char *text;
+        const char *value;
+        const char *regrouped;  // through "#,###"
+    } cases[] = {
+        {"999", "999", "999"},
+        {"1,000", "1000", "1,000"},
+        {"4,500", "4500", "4,500"},
+        {"12,500", "12500", "12,500"},
+        {"1,234,567.5", "1234567.5", "1,234,568"},
+        {"1,2345", "12345", "12,345"},  // a fifth digit typed after "1,234"
+        {"-1,500.25", "-1500.25", "-1,500"},
+        {" 2,700 ", "2700", "2,700"},
+        {"", "0", ""},
+        {"ABC", "0", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(text::groupedNumber(QString::fromLatin1(c.text)), dec(c.value)) << c.text;
+        EXPECT_EQ(text::formatNumber(QString::fromLatin1(c.text), "#,###"), QString::fromLatin1(c.regrouped)) << c.text;
+    }
+    EXPECT_EQ(text::formatNumber(QString("1,234.5"), "#,##0.00"), "1,234.50");
+    EXPECT_EQ(text::leadingNumber("4,500"), dec("4"));
+}

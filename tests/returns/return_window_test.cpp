@@ -278,4 +278,50 @@ TEST_F(ReturnWindowTest, ThePendingRequestsWindowShowsThePatientOfTheReturnWindo
         EXPECT_FALSE(w->header(f.header).trimmed().isEmpty());
         EXPECT_EQ(shown[QLatin1String(f.box)], w->header(f.header));
     }
+
+// The quantity returned is its box's whole text: a fraction such as "1/2" is
+// refused as the administered-medicines window refuses it, at Enter and when
+// the grid scrolls, so that no line shows one amount and posts another.
+TEST_F(ReturnWindowTest, AQuantityThatIsNotOneNumberIsRefused)
+{
+    struct Case {
+        const char *typed;
+        bool taken;
+        const char *amount;  // when taken
+    };
+    const Case cases[] = {
+        {"1/2", false, ""}, {"2/3", false, ""}, {"1/", false, ""},
+        {"1.5", true, "7.500000000000"}, {"3", true, "15.000000000000"},
+    };
+    auto w = open(false);
+    w->show();
+    pickFromList(1);
+    enter(*w, QString());
+    ASSERT_EQ(w->grid().col(), int(frmReturn::colReturned));
+    QLineEdit *box = child<QLineEdit>(*w, "txtEntry");
+    for (const bool byScroll : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (byScroll ? " scrolled" : " entered"));
+            w->grid().setTextMatrix(1, frmReturn::colReturned, QString());
+            w->grid().moveTo(1, frmReturn::colReturned);
+            boxes.clear();
+            if (byScroll) {
+                box->setText(QString::fromLatin1(c.typed));
+                w->gridScrolled();
+                EXPECT_EQ(boxes.count(), 0);
+            } else {
+                enter(*w, QString::fromLatin1(c.typed));
+                if (!c.taken) {
+                    ASSERT_EQ(boxes.count(), 1);
+                    EXPECT_EQ(boxes.last().text, "You have entered an invalid quantity.");
+                    EXPECT_EQ(boxes.last().title, "Notification");
+                }
+            }
+            EXPECT_EQ(cell(*w, 1, frmReturn::colReturned), c.taken ? QLatin1String(c.typed) : QLatin1String(""));
+            if (c.taken)
+                EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), QLatin1String(c.amount));
+            EXPECT_EQ(w->HasCompleteRow(), c.taken);
+        }
+    }
+    w->hide();
 }

@@ -1,5 +1,6 @@
 #include "discharge/caserate/CaseRateOrder.h"
 
+#include "platform/text/OldForms.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace discharge {
@@ -40,33 +41,19 @@ CaseTag caseTagFromType(const QString &caseType)
     return CaseTag::None;
 }
 
-db::Decimal leadingNumber(const QString &text)
+QString typedAmountText(const QString &typed)
 {
-    QString s = text;
-    s.remove(QLatin1Char(','));
-    s = s.trimmed();
-    int i = 0;
-    QString num;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-        num += s[i++];
-    bool digits = false, point = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            num += c;
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            num += c;
-            point = true;
-        } else {
-            break;
-        }
+    if (typed == QLatin1String("0"))
+        return typed;
+    const qsizetype point = typed.indexOf(QLatin1Char('.'));
+    QString shown = text::formatNumber(point < 0 ? typed : typed.left(point), QStringLiteral("#,###"));
+    if (point >= 0) {
+        shown += QLatin1Char('.');
+        for (const QChar c : typed.mid(point + 1))
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                shown += c;
     }
-    if (!digits)
-        return db::Decimal();
-    if (num.endsWith(QLatin1Char('.')))
-        num.chop(1);
-    return db::Decimal::parse(num).value_or(db::Decimal());
+    return shown;
 }
 
 qint64 roundHalfEven(const db::Decimal &value)
@@ -90,7 +77,7 @@ qint64 ComputeTotalPF(const ui::FlexGrid &grid)
 {
     qint64 total = 0;
     for (int r = 1; r < grid.rows(); ++r)
-        total = roundHalfEven(db::Decimal(static_cast<long long>(total)) + leadingNumber(grid.textMatrix(r, 2)));
+        total = roundHalfEven(db::Decimal(static_cast<long long>(total)) + text::groupedNumber(grid.textMatrix(r, 2)));
     return total;
 }
 
@@ -101,8 +88,8 @@ CaseRateTotals computeCaseRateTotals(const ui::FlexGrid &grid, const QVector<Cas
         const CaseTag tag = r < tags.size() ? tags.at(r) : CaseTag::None;
         if (tag == CaseTag::None)
             continue;
-        t.hospitalFee += leadingNumber(grid.textMatrix(r, 6));
-        const db::Decimal pf = leadingNumber(grid.textMatrix(r, 7));
+        t.hospitalFee += text::groupedNumber(grid.textMatrix(r, 6));
+        const db::Decimal pf = text::groupedNumber(grid.textMatrix(r, 7));
         t.professionalFee += pf;
         if (tag == CaseTag::First)
             t.caseRate1PF = roundHalfEven(pf);

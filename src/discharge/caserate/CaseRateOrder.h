@@ -22,9 +22,12 @@ QColor caseTagColor(CaseTag tag);
 QString caseTypeOf(CaseTag tag);
 CaseTag caseTagFromType(const QString &caseType);
 
-// The number a grid cell starts with, commas removed ("1,500.75 PHP" is
-// 1500.75); an empty or non-numeric text is 0.
-db::Decimal leadingNumber(const QString &text);
+// The Amount editor's text as it is typed: the whole part grouped by
+// thousands whatever was typed before ("1,2345" -> "12,345"), a typed
+// decimal point and the digits after it kept as they stand so that typing
+// can go on ("1234." -> "1,234.", "1234.5" -> "1,234.5"); "0" stays "0".
+// Enter lays the amount out as a whole number.
+QString typedAmountText(const QString &typed);
 // Rounds to a whole number, halves to the even number.
 qint64 roundHalfEven(const db::Decimal &value);
 

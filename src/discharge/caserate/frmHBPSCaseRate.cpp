@@ -81,6 +81,11 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int l, int
     return c;
 }
 
+bool isAmountChar(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
 QString fee(const std::optional<db::Decimal> &value)
 {
     return value ? text::formatNumber(*value, QStringLiteral("#,###")) : QString();
@@ -867,12 +872,12 @@ void frmHBPSCaseRate::PlaceCellEditor(GridKind kind, int col, int row)
     QLineEdit *e = editorOf(kind);
     const QRect cell = g.visualRect(g.model()->index(row - 1, col));
     e->setGeometry(cell.adjusted(2, 1, -2, -1));
-    // Amounts take digits only; every key arrives in capitals.
+    // Amounts take the characters of a figure (digits, the grouping comma
+    // and the point, so that a pasted "1,234,567.50" keeps its value); every
+    // key arrives in capitals.
     if (auto *filter = e->findChild<::ui::KeyFilter *>()) {
-        ::ui::KeyFilter::Modes modes = ::ui::KeyFilter::NoQuote | ::ui::KeyFilter::UpperCase;
-        if (col == 2)
-            modes |= ::ui::KeyFilter::DigitsOnly;
-        filter->setModes(modes);
+        filter->setModes(::ui::KeyFilter::NoQuote | ::ui::KeyFilter::UpperCase);
+        filter->setAllowed(col == 2 ? ::ui::KeyFilter::CharRule(isAmountChar) : ::ui::KeyFilter::CharRule());
     }
     e->show();
     e->setText(g.textMatrix(row, col));
@@ -907,9 +912,7 @@ void frmHBPSCaseRate::doctorTextEdited(const QString &text)
     ui::FlexGrid &g = doctorGrid(m_doctorKind);
     QLineEdit *e = editorOf(m_doctorKind);
     if (m_doctorCol != 0) {
-        QString shown = text;
-        if (m_doctorCol == 2 && text != QLatin1String("0"))
-            shown = text::formatNumber(text, QStringLiteral("#,###"));
+        const QString shown = m_doctorCol == 2 ? discharge::typedAmountText(text) : text;
         g.setTextMatrix(m_doctorRow, m_doctorCol, shown);
         if (shown != text) {
             e->setText(shown);
@@ -1542,7 +1545,7 @@ void frmHBPSCaseRate::LoadBillingCheckList()
             drawCheckPicture(r, 1);
         } else if (status == QLatin1String("1")) {
             drawCheckPicture(r, 3);
-            const qint64 item = discharge::roundHalfEven(discharge::leadingNumber(mshFlexCheckList->textMatrix(r, 3)));
+            const qint64 item = discharge::roundHalfEven(text::leadingNumber(mshFlexCheckList->textMatrix(r, 3)));
             if ((item == 4 || item == 5) && txtRemarks->toPlainText().trimmed().isEmpty())
                 txtRemarks->setPlainText(mshFlexCheckList->textMatrix(r, 2).trimmed());
         } else {
@@ -1560,7 +1563,7 @@ void frmHBPSCaseRate::clickCheckList(int row)
     mshFlexCheckList->setRedraw(false);
     const QString status = mshFlexCheckList->textMatrix(row, 4).trimmed();
     const QString description = mshFlexCheckList->textMatrix(row, 2).trimmed();
-    const qint64 item = discharge::roundHalfEven(discharge::leadingNumber(mshFlexCheckList->textMatrix(row, 3)));
+    const qint64 item = discharge::roundHalfEven(text::leadingNumber(mshFlexCheckList->textMatrix(row, 3)));
     const bool linked = item >= 1 && item <= 5;
     if (status == QLatin1String("1")) {
         drawCheckPicture(row, 2);
@@ -1587,9 +1590,9 @@ void frmHBPSCaseRate::SaveBillingCheckList(db::Connection &conn, const QString &
     const QString id = m_patient.admissionId.trimmed();
     conn.execute(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList WHERE IDNum = ?"), {id});
     for (int r = 1; r < mshFlexCheckList->rows(); ++r) {
-        if (discharge::leadingNumber(mshFlexCheckList->textMatrix(r, 4)) != db::Decimal(2))
+        if (text::leadingNumber(mshFlexCheckList->textMatrix(r, 4)) != db::Decimal(2))
             continue;
-        const qint64 item = discharge::roundHalfEven(discharge::leadingNumber(mshFlexCheckList->textMatrix(r, 3)));
+        const qint64 item = discharge::roundHalfEven(text::leadingNumber(mshFlexCheckList->textMatrix(r, 3)));
         conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"),
                            {id, static_cast<int>(item), user.trimmed()});
     }
@@ -1732,7 +1735,7 @@ void frmHBPSCaseRate::writeOrder(db::Connection &conn, const QString &status, co
                 if (doctor.isEmpty())
                     continue;
                 // An empty amount is stored as 0.
-                const db::Decimal pf = discharge::leadingNumber(g.grid->textMatrix(r, 2));
+                const db::Decimal pf = text::groupedNumber(g.grid->textMatrix(r, 2));
                 conn.execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) "
                                             "VALUES (?, ?, ?, ?, ?, ?)"),
                              {id, doctor, g.grid->textMatrix(r, 1), pf, r, ct});

@@ -147,6 +147,11 @@ db::Decimal leadingNumber(const QString &text)
     return parsed ? *parsed : db::Decimal();
 }
 
+db::Decimal groupedNumber(const QString &text)
+{
+    return leadingNumber(QString(text).remove(u','));
+}
+
 QString usDateTime(const QDateTime &dt)
 {
     if (!dt.isValid())
@@ -299,7 +304,7 @@ QString formatNumber(const QString &number, const QString &picture)
 {
     if (number.trimmed().isEmpty())
         return QString();
-    return formatNumber(leadingNumber(number), picture);
+    return formatNumber(groupedNumber(number), picture);
 }
 
 QString parenthesizedAmount(const db::Decimal &value)

@@ -17,6 +17,14 @@ namespace text {
 // reads as 0. "12.5 tabs" -> 12.5, "abc" -> 0, " -3" -> -3.
 db::Decimal leadingNumber(const QString &text);
 
+// A number as the windows show it grouped by thousands ("4,500",
+// "1,234,567.50"), read back to its value: the grouping commas are dropped
+// and the leading number of the rest is read. For every text that a window
+// formatted with a grouping picture, or that a box showing such figures
+// holds while it is typed ("1,2345" -> 12345); leadingNumber stops at the
+// first comma ("4,500" -> 4) and stays the reading of typed quantities.
+db::Decimal groupedNumber(const QString &text);
+
 // Computed numbers written back into cells: plain decimal text, no grouping.
 inline QString plainNumber(const db::Decimal &d) { return d.toPlainString(); }
 
@@ -30,8 +38,9 @@ inline QString plainNumber(const db::Decimal &d) { return d.toPlainString(); }
 //   formatNumber(1234.5, "#,###") -> "1,235"; formatNumber(0, "#,###") -> ""
 //   formatNumber(42, "000000") -> "000042"; formatNumber(12.5, "###0.00") -> "12.50"
 QString formatNumber(const db::Decimal &value, const QString &picture);
-// The same for a number held as text (a grid cell): an empty or blank text
-// is the empty text, any other is read by its leading number.
+// The same for a number held as text (a grid cell or a box, possibly shown
+// grouped already): an empty or blank text is the empty text, any other is
+// read by groupedNumber, so that "4,500" formats as "4,500" again.
 QString formatNumber(const QString &number, const QString &picture);
 
 // An amount as the ward's money figures show it: two decimals, thousands

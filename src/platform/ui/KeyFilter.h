@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QWidget;
 class QLineEdit;
@@ -51,6 +52,9 @@ public:
 
     Modes modes() const { return m_modes; }
     void setModes(Modes modes) { m_modes = modes; }
+    // Replaces the extra content rule (an empty rule lets every character
+    // through), for a box whose rule changes with the cell it edits.
+    void setAllowed(CharRule allowed) { m_allowed = std::move(allowed); }
 
     // What typing `typed` enters under `modes` (empty: nothing): every rule.
     static QString filterText(const QString &typed, Modes modes, const CharRule &allowed = {});
