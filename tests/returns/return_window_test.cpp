@@ -278,6 +278,7 @@ TEST_F(ReturnWindowTest, ThePendingRequestsWindowShowsThePatientOfTheReturnWindo
         EXPECT_FALSE(w->header(f.header).trimmed().isEmpty());
         EXPECT_EQ(shown[QLatin1String(f.box)], w->header(f.header));
     }
+}
 
 // The quantity returned is its box's whole text: a fraction such as "1/2" is
 // refused as the administered-medicines window refuses it, at Enter and when
