@@ -10,6 +10,7 @@
 
 #include "platform/app/Folders.h"
 #include "shell/Reports.h"
+#include "support/TestFolders.h"
 
 using testsupport::SuppliesTest;
 using supplies::RequestPolicy;
@@ -71,9 +72,8 @@ TEST_F(RequestSaveTest, TwoMedicinesMakeTwoPendingRequestsOfOneSaveAndTheForm)
              phLine(QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL"))});
     queueDoctor();
     queueSignIn();
-    // The ward's templates of the source tree (this file is in tests/supplies/).
-    app::setApplicationFolder(
-        QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    // The ward's templates as the build copies them.
+    app::setApplicationFolder(testsupport::applicationFolder());
     OpenReport shown;
     QString caption;
     dialogs.queue([&shown, &caption](QDialog &d) {
