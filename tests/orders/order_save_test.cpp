@@ -299,8 +299,8 @@ TEST_F(OrderSaveTest, TheLaboratoryFormMarksStatWhenAnyRequestIsStatAndTakesTheL
 }
 
 // The log book as the pharmacy and central-supply request save calls it:
-// 23 values; the lines of one save share one transaction key, a later save
-// gets its own; a request is never written as processed.
+// 23 values; the lines of one save (one transaction) share one transaction
+// key, a later save gets its own; a request is never written as processed.
 TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
 {
     auto line23 = [](const char *revenue, const char *item, const char *when) {
@@ -308,13 +308,15 @@ TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
                           QString::fromLatin1(when), QString::fromLatin1(revenue), "D005", " ", "SNURSE", "", "PARACETAMOL", "NWX", "Y", "G", "0", "0", "0",
                           0, "Ocampo, Lourdes"};
     };
-    db::Transaction tx(wardDb());
-    const QList<db::Params> calls = {line23("PH", "PH-1", "12/14/2026 08:00:00 AM"),
-                                     line23("CS", "CS-1", "12/14/2026 08:00:00 AM"),
-                                     line23("PH", "PH-2", "12/14/2026 09:30:00 AM")};
-    for (const db::Params &args : calls)
-        wardDb().callProcedure("STATION..Nurse_AppendNurseLogBook", args);
-    tx.commit();
+    const QList<QList<db::Params>> saves = {{line23("PH", "PH-1", "12/14/2026 08:00:00 AM"),
+                                             line23("CS", "CS-1", "12/14/2026 08:00:00 AM")},
+                                            {line23("PH", "PH-2", "12/14/2026 09:30:00 AM")}};
+    for (const QList<db::Params> &save : saves) {
+        db::Transaction tx(wardDb());
+        for (const db::Params &args : save)
+            wardDb().callProcedure("STATION..Nurse_AppendNurseLogBook", args);
+        tx.commit();
+    }
     auto key = [this](const char *item) {
         return text("SELECT TransactionKey FROM STATION..tbNurseCommunicationFile WHERE ItemID = ?", {QString::fromLatin1(item)});
     };
