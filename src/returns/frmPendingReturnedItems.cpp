@@ -19,8 +19,9 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 }
 
-frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, QWidget *parent)
-    : QDialog(parent), m_idNum(QString(admissionId).remove(QLatin1Char(' ')))
+frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, bool csrMode, QWidget *parent)
+    : QDialog(parent), m_idNum(QString(admissionId).remove(QLatin1Char(' '))),
+      m_revenue(csrMode ? QStringLiteral("CC") : QStringLiteral("PC"))
 {
     setObjectName(QStringLiteral("frmPendingReturnedItems"));
     setWindowTitle(QStringLiteral("Pending Requests for Returned Items"));
@@ -52,8 +53,7 @@ frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, QWi
 void frmPendingReturnedItems::loadPendingRequests()
 {
     ui::guarded([&] {
-        m_grid->bindRecordset(shell::connection().callProcedure(QStringLiteral("STATION..LoadPendingReturnedItems"),
-                                                                {m_idNum}));
+        m_grid->bindRecordset(pendingReturnRequests(shell::connection(), m_idNum, m_revenue));
         for (int r = 1; r < m_grid->rows(); ++r) {
             const QColor colour = m_grid->textMatrix(r, 7).toUpper() == QLatin1String("PENDING") ? Qt::black : Qt::red;
             for (int c = 0; c < m_grid->cols(); ++c)
@@ -78,8 +78,9 @@ void frmPendingReturnedItems::revoke()
         return;
     ui::guarded([&] {
         const QString description = m_grid->textMatrix(r, 4);
-        if (!revokeReturnRequest(shell::connection(), m_idNum, m_grid->textMatrix(r, 2), m_grid->textMatrix(r, 3),
-                                 m_grid->textMatrix(r, 8), gValidatedUserId, gValidationRemarks)) {
+        if (!revokeReturnRequest(shell::connection(), m_idNum, m_revenue, m_grid->textMatrix(r, 2),
+                                 m_grid->textMatrix(r, 3), m_grid->textMatrix(r, 8), gValidatedUserId,
+                                 gValidationRemarks)) {
             ui::msgBox(refresh, ui::Buttons::Ok, ui::Icon::Information, kNotification);
         } else {
             ui::msgBox(QStringLiteral("You have successfully revoked ") + description + QStringLiteral("."),
