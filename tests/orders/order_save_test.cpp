@@ -153,6 +153,50 @@ TEST_F(OrderSaveTest, OneTransactionWritesEveryLineAndChargesEachSectionOnce)
               1);
 }
 
+// A request charged when it was ordered leaves the bill with its charge
+// reversed when it is revoked; a processed or already revoked request is
+// refused and its charge stays; an uncharged one changes no bill line.
+TEST_F(OrderSaveTest, RevokingAChargedRequestTakesItsChargeOffTheBill)
+{
+    const auto billTotal = [this] {
+        return scalar(QStringLiteral("SELECT CAST(ISNULL(SUM(Amount), 0) AS int) FROM BILLING..tbBillDailyBill "
+                                     "WHERE IDNum = '261116'"));
+    };
+    const int before = billTotal();
+    const QList<orders::OrderRow> rows = {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA"),
+                                          orderLine("XR", "XR001", "Chest pa", "520"),
+                                          orderLine("XR", "XR002", "Chest pa and lateral", "650"),
+                                          orderLine("CT", "CT01", "Ct head", "5500")};
+    const orders::OrderSaveResult saved = orders::saveExamRequests(wardDb(), input(), rows);
+    ASSERT_EQ(saved.requestNumbers.size(), 4);
+    ASSERT_EQ(billTotal(), before + 350 + 520 + 650) << "CT is not charged directly";
+    wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' WHERE RequestNum = ?"),
+                     {saved.requestNumbers[2]});
+
+    const struct {
+        int row;
+        const char *status;
+        int total;
+    } cases[] = {{1, "R", before + 350 + 650},
+                 {0, "R", before + 650},
+                 {0, "R", before + 650},   // revoked already: nothing reversed twice
+                 {2, "X", before + 650},   // processed: refused, the charge stays
+                 {3, "R", before + 650}};  // never charged: no bill line
+    for (const auto &c : cases) {
+        const QString number = saved.requestNumbers[c.row];
+        SCOPED_TRACE(number.toStdString());
+        wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                               {number, QStringLiteral("CNURSE"), QStringLiteral("wrong patient")});
+        EXPECT_EQ(text(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?"),
+                       {number}),
+                  QLatin1String(c.status));
+        EXPECT_EQ(billTotal(), c.total);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND Amount < 0 "
+                                    "AND UserID = 'CNURSE'")),
+              2);
+}
+
 TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
 {
     struct Case {
