@@ -77,6 +77,9 @@ public:
     QString hostName() const override { return m_env.hostName; }
 
     void setClock(const ClockSetting &clock) { m_options.clock = clock; }
+    // How long a write waits for another desktop's write to end before it
+    // fails with "database is locked".
+    void setBusyTimeout(int ms) { m_options.busyTimeoutMs = ms; }
     const ClockSetting &clock() const { return m_options.clock; }
 
     // For the builder and native procedures: SQL already in SQLite's dialect.
