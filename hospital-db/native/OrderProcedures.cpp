@@ -34,7 +34,7 @@ QVariant amountValue(const QVariant &text)
 // transaction, so that two desktops never share one. The exam-order save
 // passes 25 values, the pharmacy and central-supply request save 23 (no
 // portable flag, no reason); every pharmacy or central-supply line of one
-// save (same admission, user and request time) carries one TransactionKey.
+// save (one transaction of the caller) carries one TransactionKey.
 void registerAppendNurseLogBook(db::ProcedureCatalog &catalog)
 {
     db::EmulatedProcedure p;
@@ -64,12 +64,14 @@ void registerAppendNurseLogBook(db::ProcedureCatalog &catalog)
         QVariant key;
         if (revenue.compare(QLatin1String("PH"), Qt::CaseInsensitive) == 0
             || revenue.compare(QLatin1String("CS"), Qt::CaseInsensitive) == 0) {
-            const db::Recordset same = conn.runNative(
-                QStringLiteral("SELECT TransactionKey FROM STATION__tbNurseCommunicationFile WHERE IDNum = ? AND "
-                               "RequestBy = ? AND RequestDate = ? AND RevenueID IN ('PH', 'CS') AND TransactionKey "
-                               "IS NOT NULL LIMIT 1"),
-                {a[1], a[12], a[8]});
-            key = same.eof() ? QVariant(QStringLiteral("TK-") + number) : same.value(0);
+            // The key belongs to the caller's save (its transaction), not to
+            // the clock: two saves in one second keep their own keys.
+            const QString slot = QStringLiteral("Nurse_AppendNurseLogBook.TransactionKey");
+            key = conn.transactionValue(slot);
+            if (key.isNull()) {
+                key = QStringLiteral("TK-") + number;
+                conn.setTransactionValue(slot, key);
+            }
         }
         const QString quantity = a[5].toString().trimmed();
         conn.runNative(

@@ -133,8 +133,10 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
     return std::nullopt;
 }
 
-components::StockCardEntry stockCardLine(const ui::CellTable &t, int row, const ChargeContext &context,
-                                         const QString &slip, const QDateTime &when, const QString &patientType)
+components::StockCardEntry stockCardLine(db::Connection &conn, const ui::CellTable &t, int row,
+                                         const ChargeContext &context, const QString &slip, const QDateTime &when,
+                                         const QString &patientType, const QString &userId,
+                                         const QString &stationCode)
 {
     const QString location = t.cell(row, colLocation);
     components::StockCardEntry e;
@@ -145,14 +147,14 @@ components::StockCardEntry stockCardLine(const ui::CellTable &t, int row, const 
     e.RefNum = slip;
     e.Quantity = cellNumber(t, row, colQuantity);
     e.Amount = cellNumber(t, row, colAmount);
-    e.UserId = gValidatedUserId;
+    e.UserId = userId;
     e.DosageId = t.cell(row, colDosage);
     e.LocationId = location;
     e.RoomId = context.roomId();
-    e.Revenue = GetInventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+    e.Revenue = GetInventoryType(conn, location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
     e.PatientType = patientType;
     e.Description = t.cell(row, colDescription);
-    e.StationId = gStationCode;
+    e.StationId = stationCode;
     e.ARCode = t.cell(row, colARCode).trimmed();
     return e;
 }
@@ -164,7 +166,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
     const QString adm = m_ctx.admissionId();
     // The hospital's older print procedure keeps one slip and takes five
     // values; ours keeps every slip apart and takes the slip as a sixth.
-    const bool printTakesSlip = CountProcedureParameters(QStringLiteral("STATION"),
+    const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                          QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
     db::Transaction tx(conn);
     for (int r = 1; r < m_t.rows(); ++r) {
@@ -180,9 +182,10 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
         const db::Decimal amount = cellNumber(m_t, r, colAmount);
         const QString location = m_t.cell(r, colLocation);
         if (!location.isEmpty()) {
-            components::StockCardEntry e = stockCardLine(m_t, r, m_ctx, slip, now, QStringLiteral("I"));
+            components::StockCardEntry e =
+                stockCardLine(conn, m_t, r, m_ctx, slip, now, QStringLiteral("I"), gValidatedUserId, gStationCode);
             e.PackageId = package;
-            drug().AppendStockCard(e);
+            drug().AppendStockCard(conn, e);
             if (!package.isEmpty()) {
                 const db::Recordset seq = conn.open(
                     QStringLiteral("Select SequenceNumber From INVENTORY..tbInvStockcard  Where IDNum = ? and ItemId = ? "

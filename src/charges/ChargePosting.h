@@ -16,10 +16,14 @@ struct StockCardEntry;
 
 namespace charges {
 
-// The stock-card movement of an inventory line posted under a slip (the
-// line's location, dosage, description and AR code; the patient's room).
-components::StockCardEntry stockCardLine(const ui::CellTable &t, int row, const ChargeContext &context,
-                                         const QString &slip, const QDateTime &when, const QString &patientType);
+// The stock-card movement of an inventory line posted under a slip by a
+// user at a station (the line's location, dosage, description and AR code;
+// the patient's room; the revenue from the location's inventory type, asked
+// on the connection of the posting).
+components::StockCardEntry stockCardLine(db::Connection &conn, const ui::CellTable &t, int row,
+                                         const ChargeContext &context, const QString &slip, const QDateTime &when,
+                                         const QString &patientType, const QString &userId,
+                                         const QString &stationCode);
 
 // What a save posted.
 struct PostedSlip {

@@ -106,7 +106,7 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
         if (!line.location.trimmed().isEmpty()) {
             components::StockCardEntry e = reversalStockCard(line, context, now, arCode, QStringLiteral("I"));
             e.PackageId = line.package.trimmed();
-            drug().AppendStockCard(e);
+            drug().AppendStockCard(conn, e);
             conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
                                {context.admissionId().trimmed(), e.Revenue, line.code.trimmed(), -amount,
                                 gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});

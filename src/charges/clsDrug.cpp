@@ -99,7 +99,11 @@ db::Decimal clsDrug::QuantityIssued(const QString &admissionId, const QString &i
 
 qint64 clsDrug::AppendStockCard(const components::StockCardEntry &e)
 {
-    db::Connection &c = conn();
+    return AppendStockCard(conn(), e);
+}
+
+qint64 clsDrug::AppendStockCard(db::Connection &c, const components::StockCardEntry &e)
+{
     db::Transaction tx(c);
     QString description = e.Description;
     if (description.trimmed().isEmpty()) {

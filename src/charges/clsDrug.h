@@ -14,6 +14,7 @@ public:
     bool SearchGeneric(const QString &genericCode) override;
     db::Decimal OnHand(const QString &locationId, const QString &itemCode) override;
     db::Decimal QuantityIssued(const QString &admissionId, const QString &itemCode) override;
+    qint64 AppendStockCard(db::Connection &conn, const components::StockCardEntry &entry) override;
     qint64 AppendStockCard(const components::StockCardEntry &entry) override;
 
 private:

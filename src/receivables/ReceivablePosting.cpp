@@ -148,7 +148,7 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
     const QString kind = ctx.patientType();
     // The hospital's older print procedure takes five values; ours keeps
     // every slip apart and takes the slip as a sixth.
-    const bool printTakesSlip = CountProcedureParameters(QStringLiteral("STATION"),
+    const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                          QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
     db::Transaction tx(conn);
     for (int r = 1; r < t.rows(); ++r) {
@@ -163,8 +163,9 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
         const db::Decimal quantity = cellNumber(t, r, colQuantity);
         const db::Decimal amount = cellNumber(t, r, colAmount);
         if (!location.trimmed().isEmpty()) {
-            const components::StockCardEntry e = stockCardLine(t, r, ctx, slip, now, kind);
-            drug().AppendStockCard(e);
+            const components::StockCardEntry e =
+                stockCardLine(conn, t, r, ctx, slip, now, kind, gValidatedUserId, gStationCode);
+            drug().AppendStockCard(conn, e);
             db::Params args{code, amount, quantity, dept, t.cell(r, colDescription)};
             if (printTakesSlip)
                 args << slip;
@@ -269,7 +270,7 @@ bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const 
         db::Transaction tx(conn);
         if (!line.location.trimmed().isEmpty()) {
             const components::StockCardEntry e = reversalStockCard(line, ctx, now, arCode, kind);
-            drug().AppendStockCard(e);
+            drug().AppendStockCard(conn, e);
             conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
                                {ctx.admissionId().trimmed(), e.Revenue, line.code.trimmed(), -amount,
                                 gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});

@@ -6,17 +6,50 @@
 
 namespace returns {
 
-bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const QString &chargeSlip,
-                         const QString &itemCode, const QString &creditMemo, const QString &userId,
-                         const QString &reason)
+namespace {
+
+const QString kList = QStringLiteral("STATION..LoadPendingReturnedItems");
+
+} // namespace
+
+db::Recordset pendingReturnRequests(db::Connection &conn, const QString &admissionId, const QString &revenue)
+{
+    db::Params args{QString(admissionId).remove(QLatin1Char(' '))};
+    if (conn.procedureParameterCount(kList) > 1)
+        args << revenue;
+    return conn.callProcedure(kList, args);
+}
+
+bool hasOpenReturnRequest(db::Connection &conn, const QString &admissionId, const QString &chargeSlip,
+                          const QString &itemCode)
+{
+    return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION C WHERE C.IDNum = ? "
+                                     "AND C.ChargeSlip = ? AND C.ItemID = ? AND ISNULL(C.RecordStatus, '') = '' "
+                                     "AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard S WHERE S.IDNum = C.IDNum "
+                                     "AND S.ItemID = C.ItemID AND S.CreditMemoNum = C.CreditMemo)"),
+                      {admissionId.trimmed(), chargeSlip, itemCode})
+                .eof();
+}
+
+bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const QString &revenue,
+                         const QString &chargeSlip, const QString &itemCode, const QString &creditMemo,
+                         const QString &userId, const QString &reason)
 {
     const QString adm = QString(admissionId).remove(QLatin1Char(' '));
     db::Transaction tx(conn);
+    // A return posted to the stock card under this credit memo was the
+    // ward's own posting, not a request: marking it revoked would undo
+    // nothing of it.
+    const db::Recordset posted = conn.open(
+        QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND ItemID = ? AND CreditMemoNum = ?"),
+        {adm, itemCode.trimmed(), creditMemo.trimmed()});
+    if (!posted.eof())
+        return false;
     // Only a request the pharmacy has not processed meanwhile.
     const int changed = conn.execute(
-        QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'R' WHERE IDNum = ? AND ChargeSlip = ? "
-                       "AND ItemID = ? AND CreditMemo = ? AND ISNULL(RecordStatus, '') = ''"),
-        {adm, chargeSlip, itemCode, creditMemo});
+        QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'R' WHERE IDNum = ? AND RevenueID = ? "
+                       "AND ChargeSlip = ? AND ItemID = ? AND CreditMemo = ? AND ISNULL(RecordStatus, '') = ''"),
+        {adm, revenue, chargeSlip, itemCode, creditMemo});
     if (changed <= 0)
         return false;
     WriteStationLog(adm, stationlog::revokedReturnRemark(chargeSlip, itemCode, creditMemo, reason), userId, gStationCode);

@@ -22,7 +22,7 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
 {
     const QString reason = who.reason.trimmed();
     const QString adm = ctx.admissionId.trimmed();
-    const bool takesReason = CountProcedureParameters(QStringLiteral("STATION"),
+    const bool takesReason = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                       QStringLiteral("sp_Nurse_Save_CreditMemo_CommunicationFile"))
                              > 12;
     db::Transaction tx(conn);
@@ -49,7 +49,7 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
             e.Description = l.description;
             e.CreditMemoNum = number;
             e.StationId = gStationCode.trimmed();
-            charges::drug().AppendStockCard(e);
+            charges::drug().AppendStockCard(conn, e);
             conn.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET StationID = ? WHERE IDNum = ? "
                                         "AND RevenueID = ? AND ItemID = ? AND ReferenceNum = ?"),
                          {gStationCode.trimmed(), adm, ctx.revenue(), l.code.trimmed(), l.chargeSlip.trimmed()});

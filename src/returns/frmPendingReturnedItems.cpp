@@ -19,9 +19,10 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 }
 
-frmPendingReturnedItems::frmPendingReturnedItems(const PendingPatient &patient, QWidget *parent)
+frmPendingReturnedItems::frmPendingReturnedItems(const PendingPatient &patient, bool csrMode, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmPendingReturnedItems>()),
-      m_idNum(QString(patient.IdNum).remove(QLatin1Char(' ')))
+      m_idNum(QString(patient.IdNum).remove(QLatin1Char(' '))),
+      m_revenue(csrMode ? QStringLiteral("CC") : QStringLiteral("PC"))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -43,8 +44,8 @@ frmPendingReturnedItems::frmPendingReturnedItems(const PendingPatient &patient, 
     loadPendingRequests();
 }
 
-frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, QWidget *parent)
-    : frmPendingReturnedItems(PendingPatient{admissionId, {}, {}, {}, {}, {}, {}, {}}, parent)
+frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, bool csrMode, QWidget *parent)
+    : frmPendingReturnedItems(PendingPatient{admissionId, {}, {}, {}, {}, {}, {}, {}}, csrMode, parent)
 {
 }
 
@@ -59,8 +60,7 @@ QString frmPendingReturnedItems::patientBox(const QString &name) const
 void frmPendingReturnedItems::loadPendingRequests()
 {
     ::ui::guarded([&] {
-        m_grid->bindRecordset(shell::connection().callProcedure(QStringLiteral("STATION..LoadPendingReturnedItems"),
-                                                                {m_idNum}));
+        m_grid->bindRecordset(pendingReturnRequests(shell::connection(), m_idNum, m_revenue));
         for (int r = 1; r < m_grid->rows(); ++r) {
             const QColor colour = m_grid->textMatrix(r, 7).toUpper() == QLatin1String("PENDING") ? Qt::black : Qt::red;
             for (int c = 0; c < m_grid->cols(); ++c)
@@ -86,8 +86,9 @@ void frmPendingReturnedItems::revoke()
         return;
     ::ui::guarded([&] {
         const QString description = m_grid->textMatrix(r, 4);
-        if (!revokeReturnRequest(shell::connection(), m_idNum, m_grid->textMatrix(r, 2), m_grid->textMatrix(r, 3),
-                                 m_grid->textMatrix(r, 8), gValidatedUserId, gValidationRemarks)) {
+        if (!revokeReturnRequest(shell::connection(), m_idNum, m_revenue, m_grid->textMatrix(r, 2),
+                                 m_grid->textMatrix(r, 3), m_grid->textMatrix(r, 8), gValidatedUserId,
+                                 gValidationRemarks)) {
             ::ui::msgBox(refresh, ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
         } else {
             ::ui::msgBox(QStringLiteral("You have successfully revoked ") + description + QStringLiteral("."),

@@ -19,15 +19,16 @@ struct PendingPatient {
     QString IdNum, HospNo, Room, Station, PName, Doctor, Age, Sex;
 };
 
-// The return requests of an admission sent to the pharmacy; a pending one
-// can be revoked after the nurse signs in.
+// The return requests of an admission sent to the pharmacy, of the return
+// window's kind (medicines or supplies); a pending one can be revoked after
+// the nurse signs in.
 class frmPendingReturnedItems : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPendingReturnedItems(const PendingPatient &patient, QWidget *parent = nullptr);
+    frmPendingReturnedItems(const PendingPatient &patient, bool csrMode, QWidget *parent = nullptr);
     // Only the admission known: the patient boxes other than its own stay
     // empty.
-    explicit frmPendingReturnedItems(const QString &admissionId, QWidget *parent = nullptr);
+    frmPendingReturnedItems(const QString &admissionId, bool csrMode, QWidget *parent = nullptr);
     ~frmPendingReturnedItems() override;
 
     void loadPendingRequests();
@@ -39,6 +40,7 @@ public:
 private:
     std::unique_ptr<Ui::frmPendingReturnedItems> ui;
     QString m_idNum;
+    QString m_revenue;  // "CC" supplies, "PC" medicines
     ::ui::FlexGrid *m_grid;
 };
 

@@ -13,6 +13,7 @@
 #include "returns/CreditMemos.h"
 #include "returns/PatientInfo.h"
 #include "returns/frmListPosted.h"
+#include "returns/PendingRequests.h"
 #include "returns/frmPendingReturnedItems.h"
 #include "rules/AccountChecks.h"
 #include "rules/frmCodeSearchList.h"
@@ -112,7 +113,7 @@ frmReturn::frmReturn(QWidget *parent)
         patient.Doctor = header(3);
         patient.Age = header(7);
         patient.Sex = header(8);
-        frmPendingReturnedItems pending(patient, this);
+        frmPendingReturnedItems pending(patient, isCSRMode, this);
         ui::execModal(pending);
     });
     connect(m_header[5], &QLineEdit::textChanged, this, [this] {
@@ -287,11 +288,7 @@ void frmReturn::pickItem()
         if (code.isEmpty())
             return;
         if (gParameters.NoDirectReturnSupplies()) {
-            const db::Recordset pending = conn.open(
-                QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNum = ? AND ChargeSlip = ? "
-                               "AND ItemID = ? AND ISNULL(RecordStatus, '') = ''"),
-                {PatientID.trimmed(), slip, code});
-            if (!pending.eof()) {
+            if (hasOpenReturnRequest(conn, PatientID, slip, code)) {
                 ui::msgBox(QStringLiteral("Pending return request was detected for this item with the same chargeslip."),
                            ui::Buttons::Ok, ui::Icon::Information, kNotification);
                 m_box->clear();

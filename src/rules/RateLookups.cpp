@@ -101,7 +101,12 @@ bool LoadRevenueLocation(const QString &revenueCode)
 
 QString GetInventoryType(const QString &locationId)
 {
-    return firstText(shell::connection().open(QStringLiteral("Select Isnull(InventoryType,'') As InventoryType "
+    return GetInventoryType(shell::connection(), locationId);
+}
+
+QString GetInventoryType(db::Connection &conn, const QString &locationId)
+{
+    return firstText(conn.open(QStringLiteral("Select Isnull(InventoryType,'') As InventoryType "
                                                              "From INVENTORY..tbInvLocation Where LocationID = ?"),
                                               {locationId.trimmed()}),
                      QStringLiteral("InventoryType"));

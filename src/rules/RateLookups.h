@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 // The look-ups with which the pick-lists, the request grid and the entry
 // grids price a line and classify it. None shows a message of its own and,
 // but for IsPharmacyRevenue, none catches a database error.
@@ -43,6 +47,8 @@ bool LoadRevenueLocation(const QString &revenueCode);
 
 // The inventory type of a stock location ("C" central supply); "" when the
 // location is unknown.
+QString GetInventoryType(db::Connection &conn, const QString &locationId);
+// The same on the shared connection.
 QString GetInventoryType(const QString &locationId);
 
 // Whether the department posts to the pharmacy's stock card. Shows the

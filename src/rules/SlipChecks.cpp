@@ -73,8 +73,20 @@ bool IsAllDigits(const QString &text)
 
 qint16 CountProcedureParameters(const QString &databaseName, const QString &procedureName)
 {
+    db::Connection *conn = nullptr;
     try {
-        db::Connection &conn = shell::connection();
+        conn = &shell::connection();
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    return conn ? CountProcedureParameters(*conn, databaseName, procedureName) : qint16(0);
+}
+
+qint16 CountProcedureParameters(db::Connection &conn, const QString &databaseName, const QString &procedureName)
+{
+    try {
         // The count is taken in the named database by naming it in front of
         // the procedure; the shared connection is never switched with USE.
         const db::QualifiedName name =

@@ -53,4 +53,6 @@ bool IsAllDigits(const QString &text);
 // have; the common error box and 0 when the count cannot be taken (a
 // database that does not exist, a name that is not one). The connection's
 // current database is never switched.
+qint16 CountProcedureParameters(db::Connection &conn, const QString &databaseName, const QString &procedureName);
+// The same on the shared connection.
 qint16 CountProcedureParameters(const QString &databaseName, const QString &procedureName);

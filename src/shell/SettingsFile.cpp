@@ -70,6 +70,7 @@ SettingsFileLines SettingsFileLines::read(const QString &path, const QStringList
             throw error(lineNo, QStringLiteral("unknown setting '%1' in [%2] (the settings there are %3).")
                                     .arg(key, section, keysOf(known, section)));
         f.m_lines.insert(sectionKey, lineNo);
+        f.m_raw.insert(sectionKey, line.mid(eq + 1).trimmed());
     }
     return f;
 }

@@ -29,12 +29,17 @@ public:
 
     // 0 when the key is not in the file.
     int lineOf(const QString &sectionKey) const { return m_lines.value(sectionKey); }
+    // The text after the '=' of the key's line, trimmed, exactly as written
+    // (no comment taken off, no quotes or escapes read); empty when the key
+    // is not in the file.
+    QString rawValue(const QString &sectionKey) const { return m_raw.value(sectionKey); }
     // "<file>, line <n>: <problem>" as a SettingsFileError.
     [[noreturn]] void fail(const QString &sectionKey, const QString &problem) const;
 
 private:
     QString m_path;
     QHash<QString, int> m_lines;
+    QHash<QString, QString> m_raw;
 };
 
 } // namespace shell

@@ -26,6 +26,92 @@
 
 // ---------------------------------------------------------------- settings
 
+namespace {
+
+// The first part of an ODBC connection text that is not keyword=value (a
+// braced value may hold ';' and '}}'); empty when every part is one.
+QString partWithoutKeyword(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size()) {
+        qsizetype p = i;
+        qsizetype eq = -1;
+        while (p < s.size() && s[p] != QLatin1Char(';')) {
+            if (s[p] == QLatin1Char('=') && eq < 0) {
+                eq = p++;
+                while (p < s.size() && s[p] == QLatin1Char(' '))
+                    ++p;
+                if (p < s.size() && s[p] == QLatin1Char('{')) {
+                    for (++p; p < s.size(); ++p) {
+                        if (s[p] != QLatin1Char('}'))
+                            continue;
+                        if (p + 1 < s.size() && s[p + 1] == QLatin1Char('}')) {
+                            ++p;
+                            continue;
+                        }
+                        ++p;
+                        break;
+                    }
+                }
+                continue;
+            }
+            ++p;
+        }
+        const QString part = s.mid(i, p - i).trimmed();
+        if (!part.isEmpty() && eq < 0)
+            return part;
+        i = p + 1;
+    }
+    return QString();
+}
+
+// The connection text of the file, read from its line whole: an ODBC text
+// is made of ';'-separated parts, which the INI rules would take for the
+// start of a remark. Unquoted, the text runs to the end of the line;
+// between double quotes (as save() writes it) \" and \\ stand for a quote
+// and a backslash, and a remark may follow the closing quote.
+QString connectionText(const shell::SettingsFileLines &lines)
+{
+    const QString key = QStringLiteral("database/connectionString");
+    const QString raw = lines.rawValue(key);
+    QString text;
+    if (raw.startsWith(QLatin1Char('"'))) {
+        qsizetype i = 1;
+        bool closed = false;
+        while (i < raw.size()) {
+            const QChar c = raw[i];
+            if (c == QLatin1Char('\\') && i + 1 < raw.size()
+                && (raw[i + 1] == QLatin1Char('\\') || raw[i + 1] == QLatin1Char('"'))) {
+                text += raw[i + 1];
+                i += 2;
+                continue;
+            }
+            if (c == QLatin1Char('"')) {
+                closed = true;
+                const QString rest = raw.mid(i + 1).trimmed();
+                if (!rest.isEmpty() && !rest.startsWith(QLatin1Char(';')) && !rest.startsWith(QLatin1Char('#')))
+                    lines.fail(key, QStringLiteral("text after the closing quote of the connection text: %1").arg(rest));
+                break;
+            }
+            text += c;
+            ++i;
+        }
+        if (!closed)
+            lines.fail(key, QStringLiteral("the connection text has no closing quote."));
+    } else {
+        text = raw;
+    }
+    const QString stray = partWithoutKeyword(text);
+    if (!stray.isEmpty())
+        lines.fail(key, QStringLiteral("'%1' is not a keyword=value part of a connection text (a remark after an "
+                                       "unquoted connection text is read as part of it: put the text between double "
+                                       "quotes or the remark on a line of its own).")
+                            .arg(stray.left(80)));
+    return text;
+}
+
+} // namespace
+
 QString ConnectionSettings::defaultPath()
 {
     const QByteArray env = qgetenv("NURSING_STATION_CONNECTION");
@@ -82,7 +168,7 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     s.port = whole(QStringLiteral("database/port"), s.port, 1, 65535);
     s.database = ini.value(QStringLiteral("database/database"), s.database).toString();
     s.tdsVersion = ini.value(QStringLiteral("database/tdsVersion"), s.tdsVersion).toString();
-    s.connectionString = ini.value(QStringLiteral("database/connectionString")).toString();
+    s.connectionString = connectionText(lines);
     const QString serverLogin = ini.value(QStringLiteral("database/signInIsServerLogin"),
                                           s.connectionString.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
                                     .toString()
@@ -123,6 +209,22 @@ void ConnectionSettings::save(const QString &path) const
     ini.setValue(QStringLiteral("security/scrambleKey"), scrambleKey);
     ini.setValue(QStringLiteral("security/scrambleStartValue"), scrambleStartValue);
     ini.setValue(QStringLiteral("security/userAdminDeptCode"), userAdminDeptCode);
+}
+
+QString ConnectionSettings::shownServer() const
+{
+    if (connectionString.trimmed().isEmpty())
+        return server;
+    const QString named = db::SqlServerConnection::connectionStringValue(connectionString, QStringLiteral("SERVER"));
+    return named.isEmpty() ? db::SqlServerConnection::connectionStringValue(connectionString, QStringLiteral("SERVERNAME"))
+                           : named;
+}
+
+QString ConnectionSettings::shownDatabase() const
+{
+    if (connectionString.trimmed().isEmpty())
+        return database;
+    return db::SqlServerConnection::connectionStringValue(connectionString, QStringLiteral("DATABASE"));
 }
 
 QString ConnectionSettings::effectiveDemoFile() const

@@ -53,6 +53,11 @@ struct ConnectionSettings {
     static ConnectionSettings load(const QString &path = defaultPath());
     void save(const QString &path = defaultPath()) const;
     QString effectiveDemoFile() const;
+    // The server and database that the sign-in screen names: the fields, or
+    // with a connection text its SERVER (or SERVERNAME) and DATABASE parts,
+    // empty when the text only names a data source.
+    QString shownServer() const;
+    QString shownDatabase() const;
 };
 
 // How the connection of the settings is opened. `open` may take long (a

@@ -25,8 +25,7 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
         ui->lblDemoUsers->setText(tr("Demo users (user ID / password): ADMIN / admin123 (administrator, user rights), "
                                      "CNURSE / charge123 (charge nurse, supervisor), SNURSE / nurse123 (staff nurse)."));
     } else {
-        ui->lblServer->setText(tr("Server: %1   Database: %2")
-                                   .arg(s.connectionString.isEmpty() ? s.server : tr("(data source)"), s.database));
+        ui->lblServer->setText(tr("Server: %1   Database: %2").arg(s.shownServer(), s.shownDatabase()));
         ui->lblDemoUsers->hide();
     }
     // Wide enough that the hint and the messages under the fields wrap into

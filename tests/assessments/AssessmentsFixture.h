@@ -4,6 +4,7 @@
 #include "assessments/AssessmentCore.h"
 #include "platform/app/Folders.h"
 #include "shell/Reports.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,9 +18,8 @@ protected:
     void SetUp() override
     {
         ChargesTest::SetUp();
-        // The slips are read from the source tree's reports/.
-        app::setApplicationFolder(
-            QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+        // The slips are read from the templates the build copies.
+        app::setApplicationFolder(testsupport::applicationFolder());
         ReleaseReport();
     }
     // A grid of the window's width with the given lines: department, code,

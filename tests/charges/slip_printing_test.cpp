@@ -4,6 +4,7 @@
 #include "platform/app/Folders.h"
 #include "shell/Reports.h"
 #include "shell/frmReportViewer.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,9 +19,8 @@ protected:
     void SetUp() override
     {
         ChargesTest::SetUp();
-        // The ward's templates of the source tree (this file is in tests/charges/).
-        app::setApplicationFolder(
-            QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+        // The ward's templates as the build copies them.
+        app::setApplicationFolder(testsupport::applicationFolder());
         setHospital("IsPrintChargeSlip", 1);
         setHospital("NurseNoPreprinted", 0);
         ctx.header.txtDoctor2 = "Santiago, Emilio";

@@ -31,7 +31,7 @@ public:
 // admission, newest first; Print needs a click on a row.
 TEST_F(ClinicalSummary, ListsThePatientsConfinementsAndPrintsTheOneClicked)
 {
-    app::setApplicationFolder(testsupport::sourceTreeFolder());
+    app::setApplicationFolder(testsupport::applicationFolder());
     open();
     EXPECT_EQ(ctl<QLabel>(*page, "lblClinHEad_9")->text(), QStringLiteral("12 Mabini St., Nexwald City"));
     EXPECT_EQ(ctl<QLabel>(*page, "lblClinHEad_18")->text(), QStringLiteral("MOTHER OF MARIA"));

@@ -182,7 +182,7 @@ TEST_F(NursesNotes, OnlyTheAuthorCorrectsANote)
 // Print gives the report the admission, the note's number and the address.
 TEST_F(NursesNotes, PrintShowsTheSelectedNote)
 {
-    app::setApplicationFolder(testsupport::sourceTreeFolder());
+    app::setApplicationFolder(testsupport::applicationFolder());
     open();
     const int id = writeNote(QStringLiteral("Ambulated with assistance."));
     pick(id);

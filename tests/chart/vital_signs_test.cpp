@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ChartPageTest::SetUp();
-        app::setApplicationFolder(testsupport::sourceTreeFolder());
+        app::setApplicationFolder(testsupport::applicationFolder());
     }
 
 public:

@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/Reports.h"
+#include "support/TestFolders.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -212,8 +213,8 @@ TEST_F(Notices, DischargeSheetsAreColouredSavedOnceAndUpdatedOnARetry)
         exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'"));
         boxes.clear();
     }
-    // The templates of the source tree.
-    app::setApplicationFolder(QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    // The ward's templates as the build copies them.
+    app::setApplicationFolder(testsupport::applicationFolder());
     struct Restore {
         ~Restore()
         {

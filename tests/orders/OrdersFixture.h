@@ -14,6 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "shell/Reports.h"
 #include "shell/clsParameters.h"
+#include "support/TestFolders.h"
 
 #include <QCheckBox>
 #include <QPrinter>
@@ -35,8 +36,8 @@ protected:
         auto search = std::make_unique<clsCodeSearch>();
         search->InitConnection(gSession->sqlConnection());
         gCodeSearch = std::move(search);
-        // The ward's templates of the source tree; nothing printed.
-        app::setApplicationFolder(QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+        // The ward's templates as the build copies them; nothing printed.
+        app::setApplicationFolder(testsupport::applicationFolder());
         report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
         orders::resetSaveMailboxes();
         orders::resetExamAmount();

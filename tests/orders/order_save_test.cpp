@@ -153,6 +153,50 @@ TEST_F(OrderSaveTest, OneTransactionWritesEveryLineAndChargesEachSectionOnce)
               1);
 }
 
+// A request charged when it was ordered leaves the bill with its charge
+// reversed when it is revoked; a processed or already revoked request is
+// refused and its charge stays; an uncharged one changes no bill line.
+TEST_F(OrderSaveTest, RevokingAChargedRequestTakesItsChargeOffTheBill)
+{
+    const auto billTotal = [this] {
+        return scalar(QStringLiteral("SELECT CAST(ISNULL(SUM(Amount), 0) AS int) FROM BILLING..tbBillDailyBill "
+                                     "WHERE IDNum = '261116'"));
+    };
+    const int before = billTotal();
+    const QList<orders::OrderRow> rows = {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA"),
+                                          orderLine("XR", "XR001", "Chest pa", "520"),
+                                          orderLine("XR", "XR002", "Chest pa and lateral", "650"),
+                                          orderLine("CT", "CT01", "Ct head", "5500")};
+    const orders::OrderSaveResult saved = orders::saveExamRequests(wardDb(), input(), rows);
+    ASSERT_EQ(saved.requestNumbers.size(), 4);
+    ASSERT_EQ(billTotal(), before + 350 + 520 + 650) << "CT is not charged directly";
+    wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' WHERE RequestNum = ?"),
+                     {saved.requestNumbers[2]});
+
+    const struct {
+        int row;
+        const char *status;
+        int total;
+    } cases[] = {{1, "R", before + 350 + 650},
+                 {0, "R", before + 650},
+                 {0, "R", before + 650},   // revoked already: nothing reversed twice
+                 {2, "X", before + 650},   // processed: refused, the charge stays
+                 {3, "R", before + 650}};  // never charged: no bill line
+    for (const auto &c : cases) {
+        const QString number = saved.requestNumbers[c.row];
+        SCOPED_TRACE(number.toStdString());
+        wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                               {number, QStringLiteral("CNURSE"), QStringLiteral("wrong patient")});
+        EXPECT_EQ(text(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?"),
+                       {number}),
+                  QLatin1String(c.status));
+        EXPECT_EQ(billTotal(), c.total);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND Amount < 0 "
+                                    "AND UserID = 'CNURSE'")),
+              2);
+}
+
 TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
 {
     struct Case {
@@ -299,8 +343,8 @@ TEST_F(OrderSaveTest, TheLaboratoryFormMarksStatWhenAnyRequestIsStatAndTakesTheL
 }
 
 // The log book as the pharmacy and central-supply request save calls it:
-// 23 values; the lines of one save share one transaction key, a later save
-// gets its own; a request is never written as processed.
+// 23 values; the lines of one save (one transaction) share one transaction
+// key, a later save gets its own; a request is never written as processed.
 TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
 {
     auto line23 = [](const char *revenue, const char *item, const char *when) {
@@ -308,13 +352,15 @@ TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
                           QString::fromLatin1(when), QString::fromLatin1(revenue), "D005", " ", "SNURSE", "", "PARACETAMOL", "NWX", "Y", "G", "0", "0", "0",
                           0, "Ocampo, Lourdes"};
     };
-    db::Transaction tx(wardDb());
-    const QList<db::Params> calls = {line23("PH", "PH-1", "12/14/2026 08:00:00 AM"),
-                                     line23("CS", "CS-1", "12/14/2026 08:00:00 AM"),
-                                     line23("PH", "PH-2", "12/14/2026 09:30:00 AM")};
-    for (const db::Params &args : calls)
-        wardDb().callProcedure("STATION..Nurse_AppendNurseLogBook", args);
-    tx.commit();
+    const QList<QList<db::Params>> saves = {{line23("PH", "PH-1", "12/14/2026 08:00:00 AM"),
+                                             line23("CS", "CS-1", "12/14/2026 08:00:00 AM")},
+                                            {line23("PH", "PH-2", "12/14/2026 09:30:00 AM")}};
+    for (const QList<db::Params> &save : saves) {
+        db::Transaction tx(wardDb());
+        for (const db::Params &args : save)
+            wardDb().callProcedure("STATION..Nurse_AppendNurseLogBook", args);
+        tx.commit();
+    }
     auto key = [this](const char *item) {
         return text("SELECT TransactionKey FROM STATION..tbNurseCommunicationFile WHERE ItemID = ?", {QString::fromLatin1(item)});
     };

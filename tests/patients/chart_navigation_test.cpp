@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "shell/Reports.h"
 #include "shell/Settings.h"
+#include "support/TestFolders.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
@@ -521,8 +522,8 @@ TEST_F(ChartNavigation, AWindowNotBuiltYetIsSaidSoAfterTheGates)
 
 TEST_F(ChartNavigation, StatementOfAccountCarriesTheChartsPatient)
 {
-    // The templates of the source tree.
-    app::setApplicationFolder(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."));
+    // The ward's templates as the build copies them.
+    app::setApplicationFolder(testsupport::applicationFolder());
     struct Restore {
         ~Restore() { app::setApplicationFolder(QString()); }
     } restore;

@@ -56,6 +56,23 @@ TEST_F(LateChargePostingTest, OneSlipForEveryLineAndTheLateChargesMarkReset)
     EXPECT_EQ(second->slipNumber, "C100001A");
 }
 
+// Handed another desktop's connection, the posting writes through it alone;
+// neither connection waits for the other's lock, so a write on the wrong one
+// fails at once.
+TEST_F(LateChargePostingTest, PostingThroughAnotherConnectionWritesEveryRowAtOnce)
+{
+    auto other = database().openAnother();
+    other->setBusyTimeout(0);
+    dynamic_cast<db::DemoConnection &>(wardDb()).setBusyTimeout(0);
+    threeLines();
+    gValidatedUserId = QStringLiteral("SNURSE");
+    const PostedLateCharges posted = postLateCharges(*other, *table, ctx, QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    EXPECT_EQ(posted.linesPosted, 3);
+    EXPECT_EQ(rowsOf("INVENTORY..tbInvStockcard", "Refnum", posted.slipNumber), 1);
+    EXPECT_EQ(rowsOf("STATION..tbNurseLogBook", "ReferenceNum", posted.slipNumber), 3);
+    EXPECT_EQ(rowsOf("STATION..tbNWXChargePrint", "RefNum", posted.slipNumber), 3);
+}
+
 TEST_F(LateChargePostingTest, TheNumberPictureAndAUsedNumberSkipped)
 {
     setSwitch("CSlipFormat", "0000000");

@@ -4,6 +4,7 @@
 #include "receivables/ReceivablePosting.h"
 #include "shell/Reports.h"
 #include "shell/frmReportViewer.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,8 +124,7 @@ TEST_F(LateChargeRevocationTest, RefusalsWriteNothing)
 
 TEST_F(LateChargeRevocationTest, TheSlipPrintsOnThePreprintedFormAndReprintsAsAsked)
 {
-    app::setApplicationFolder(
-        QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    app::setApplicationFolder(testsupport::applicationFolder());
     setHospital("IsPrintChargeSlip", 1);
     setHospital("NurseNoPreprinted", 0);
     ctx.header.txtDoctor2 = "Santiago, Emilio";

@@ -12,6 +12,7 @@
 #include "shell/frmReportViewer.h"
 #include "shell/report/Printing.h"
 #include "shell/report/ReportEngine.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@
 namespace testsupport {
 
 // The signed-in ward with this subsystem's components in their globals, its
-// chart pages hooked in, the ward's templates read from the source tree and
+// chart pages hooked in, the ward's templates read as the build copies them and
 // no printer unless a test installs one.
 class ResultsTest : public PatientsTest {
 protected:
@@ -38,7 +39,7 @@ protected:
         gLabResultViewer = std::make_unique<results::Labresultviewer>();
         results::installChartPages();
         report::lineChartPainter = &results::drawLineChart;
-        app::setApplicationFolder(sourceTree());
+        app::setApplicationFolder(testsupport::applicationFolder());
         ReleaseReport();
         report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
         gIsNursePrint = true;
@@ -65,11 +66,6 @@ public:
     }
 
 protected:
-    static QString sourceTree()
-    {
-        return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../..")));
-    }
-
     static QList<frmReportViewer *> viewers()
     {
         QList<frmReportViewer *> out;

@@ -144,7 +144,7 @@ TEST_F(HeartTest, ViewOpensTheReportsOfTheChosenResult)
     closeViewers();
     app::setApplicationFolder(folderPath(QString()));
     QDir().mkpath(folderPath(QStringLiteral("reports")));
-    QFile::copy(sourceTree() + QStringLiteral("/reports/Carotid.rpt"), folderPath(QStringLiteral("reports/Carotid.rpt")));
+    QFile::copy(testsupport::applicationFolder() + QStringLiteral("/reports/Carotid.rpt"), folderPath(QStringLiteral("reports/Carotid.rpt")));
     g->setRow(rowOf(*g, QStringLiteral("HS-261402")));
     page->rowClicked();
     view->click();

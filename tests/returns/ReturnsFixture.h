@@ -19,8 +19,8 @@ protected:
         ChargesTest::SetUp();
         returns::registerWithShell();
         setServerNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-        // The slips' templates of the source tree.
-        app::setApplicationFolder(sourceTreeFolder());
+        // The slips' templates as the build copies them.
+        app::setApplicationFolder(applicationFolder());
     }
     void TearDown() override
     {

@@ -9,17 +9,46 @@ namespace {
 
 class PendingRequestsTest : public ReturnsTest {
 protected:
-    void request(const QString &status)
+    void request(const QString &status, const QString &creditMemo = QStringLiteral("1005"))
     {
         exec(QStringLiteral("INSERT INTO INVENTORY..TBPHARMACOMMUNICATION (HospNum, IDNum, RevenueID, ItemID, QtyIssued, "
                             "QtyReturned, Amount, ChargeSlip, CreditMemo, UserID, StationID, RequestDate, RecordStatus) "
-                            "VALUES ('104228', '261118', 'PC', 'PARA500', 10, 2, 10, 'C099980A', '1005', 'SNURSE', 'NWX', "
+                            "VALUES ('104228', '261118', 'PC', 'PARA500', 10, 2, 10, 'C099980A', ?, 'SNURSE', 'NWX', "
                             "GETDATE(), ?)"),
-             {status});
+             {creditMemo, status});
         if (status.isNull())
-            exec(QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = NULL WHERE CreditMemo = '1005'"));
+            exec(QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = NULL WHERE CreditMemo = ?"),
+                 {creditMemo});
     }
     int logs() { return count("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks LIKE 'REVOKED POST RETURN%'"); }
+    // A return of one line, posted by the ward or only sent to the pharmacy;
+    // answers its credit memo.
+    QString returnOf(bool supplies, bool sendOnly, const QString &medicineSlip = QStringLiteral("C099980A"))
+    {
+        const ReturnLine line = supplies ? ReturnLine{"C099981A", "GAUZE44", "GAUZE", db::Decimal(3), db::Decimal(1),
+                                                      db::Decimal(15)}
+                                         : ReturnLine{medicineSlip, "PARA500", "PARACETAMOL", db::Decimal(6),
+                                                      db::Decimal(2), db::Decimal(10)};
+        const ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), QString(), sendOnly};
+        return postReturns(wardDb(), context(supplies), {line}, who, QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    }
+    // Credit memo and status of each listed request of that kind.
+    QStringList listed(const QString &revenue)
+    {
+        const db::Recordset rs = pendingReturnRequests(wardDb(), QStringLiteral("2611 18"), revenue);
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << rs.at(r, 7).toString() + QLatin1Char(':') + rs.at(r, 6).toString();
+        out.sort();
+        return out;
+    }
+    QString status(const QString &creditMemo)
+    {
+        return scalar(QStringLiteral("SELECT ISNULL(RecordStatus, '') FROM INVENTORY..TBPHARMACOMMUNICATION "
+                                     "WHERE CreditMemo = ?"),
+                      {creditMemo})
+            .toString();
+    }
 };
 
 TEST_F(PendingRequestsTest, ListShowsTheStatusOfEachRequest)
@@ -44,17 +73,65 @@ TEST_F(PendingRequestsTest, OnlyAnOpenRequestIsRevokedWithOneLogRow)
         exec(QStringLiteral("DELETE FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1005'"));
         exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         request(c.status);
-        EXPECT_EQ(revokeReturnRequest(wardDb(), QStringLiteral(" 2611 18"), QStringLiteral("C099980A"),
-                                      QStringLiteral("PARA500"), QStringLiteral("1005"), QStringLiteral("SNURSE"),
-                                      QStringLiteral("O'Brien; --")),
+        EXPECT_EQ(revokeReturnRequest(wardDb(), QStringLiteral(" 2611 18"), QStringLiteral("PC"),
+                                      QStringLiteral("C099980A"), QStringLiteral("PARA500"), QStringLiteral("1005"),
+                                      QStringLiteral("SNURSE"), QStringLiteral("O'Brien; --")),
                   c.revoked)
             << c.status.toStdString();
         EXPECT_EQ(logs(), c.revoked ? 1 : 0);
         if (c.revoked)
-            EXPECT_EQ(scalar("SELECT RecordStatus FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1005'")
-                          .toString(),
-                      "R");
+            EXPECT_EQ(status(QStringLiteral("1005")), "R");
     }
+}
+
+// Only returns sent to the pharmacy and not posted are requests: a return
+// the ward posted itself is neither listed nor revoked, and each window
+// lists and revokes its own kind (medicines or supplies) only.
+TEST_F(PendingRequestsTest, APostedReturnIsNoRequestAndKindsStayApart)
+{
+    const QString postedMedicine = returnOf(false, false, QStringLiteral("C099981A"));
+    const QString sentMedicine = returnOf(false, true);
+    const QString sentSupply = returnOf(true, true);
+    EXPECT_EQ(listed(QStringLiteral("PC")), QStringList{sentMedicine + QStringLiteral(":PENDING")});
+    EXPECT_EQ(listed(QStringLiteral("CC")),
+              QStringList({QStringLiteral("1000:PROCESSED"), sentSupply + QStringLiteral(":PENDING")}));
+
+    // A new return of an item whose earlier return was posted is not held up
+    // as if a request were open.
+    const auto openRequest = [this](const char *slip, const char *item) {
+        return hasOpenReturnRequest(wardDb(), QStringLiteral("261118"), QLatin1String(slip), QLatin1String(item));
+    };
+    EXPECT_FALSE(openRequest("C099981A", "PARA500"));
+    EXPECT_TRUE(openRequest("C099980A", "PARA500"));
+    EXPECT_TRUE(openRequest("C099981A", "GAUZE44"));
+
+    const int stockCard = count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261118'");
+    const struct {
+        const char *what;
+        QString revenue;
+        QString slip, item, creditMemo;
+        bool revoked;
+        const char *status;
+    } cases[] = {
+        {"posted medicine return", "PC", "C099981A", "PARA500", postedMedicine, false, ""},
+        {"supply request from the medicines window", "PC", "C099981A", "GAUZE44", sentSupply, false, ""},
+        {"medicine request from the supplies window", "CC", "C099980A", "PARA500", sentMedicine, false, ""},
+        {"medicine request", "PC", "C099980A", "PARA500", sentMedicine, true, "R"},
+        {"supply request", "CC", "C099981A", "GAUZE44", sentSupply, true, "R"},
+    };
+    int revocations = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(revokeReturnRequest(wardDb(), QStringLiteral("261118"), c.revenue, c.slip, c.item, c.creditMemo,
+                                      QStringLiteral("SNURSE"), QStringLiteral("wrong item")),
+                  c.revoked);
+        revocations += c.revoked ? 1 : 0;
+        EXPECT_EQ(status(c.creditMemo), QLatin1String(c.status));
+        EXPECT_EQ(logs(), revocations);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261118'"), stockCard);
+    EXPECT_EQ(listed(QStringLiteral("PC")), QStringList{sentMedicine + QStringLiteral(":REVOKED")});
+    EXPECT_FALSE(openRequest("C099980A", "PARA500"));
 }
 
 } // namespace
@@ -67,7 +144,8 @@ namespace {
 TEST_F(PendingRequestsTest, WindowRefusesANonPendingRowBeforeTheSignIn)
 {
     request(QString());
-    returns::frmPendingReturnedItems w(QStringLiteral(" 261118"));
+    request(QStringLiteral("P"), QStringLiteral("1006"));
+    returns::frmPendingReturnedItems w(QStringLiteral(" 261118"), false);
     int processed = -1, pending = -1;
     for (int r = 1; r < w.grid().rows(); ++r)
         (w.grid().textMatrix(r, 7) == "PENDING" ? pending : processed) = r;

@@ -1,5 +1,6 @@
 #include "ReturnsFixture.h"
 
+#include "charges/ChargePosting.h"
 #include "charges/clsDrug.h"
 
 using namespace returns;
@@ -104,3 +105,47 @@ TEST_F(ReturnPostingTest, SlipParametersInOrder)
 }
 
 } // namespace
+
+// A posting handed another desktop's connection writes through that
+// connection alone: the stock card, the procedure look-ups and every row.
+// Neither connection waits for the other's lock here, so a write on the
+// wrong one fails at once ("database is locked") instead of waiting.
+TEST_F(ReturnPostingTest, AChargeAndAReturnPostedThroughAnotherConnectionWriteEveryRowAtOnce)
+{
+    auto other = database().openAnother();
+    other->setBusyTimeout(0);
+    dynamic_cast<db::DemoConnection &>(wardDb()).setBusyTimeout(0);
+    const QDateTime now(QDate(2026, 12, 14), QTime(10, 0));
+
+    ui::MemoryTable charge(charges::kChargeColumns, 1);
+    const auto line = [&charge](const QStringList &cells, const QString &dosage = {}) {
+        charge.appendRow();
+        const int r = charge.lastRow();
+        charge.setCell(r, charges::colNumber, QString::number(r));
+        charge.setRow(r, cells);
+        charge.setCell(r, charges::colBasePrice, charge.cell(r, charges::colUnitPrice));
+        charge.setCell(r, charges::colDosage, dosage);
+    };
+    line({"CS", "GAUZE44", "GAUZE PAD 4X4 STERILE", "2", "15", "30", "CSR", "AR-CS-NWX"});
+    line({"PH", "PARA500", "PARACETAMOL 500MG TABLET", "4", "5", "20", "PHMAIN", "AR-PH-NWX"}, QStringLiteral("QID"));
+    line({"NWX", "NWX-NEB", "NEBULIZATION", "1", "225", "225", "", "AR-NWX"});
+    charge.appendRow();
+    gValidatedUserId = QStringLiteral("SNURSE");
+    charges::ChargePosting posting(charge, ctx);
+    const charges::PostedSlip slip = posting.post(*other, now);
+    EXPECT_EQ(slip.linesPosted, 3);
+    const db::Params ref{slip.slipNumber};
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND UserID = 'SNURSE'", ref), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = ?", ref), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE Refnum = ?", ref), 3);
+
+    const ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), QStringLiteral("unused"), false};
+    const QString cm = postReturns(*other, context(false), {paracetamol("C099980A", 2)}, who, now);
+    const db::Params memo{cm};
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = ? AND Quantity = -2", memo), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = ? AND Remarks = 'unused'",
+                    memo),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = ?", memo), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvCMPrint WHERE RefNum = ?", memo), 1);
+}

@@ -6,6 +6,7 @@
 #include "shell/Reports.h"
 #include "shell/frmReportViewer.h"
 #include "shell/report/Printing.h"
+#include "support/TestFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,14 +20,7 @@
 
 namespace testsupport {
 
-// The source tree, whose reports/ holds the ward's templates.
-inline QString sourceTreeFolder()
-{
-    // This file lives at tests/shell/ of the source tree.
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../..")));
-}
-
-// A signed-in session that reads the ward's templates from the source tree,
+// A signed-in session that reads the ward's templates as the build copies them,
 // with a folder of its own for templates and output, no report open, no
 // viewer left over from an earlier test and no printer unless a test
 // installs one.
@@ -35,7 +29,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        app::setApplicationFolder(sourceTreeFolder());
+        app::setApplicationFolder(applicationFolder());
         closeViewers();
         report::printerFactory = [] { return std::unique_ptr<QPrinter>(); };
     }

@@ -96,6 +96,71 @@ TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
     }
 }
 
+// A connection text is read whole, written as the README shows it: to the
+// end of its line, or between double quotes with a remark after them; the
+// sign-in screen names its server and database.
+TEST(ConnectionSettingsFile, AConnectionTextIsReadWholeQuotedOrNot)
+{
+    const QString freeTds = QStringLiteral(
+        "DRIVER={FreeTDS};SERVER=db01.hospital.local;PORT=1433;DATABASE=STATION;UID=nurse_station;PWD=<password>;"
+        "TDS_Version=7.4;ClientCharset=UTF-8;Encryption=require");
+    const QString dsn = QStringLiteral("DSN=HospitalSql;UID=nurse_station;PWD=<password>");
+    const QString instance = QStringLiteral("DRIVER={FreeTDS};SERVER=db01\\WARD;DATABASE=WARDS;PWD={a;b}}c}");
+    struct Case {
+        QString line;
+        QString text, server, database;
+    } cases[] = {
+        {QStringLiteral("connectionString=") + freeTds, freeTds, "db01.hospital.local", "STATION"},
+        {QStringLiteral("connectionString=\"") + freeTds + QStringLiteral("\""), freeTds, "db01.hospital.local", "STATION"},
+        {QStringLiteral("connectionString = ") + dsn + QStringLiteral("  "), dsn, "", ""},
+        {QStringLiteral("connectionString=\"") + dsn + QStringLiteral("\"   ; the data source below"), dsn, "", ""},
+        {QStringLiteral("connectionString=\"DSN=HospitalSql\"   ; a whole ODBC connection text instead of the fields"),
+         "DSN=HospitalSql", "", ""},
+        {QStringLiteral("connectionString=") + instance, instance, "db01\\WARD", "WARDS"},
+        {QStringLiteral("connectionString=\"DRIVER={FreeTDS};SERVER=db01\\\\WARD;DATABASE=WARDS;PWD={a;b}}c}\""), instance,
+         "db01\\WARD", "WARDS"},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QString path = writeFile(dir, ("[database]\nbackend=sqlserver\n" + c.line + "\n").toUtf8());
+        const ConnectionSettings s = ConnectionSettings::load(path);
+        EXPECT_EQ(s.connectionString, c.text);
+        EXPECT_EQ(s.shownServer(), c.server);
+        EXPECT_EQ(s.shownDatabase(), c.database);
+        // What save() writes reads back the same.
+        s.save(path);
+        EXPECT_EQ(ConnectionSettings::load(path).connectionString, c.text);
+
+        clsCurrentuser session;
+        session.setSettings(s);
+        frmLogin dlg(session);
+        EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblServer"))->text(),
+                  QStringLiteral("Server: %1   Database: %2").arg(c.server, c.database));
+    }
+
+    // A remark after an unquoted text, or a broken quote, is said with its line.
+    const struct {
+        const char *line;
+        const char *says;
+    } bad[] = {
+        {"connectionString=DSN=HospitalSql   ; a whole ODBC connection text instead of the fields",
+         "'a whole ODBC connection text instead of the fields' is not a keyword=value part"},
+        {"connectionString=\"DSN=HospitalSql", "the connection text has no closing quote"},
+        {"connectionString=\"DSN=HospitalSql\" UID=x", "text after the closing quote of the connection text: UID=x"},
+    };
+    for (const auto &b : bad) {
+        SCOPED_TRACE(b.line);
+        const QString path = writeFile(dir, QByteArray("[database]\nbackend=sqlserver\n") + b.line + "\n");
+        try {
+            ConnectionSettings::load(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const shell::SettingsFileError &e) {
+            EXPECT_TRUE(e.text().startsWith(path + QStringLiteral(", line 3: ") + QLatin1String(b.says))) << e.what();
+        }
+    }
+}
+
 class SignInConnecting : public testsupport::DemoDbTest {
 protected:
     void SetUp() override

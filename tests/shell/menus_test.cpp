@@ -11,6 +11,7 @@
 #include "shell/frmUserRights.h"
 #include "shell/mdiOrMenu.h"
 #include "shell/report/ReportEngine.h"
+#include "support/TestFolders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,13 +36,6 @@ namespace {
 // demo ward admitted seven patients and discharged one.
 const QDateTime kServerNow(QDate(2026, 12, 13), QTime(16, 0, 0));
 
-// The source tree's reports/ and resources/, as the installed program has
-// them beside itself.
-QString sourceRoot()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../.."));
-}
-
 const char *const kWindows[] = {"frmSearch",        "frmInfo",        "frmRecievable",           "frmChargeSlipVerification",
                                 "frmAssessmentEntry", "frmMaintainedRoom", "frmCancelMaintainedRoom"};
 
@@ -56,7 +50,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        app::setApplicationFolder(sourceRoot());
+        app::setApplicationFolder(testsupport::applicationFolder());
         gServerNow = kServerNow;
         main = std::make_unique<mdiOrMenu>();
     }

@@ -260,7 +260,7 @@ TEST(ReportTemplateTest, FindsTheTemplateFileWithoutRegardToLetterCase)
             << asked;
     EXPECT_TRUE(report::findTemplateFile(dir.filePath(QStringLiteral("Diet_List.RPT.bak"))).isEmpty());
     EXPECT_TRUE(report::findTemplateFile(dir.filePath(QStringLiteral("Missing.RPT"))).isEmpty());
-    EXPECT_EQ(QFileInfo(report::findTemplateFile(testsupport::sourceTreeFolder() + QStringLiteral("/reports/nurselogs.rpt")))
+    EXPECT_EQ(QFileInfo(report::findTemplateFile(testsupport::applicationFolder() + QStringLiteral("/reports/nurselogs.rpt")))
                   .fileName(),
               "NurseLogs.RPT");
 }

@@ -7,6 +7,7 @@
 #include "supplies/Supplies.h"
 #include "supplies/frmAdministeredMeds.h"
 #include "supplies/frmMedQuantity.h"
+#include "support/TestFolders.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -407,8 +408,7 @@ TEST_F(AdministeredMedsTest, FirstAdvanceEntryAndTheDialogsRefusals)
 
 TEST_F(AdministeredMedsTest, TheMedicationSheetOfTheAdmission)
 {
-    app::setApplicationFolder(
-        QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    app::setApplicationFolder(testsupport::applicationFolder());
     auto w = open();
     OpenReport shown;
     QString caption;

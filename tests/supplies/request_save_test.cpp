@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSet>
 
 #include "platform/app/Folders.h"
 #include "shell/Reports.h"
+#include "support/TestFolders.h"
 
 using testsupport::SuppliesTest;
 using supplies::RequestPolicy;
@@ -71,9 +73,8 @@ TEST_F(RequestSaveTest, TwoMedicinesMakeTwoPendingRequestsOfOneSaveAndTheForm)
              phLine(QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL"))});
     queueDoctor();
     queueSignIn();
-    // The ward's templates of the source tree (this file is in tests/supplies/).
-    app::setApplicationFolder(
-        QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../.."))));
+    // The ward's templates as the build copies them.
+    app::setApplicationFolder(testsupport::applicationFolder());
     OpenReport shown;
     QString caption;
     dialogs.queue([&shown, &caption](QDialog &d) {
@@ -225,6 +226,58 @@ TEST_F(RequestSaveTest, AFailureOnLineTwoRollsBackLineOneAndHostileTextIsStoredL
     EXPECT_EQ(rs.at(0, 2).toString(), "N");
     EXPECT_EQ(rs.at(0, 3).toString(), numbers[0]) << "the line's own request";
     EXPECT_EQ(notes(QStringLiteral("261101")), 2);
+}
+
+// Two desktops signed in as one nurse may save for one patient in the same
+// second: each save keeps its own transaction key, and its reprint lists its
+// own lines only.
+TEST_F(RequestSaveTest, SavesInTheSameSecondKeepTheirOwnKeysAndReprints)
+{
+    supplies::RequestSaveInput in;
+    in.hospitalNumber = QStringLiteral("104211");
+    in.admissionId = QStringLiteral("261101");
+    in.userId = QStringLiteral("SNURSE");
+    in.stationCode = QStringLiteral("NWX");
+    in.serverNow = wardDb().serverNow();
+    const auto complete = [](int) { return true; };
+    const auto line = [](const QString &code) {
+        return QStringList{code, code + QStringLiteral(" ITEM"), QString(), QStringLiteral("1"), QStringLiteral("15"),
+                           QString(), QStringLiteral("15"), QStringLiteral("N")};
+    };
+    const QList<QStringList> saves = {{QStringLiteral("50001")},
+                                      {QStringLiteral("GAUZE44"), QStringLiteral("50002")},
+                                      {QStringLiteral("50001"), QStringLiteral("GAUZE44")}};
+    auto otherDesktop = database().openAnother();
+    QStringList keys;
+    for (qsizetype i = 0; i < saves.size(); ++i) {
+        ui::MemoryTable t(9);
+        for (qsizetype j = 0; j < saves[i].size(); ++j) {
+            if (j > 0)
+                t.appendRow();
+            t.setRow(int(j) + 1, line(saves[i][j]));
+        }
+        db::Connection &desk = i == 1 ? static_cast<db::Connection &>(*otherDesktop) : wardDb();
+        const QStringList numbers = supplies::saveRequests(desk, RequestPolicy::forSupply(), in, t, complete);
+        ASSERT_EQ(numbers.size(), saves[i].size());
+        keys << text("SELECT TransactionKey FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {numbers[0]});
+    }
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 3) << keys.join(QLatin1Char(' ')).toStdString();
+
+    const db::Recordset list =
+        wardDb().callProcedure(QStringLiteral("STATION..GetRequestByRevenueID"), {"CS", "261101", 1});
+    QStringList listed;
+    for (int r = 0; r < list.recordCount(); ++r)
+        listed << list.at(r, 3).toString();
+    for (qsizetype i = 0; i < saves.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        EXPECT_TRUE(listed.contains(keys[i]));
+        const db::Recordset items =
+            wardDb().callProcedure(QStringLiteral("STATION..GetRequestByRevenueID"), {"CS", "261101", 0, keys[i]});
+        QStringList codes;
+        for (int r = 0; r < items.recordCount(); ++r)
+            codes << items.at(r, 0).toString();
+        EXPECT_EQ(codes, saves[i]);
+    }
 }
 
 } // namespace

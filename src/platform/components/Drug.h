@@ -93,8 +93,11 @@ public:
 
     // Appends one movement to the patient's stock card, with the log-book
     // and daily-bill rows of the charge, and moves the location's stock.
-    // Runs on the component's connection and so joins the caller's
-    // transaction. Answers the stock-card row's sequence number.
+    // Runs on the connection given and so joins its transaction: a posting
+    // hands its own connection, whichever desktop's it is. Answers the
+    // stock-card row's sequence number.
+    virtual qint64 AppendStockCard(db::Connection &conn, const StockCardEntry &entry) = 0;
+    // The same on the component's connection (the windows' shared one).
     virtual qint64 AppendStockCard(const StockCardEntry &entry) = 0;
 
     // The last item found.

@@ -615,7 +615,8 @@ void DemoConnection::commitTransaction()
         exec("COMMIT");
         m_writeBegun = false;
     }
-    --m_tranCount;
+    if (--m_tranCount == 0)
+        m_transactionValues.clear();
 }
 
 void DemoConnection::rollbackTransaction()
@@ -623,6 +624,7 @@ void DemoConnection::rollbackTransaction()
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     m_tranCount = 0;
+    m_transactionValues.clear();
     if (m_writeBegun) {
         m_writeBegun = false;
         if (!sqlite3_get_autocommit(m_db))

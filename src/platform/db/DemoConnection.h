@@ -77,6 +77,9 @@ public:
     QString hostName() const override { return m_env.hostName; }
 
     void setClock(const ClockSetting &clock) { m_options.clock = clock; }
+    // How long a write waits for another desktop's write to end before it
+    // fails with "database is locked".
+    void setBusyTimeout(int ms) { m_options.busyTimeoutMs = ms; }
     const ClockSetting &clock() const { return m_options.clock; }
 
     // For the builder and native procedures: SQL already in SQLite's dialect.
@@ -86,6 +89,13 @@ public:
     // Runs a script of several statements already in SQLite's dialect.
     void runNativeScript(const QString &sqliteScript);
     sqlite3 *handle() const { return m_db; }
+    // What an emulated procedure keeps for the caller's transaction, as the
+    // server keeps a session's temporary table: the value lives until the
+    // outermost transaction commits or rolls back (a call outside any
+    // transaction is a transaction of its own), so that calls of one save
+    // share it and the next save, even in the same second, starts without it.
+    QVariant transactionValue(const QString &name) const { return m_transactionValues.value(name); }
+    void setTransactionValue(const QString &name, const QVariant &value) { m_transactionValues.insert(name, value); }
 
 private:
     explicit DemoConnection(const DemoOptions &options);
@@ -108,6 +118,7 @@ private:
     QHash<QString, QString> m_translations;
     QHash<QString, sqlite3_stmt *> m_statements;
     int m_tranCount = 0;
+    QHash<QString, QVariant> m_transactionValues;
     bool m_writeBegun = false;
     QHash<QString, bool> m_procWrites;
     QHash<QString, QStringList> m_procStatements;  // an emulated procedure's statements, once it has run
