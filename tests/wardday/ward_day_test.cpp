@@ -1,6 +1,7 @@
 #include "WardFixture.h"
 
 #include "charges/ChargeLines.h"
+#include "charges/frmDoctorsFee.h"
 #include "charges/frmCharge.h"
 #include "discharge/transfer/frmDischargeMenu.h"
 #include "orders/frmRequest.h"
@@ -112,6 +113,41 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     type("NWX");
     type("NWX-NEB");
     EXPECT_EQ(entry->textMatrix(2, charges::colDescription), "NEBULIZATION");
+    type("1");
+    // A medicine with its dosage, a doctor's fee from the fee table and
+    // oxygen by the pressure read off the tank.
+    type("PH");
+    pickFromList(4);  // dosages by code: BID, OD, Q6, QID, TID
+    type("10001");
+    EXPECT_EQ(entry->textMatrix(3, charges::colDosage), "QID");
+    EXPECT_EQ(entry->textMatrix(3, charges::colAmount), "12");
+    type("4");
+    type("MD");
+    dialogs.queue([](QDialog &d) {
+        auto *fee = dynamic_cast<frmDoctorsFee *>(&d);
+        EXPECT_NE(fee, nullptr);
+        if (fee)
+            fee->pickRow(2);  // CONSULTATION 500, DAILY VISIT 350
+        return int(QDialog::Accepted);
+    });
+    type("D001");
+    EXPECT_EQ(entry->textMatrix(4, charges::colAmount), "350");
+    type("1");
+    type("OX");
+    type("OX-PSI");
+    boxes.queue(ui::Answer::Yes);
+    dialogs.queue([](QDialog &d) {
+        auto *tank = child<QLineEdit>(d, "txtTank");
+        tank->setText(QStringLiteral("555"));
+        QTest::keyClick(tank, Qt::Key_Return);
+        child<QLineEdit>(d, "txtInitialReading")->setText(QStringLiteral("1800"));
+        child<QLineEdit>(d, "txtLastReading")->setText(QStringLiteral("1500"));
+        child<QPushButton>(d, "lblExit_1")->click();
+        return int(QDialog::Rejected);
+    });
+    type("9");
+    EXPECT_EQ(entry->textMatrix(5, charges::colQuantity), "300");  // 1800 - 1500
+    EXPECT_EQ(entry->textMatrix(5, charges::colAmount), "600");
     boxes.queue(ui::Answer::Yes);
     queueSignIn();
     child<QPushButton>(*charge, "Command1_0")->click();
@@ -128,6 +164,20 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NWX-NEB' AND Refnum = ?",
                    {kAdmission, slip}),
               1);
+    // One slip carries the five lines: logbook, daily bill and print rows
+    // for each, the stock card for the two stock items, the oxygen reading.
+    for (const char *table : {"STATION..tbNurseLogBook", "BILLING..tbBillDailyBill"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNum = ? AND %2 = ?")
+                           .arg(QLatin1String(table),
+                                QLatin1String(QByteArray(table).contains("LogBook") ? "ReferenceNum" : "Refnum")),
+                       {kAdmission, slip}),
+                  5)
+            << table;
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM STATION..tbNWXChargePrint WHERE RefNum = ?", {slip}), 5);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", {slip}), 2);
+    EXPECT_EQ(text("SELECT DosageID FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND ItemID = '10001'", {slip}), "QID");
+    EXPECT_EQ(text("SELECT Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND ItemID = 'D001'", {slip}), "350");
+    EXPECT_EQ(rows("SELECT LastR FROM INVENTORY..tbCSROxygen WHERE RefNum = ? AND TankNum = '555'", {slip}), 1500);
     delete charge;
 
     // The sections process the requests in their own applications; then the
