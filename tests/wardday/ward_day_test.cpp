@@ -2,11 +2,18 @@
 
 #include "charges/ChargeLines.h"
 #include "charges/frmDoctorsFee.h"
+#include "assessments/frmCashAssessment.h"
+#include "chart/NursesNotesPage.h"
+#include "chart/VitalSignsPage.h"
+#include "shell/Reports.h"
 #include "charges/frmCharge.h"
 #include "discharge/transfer/frmDischargeMenu.h"
 #include "orders/frmRequest.h"
 #include "patients/frmSearch.h"
 #include "platform/ui/EntryGrid.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
 
 using testsupport::child;
 using testsupport::WardTest;
@@ -22,10 +29,12 @@ protected:
     {
         for (frmCharge *w : frmCharge::openWindows())
             delete w;
+        delete frmCashAssessment::instance();
         WardTest::TearDown();
     }
     int rows(const QString &sql, const db::Params &params = {}) { return scalar(sql, params); }
     static constexpr const char *kAdmission = "261133";
+    static constexpr const char *kCashPatient = "261103";
 };
 
 } // namespace
@@ -180,6 +189,38 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     EXPECT_EQ(rows("SELECT LastR FROM INVENTORY..tbCSROxygen WHERE RefNum = ? AND TankNum = '555'", {slip}), 1500);
     delete charge;
 
+    // Vital signs and a nurse's note on the chart's own pages.
+    chart->tabs()->setCurrentIndex(3);
+    auto *vitals = chart->findChild<chartrecords::VitalSignsPage *>();
+    ASSERT_NE(vitals, nullptr);
+    const struct {
+        const char *box, *typed;
+    } readings[] = {{"txtBloodPressure_0", "130"},
+                    {"txtBloodPressure_1", "85"},
+                    {"txtTemperature", "37.8"},
+                    {"txtRespiratoryrate", "22"},
+                    {"txtPulserate", "96"}};
+    for (const auto &r : readings) {
+        QLineEdit *box = child<QLineEdit>(*vitals, r.box);
+        box->setText(QLatin1String(r.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    boxes.clear();
+    child<QPushButton>(*vitals, "cmdSaveVitalSign")->click();
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(text("SELECT BloodPressure + '|' + Temperature + '|' + RespiratoryRate + '|' + PulseRate + '|' + Encoder "
+                   "FROM STATION..tbNurseVitalSigns WHERE IDNum = ?",
+                   {kAdmission}),
+              "130/85|37.8|22|96|CNURSE");
+    chart->tabs()->setCurrentIndex(4);
+    auto *notes = chart->findChild<chartrecords::NursesNotesPage *>();
+    ASSERT_NE(notes, nullptr);
+    child<QPlainTextEdit>(*notes, "txtNotesEntry")->setPlainText(QStringLiteral("Nebulized; breathing easier."));
+    queueSignIn();
+    child<QPushButton>(*notes, "cmdSaveNotes_0")->click();
+    EXPECT_EQ(text("SELECT Notes + '|' + UserID + '|' + Dayshift FROM STATION..tbNurseNotes WHERE IDNum = ?", {kAdmission}),
+              "Nebulized; breathing easier.|SNURSE|6AM-2PM");
+
     // The sections process the requests in their own applications; then the
     // room transfer is no longer refused, and moving the patient closes the
     // intensive-care room kept since the transfer up.
@@ -205,4 +246,41 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     EXPECT_TRUE(transferred) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(text("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdmission}), "322-6");
     EXPECT_EQ(text("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = ?", {kAdmission}), "R");
+
+    // A patient whose account billing placed on cash basis pays before the
+    // service: a cash assessment, numbered from the charge-slip series,
+    // with its slip.
+    const int assessNumber = text("SELECT AssessNum FROM STATION..tbNWXChargeSlip").toInt();
+    chart = openChart(QStringLiteral("104213"), QLatin1String(kCashPatient));
+    chart->cmdNextPatient_Click(frmFinal::btnCashAssessment);
+    frmCashAssessment *cash = frmCashAssessment::instance();
+    ASSERT_NE(cash, nullptr) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(cash->context().admissionId(), kCashPatient);
+    {
+        ui::EntryGrid *grid = cash->entryGrid();
+        const auto enter = [&](int col, const QString &typed) {
+            grid->moveTo(1, col);
+            grid->editor()->setText(typed);
+            emit grid->enterPressed(1, col);
+        };
+        enter(1, QStringLiteral("NWX"));
+        enter(2, QStringLiteral("NWX-NEB"));
+        enter(4, QStringLiteral("2"));
+    }
+    ASSERT_EQ(cash->cells().rows(), 3) << boxes.texts().join('\n').toStdString();
+    gReport = {};
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    cash->Command1_Click(0);
+    const QString assessment = QStringLiteral("WX%1").arg(assessNumber, 6, 10, QLatin1Char('0'));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE Refnum = ? AND IDNum = ? AND ItemID = 'NWX-NEB' "
+                   "AND Quantity = 2 AND UserID = 'CNURSE'",
+                   {assessment, kCashPatient}),
+              1)
+        << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM STATION..tbNWXAssessPrint WHERE AssessNum = ?", {assessment}), 1);
+    EXPECT_EQ(QFileInfo(gReport.templatePath).fileName(), "Assessment_Slip_BlankForm.rpt");
+    EXPECT_EQ(gReport.parameters.value(0).toString(), assessment);
+    delete cash;
 }
