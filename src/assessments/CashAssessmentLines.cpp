@@ -344,7 +344,7 @@ EntryOutcome AssessmentLines::serviceItem(int row, const QString &text, const QS
 {
     clsCodeSearch &cs = codeSearch();
     cs.OtherSectionID = dept.trimmed();
-    if (!cs.SearchListing(text.trimmed(), clsCodeSearch::OtherRevenue))
+    if (!rules::searchTellingNothingFound(cs, text.trimmed(), clsCodeSearch::OtherRevenue))
         return stopped();
     const clsCodeSearch::clsListingRecord record = cs.Record(clsCodeSearch::OtherRevenue);
     EntryOutcome out;
@@ -378,7 +378,7 @@ EntryOutcome AssessmentLines::serviceItem(int row, const QString &text, const QS
 EntryOutcome AssessmentLines::doctorItem(int row, const QString &text)
 {
     clsCodeSearch &cs = codeSearch();
-    if (!cs.SearchListing(text, clsCodeSearch::Doctors))
+    if (!rules::searchTellingNothingFound(cs, text, clsCodeSearch::Doctors))
         return stopped();
     const QString code = cs.DoctorRecord.ResultCode;
     EntryOutcome out;

@@ -152,7 +152,7 @@ EntryOutcome ClinicalAssessmentLines::serviceOrExam(int row, const QString &text
         return out;
     }
     if (const ExamFamily *family = examFamilyOf(dept)) {
-        if (!cs.SearchListing(text.trimmed(), family->kind)) {
+        if (!rules::searchTellingNothingFound(cs, text.trimmed(), family->kind)) {
             EntryOutcome o;
             o.stopped = true;
             return o;

@@ -250,7 +250,7 @@ EntryOutcome ChargeEntry::serviceItem(int row, QString text, const QString &dept
 {
     clsCodeSearch &cs = codeSearch();
     cs.OtherSectionID = dept;
-    if (!cs.SearchListing(text.trimmed(), clsCodeSearch::OtherRevenue))
+    if (!rules::searchTellingNothingFound(cs, text.trimmed(), clsCodeSearch::OtherRevenue))
         return stopped();
     const clsCodeSearch::clsListingRecord record = cs.Record(clsCodeSearch::OtherRevenue);
     text = record.ResultCode;
@@ -295,7 +295,7 @@ EntryOutcome ChargeEntry::serviceItem(int row, QString text, const QString &dept
 EntryOutcome ChargeEntry::doctorItem(int row, QString text)
 {
     clsCodeSearch &cs = codeSearch();
-    if (!cs.SearchListing(text, clsCodeSearch::Doctors))
+    if (!rules::searchTellingNothingFound(cs, text, clsCodeSearch::Doctors))
         return stopped();
     text = cs.DoctorRecord.ResultCode;
     m_t.setCell(row, colCode, text);

@@ -252,7 +252,7 @@ void ScheduleOperationPage::procedureLookUp()
     ::ui::guarded([&] {
         clsCodeSearch &search = codeSearch();
         search.OtherSectionID = QStringLiteral("OR");
-        if (!search.SearchListing(ui->txtOperation_1->text(), clsCodeSearch::OtherRevenue))
+        if (!rules::searchTellingNothingFound(search, ui->txtOperation_1->text(), clsCodeSearch::OtherRevenue))
             return;
         const auto &record = search.Record(clsCodeSearch::OtherRevenue);
         ui->txtOperation_0->setText(record.ResultCode);
@@ -264,7 +264,7 @@ bool ScheduleOperationPage::doctorLookUp(QLineEdit *code, QLineEdit *name)
 {
     try {
         clsCodeSearch &search = codeSearch();
-        if (!search.SearchListing(name->text(), clsCodeSearch::Doctors))
+        if (!rules::searchTellingNothingFound(search, name->text(), clsCodeSearch::Doctors))
             return false;
         code->setText(search.DoctorRecord.ResultCode);
         name->setText(search.DoctorRecord.Lastname.trimmed() + QStringLiteral(", ")

@@ -250,7 +250,7 @@ void frmDoctors::lookUp(int slot, const QString &searchText)
         return;
     ::ui::guarded([&] {
         clsCodeSearch &search = chartrecords::codeSearch();
-        if (!search.SearchListing(searchText, clsCodeSearch::Doctors))
+        if (!rules::searchTellingNothingFound(search, searchText, clsCodeSearch::Doctors))
             return;
         const auto &d = search.DoctorRecord;
         setCode(slot, d.ResultCode);

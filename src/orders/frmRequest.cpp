@@ -556,7 +556,7 @@ bool frmRequest::enterCode(int row)
     const SectionKind kind = sectionKind(dept);
     if (!isExamSection(dept))
         cs->OtherSectionID = dept;
-    if (!cs->SearchListing(ui->txtEntry->text().trimmed(), kind.kind))
+    if (!rules::searchTellingNothingFound(*cs, ui->txtEntry->text().trimmed(), kind.kind))
         return false;
     const clsCodeSearch::clsListingRecord &rec = cs->Record(kind.kind);
     const QString code = rec.ResultCode;

@@ -253,7 +253,7 @@ EntryOutcome ReceivableEntry::serviceItem(int row, QString text, const QString &
 {
     clsCodeSearch &cs = codeSearch();
     cs.OtherSectionID = dept;
-    if (!cs.SearchListing(text.trimmed(), clsCodeSearch::OtherRevenue))
+    if (!rules::searchTellingNothingFound(cs, text.trimmed(), clsCodeSearch::OtherRevenue))
         return stopped();
     const clsCodeSearch::clsListingRecord record = cs.Record(clsCodeSearch::OtherRevenue);
     text = record.ResultCode;
@@ -286,7 +286,7 @@ EntryOutcome ReceivableEntry::serviceItem(int row, QString text, const QString &
 EntryOutcome ReceivableEntry::doctorItem(int row, QString text)
 {
     clsCodeSearch &cs = codeSearch();
-    if (!cs.SearchListing(text, clsCodeSearch::Doctors))
+    if (!rules::searchTellingNothingFound(cs, text, clsCodeSearch::Doctors))
         return stopped();
     text = cs.DoctorRecord.ResultCode;
     m_t.setCell(row, colCode, text);

@@ -2,6 +2,7 @@
 
 #include "platform/components/Registry.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/frmCodeSearchList.h"
 
@@ -112,6 +113,7 @@ QString clsCodeSearch::likePrefix(const QString &text)
 
 bool clsCodeSearch::SearchListing(const QString &searchText, int listingKind)
 {
+    m_foundNothing = false;
     const auto it = listings().constFind(listingKind);
     if (it == listings().constEnd())
         return false;
@@ -127,8 +129,10 @@ bool clsCodeSearch::SearchListing(const QString &searchText, int listingKind)
         }
     }
     db::Recordset rows = it->matching(*conn, text, *this);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        m_foundNothing = true;
         return false;
+    }
     frmCodeSearchList list(it->caption, rows, QApplication::activeWindow());
     if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)
         return false;
@@ -179,6 +183,16 @@ namespace rules {
 void registerComponents()
 {
     components::Registry::instance().registerClass<clsCodeSearch>(QString::fromLatin1(clsCodeSearch::progId));
+}
+
+bool searchTellingNothingFound(clsCodeSearch &search, const QString &searchText, int listingKind)
+{
+    if (search.SearchListing(searchText, listingKind))
+        return true;
+    if (search.foundNothing())
+        ui::msgBox(QStringLiteral("No record found."), ui::Buttons::Ok, ui::Icon::Information,
+                   QStringLiteral("Notification"));
+    return false;
 }
 
 } // namespace rules

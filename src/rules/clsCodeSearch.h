@@ -76,6 +76,9 @@ public:
     // nurse left the list, and for a kind nobody has registered. Database
     // errors reach the caller.
     bool SearchListing(const QString &searchText, int listingKind);
+    // True when the last SearchListing answered false because no row
+    // matched the text (rather than because the nurse left the list).
+    bool foundNothing() const { return m_foundNothing; }
 
     clsDoctorRecord DoctorRecord;
     // The record of a kind other than doctors (empty until a row is found).
@@ -98,6 +101,7 @@ private:
     void take(int kind, const db::Recordset &row);
 
     QHash<int, clsListingRecord> m_records;
+    bool m_foundNothing = false;
 };
 
 namespace rules {
@@ -105,5 +109,10 @@ namespace rules {
 // Registers the components of this subsystem (the code search) under their
 // ProgIDs; start-up calls it before the components are created.
 void registerComponents();
+
+// SearchListing for the windows that have no refusal of their own for a
+// text that finds nothing: the nurse is told "No record found." once, so
+// that a look-up never ends without a word. Leaving the list says nothing.
+bool searchTellingNothingFound(clsCodeSearch &search, const QString &searchText, int listingKind);
 
 } // namespace rules

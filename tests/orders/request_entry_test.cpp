@@ -158,11 +158,11 @@ TEST_F(RequestEntryTest, RefusalsEmptyTheLineAndAddNothing)
         enter(w, "HBA1C");
         EXPECT_FALSE(w.IsRowFilled(2));
         EXPECT_FALSE(gIsRemarksCancelled);
-        // Nothing found by a hostile text: nothing changes.
+        // Nothing found by a hostile text: the nurse is told, nothing changes.
         boxes.clear();
         enter(w, "%'; --");
         EXPECT_FALSE(w.IsRowFilled(2));
-        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_EQ(boxes.texts(), QStringList{"No record found."});
         click(w, 0);
     });
     EXPECT_EQ(column(*chart, 2), (QStringList{"CBC", "K"}));

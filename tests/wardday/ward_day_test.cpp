@@ -1,11 +1,19 @@
 #include "WardFixture.h"
 
 #include "charges/ChargeLines.h"
+#include "charges/frmDoctorsFee.h"
+#include "assessments/frmCashAssessment.h"
+#include "chart/NursesNotesPage.h"
+#include "chart/VitalSignsPage.h"
+#include "shell/Reports.h"
 #include "charges/frmCharge.h"
 #include "discharge/transfer/frmDischargeMenu.h"
 #include "orders/frmRequest.h"
 #include "patients/frmSearch.h"
 #include "platform/ui/EntryGrid.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
 
 using testsupport::child;
 using testsupport::WardTest;
@@ -21,10 +29,12 @@ protected:
     {
         for (frmCharge *w : frmCharge::openWindows())
             delete w;
+        delete frmCashAssessment::instance();
         WardTest::TearDown();
     }
     int rows(const QString &sql, const db::Params &params = {}) { return scalar(sql, params); }
     static constexpr const char *kAdmission = "261133";
+    static constexpr const char *kCashPatient = "261103";
 };
 
 } // namespace
@@ -112,6 +122,41 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     type("NWX");
     type("NWX-NEB");
     EXPECT_EQ(entry->textMatrix(2, charges::colDescription), "NEBULIZATION");
+    type("1");
+    // A medicine with its dosage, a doctor's fee from the fee table and
+    // oxygen by the pressure read off the tank.
+    type("PH");
+    pickFromList(4);  // dosages by code: BID, OD, Q6, QID, TID
+    type("10001");
+    EXPECT_EQ(entry->textMatrix(3, charges::colDosage), "QID");
+    EXPECT_EQ(entry->textMatrix(3, charges::colAmount), "12");
+    type("4");
+    type("MD");
+    dialogs.queue([](QDialog &d) {
+        auto *fee = dynamic_cast<frmDoctorsFee *>(&d);
+        EXPECT_NE(fee, nullptr);
+        if (fee)
+            fee->pickRow(2);  // CONSULTATION 500, DAILY VISIT 350
+        return int(QDialog::Accepted);
+    });
+    type("D001");
+    EXPECT_EQ(entry->textMatrix(4, charges::colAmount), "350");
+    type("1");
+    type("OX");
+    type("OX-PSI");
+    boxes.queue(ui::Answer::Yes);
+    dialogs.queue([](QDialog &d) {
+        auto *tank = child<QLineEdit>(d, "txtTank");
+        tank->setText(QStringLiteral("555"));
+        QTest::keyClick(tank, Qt::Key_Return);
+        child<QLineEdit>(d, "txtInitialReading")->setText(QStringLiteral("1800"));
+        child<QLineEdit>(d, "txtLastReading")->setText(QStringLiteral("1500"));
+        child<QPushButton>(d, "lblExit_1")->click();
+        return int(QDialog::Rejected);
+    });
+    type("9");
+    EXPECT_EQ(entry->textMatrix(5, charges::colQuantity), "300");  // 1800 - 1500
+    EXPECT_EQ(entry->textMatrix(5, charges::colAmount), "600");
     boxes.queue(ui::Answer::Yes);
     queueSignIn();
     child<QPushButton>(*charge, "Command1_0")->click();
@@ -128,7 +173,53 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NWX-NEB' AND Refnum = ?",
                    {kAdmission, slip}),
               1);
+    // One slip carries the five lines: logbook, daily bill and print rows
+    // for each, the stock card for the two stock items, the oxygen reading.
+    for (const char *table : {"STATION..tbNurseLogBook", "BILLING..tbBillDailyBill"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNum = ? AND %2 = ?")
+                           .arg(QLatin1String(table),
+                                QLatin1String(QByteArray(table).contains("LogBook") ? "ReferenceNum" : "Refnum")),
+                       {kAdmission, slip}),
+                  5)
+            << table;
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM STATION..tbNWXChargePrint WHERE RefNum = ?", {slip}), 5);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", {slip}), 2);
+    EXPECT_EQ(text("SELECT DosageID FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND ItemID = '10001'", {slip}), "QID");
+    EXPECT_EQ(text("SELECT Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND ItemID = 'D001'", {slip}), "350");
+    EXPECT_EQ(rows("SELECT LastR FROM INVENTORY..tbCSROxygen WHERE RefNum = ? AND TankNum = '555'", {slip}), 1500);
     delete charge;
+
+    // Vital signs and a nurse's note on the chart's own pages.
+    chart->tabs()->setCurrentIndex(3);
+    auto *vitals = chart->findChild<chartrecords::VitalSignsPage *>();
+    ASSERT_NE(vitals, nullptr);
+    const struct {
+        const char *box, *typed;
+    } readings[] = {{"txtBloodPressure_0", "130"},
+                    {"txtBloodPressure_1", "85"},
+                    {"txtTemperature", "37.8"},
+                    {"txtRespiratoryrate", "22"},
+                    {"txtPulserate", "96"}};
+    for (const auto &r : readings) {
+        QLineEdit *box = child<QLineEdit>(*vitals, r.box);
+        box->setText(QLatin1String(r.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    boxes.clear();
+    child<QPushButton>(*vitals, "cmdSaveVitalSign")->click();
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(text("SELECT BloodPressure + '|' + Temperature + '|' + RespiratoryRate + '|' + PulseRate + '|' + Encoder "
+                   "FROM STATION..tbNurseVitalSigns WHERE IDNum = ?",
+                   {kAdmission}),
+              "130/85|37.8|22|96|CNURSE");
+    chart->tabs()->setCurrentIndex(4);
+    auto *notes = chart->findChild<chartrecords::NursesNotesPage *>();
+    ASSERT_NE(notes, nullptr);
+    child<QPlainTextEdit>(*notes, "txtNotesEntry")->setPlainText(QStringLiteral("Nebulized; breathing easier."));
+    queueSignIn();
+    child<QPushButton>(*notes, "cmdSaveNotes_0")->click();
+    EXPECT_EQ(text("SELECT Notes + '|' + UserID + '|' + Dayshift FROM STATION..tbNurseNotes WHERE IDNum = ?", {kAdmission}),
+              "Nebulized; breathing easier.|SNURSE|6AM-2PM");
 
     // The sections process the requests in their own applications; then the
     // room transfer is no longer refused, and moving the patient closes the
@@ -155,4 +246,41 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     EXPECT_TRUE(transferred) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(text("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", {kAdmission}), "322-6");
     EXPECT_EQ(text("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = ?", {kAdmission}), "R");
+
+    // A patient whose account billing placed on cash basis pays before the
+    // service: a cash assessment, numbered from the charge-slip series,
+    // with its slip.
+    const int assessNumber = text("SELECT AssessNum FROM STATION..tbNWXChargeSlip").toInt();
+    chart = openChart(QStringLiteral("104213"), QLatin1String(kCashPatient));
+    chart->cmdNextPatient_Click(frmFinal::btnCashAssessment);
+    frmCashAssessment *cash = frmCashAssessment::instance();
+    ASSERT_NE(cash, nullptr) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(cash->context().admissionId(), kCashPatient);
+    {
+        ui::EntryGrid *grid = cash->entryGrid();
+        const auto enter = [&](int col, const QString &typed) {
+            grid->moveTo(1, col);
+            grid->editor()->setText(typed);
+            emit grid->enterPressed(1, col);
+        };
+        enter(1, QStringLiteral("NWX"));
+        enter(2, QStringLiteral("NWX-NEB"));
+        enter(4, QStringLiteral("2"));
+    }
+    ASSERT_EQ(cash->cells().rows(), 3) << boxes.texts().join('\n').toStdString();
+    gReport = {};
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    cash->Command1_Click(0);
+    const QString assessment = QStringLiteral("WX%1").arg(assessNumber, 6, 10, QLatin1Char('0'));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE Refnum = ? AND IDNum = ? AND ItemID = 'NWX-NEB' "
+                   "AND Quantity = 2 AND UserID = 'CNURSE'",
+                   {assessment, kCashPatient}),
+              1)
+        << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM STATION..tbNWXAssessPrint WHERE AssessNum = ?", {assessment}), 1);
+    EXPECT_EQ(QFileInfo(gReport.templatePath).fileName(), "Assessment_Slip_BlankForm.rpt");
+    EXPECT_EQ(gReport.parameters.value(0).toString(), assessment);
+    delete cash;
 }

@@ -168,7 +168,7 @@ void frmNotificationforHemodialysis::lookUpDoctor(int which)
         auto *search = dynamic_cast<clsCodeSearch *>(gCodeSearch.get());
         if (!search)
             throw db::DbError(QStringLiteral("The code search component is not available."));
-        if (!search->SearchListing(shown->text(), clsCodeSearch::Doctors))
+        if (!rules::searchTellingNothingFound(*search, shown->text(), clsCodeSearch::Doctors))
             return;
         code->setText(search->DoctorRecord.ResultCode);
         shown->setText(search->DoctorRecord.Lastname.trimmed() + QStringLiteral(", ") + search->DoctorRecord.FirstName.trimmed());

@@ -62,7 +62,7 @@ void frmPostDiet::searchDiet(const QString &filter)
         auto *search = dynamic_cast<clsCodeSearch *>(gCodeSearch.get());
         if (!search)
             throw db::DbError(QStringLiteral("The code search component is not available."));
-        if (!search->SearchListing(filter, clsCodeSearch::Diets))
+        if (!rules::searchTellingNothingFound(*search, filter, clsCodeSearch::Diets))
             return;
         const clsCodeSearch::clsListingRecord &diet = search->Record(clsCodeSearch::Diets);
         ui->txtNewDiet->setText(diet.field(QStringLiteral("Diet")));
