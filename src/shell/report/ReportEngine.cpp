@@ -611,7 +611,9 @@ void Rendered::print(QPagedPaintDevice &device, int firstPage, int lastPage) con
             throw ReportError(QStringLiteral("The report %1 could not be printed past page %2.").arg(title).arg(i));
         paintPage(painter, i, scale);
     }
-    painter.end();
+    // The printer or file takes the job at its end.
+    if (!painter.end())
+        throw ReportError(QStringLiteral("The report %1 could not be finished on the printer or file.").arg(title));
 }
 
 // ---------------------------------------------------------------------------

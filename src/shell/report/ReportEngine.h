@@ -89,7 +89,8 @@ public:
     // Paints the pages firstPage to lastPage (0-based; -1: to the end), the
     // first at the device's current page, each next one after newPage(). The
     // device must span the whole paper (a printer in full-page mode, a PDF
-    // writer without margins). Throws ReportError when painting cannot start.
+    // writer without margins). Throws ReportError when painting cannot start
+    // or the job cannot be finished.
     void print(QPagedPaintDevice &device, int firstPage = 0, int lastPage = -1) const;
     // One page, in the painter's current coordinates of `scale` device
     // pixels per layout unit (1/96 inch) with the paper's corner at 0,0.
