@@ -514,8 +514,9 @@ QRectF Rendered::bodyRect() const
     const qreal mm = kLayoutDpi / 25.4;
     const QSizeF paper = paperSize();
     const QMarginsF &m = page.margins;
+    const qreal footer = page.preprinted ? 0.0 : kFooterHeight;
     return QRectF(m.left() * mm, m.top() * mm, paper.width() - (m.left() + m.right()) * mm,
-                  paper.height() - (m.top() + m.bottom()) * mm - kFooterHeight);
+                  paper.height() - (m.top() + m.bottom()) * mm - footer);
 }
 
 QPageLayout Rendered::pageLayout() const
@@ -579,6 +580,10 @@ void Rendered::paintPage(QPainter &painter, int pageIndex, qreal scale) const
     m_doc->documentLayout()->draw(&painter, ctx);
     painter.restore();
 
+    if (page.preprinted) {
+        painter.restore();
+        return;
+    }
     QFont f = reportFont(7);
     f.setPixelSize(9);
     painter.setFont(f);
