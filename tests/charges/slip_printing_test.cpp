@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 
 using namespace charges;
 using testsupport::ChargesTest;
@@ -117,6 +118,33 @@ TEST_F(SlipPrintingTest, OnAPreprintedFormOnlyTheValuesPrint)
             for (int x = 0; x < page.width() && !inked; ++x)
                 inked = page.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_EQ(inked, c.heading);
+        ReleaseReport();
+    }
+}
+
+// The slip and its reprint name their signer in one form, "Lastname,
+// FirstName", whether the transaction sign-in or the program's sign-in
+// named them.
+TEST_F(SlipPrintingTest, TheReprintNamesItsSignerAsTheSlipDoes)
+{
+    ASSERT_TRUE(gSession->signIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123")));
+    const QString signer = QStringLiteral("Pascual, Liza");
+    setHospital("NurseNoPreprinted", 1);
+    const QDateTime posted(QDate(2026, 12, 14), QTime(9, 30));
+    struct Case {
+        const char *name;
+        std::function<void()> print;
+    } cases[] = {
+        {"slip", [&] { printChargeSlip(ctx, "C100000A", posted, "SNURSE", signer + QLatin1Char(' ')); }},
+        {"reprint", [&] { reprintChargeSlip(ctx, "C100000A", posted); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.print();
+        ASSERT_TRUE(gReport.isOpen);
+        for (int i : {12, 14})
+            EXPECT_EQ(gReport.parameters.value(i).toString().trimmed(), signer) << i;
+        EXPECT_EQ(gReport.parameters.value(13).toString().trimmed(), QStringLiteral("(SNURSE) ") + signer);
         ReleaseReport();
     }
 }
