@@ -127,13 +127,6 @@ void frmCashAssessment::adopt(const patients::ChartLaunch &launch, const ChartPa
     // The window's own copy of the chart's patient: the slip, the prices
     // and the CDF figures follow it, whatever the patient list does.
     m_ctx = charges::contextFromChart(launch, patient);
-    // The company of the chart patient's account ("PERSONAL" without one).
-    if (patient.admission) {
-        const QString account = patient.admission->Account().AccountNumber.trimmed();
-        m_ctx.accountCompany = account.isEmpty() || account == launch.header.txtPno.trimmed()
-                                   ? QStringLiteral("PERSONAL")
-                                   : patient.admission->Account().Company;
-    }
 
     m_lines->departments = m_ctx.departments;
     m_lines->admissionId = m_ctx.admissionId();

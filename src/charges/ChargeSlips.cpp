@@ -100,7 +100,8 @@ void reprintChargeSlip(const ChargeContext &context, const QString &slipNumber, 
     shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_ReprintChargeSlip"), {slipNumber.trimmed()});
     const QString file = slipTemplate(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"));
     const QString code = gSession ? gSession->EmployeeCode() : QString();
-    const QString name = gSession ? gSession->EmployeeName() : QString();
+    // The signer in the form the original slip gives its signer.
+    const QString name = gSession ? gSession->EmployeeFullName() : QString();
     OpenCrystalReport(reportTemplatePath(file), slipParameters(context, slipNumber, postedAt, code, name, true));
     ShowCrystalReport(false, QStringLiteral("Reprint ChargeSlip"), false, false);
 }

@@ -18,7 +18,16 @@ ChargeContext contextFromChart(const patients::ChartLaunch &launch, const ChartP
         ctx.departments << d.first;
     ctx.membership = patient.membership;
     ctx.admissionType = patient.admissionType;
+    // The company of the chart patient's own account, "PERSONAL" when the
+    // account has no number of its own: one source for every slip of the
+    // windows opened from the chart, whatever the patient list chose since.
     ctx.accountCompany = gAccountCompany;
+    if (patient.admission) {
+        const QString account = patient.admission->Account().AccountNumber.trimmed();
+        ctx.accountCompany = account.isEmpty() || account == launch.header.txtPno.trimmed()
+                                 ? QStringLiteral("PERSONAL")
+                                 : patient.admission->Account().Company;
+    }
     ctx.admission = patient.admission;
     return ctx;
 }

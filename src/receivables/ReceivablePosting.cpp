@@ -215,7 +215,8 @@ void reprintLateChargeSlip(const ChargeContext &ctx, const QString &slipNumber, 
                != ui::Answer::Yes)
         file = QStringLiteral("Charge_Slip_BlankForm.RPT");
     const QString code = gSession ? gSession->EmployeeCode() : QString();
-    const QString name = gSession ? gSession->EmployeeName() : QString();
+    // The signer in the form the original slip gives its signer.
+    const QString name = gSession ? gSession->EmployeeFullName() : QString();
     OpenCrystalReport(reportTemplatePath(file), slipParameters(ctx, slipNumber, postedAt, code, name, true));
     ShowCrystalReport(false, QStringLiteral("Reprint ChargeSlip"), false, false);
 }

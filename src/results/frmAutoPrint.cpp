@@ -1,5 +1,6 @@
 #include "results/frmAutoPrint.h"
 
+#include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "results/Labresultviewer.h"
 #include "results/RadiologyPrint.h"
+#include "shell/Components.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/report/Printing.h"
@@ -195,6 +197,26 @@ bool frmAutoPrint::PrintLabResult(int row)
     viewer->IDNumber = g.textMatrix(row, 6);
     viewer->UserID = shell::employeeCode();
     viewer->CSNumber = g.textMatrix(row, 4);
+    // A clinical printout names its patient, as the chart's print does:
+    // the admission's own record, read without moving the patient
+    // component's current one; nothing is kept from the viewer's last use.
+    viewer->PatientName = g.textMatrix(row, 1);
+    viewer->HospitalNumber.clear();
+    viewer->RoomNumber.clear();
+    viewer->Age.clear();
+    viewer->Sex.clear();
+    viewer->Status.clear();
+    viewer->StationID = gStationCode;
+    if (auto *patients = dynamic_cast<components::PatientSearch *>(gPatientSearch.get())) {
+        if (const auto stay = patients->FindAdmission(viewer->IDNumber.trimmed())) {
+            const components::AdmissionData &a = stay->data();
+            viewer->PatientName = a.Patient.fullName();
+            viewer->HospitalNumber = a.HospitalNumber.trimmed();
+            viewer->RoomNumber = a.Room.RoomID.trimmed();
+            viewer->Age = a.Age;
+            viewer->Sex = a.Patient.Sex;
+        }
+    }
     // One site looks at a tagged result before it prints it.
     const bool showOnly = gClientName == QLatin1String("YGX") && !m_printAll;
     viewer->AutoPrint = !showOnly;
@@ -264,10 +286,14 @@ void frmAutoPrint::printAll(int tab)
 {
     ::ui::FlexGrid &g = *grid(tab);
     const int rows = m_hasRows[tab] ? g.rows() - 1 : 0;
-    // Without a printer nothing could be printed: say so once, mark nothing.
-    if (rows > 0 && !report::printerAvailable()) {
-        report::showNoPrinterBox();
-        return;
+    // Without a printer that takes jobs nothing could be printed: say so
+    // once, mark nothing.
+    if (rows > 0) {
+        const QString refusal = report::defaultPrinterRefusal(QStringLiteral("Verified Results"));
+        if (!refusal.isEmpty()) {
+            ui::msgBox(refusal, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
+            return;
+        }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QLabel *status = statusLabel(tab);

@@ -408,6 +408,7 @@ bool clsCurrentuser::signIn(const QString &userId, const QString &password)
         return false;
     m_employeeCode = userId.trimmed();
     m_employeeName = QStringLiteral("%1 %2 %3").arg(user->firstName, user->middleName, user->lastName).simplified();
+    m_employeeFullName = user->fullName();
     QString initials;
     for (const QString &part : {user->firstName, user->middleName, user->lastName})
         if (!part.trimmed().isEmpty())
@@ -490,6 +491,7 @@ void clsCurrentuser::adopt(std::unique_ptr<db::Connection> conn, const QString &
     m_conn = std::move(conn);
     m_employeeCode = employeeCode;
     m_employeeName = employeeName;
+    m_employeeFullName = employeeName;
     m_initial = initial;
     m_station = station;
     m_connected = m_conn != nullptr;

@@ -124,6 +124,10 @@ public:
 
     const QString &EmployeeCode() const { return m_employeeCode; }
     const QString &EmployeeName() const { return m_employeeName; }
+    // The employee's name as the per-transaction sign-in gives a user's
+    // ("Lastname, FirstName MiddleName"), for the papers that name a signer
+    // in that form whichever sign-in named them.
+    const QString &EmployeeFullName() const { return m_employeeFullName; }
     const QString &Initial() const { return m_initial; }
     QString servername() const;
     QString Database() const;
@@ -184,6 +188,7 @@ private:
     bool m_connected = false;
     QString m_employeeCode;
     QString m_employeeName;
+    QString m_employeeFullName;
     QString m_initial;
     QString m_station;
     QString m_serverUser;

@@ -1,6 +1,8 @@
 #include "AssessmentsFixture.h"
 
 #include "assessments/Assessments.h"
+#include "assessments/AssessmentCore.h"
+#include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
 #include "charges/frmDoctorsFee.h"
 #include "patients/PatientContext.h"
@@ -430,4 +432,34 @@ TEST_F(CashWindowTest, AnEmergencyRoomVisitOpensWithoutTheCashBasisCondition)
     // A service of the visit is priced at rate A.
     typeLine(*w, 1, "NWX", "NWX-NEB", "");
     EXPECT_EQ(w->cells().cell(1, cPrice), "175");
+}
+
+// The cash and the clinical assessment slips take the company from one
+// source, the chart patient's own account: "PERSONAL" when the account has
+// no number of its own, whatever the patient list chose last.
+TEST_F(CashWindowTest, BothAssessmentSlipsNameTheChartAccountsCompany)
+{
+    assessments::registerWithShell();
+    signInAs(QStringLiteral("CNURSE"));
+    struct Case {
+        const char *admission, *hosp, *company;
+    } cases[] = {
+        {"261103", "104213", "PERSONAL"},
+        {"261102", "104212", "MERIDIAN HEALTH CARE (HMO)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.admission);
+        frmFinal *chart = openChart(QLatin1String(c.hosp), QLatin1String(c.admission));
+        gAccountCompany = QStringLiteral("FROM THE LIST");
+
+        patients::ChartLaunch launch;
+        launch.header.txtId = QLatin1String(c.admission);
+        launch.header.txtPno = QLatin1String(c.hosp);
+        frmCashAssessment cash(launch, chart->patient());
+        EXPECT_EQ(assessments::slipValues(cash.context(), "WX1", QDateTime(), "U", "USER", false).value(5).toString(),
+                  QLatin1String(c.company));
+        frmAssessmentClinical clinical(launch, chart->patient());
+        EXPECT_EQ(assessments::slipValues(clinical.context(), "WX2", QDateTime(), "U", "USER", false).value(5).toString(),
+                  QLatin1String(c.company));
+    }
 }

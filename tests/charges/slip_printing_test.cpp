@@ -5,9 +5,13 @@
 #include "shell/Reports.h"
 #include "shell/frmReportViewer.h"
 #include "support/TestFolders.h"
+#include "shell/report/ReportEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <functional>
 
 using namespace charges;
 using testsupport::ChargesTest;
@@ -74,4 +78,73 @@ TEST_F(SlipPrintingTest, TheSlipOfASaveAndItsReprintTellTheirCopies)
     ReleaseReport();
     reprintChargeSlip(ctx, "C100000A", posted);
     EXPECT_FALSE(gReport.isOpen);
+}
+
+// On the hospital's preprinted form only the values print: the form
+// carries the heading, the address and the rules; blank paper gets them all.
+TEST_F(SlipPrintingTest, OnAPreprintedFormOnlyTheValuesPrint)
+{
+    gHospitalName = QStringLiteral("NEXWALD GENERAL HOSPITAL");
+    const QString address = text("SELECT TOP 1 Address1 FROM PATIENT_DATA..tbHospitalInfo").trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    struct Case {
+        const char *name;
+        ui::Answer preprinted;
+        bool heading;  // the hospital's name, address and the page footer print
+    } cases[] = {{"preprinted form", ui::Answer::Yes, false}, {"blank paper", ui::Answer::No, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.queue(c.preprinted);
+        reprintChargeSlip(ctx, "C100000A", QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        const std::shared_ptr<report::Rendered> slip = report::render(gReport);
+        const QString printed = slip->text();
+        EXPECT_TRUE(printed.contains(QStringLiteral("GAUZE PAD 4X4 STERILE")));
+        EXPECT_TRUE(printed.contains(QStringLiteral("C100000A")));
+        EXPECT_EQ(printed.contains(gHospitalName), c.heading) << printed.toStdString();
+        EXPECT_EQ(printed.contains(address), c.heading) << printed.toStdString();
+
+        // The band above the bottom margin, where blank paper has its
+        // footer's rule, title and page number.
+        const QSizeF paper = slip->paperSize();
+        QImage page(paper.toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            slip->paintPage(painter, 0, 1.0);
+        }
+        const int bottom = int(paper.height() - 10 * 96 / 25.4);
+        bool inked = false;
+        for (int y = bottom - 16; y < bottom && !inked; ++y)
+            for (int x = 0; x < page.width() && !inked; ++x)
+                inked = page.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(inked, c.heading);
+        ReleaseReport();
+    }
+}
+
+// The slip and its reprint name their signer in one form, "Lastname,
+// FirstName", whether the transaction sign-in or the program's sign-in
+// named them.
+TEST_F(SlipPrintingTest, TheReprintNamesItsSignerAsTheSlipDoes)
+{
+    ASSERT_TRUE(gSession->signIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123")));
+    const QString signer = QStringLiteral("Pascual, Liza");
+    setHospital("NurseNoPreprinted", 1);
+    const QDateTime posted(QDate(2026, 12, 14), QTime(9, 30));
+    struct Case {
+        const char *name;
+        std::function<void()> print;
+    } cases[] = {
+        {"slip", [&] { printChargeSlip(ctx, "C100000A", posted, "SNURSE", signer + QLatin1Char(' ')); }},
+        {"reprint", [&] { reprintChargeSlip(ctx, "C100000A", posted); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.print();
+        ASSERT_TRUE(gReport.isOpen);
+        for (int i : {12, 14})
+            EXPECT_EQ(gReport.parameters.value(i).toString().trimmed(), signer) << i;
+        EXPECT_EQ(gReport.parameters.value(13).toString().trimmed(), QStringLiteral("(SNURSE) ") + signer);
+        ReleaseReport();
+    }
 }

@@ -1,11 +1,13 @@
 #include "ChartPageFixture.h"
 
 #include "chart/ClinicalSummaryPage.h"
+#include "chart/PatientProfilePage.h"
 #include "chart/frmDoctors.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <functional>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -51,6 +53,47 @@ TEST_F(ClinicalSummary, ListsThePatientsConfinementsAndPrintsTheOneClicked)
     EXPECT_FALSE(button("cmdClinicalOption_1")->isEnabled());
     button("cmdClinicalOption_0")->click();
     EXPECT_FALSE(button("cmdClinicalOption_1")->isEnabled());
+}
+
+// Both ways of printing the summary print the sections' rich-text
+// interpretations as their text, the way View shows them.
+TEST_F(ClinicalSummary, ThePrintedSummaryShowsRadiologyInterpretationsAsText)
+{
+    app::setApplicationFolder(testsupport::sourceTreeFolder());
+    struct Case {
+        const char *how;
+        std::function<void()> print;
+        QStringList texts;
+    } cases[] = {
+        {"Print of a clicked past confinement",
+         [this] {
+             pick(2);
+             button("cmdClinicalOption_1")->click();
+         },
+         {QStringLiteral("Heart is not enlarged."), QStringLiteral("No active infiltrates."),
+          QStringLiteral("Normal sized kidneys. No stones.")}},
+        {"View Clinical Summary of the chart's admission",
+         [this] {
+             showTab(chart, 5);
+             auto *profile = chart->findChild<chartrecords::PatientProfilePage *>();
+             ASSERT_NE(profile, nullptr);
+             ctl<QPushButton>(*profile, "cmdViewSummary")->click();
+         },
+         {QStringLiteral("Hazy densities in the right lower lung field."), QStringLiteral("Resolving pneumonia."),
+          QStringLiteral("Bilateral renal parenchymal disease."), QStringLiteral("No acute findings.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        open();
+        ReleaseReport();
+        c.print();
+        ASSERT_TRUE(gReport.isOpen) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        const QString printed = report::renderToText(gReport);
+        for (const QString &t : c.texts)
+            EXPECT_TRUE(printed.contains(t)) << t.toStdString() << "\n" << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("rtf1"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("fonttbl"))) << printed.toStdString();
+    }
 }
 
 // A patient without confinements up to the chart's admission date: an empty

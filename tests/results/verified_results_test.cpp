@@ -3,7 +3,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "results/frmAutoPrint.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <functional>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -178,6 +180,82 @@ TEST_F(VerifiedResultsTest, TaggedLaboratoryResultAtYgxIsShownAndMarked)
     EXPECT_EQ(unprinted(), 0);
     EXPECT_EQ(boxes.last().text, QStringLiteral("No results are available for printing."));
     EXPECT_TRUE(w.closedEmpty());
+}
+
+// A laboratory printout from the list names its patient as the chart's
+// print does: the admission's patient, number, age and sex, room and the
+// ward, whichever result the viewer printed before.
+TEST_F(VerifiedResultsTest, ALaboratoryPrintoutIdentifiesItsPatient)
+{
+    installPdfPrinter();
+    struct Case {
+        const char *request;
+        QStringList printed;
+    } cases[] = {
+        {"LB-261308", {"OCAMPO, RAMON", "104214", "261104", "304", "Station NWX"}},
+        {"LB-260441", {"SANTOS, MARIA LOPEZ", "104211", "261101", "301", "Station NWX"}},
+    };
+    frmAutoPrint w;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.request);
+        ui::FlexGrid &g = *w.grid(frmAutoPrint::Laboratory);
+        int row = 0;
+        for (int r = 1; r < g.rows(); ++r)
+            if (g.textMatrix(r, 5).trimmed() == QLatin1String(c.request))
+                row = r;
+        ASSERT_GT(row, 0);
+        g.setRow(row);
+        w.printTagged(frmAutoPrint::Laboratory);
+        EXPECT_EQ(mark(QLatin1String(c.request)), QStringLiteral("LB"));
+        // The printout the viewer made, filled again from what it was given.
+        results::labResultViewer()->openReport();
+        const QString printed = report::renderToText(gReport);
+        for (const QString &t : c.printed)
+            EXPECT_TRUE(printed.contains(t)) << t.toStdString() << "\n" << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Station  "))) << printed.toStdString();
+        ReleaseReport();
+    }
+}
+
+// A print the queue did not take is told to the nurse and marks nothing,
+// whether the queue refuses jobs from the start or is gone by the end of
+// the first job: every result stays listed for a print that reaches paper.
+TEST_F(VerifiedResultsTest, APrintTheQueueDidNotTakeIsToldAndMarksNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<QString(const QString &pdf)> queue;
+        const char *told;
+    } cases[] = {
+        {"refuses jobs", [](const QString &) { return QStringLiteral("it is not accepting jobs"); },
+         "because it is not accepting jobs"},
+        {"gone once the first job was written",
+         [](const QString &pdf) {
+             return QFileInfo::exists(pdf) ? QStringLiteral("it is no longer installed on this computer") : QString();
+         },
+         "because it is no longer installed on this computer"},
+    };
+    const int before = unprinted();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = installPdfPrinter();
+        QFile::remove(pdf);
+        report::queueRefusalOverride = [&c, pdf](const QPrinter &) { return c.queue(pdf); };
+        frmAutoPrint w;
+        for (int tab = 0; tab < 4; ++tab) {
+            boxes.clear();
+            w.printAll(tab);
+            ASSERT_GE(boxes.count(), 1) << tab;
+            EXPECT_TRUE(boxes.texts().join(QLatin1Char('|')).contains(QLatin1String(c.told)))
+                << tab << boxes.texts().join(QLatin1Char('|')).toStdString();
+        }
+        boxes.clear();
+        w.grid(frmAutoPrint::Laboratory)->setRow(1);
+        w.printTagged(frmAutoPrint::Laboratory);
+        EXPECT_TRUE(boxes.texts().join(QLatin1Char('|')).contains(QLatin1String(c.told)));
+        report::queueRefusalOverride = nullptr;
+        EXPECT_EQ(unprinted(), before);
+    }
 }
 
 TEST_F(VerifiedResultsTest, HostileTextIsListedPrintedAndMarked)

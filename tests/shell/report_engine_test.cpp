@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "UnfinishedPrinter.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
@@ -622,6 +623,56 @@ TEST_F(ReportTest, TheViewersPrintAsksForThePrinterOrSaysThereIsNone)
     EXPECT_EQ(dialogs.count(), 1);
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_TRUE(isPdf(printed));
+}
+
+// A print counts only when the printer's queue took the job: a queue that
+// refuses jobs, one removed while the print dialog stood open, and a job the
+// printer could not finish are each told to the user, and the direct print
+// answers that nothing was printed.
+TEST_F(ReportTest, APrintThePrinterDidNotTakeIsToldNotCounted)
+{
+    struct Case {
+        const char *name;
+        bool throughViewer;
+        bool unfinished;         // the printer fails at the end of the job
+        const char *refusal;     // what the queue says, from the start
+        const char *lateRefusal; // what it says once the print dialog was answered
+        const char *told;
+    } cases[] = {
+        {"queue refuses jobs", false, false, "it is not accepting jobs", "", "because it is not accepting jobs"},
+        {"queue removed while its dialog was open", true, false, "", "it is no longer installed on this computer",
+         "because it is no longer installed on this computer"},
+        {"job not finished, direct", false, true, "", "", "the print job could not be finished"},
+        {"job not finished, viewer", true, true, "", "", "the print job could not be finished"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        closeViewers();
+        const QString printed = installPdfPrinter();
+        QFile::remove(printed);
+        if (c.unfinished)
+            report::printerFactory = [] { return std::unique_ptr<QPrinter>(new testsupport::UnfinishedPrinter); };
+        QString refusal = QLatin1String(c.refusal);
+        report::queueRefusalOverride = [&refusal](const QPrinter &) { return refusal; };
+        OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {QStringLiteral("x")});
+        if (c.throughViewer) {
+            ShowCrystalReport(false, QStringLiteral("Echo"), false, false);
+            ASSERT_EQ(viewers().size(), 1);
+            dialogs.queue([&refusal, &c](QDialog &) {
+                refusal = QLatin1String(c.lateRefusal);
+                return int(QDialog::Accepted);
+            });
+            viewers().first()->findChild<QToolButton *>(QStringLiteral("cmdPrint"))->click();
+        } else {
+            EXPECT_FALSE(ShowCrystalReport(false, QStringLiteral("Slip"), true, false));
+        }
+        report::queueRefusalOverride = nullptr;
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.contains(QLatin1String(c.told))) << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Echo Report"))) << boxes.last().text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(printed));
+    }
 }
 
 TEST_F(ReportTest, TheViewerSavesThePdfWhereTheUserSays)

@@ -373,11 +373,14 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
                 c.prepare();
             // The program's own spelling of the name may differ in letter case.
             const QString text = render(QString::fromLatin1(c.file).toUpper(), c.values, c.subreports);
-            EXPECT_TRUE(text.contains(hospital)) << "no hospital heading";
-            EXPECT_TRUE(text.contains(address)) << "no hospital address";
+            const auto rendered = report::render(gReport);
+            // A preprinted form carries the heading itself; every other
+            // report prints it.
+            const bool heading = !rendered->page.preprinted;
+            EXPECT_EQ(text.contains(hospital), heading) << "hospital heading";
+            EXPECT_EQ(text.contains(address), heading) << "hospital address";
             for (const QString &e : c.expected)
                 EXPECT_TRUE(text.contains(e)) << "missing " << e.toStdString() << "\n" << text.left(3000).toStdString();
-            const auto rendered = report::render(gReport);
             EXPECT_GE(rendered->pageCount(), 1);
             EXPECT_FALSE(rendered->title.isEmpty());
         } catch (const std::exception &e) {

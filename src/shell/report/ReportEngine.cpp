@@ -514,8 +514,9 @@ QRectF Rendered::bodyRect() const
     const qreal mm = kLayoutDpi / 25.4;
     const QSizeF paper = paperSize();
     const QMarginsF &m = page.margins;
+    const qreal footer = page.preprinted ? 0.0 : kFooterHeight;
     return QRectF(m.left() * mm, m.top() * mm, paper.width() - (m.left() + m.right()) * mm,
-                  paper.height() - (m.top() + m.bottom()) * mm - kFooterHeight);
+                  paper.height() - (m.top() + m.bottom()) * mm - footer);
 }
 
 QPageLayout Rendered::pageLayout() const
@@ -585,6 +586,10 @@ void Rendered::paintPage(QPainter &painter, int pageIndex, qreal scale, const QD
     m_doc->documentLayout()->draw(&painter, ctx);
     painter.restore();
 
+    if (page.preprinted) {
+        painter.restore();
+        return;
+    }
     QFont f = reportFont(7);
     f.setPixelSize(9);
     painter.setFont(f);
@@ -614,7 +619,9 @@ void Rendered::print(QPagedPaintDevice &device, int firstPage, int lastPage, con
             throw ReportError(QStringLiteral("The report %1 could not be printed past page %2.").arg(title).arg(i));
         paintPage(painter, i, scale, printed);
     }
-    painter.end();
+    // The printer or file takes the job at its end.
+    if (!painter.end())
+        throw ReportError(QStringLiteral("The report %1 could not be finished on the printer or file.").arg(title));
 }
 
 // ---------------------------------------------------------------------------

@@ -89,7 +89,8 @@ public:
     // Paints the pages firstPage to lastPage (0-based; -1: to the end), the
     // first at the device's current page, each next one after newPage(). The
     // device must span the whole paper (a printer in full-page mode, a PDF
-    // writer without margins). Throws ReportError when painting cannot start.
+    // writer without margins). Throws ReportError when painting cannot start
+    // or the job cannot be finished.
     // The footer's "Printed" time is `printed`, or when that is not valid
     // the time the report was filled (what the viewer's pages show).
     void print(QPagedPaintDevice &device, int firstPage = 0, int lastPage = -1, const QDateTime &printed = {}) const;

@@ -278,6 +278,13 @@ private:
                     t.page.margins = QMarginsF(mm[3], mm[0], mm[1], mm[2]);
                 else
                     fail(line, QStringLiteral("margins take 1, 2 or 4 numbers"));
+            } else if (key == QLatin1String("form")) {
+                if (value.compare(QLatin1String("blank"), Qt::CaseInsensitive) == 0)
+                    t.page.preprinted = false;
+                else if (value.compare(QLatin1String("preprinted"), Qt::CaseInsensitive) == 0)
+                    t.page.preprinted = true;
+                else
+                    fail(line, QStringLiteral("unknown form \"%1\" (blank or preprinted)").arg(value));
             } else {
                 fail(line, QStringLiteral("unknown setting \"%1\"").arg(key));
             }

@@ -21,6 +21,8 @@
 //   page = A4                     ; A3 A4 A5 Letter Legal Folio
 //   orientation = portrait        ; or landscape
 //   margins = 12 10 12 10         ; millimetres: top right bottom left (1, 2 or 4 numbers)
+//   form = blank                  ; or preprinted: the paper is a printed form and
+//                                 ; only the layout's values print, no page footer
 //
 //   [parameters]
 //   0 HospitalName text           ; index, name, type: text date datetime number boolean
@@ -121,6 +123,9 @@ struct PageSetup {
     QPageSize pageSize{QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{12, 12, 12, 12};  // millimetres: left, top, right, bottom
+    // A preprinted form carries the hospital's heading and the page's rule
+    // itself: the engine prints no footer on it.
+    bool preprinted = false;
 };
 
 struct Template {

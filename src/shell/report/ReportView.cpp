@@ -305,7 +305,7 @@ void ReportView::printReport()
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         if (ui::execModal(dialog) != QDialog::Accepted)
             return;
-        printOn(*m_report, *printer);
+        printOrTell(*m_report, *printer);
     });
 }
 
