@@ -74,19 +74,14 @@ LineEntry::LineEntry(ui::CellTable &table, LineEntryRules rules, const ChargeCon
 
 LineEntry::~LineEntry() = default;
 
-QString LineEntry::admissionId() const
+QString LineEntry::patientAdmissionId() const
 {
     return m_context ? m_context->admissionId() : QString();
 }
 
-QString LineEntry::roomId() const
+QString LineEntry::patientRoomId() const
 {
     return m_context ? m_context->roomId() : QString();
-}
-
-std::shared_ptr<components::AdmissionRecord> LineEntry::admissionRecord() const
-{
-    return m_context ? m_context->admission : nullptr;
 }
 
 bool LineEntry::isDepartment(const QString &code) const
@@ -244,7 +239,7 @@ EntryOutcome LineEntry::itemStep(int row, const QString &text)
 bool LineEntry::formularyRefused(const QString &code, const QString &location) const
 {
     if (!gParameters.CheckPNF() || code.isEmpty() || GetInventoryType(location) == QLatin1String("C")
-        || IsPnfItem(code) || !IsCF4Required(admissionId()))
+        || IsPnfItem(code) || !IsCF4Required(patientAdmissionId()))
         return false;
     if (gParameters.NoPNFByPass()) {
         info(QStringLiteral("Item is not under PNF list."));
@@ -264,7 +259,7 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
             return stopped();
     }
     const auto item = drug().SearchDrug(
-        text, location, m_rules.searchWithAdmission && gParameters.InventoryRoomClassRate() ? admissionId() : QString());
+        text, location, m_rules.searchWithAdmission && gParameters.InventoryRoomClassRate() ? patientAdmissionId() : QString());
     if (!item || text.trimmed().isEmpty()) {
         info(QStringLiteral("Code does not exist."));
         return stopped();
@@ -295,7 +290,7 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
             refused = formularyRefused(text, location);
             break;
         case ItemCheck::Repeat:
-            refused = IsItemRepeatRefused(admissionId(), text, dept);
+            refused = IsItemRepeatRefused(patientAdmissionId(), text, dept);
             break;
         case ItemCheck::Duplicate:
             if (Check_Code(m_t, row, text)) {
@@ -373,7 +368,7 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
     for (const ServiceCheck check : m_rules.serviceChecks) {
         switch (check) {
         case ServiceCheck::Repeat:
-            if (IsItemRepeatRefused(admissionId(), code, dept))
+            if (IsItemRepeatRefused(patientAdmissionId(), code, dept))
                 return stopped();
             break;
         case ServiceCheck::Duplicate:
@@ -387,7 +382,7 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
             break;
         case ServiceCheck::OpenTank:
             if (gParameters.AllowOpenCloseTank() && dept == QLatin1String("OX")
-                && code.trimmed() == gParameters.OXTankItemCode() && HasOpenTank(admissionId())) {
+                && code.trimmed() == gParameters.OXTankItemCode() && HasOpenTank(patientAdmissionId())) {
                 critical(QStringLiteral("Sorry, patient still has an open oxygen tank."), QStringLiteral("Warning"));
                 return stopped();
             }
@@ -427,7 +422,7 @@ EntryOutcome LineEntry::doctorItem(int row, const QString &text)
     }
     db::Decimal fee;
     if (!HasDoctorFees(code.trimmed()) && gIsShowAmount) {
-        fee = GetDoctorRate(code, isVisit(admissionId()) ? GetOpdRateType(admissionId()) : GetRoomClassId(roomId()));
+        fee = GetDoctorRate(code, isVisit(patientAdmissionId()) ? GetOpdRateType(patientAdmissionId()) : GetRoomClassId(patientRoomId()));
     } else {
         DoctorsFeePicker &picker = DoctorsFeePicker::instance();
         picker.DoctorCode = code;

@@ -7,13 +7,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace components {
-class AdmissionRecord;
 struct DrugItem;
 }
 
@@ -167,9 +165,8 @@ protected:
     // without one answers through the accessors below.
     LineEntry(ui::CellTable &table, LineEntryRules rules, const ChargeContext *context, QWidget *dialogParent);
 
-    virtual QString admissionId() const;
-    virtual QString roomId() const;
-    virtual std::shared_ptr<components::AdmissionRecord> admissionRecord() const;
+    virtual QString patientAdmissionId() const;
+    virtual QString patientRoomId() const;
     virtual bool isDepartment(const QString &code) const;
     virtual clsCodeSearch &codeSearch() const;
 
