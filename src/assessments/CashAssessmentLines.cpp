@@ -28,8 +28,6 @@ using charges::EntryOutcome;
 
 namespace {
 
-const QString kNotification = QStringLiteral("Notification");
-const QString kCrLf = QStringLiteral("\r\n");
 
 enum Col {
     cNumber = 0,
@@ -79,52 +77,11 @@ db::Decimal strictNumber(const QString &text)
     return db::Decimal::parse(text.trimmed()).value_or(db::Decimal());
 }
 
-charges::LineEntryRules AssessmentLines::entryRules(Variant variant)
-{
-    using namespace charges;
-    const bool cash = variant == Variant::Cash;
-    LineEntryRules r;
-    r.unknownDepartment = cash
-                              ? QStringLiteral("Department code does not exist. Please refer to the list of department codes.")
-                              : QStringLiteral("Department code does not exist.");
-    r.restoreRefusedDepartment = true;
-    r.departmentChangeClearsTo = cash ? cTank : 10;
-    // The walk-in's line counts as filled once it has a code.
-    r.filledByCode = !cash;
-    r.searchWithAdmission = cash;
-    r.typedItemChecks = cash ? QList<ItemCheck>{ItemCheck::Inactive, ItemCheck::NoStock, ItemCheck::FoundCode,
-                                                ItemCheck::Duplicate}
-                             : QList<ItemCheck>{ItemCheck::Inactive, ItemCheck::FoundCode, ItemCheck::Duplicate};
-    r.pickedItemChecks = r.typedItemChecks;
-    r.refusalShowsFoundCode = true;
-    r.itemDescription = ItemDescription::NameThenDescription;
-    r.arCode = ArCodeArguments{QStringLiteral("ERM"), QStringLiteral("1")};
-    r.sameService = cash ? QStringLiteral("Can't charge the same Service.") : QStringLiteral("Can't charge the same item.");
-    r.serviceRefusalShowsCode = true;
-    // The walk-in's doctor's line is one at nothing: no fee table.
-    r.doctorFee = cash ? DoctorFee::FeeTable : DoctorFee::None;
-    r.doctorDepartmentTrimmed = !cash;
-    r.missingDoctorFee = {QStringLiteral("No Record(s) found in the Doctor's Fee table. ") + kCrLf
-                              + QStringLiteral("Please contact EDP for further assistance."),
-                          kNotification, 0, cTank};
-    r.zeroPrice = cash ? ZeroPrice::WhenAmountsHidden : ZeroPrice::Never;
-    r.zeroPriceRefusal = {QStringLiteral("Record(s) indicate that the amount of the item is zero. ") + kCrLf
-                              + QStringLiteral("Please contact EDP for further assistance."),
-                          kNotification, 0, cTank};
-    r.quantityNotAboveZero = cash ? QStringLiteral("Quantity should be greater than zero(0).")
-                                  : QStringLiteral("Quantity should be greater than zero.");
-    r.quantityRefusalReturnsToCell = cash;
-    r.stockOnQuantity = cash;
-    r.oxygenReadings = cash;
-    r.stat = cash ? StatSurcharge::OneUnit : StatSurcharge::None;
-    r.unitPrice = UnitPriceRule::AboveZero;
-    r.priceKeptOnPsiLine = true;
-    r.cellReading = CellReading::StrictOrZero;
-    return r;
-}
-
 AssessmentLines::AssessmentLines(ui::CellTable &table, Variant variant, QWidget *dialogParent)
-    : LineEntry(table, entryRules(variant), nullptr, dialogParent), m_variant(variant)
+    : LineEntry(table,
+                charges::lineEntryRules(variant == Variant::Cash ? charges::EntryWindow::CashAssessment
+                                                                 : charges::EntryWindow::WalkInAssessment),
+                nullptr, dialogParent), m_variant(variant)
 {
     if (!isCash())
         excluded = {0, 0, 0, 0, 0, 0};
@@ -177,14 +134,7 @@ bool AssessmentLines::QualifiedRow(int row) const
 
 bool AssessmentLines::Check_Code(int currentRow, const QString &code) const
 {
-    const QString dept = m_t.cell(currentRow, cDept).trimmed();
-    for (int r = 1; r < m_t.lastRow(); ++r) {
-        if (r == currentRow)
-            continue;
-        if (m_t.cell(r, cDept).trimmed() == dept && m_t.cell(r, cCode).trimmed() == code.trimmed())
-            return true;
-    }
-    return false;
+    return charges::Check_Code(m_t, currentRow, code);
 }
 
 bool AssessmentLines::AddRow(int row)

@@ -49,9 +49,6 @@ public:
 
     Variant variant() const { return m_variant; }
 
-    // The rules of the cash window's entry and of the walk-in's.
-    static charges::LineEntryRules entryRules(Variant variant);
-
     // The department codes (cash: the list's codes; walk-in: the label
     // captions, of which the first two characters are the code).
     QStringList departments;

@@ -28,45 +28,9 @@ using charges::cellNumber;
 using charges::EntryOutcome;
 using charges::plain;
 
-namespace {
-
-const QString kNotification = QStringLiteral("Notification");
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
-
-charges::LineEntryRules ClinicalAssessmentLines::entryRules()
-{
-    using namespace charges;
-    LineEntryRules r;
-    r.unknownDepartment = QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
-    r.restoreRefusedDepartment = true;
-    r.departmentChangeClearsTo = kClinicalColumns - 1;
-    // Inactive items are taken here: the clinical sections charge what they used.
-    r.typedItemChecks = {ItemCheck::FoundCode, ItemCheck::Duplicate, ItemCheck::NoStock};
-    r.pickedItemChecks = r.typedItemChecks;
-    r.refusalShowsFoundCode = true;
-    r.itemDescription = ItemDescription::NameThenDescription;
-    // A clinical assessment takes no doctor's fee: the zero price refuses it.
-    r.doctorFee = DoctorFee::None;
-    r.zeroPrice = ZeroPrice::Always;
-    r.zeroPriceRefusal = {QStringLiteral("Record(s) indicate that the amount of the item is zero(0). ") + kCrLf
-                              + QStringLiteral("Please contact EDP for further assistance."),
-                          kNotification, acNumber, kClinicalColumns - 1};
-    r.quantityNotAboveZero = QStringLiteral("Quantity should be greater than zero(0).");
-    r.psiQuantityPrefix = QStringLiteral(" ");
-    r.psiQuantityWithoutReading = QString();
-    r.psiFollowsComputationType = false;
-    r.psiWithoutReading = PsiWithoutReading::KeepMarks;
-    r.stat = StatSurcharge::EveryUnit;
-    r.unitPrice = UnitPriceRule::None;
-    r.cellReading = CellReading::StrictOrZero;
-    return r;
-}
-
 ClinicalAssessmentLines::ClinicalAssessmentLines(ui::CellTable &table, const charges::ChargeContext &context,
                                                  QWidget *dialogParent)
-    : LineEntry(table, entryRules(), &context, dialogParent), m_ctx(context)
+    : LineEntry(table, charges::lineEntryRules(charges::EntryWindow::ClinicalAssessment), &context, dialogParent), m_ctx(context)
 {
 }
 

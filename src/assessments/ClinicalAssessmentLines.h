@@ -63,9 +63,6 @@ public:
     ClinicalAssessmentLines(ui::CellTable &table, const charges::ChargeContext &context,
                             QWidget *dialogParent = nullptr);
 
-    // The clinical window's rules.
-    static charges::LineEntryRules entryRules();
-
     // The line counter: the number of the last line appended.
     int lineCounter = 1;
 

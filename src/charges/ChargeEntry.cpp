@@ -13,31 +13,8 @@
 
 namespace charges {
 
-LineEntryRules ChargeEntry::entryRules()
-{
-    LineEntryRules r;
-    r.unknownDepartment = QStringLiteral("Department code not exist.");
-    r.pickUnlessPositive = false;
-    r.stopOnEmptyPick = true;
-    r.typedItemChecks = {ItemCheck::NoStock, ItemCheck::FoundCode, ItemCheck::Formulary, ItemCheck::Repeat,
-                         ItemCheck::Duplicate};
-    r.pickedItemChecks = r.typedItemChecks;
-    r.arCode = ArCodeArguments{QString(), QStringLiteral("1")};
-    r.askDosage = true;
-    r.dosageChargesItsQuantity = true;
-    r.serviceChecks = {ServiceCheck::Repeat, ServiceCheck::Duplicate, ServiceCheck::OpenTank};
-    r.sameService = QStringLiteral("Can't charge the same service.");
-    const QString contactEdp = QStringLiteral("\r\nPlease contact EDP for further assistance.");
-    r.missingDoctorFee = {QStringLiteral("No Record(s) found in the Doctor's Fee table. ") + contactEdp,
-                          QStringLiteral("Message"), 1, 15};
-    r.zeroPriceRefusal = {QStringLiteral("Record(s) indicate that the amount of the item is zero. ") + contactEdp,
-                          QStringLiteral("Message"), 1, 15};
-    r.quantityNotAboveZero = QStringLiteral("Quantity should be greater than zero.");
-    return r;
-}
-
 ChargeEntry::ChargeEntry(ui::CellTable &table, const ChargeContext &context, QWidget *dialogParent)
-    : LineEntry(table, entryRules(), &context, dialogParent), m_ctx(context)
+    : LineEntry(table, lineEntryRules(EntryWindow::Charge), &context, dialogParent), m_ctx(context)
 {
 }
 

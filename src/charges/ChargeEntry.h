@@ -17,9 +17,6 @@ class ChargeEntry : public LineEntry {
 public:
     ChargeEntry(ui::CellTable &table, const ChargeContext &context, QWidget *dialogParent = nullptr);
 
-    // The charge window's rules.
-    static LineEntryRules entryRules();
-
     // The excluded-column list (entries 0 to 5) the department step sets.
     QList<int> excluded{0, 3, 6, 5, 0, 0};
 

@@ -138,6 +138,12 @@ struct LineEntryRules {
     CellReading cellReading = CellReading::Leading;
 };
 
+// The windows that enter lines.
+enum class EntryWindow { Charge, Receivable, CashAssessment, WalkInAssessment, ClinicalAssessment };
+
+// The rules of a window's line entry, all windows' side by side.
+LineEntryRules lineEntryRules(EntryWindow window);
+
 // The line-entry engine of the entry grids: the column steps run when Enter
 // is pressed in the edit box (department, item, quantity, unit price). It
 // works on the table's cells and asks its questions through the message

@@ -10,41 +10,9 @@ using namespace charges;
 
 namespace receivables {
 
-LineEntryRules ReceivableEntry::entryRules()
-{
-    LineEntryRules r;
-    r.unknownDepartment = QStringLiteral("Department code does not exist.");
-    r.departmentChangeClearsTo = colDosage;
-    r.changeQuestionTrimsDescription = false;
-    r.stopOnEmptyPick = true;
-    // A typed code meets the formulary first, a picked one the duplicate test.
-    r.typedItemChecks = {ItemCheck::Inactive, ItemCheck::NoStock, ItemCheck::FoundCode, ItemCheck::Formulary,
-                         ItemCheck::Duplicate};
-    r.pickedItemChecks = {ItemCheck::Inactive, ItemCheck::NoStock, ItemCheck::FoundCode, ItemCheck::Duplicate,
-                          ItemCheck::Formulary};
-    r.itemDescription = ItemDescription::DescriptionThenName;
-    r.arCode = ArCodeArguments{QStringLiteral("ICU"), QStringLiteral("3")};
-    r.askDosage = true;
-    r.sameService = QStringLiteral("Can't charge the same Service.");
-    r.serviceRefusalShowsCode = true;
-    const QString contactEdp = QStringLiteral("\r\nPlease contact EDP for further assistance.");
-    r.missingDoctorFee = {QStringLiteral("No Record(s) found in the Doctor's Fee table. ") + contactEdp,
-                          QStringLiteral("Notification"), 1, 16};
-    r.zeroPriceRefusal = {QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + contactEdp,
-                          QStringLiteral("Notification"), 1, 15};
-    r.quantityNotAboveZero = QStringLiteral("Quantity should be greater than zero(0).");
-    r.oxygenQuantityChecked = true;
-    r.psiQuantityPrefix = QStringLiteral(" ");
-    r.psiWithoutReading = PsiWithoutReading::Clear;
-    r.stat = StatSurcharge::None;
-    r.priceKeptOnPsiLine = true;
-    r.cellReading = CellReading::StrictOrError;
-    return r;
-}
-
 ReceivableEntry::ReceivableEntry(ui::CellTable &table, const ChargeContext &context, const QString &roomClass_,
                                  QWidget *dialogParent)
-    : LineEntry(table, entryRules(), &context, dialogParent), roomClass(roomClass_), m_ctx(context)
+    : LineEntry(table, lineEntryRules(EntryWindow::Receivable), &context, dialogParent), roomClass(roomClass_), m_ctx(context)
 {
 }
 

@@ -21,9 +21,6 @@ public:
     ReceivableEntry(ui::CellTable &table, const charges::ChargeContext &context, const QString &roomClass,
                     QWidget *dialogParent = nullptr);
 
-    // The receivable window's rules.
-    static charges::LineEntryRules entryRules();
-
     // The skip set for a row (ExcemptCols): the description and the amount
     // always, the unit price but on a doctors' fee row.
     QList<int> excludedFor(int row) const;
