@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charges/ChargeEntry.h"
+#include "charges/LineEntry.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/CellTable.h"
 
@@ -40,7 +41,7 @@ db::Decimal strictNumber(const QString &text);
 // accepted rather than each line; a line is complete with a department,
 // code, quantity and price, and an amount above 0 only while amounts are
 // shown; no line limit; its own message texts.
-class AssessmentLines {
+class AssessmentLines : public charges::LineEntry {
 public:
     enum class Variant { Cash, WalkIn };
 
@@ -86,32 +87,25 @@ public:
     // past column 1, or without description past column 3, takes none).
     bool canPlaceBox(int row, int col) const;
 
-    // The Enter step of a column (1, 2, 4 and 5; others do nothing).
-    charges::EntryOutcome columnStep(int row, int col, const QString &text);
-    charges::EntryOutcome departmentStep(int row, const QString &text);
-    charges::EntryOutcome itemStep(int row, const QString &text);
-    charges::EntryOutcome quantityStep(int row, const QString &text);
-    charges::EntryOutcome unitPriceStep(int row, const QString &text);
-
     // After a step that went through: the line appended when it became
     // complete (within the limit), and the cell the cursor goes to.
     QPair<int, int> afterEnter(int row, int col);
     // Up (-1) or Down (+1) from a cell: the row to move to, or -1.
     int arrowTarget(int row, int col, int dir) const;
 
+protected:
+    QString patientAdmissionId() const override { return admissionId; }
+    QString patientRoomId() const override { return roomId; }
+    bool isDepartment(const QString &code) const override { return CheckDepartment(code); }
+    void departmentAccepted(int row, const QString &text) override;
+    void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
+    void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;
+
 private:
-    charges::EntryOutcome inventoryItem(int row, QString text, const QString &dept);
-    charges::EntryOutcome serviceItem(int row, const QString &text, const QString &dept);
-    charges::EntryOutcome doctorItem(int row, const QString &text);
-    charges::EntryOutcome refuseLine(int row, const QString &message);
-    void clearColumns(int row, int from, int to);
-    void askStat(int row);
     bool isCash() const { return m_variant == Variant::Cash; }
     int lastColumn() const;
 
-    ui::CellTable &m_t;
     Variant m_variant;
-    QWidget *m_parent;
 };
 
 } // namespace assessments

@@ -3,6 +3,7 @@
 #include "assessments/CashAssessmentLines.h"
 #include "charges/ChargeEntry.h"
 #include "charges/ChargeLines.h"
+#include "charges/LineEntry.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/CellTable.h"
 
@@ -57,7 +58,7 @@ clsCodeSearch &clinicalCodeSearch();
 // for: services (kind 21) and the eight exam families.
 void registerClinicalListings();
 
-class ClinicalAssessmentLines {
+class ClinicalAssessmentLines : public charges::LineEntry {
 public:
     ClinicalAssessmentLines(ui::CellTable &table, const charges::ChargeContext &context,
                             QWidget *dialogParent = nullptr);
@@ -69,11 +70,8 @@ public:
     // unless the row's department is exactly "MD".
     QList<int> skippedFor(int row) const;
 
-    // The step of Enter in a column (1, 2 and 4; the others do nothing).
-    charges::EntryOutcome columnStep(int row, int col, const QString &text);
-    charges::EntryOutcome departmentStep(int row, const QString &text);
-    charges::EntryOutcome codeStep(int row, const QString &text);
-    charges::EntryOutcome quantityStep(int row, const QString &text);
+    // The step of Enter in the code column.
+    charges::EntryOutcome codeStep(int row, const QString &text) { return itemStep(row, text); }
 
     // After an Enter that was not stopped: appends a line when the row is
     // complete and answers the cell the cursor goes to (row, column).
@@ -101,21 +99,22 @@ public:
     // The package price (package id, class letter).
     std::function<QString(const QString &packageId, const QString &classLetter)> packageRate = GetPackageRate;
 
-private:
-    charges::EntryOutcome inventoryItem(int row, QString text, const QString &location);
-    charges::EntryOutcome doctorLine(int row, const QString &text);
+protected:
+    clsCodeSearch &codeSearch() const override;
+    void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
+    void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;
     // The service and examination look-up of a clinical section.
-    charges::EntryOutcome serviceOrExam(int row, const QString &text);
+    charges::EntryOutcome serviceItem(int row, const QString &text, const QString &dept) override;
+    QString quantityRefusal(int row, const QString &dept, const db::Decimal &quantity) const override;
+    bool quantityChecksStock(const QString &dept) const override;
+
+private:
     void finishExamLine(int row);
     void icuStep(int row);
-    charges::EntryOutcome zeroPriceCheck(int row);
-    void askStat(int row);
     QString priceClass() const;
     void emptyColumns(int row, int from, int to);
 
-    ui::CellTable &m_t;
     const charges::ChargeContext &m_ctx;
-    QWidget *m_parent;
 };
 
 } // namespace assessments

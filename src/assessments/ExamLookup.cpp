@@ -86,6 +86,16 @@ void registerClinicalListings()
     orders::registerExamListings();
 }
 
+void ClinicalAssessmentLines::priceService(int row, const clsCodeSearch::clsListingRecord &service, const QString &)
+{
+    if (m_ctx.admission)
+        m_ctx.admission->Refresh();
+    const QString cls = priceClass();
+    if (charges::isRateClass(cls))
+        m_t.setCell(row, acUnitPrice,
+                    service.field(QStringLiteral("Rate") + cls).isEmpty() ? QString() : plain(service.Rate(cls)));
+}
+
 QString ClinicalAssessmentLines::priceClass() const
 {
     return GetPatientRateClass(m_ctx.admissionId(), m_ctx.patientType(), m_ctx.roomId());
@@ -120,10 +130,9 @@ void ClinicalAssessmentLines::finishExamLine(int row)
     m_t.setCell(row, acRemarks, remarks.remarks);
 }
 
-EntryOutcome ClinicalAssessmentLines::serviceOrExam(int row, const QString &text)
+EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, const QString &)
 {
-    registerClinicalListings();
-    clsCodeSearch &cs = clinicalCodeSearch();
+    clsCodeSearch &cs = codeSearch();
     const QString dept = m_t.cell(row, acDept).trimmed();
     cs.OtherSectionID = dept;
     QString cls = priceClass();
@@ -141,12 +150,7 @@ EntryOutcome ClinicalAssessmentLines::serviceOrExam(int row, const QString &text
         }
         m_t.setCell(row, acCode, service.ResultCode);
         m_t.setCell(row, acDescription, service.field(QStringLiteral("OtherRevenue")));
-        if (m_ctx.admission)
-            m_ctx.admission->Refresh();
-        if (charges::isRateClass(cls))
-            m_t.setCell(row, acUnitPrice, service.field(QStringLiteral("Rate") + cls).isEmpty()
-                                              ? QString()
-                                              : plain(service.Rate(cls)));
+        priceService(row, service, dept);
         icuStep(row);
         finishExamLine(row);
         return out;

@@ -2,6 +2,8 @@
 
 #include "charges/ChartCopy.h"
 #include "assessments/AssessmentActions.h"
+#include "assessments/AssessmentWindows.h"
+#include "charges/EntryBox.h"
 #include "assessments/AssessmentCore.h"
 #include "assessments/ClinicalAssessmentSlip.h"
 #include "patients/PatientContext.h"
@@ -56,20 +58,7 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
     ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
     grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
     grid->numericColumns = {acQuantity};
-    grid->prompt = [](int col) -> QString {
-        switch (col) {
-        case 1:
-            return QStringLiteral("Enter Department Code.");
-        case 2:
-            return QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key");
-        case 4:
-            return QStringLiteral("Enter quantity to charge.");
-        case 5:
-            return QStringLiteral("Enter unit price.");
-        default:
-            return QString();
-        }
-    };
+    grid->prompt = assessmentEntryPrompt;
     grid->canEditRow = [this](int row) {
         ui->mshflexEntry->excluded = m_lines->skippedFor(row);
         // A line without a department takes nothing beyond it, one without
@@ -177,42 +166,15 @@ void frmAssessmentClinical::PutTextBox(int col, int row)
 void frmAssessmentClinical::Get_Charges()
 {
     ::ui::FlexGrid *list = ui->mshflexList;
-    list->setRedraw(false);
-    list->clearGrid();
-    list->setRows(2);
-    list->setCols(13);
-    db::Recordset rs;
-    bool loaded = true;
-    try {
-        rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"),
-                                               {m_ctx.admissionId(), QStringLiteral("WX")});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-        loaded = false;
-    }
-    if (!loaded || rs.isEmpty()) {
-        list->resetToOneEmptyRow();
-        list->setCols(13);
-        list->setEnabled(false);
-        ui->txtMessage->show();
-    } else {
-        list->bindRecordset(rs);
-        // The date and time in the form the reprint reads back.
-        for (int r = 0; r < rs.recordCount() && rs.fieldCount() >= 9; ++r) {
-            rs.setPosition(r);
-            list->setTextMatrix(r + 1, 9, text::oldDateText(rs.dateTime(8)));
-        }
-        ui->txtMessage->hide();
-        list->setEnabled(true);
+    const int amounts = gIsShowAmount ? 3000 : 0;
+    const bool listed = loadStatusList(
+        *list, {QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {m_ctx.admissionId(), QStringLiteral("WX")},
+                13, {1, 1000, 2500, 1000, 1000, amounts, 1000, 1000, 2500, 1000, 1000, 1000, 0}, true});
+    ui->txtMessage->setVisible(!listed);
+    if (listed)
         ui->cmdOption_1->show();
-        list->setRow(1);
-    }
-    const int widths[] = {1, 1000, 2500, 1000, 1000, gIsShowAmount ? 3000 : 0, 1000, 1000, 2500, 1000, 1000, 1000, 0};
-    for (int c = 0; c < 13 && c < list->cols(); ++c)
-        list->setColWidthTwips(c, widths[c]);
     for (int c = 13; c < list->cols(); ++c)
         list->setColWidthTwips(c, 0);
-    list->setRedraw(true);
 }
 
 void frmAssessmentClinical::mshflexList_Click()
@@ -245,27 +207,8 @@ void frmAssessmentClinical::onEnter(int row, int col)
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const QString text = ui->txtEntry->text();
-    charges::EntryOutcome out;
-    try {
-        out = m_lines->columnStep(row, col, text);
-    } catch (const std::exception &e) {
-        if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
-            ShowErrorMessage(*dbError);
-        else
-            ShowErrorMessage(e);
+    if (!charges::applyEntryStep(*grid, *ui->txtEntry, row, [&] { return m_lines->columnStep(row, col, text); }))
         return;
-    }
-    if (out.boxText)
-        ui->txtEntry->setText(*out.boxText);
-    if (out.stopped) {
-        if (out.clearBox)
-            ui->txtEntry->clear();
-        if (out.hideBox)
-            ui->txtEntry->hide();
-        if (out.moveToCol >= 0)
-            grid->moveTo(row, out.moveToCol);
-        return;
-    }
     const auto [nextRow, nextCol] = m_lines->afterEnter(row, col);
     grid->moveTo(nextRow, nextCol);
 }

@@ -1,4 +1,6 @@
 #include "assessments/frmAssessmentEntry.h"
+#include "assessments/AssessmentWindows.h"
+#include "charges/EntryBox.h"
 
 #include "assessments/AssessmentActions.h"
 #include "assessments/AssessmentCore.h"
@@ -214,18 +216,9 @@ void frmAssessmentEntry::onCellLeft(int row, int col)
 void frmAssessmentEntry::onEnter(int row, int col)
 {
     const QString text = ui->txtEntry->text();
-    charges::EntryOutcome out;
-    if (!::ui::guarded([&] { out = m_lines->columnStep(row, col, text); }))
+    if (!charges::applyEntryStep(*ui->mshflexEntry, *ui->txtEntry, row,
+                                 [&] { return m_lines->columnStep(row, col, text); }))
         return;
-    if (out.boxText)
-        ui->txtEntry->setText(*out.boxText);
-    if (out.stopped) {
-        if (out.clearBox)
-            ui->txtEntry->clear();
-        if (out.hideBox)
-            ui->txtEntry->hide();
-        return;
-    }
     const auto [r, c] = m_lines->afterEnter(row, col);
     ui->mshflexEntry->moveTo(r, c);
 }
@@ -327,31 +320,10 @@ void frmAssessmentEntry::save()
 
 void frmAssessmentEntry::Get_Charges()
 {
-    ::ui::FlexGrid *list = ui->mshflexList;
-    list->clearGrid();
-    list->setRows(2);
-    list->setCols(12);
-    db::Recordset rs;
-    const bool loaded = ::ui::guarded([&] {
-        rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_AssessmentStatus"), {kCash});
-    });
-    if (!loaded || rs.isEmpty()) {
-        list->resetToOneEmptyRow();
-        ui->txtMessage->show();
-        list->setEnabled(false);
-    } else {
-        list->bindRecordset(rs);
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            rs.setPosition(r);
-            list->setTextMatrix(r + 1, 9, text::usDateTime(rs.dateTime(8)));
-        }
-        ui->txtMessage->hide();
-        list->setEnabled(true);
-        list->setRow(1);
-    }
-    const int widths[] = {1, 1000, 2500, 1000, 1000, 3000, 1000, 1000, 2500, 1000, 1000, 1000};
-    for (int c = 0; c < 12 && c < list->cols(); ++c)
-        list->setColWidthTwips(c, widths[c]);
+    const bool listed = assessments::loadStatusList(
+        *ui->mshflexList, {QStringLiteral("STATION..sp_NWX_AssessmentStatus"), {kCash}, 12,
+                           {1, 1000, 2500, 1000, 1000, 3000, 1000, 1000, 2500, 1000, 1000, 1000}});
+    ui->txtMessage->setVisible(!listed);
 }
 
 void frmAssessmentEntry::mshflexList_Click()

@@ -1,4 +1,6 @@
 #include "assessments/frmCashAssessment.h"
+#include "assessments/AssessmentWindows.h"
+#include "charges/EntryBox.h"
 
 #include "assessments/AssessmentActions.h"
 #include "charges/ChargeSlips.h"
@@ -68,20 +70,7 @@ frmCashAssessment::frmCashAssessment(const patients::ChartLaunch &launch, const 
     ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
     grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
     grid->numericColumns = {cQuantity, cUnitPrice};
-    grid->prompt = [](int col) -> QString {
-        switch (col) {
-        case 1:
-            return QStringLiteral("Enter Department Code.");
-        case 2:
-            return QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key");
-        case 4:
-            return QStringLiteral("Enter quantity to charge.");
-        case 5:
-            return QStringLiteral("Enter unit price.");
-        default:
-            return QString();
-        }
-    };
+    grid->prompt = assessments::assessmentEntryPrompt;
     grid->canEditRow = [this](int row) {
         m_lines->setExcludedFor(row);
         ui->mshflexEntry->excluded = m_lines->excluded;
@@ -221,20 +210,8 @@ void frmCashAssessment::onEnter(int row, int col)
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const QString text = ui->txtEntry->text();
-    charges::EntryOutcome out;
-    if (!::ui::guarded([&] { out = m_lines->columnStep(row, col, text); }))
+    if (!charges::applyEntryStep(*grid, *ui->txtEntry, row, [&] { return m_lines->columnStep(row, col, text); }))
         return;
-    if (out.boxText)
-        ui->txtEntry->setText(*out.boxText);
-    if (out.stopped) {
-        if (out.clearBox)
-            ui->txtEntry->clear();
-        if (out.hideBox)
-            ui->txtEntry->hide();
-        if (out.moveToCol >= 0)
-            grid->moveTo(row, out.moveToCol);
-        return;
-    }
     const auto [r, c] = m_lines->afterEnter(row, col);
     grid->moveTo(r, c);
 }
@@ -277,34 +254,16 @@ void frmCashAssessment::ignoreLines()
 void frmCashAssessment::deleteLineAtOnce()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
-    const int row = grid->row();
-    if (row == 1) {
-        m_lines->DeleteRow(1);
-    } else if (row > 1 && row < m_cells->rows()) {
-        m_cells->removeRow(row);
+    if (charges::removeLineAtOnce(*grid, *m_cells, grid->row(), 0, kColumns))
         --m_lines->lineCounter;
-    }
-    grid->moveTo(m_cells->lastRow(), cDept);
 }
 
 void frmCashAssessment::deleteCurrentLine()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!::ui::confirmLineDelete(m_lines->QualifiedRow(row), ::ui::deleteQuestion(m_cells->cell(row, cDescription))))
-        return;
-    if (m_cells->rows() < 3)
-        ui->txtEntry->clear();
-    ::ui::removeOrEmptyLine(*m_cells, row, kColumns);
-    afterRemoval();
-}
-
-void frmCashAssessment::afterRemoval()
-{
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->hideEditor();
-    ::ui::renumberLines(*m_cells);
-    m_lines->lineCounter = m_cells->rows() - 1;
+    if (charges::deleteEntryLine(*grid, *ui->txtEntry, *m_cells, row, kColumns, m_lines->QualifiedRow(row)))
+        m_lines->lineCounter = m_cells->rows() - 1;
 }
 
 void frmCashAssessment::save()
@@ -395,35 +354,11 @@ void frmCashAssessment::save()
 
 void frmCashAssessment::Get_Charges()
 {
-    ::ui::FlexGrid *list = ui->mshflexList;
-    list->clearGrid();
-    list->setRows(2);
-    list->setCols(12);
-    db::Recordset rs;
-    bool loaded = true;
-    try {
-        rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_NWX_AssessmentStatus"), {m_ctx.admissionId()});
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-        loaded = false;
-    }
-    if (!loaded || rs.isEmpty()) {
-        list->resetToOneEmptyRow();
-        list->setEnabled(false);
-        ui->txtMessage->show();
-    } else {
-        list->bindRecordset(rs);
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            rs.setPosition(r);
-            list->setTextMatrix(r + 1, 9, text::usDateTime(rs.dateTime(8)));
-        }
-        ui->txtMessage->hide();
-        list->setEnabled(true);
-        list->setRow(1);
-    }
-    const int widths[] = {1, 1000, 2500, 1000, 1000, gIsShowAmount ? 3000 : 0, 1000, 1000, 2500, 1000, 1000, 1000};
-    for (int c = 0; c < 12 && c < list->cols(); ++c)
-        list->setColWidthTwips(c, widths[c]);
+    const int amounts = gIsShowAmount ? 3000 : 0;
+    const bool listed = assessments::loadStatusList(
+        *ui->mshflexList, {QStringLiteral("STATION..sp_NWX_AssessmentStatus"), {m_ctx.admissionId()}, 12,
+                           {1, 1000, 2500, 1000, 1000, amounts, 1000, 1000, 2500, 1000, 1000, 1000}});
+    ui->txtMessage->setVisible(!listed);
 }
 
 void frmCashAssessment::mshflexList_Click()

@@ -60,7 +60,6 @@ private:
     void adopt(const patients::ChartLaunch &launch, const ChartPatientContext &patient);
     void onEnter(int row, int col);
     void onCellLeft(int row, int col);
-    void afterRemoval();
     void save();
     void ignoreLines();
     void deleteCurrentLine();

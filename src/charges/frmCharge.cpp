@@ -4,6 +4,7 @@
 #include "charges/ChargePosting.h"
 #include "charges/ChargeSlips.h"
 #include "charges/ChartCopy.h"
+#include "charges/EntryBox.h"
 #include "charges/Oxygen.h"
 #include "charges/frmListPackage.h"
 #include "patients/PatientContext.h"
@@ -72,20 +73,7 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
     ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
     grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
     grid->numericColumns = {colQuantity};
-    grid->prompt = [](int col) -> QString {
-        switch (col) {
-        case 1:
-            return QStringLiteral("Type the Charging Code..(See Department Codes for the list)");
-        case 2:
-            return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key");
-        case 4:
-            return QStringLiteral("Type how many quantity to charge.");
-        case 6:
-            return QStringLiteral("Type the total amount to charge.");
-        default:
-            return QString();
-        }
-    };
+    grid->prompt = chargeEntryPrompt;
     grid->canEditRow = [this](int row) {
         if (gParameters.NoPackageItemExclude() && IsPackageRow(*m_cells, row))
             return false;
@@ -232,28 +220,12 @@ void frmCharge::onEnter(int row, int col)
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const QString text = ui->txtEntry->text();
-    EntryOutcome out;
-    try {
-        out = m_entry->columnStep(row, col, text);
-    } catch (const db::DbError &e) {
-        ShowErrorMessage(e);
-        return;
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return;
-    }
+    const bool goesOn =
+        applyEntryStep(*grid, *ui->txtEntry, row, [&] { return m_entry->columnStep(row, col, text); });
+    // Only an accepted department changes the skipped columns.
     grid->excluded = m_entry->excluded;
-    if (out.boxText)
-        ui->txtEntry->setText(*out.boxText);
-    if (out.stopped) {
-        if (out.clearBox)
-            ui->txtEntry->clear();
-        if (out.hideBox)
-            ui->txtEntry->hide();
-        if (out.moveToCol >= 0)
-            grid->moveTo(row, out.moveToCol);
+    if (!goesOn)
         return;
-    }
     if (CompleteRow(*m_cells, row) && col < 8)
         AddRow(row);
     if (col == colQuantity) {
@@ -266,15 +238,8 @@ void frmCharge::onEnter(int row, int col)
 
 void frmCharge::DeleteRow(int row)
 {
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    if (row == 1) {
-        for (int c = 1; c < kChargeColumns; ++c)
-            grid->setTextMatrix(1, c, QString());
-    } else if (row > 1 && row < grid->rows()) {
-        grid->removeItem(row);
+    if (removeLineAtOnce(*ui->mshflexEntry, *m_cells, row, colDept, kChargeColumns))
         --m_rowCounter;
-    }
-    grid->moveTo(grid->rows() - 1, colDept);
 }
 
 void frmCharge::Command1_Click(int index)
@@ -380,15 +345,8 @@ void frmCharge::deleteCurrentRow()
                      ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
         return;
     }
-    if (!::ui::confirmLineDelete(charges::QualifiedRow(*m_cells, row),
-                                 ::ui::deleteQuestion(m_cells->cell(row, colDescription))))
-        return;
-    if (grid->rows() < 3)
-        ui->txtEntry->clear();
-    ::ui::removeOrEmptyLine(*m_cells, row, kChargeColumns);
-    grid->hideEditor();
-    ::ui::renumberLines(*m_cells);
-    m_rowCounter = grid->rows() - 1;
+    if (deleteEntryLine(*grid, *ui->txtEntry, *m_cells, row, kChargeColumns, charges::QualifiedRow(*m_cells, row)))
+        m_rowCounter = grid->rows() - 1;
 }
 
 void frmCharge::Get_Charges()

@@ -2,6 +2,7 @@
 
 #include "charges/ChargeEntry.h"
 #include "charges/ChargeLines.h"
+#include "charges/LineEntry.h"
 
 class QWidget;
 
@@ -13,7 +14,7 @@ namespace receivables {
 // visit), the doctor's fee or class rate, or the service's rate for the
 // patient's price class, with the HMO and international rules; no surcharge,
 // list cost, repeat question or package applies.
-class ReceivableEntry {
+class ReceivableEntry : public charges::LineEntry {
 public:
     // The patient is the window's own (context); its class letter is
     // roomClass.
@@ -24,25 +25,15 @@ public:
     // always, the unit price but on a doctors' fee row.
     QList<int> excludedFor(int row) const;
 
-    charges::EntryOutcome departmentStep(int row, const QString &text);
-    charges::EntryOutcome itemStep(int row, const QString &text);
-    charges::EntryOutcome quantityStep(int row, const QString &text);
-    charges::EntryOutcome unitPriceStep(int row, const QString &text);
-    charges::EntryOutcome columnStep(int row, int col, const QString &text);
-
     // The price class letter of the patient (gRoomClassId of the loader).
     QString roomClass;
 
-private:
-    charges::EntryOutcome inventoryItem(int row, QString text, const QString &dept);
-    charges::EntryOutcome serviceItem(int row, QString text, const QString &dept);
-    charges::EntryOutcome doctorItem(int row, QString text);
-    charges::EntryOutcome refuseZeroPrice(int row);
-    void clearColumns(int row, int from, int to);
+protected:
+    void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
+    void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;
 
-    ui::CellTable &m_t;
+private:
     const charges::ChargeContext &m_ctx;
-    QWidget *m_parent;
 };
 
 } // namespace receivables

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "receivables/ReceivableEntry.h"
+#include "charges/EntryBox.h"
 #include "receivables/ReceivablePosting.h"
 #include "receivables/RecvContext.h"
 #include "receivables/frmSearchRecievable.h"
@@ -92,20 +93,7 @@ frmRecievable::frmRecievable(QWidget *parent) : QWidget(parent), ui(std::make_un
     ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
     grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
     grid->numericColumns = {colQuantity, colAmount};
-    grid->prompt = [](int col) -> QString {
-        switch (col) {
-        case 1:
-            return QStringLiteral("Type the Charging Code..(See Department Codes for the list)");
-        case 2:
-            return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key");
-        case 4:
-            return QStringLiteral("Type how many quantity to charge.");
-        case 6:
-            return QStringLiteral("Type the total amount to charge.");
-        default:
-            return QString();
-        }
-    };
+    grid->prompt = charges::chargeEntryPrompt;
     // The skip set follows the line the box stands on; the box stays on
     // columns 1 to 6.
     grid->canEditRow = [this](int row) {
@@ -337,15 +325,8 @@ void frmRecievable::DeleteRow(int row)
 {
     // The current line: line 1 is emptied (its number too), any other
     // removed; the numbers of the others are not rewritten.
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    if (row == 1) {
-        for (int c = 0; c < kChargeColumns; ++c)
-            grid->setTextMatrix(1, c, QString());
-    } else if (row > 1 && row < grid->rows()) {
-        grid->removeItem(row);
+    if (charges::removeLineAtOnce(*ui->mshflexEntry, *m_cells, row, 0, kChargeColumns))
         --m_rowCounter;
-    }
-    grid->moveTo(grid->rows() - 1, colDept);
 }
 
 void frmRecievable::onCellLeft(int row, int col)
@@ -358,24 +339,9 @@ void frmRecievable::onEnter(int row, int col)
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const QString text = ui->txtEntry->text();
-    EntryOutcome out;
-    if (!::ui::guarded([&] {
-        out = m_entry->columnStep(row, col, text);
-    }))
+    if (!charges::applyEntryStep(*grid, *ui->txtEntry, row, [&] { return m_entry->columnStep(row, col, text); },
+                                 true))
         return;
-    if (out.boxText)
-        ui->txtEntry->setText(*out.boxText);
-    if (out.stopped) {
-        if (out.clearBox)
-            ui->txtEntry->clear();
-        if (out.hideBox) {
-            ui->txtEntry->hide();
-            grid->setFocus();
-        }
-        if (out.moveToCol >= 0)
-            grid->moveTo(row, out.moveToCol);
-        return;
-    }
     if (charges::CompleteRow(*m_cells, row) && col < 8)
         AddRow(row);
     if (col == colQuantity) {
@@ -461,15 +427,9 @@ void frmRecievable::deleteCurrentRow()
 {
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     const int row = grid->row();
-    if (!::ui::confirmLineDelete(charges::QualifiedRow(*m_cells, row),
-                                 ::ui::deleteQuestion(m_cells->cell(row, colDescription))))
-        return;
-    if (grid->rows() < 3)
-        ui->txtEntry->clear();
-    ::ui::removeOrEmptyLine(*m_cells, row, kChargeColumns);
-    grid->hideEditor();
-    ::ui::renumberLines(*m_cells);
-    m_rowCounter = grid->rows() - 1;
+    if (charges::deleteEntryLine(*grid, *ui->txtEntry, *m_cells, row, kChargeColumns,
+                                 charges::QualifiedRow(*m_cells, row)))
+        m_rowCounter = grid->rows() - 1;
 }
 
 void frmRecievable::Get_Charges()

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "charges/ChargeLines.h"
+#include "platform/db/Decimal.h"
+#include "rules/clsCodeSearch.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace components {
+struct DrugItem;
+}
+
+namespace charges {
+
+// What a column step leaves the window to do.
+struct EntryOutcome {
+    // The step refused or ended: the row-and-cursor step does not run.
+    bool stopped = false;
+    // Where the cursor goes when the step moved it (-1: it stays).
+    int moveToCol = -1;
+    // The box is hidden (and emptied when clearBox).
+    bool hideBox = false;
+    bool clearBox = false;
+    // The box takes this text when set.
+    std::optional<QString> boxText;
+};
+
+// The checks an inventory item meets before it fills the line. FoundCode
+// is the point where the typed text becomes the item's own code.
+enum class ItemCheck { Inactive, NoStock, FoundCode, Formulary, Repeat, Duplicate };
+// The checks of a service, in their order.
+enum class ServiceCheck { Repeat, Duplicate, OpenTank };
+// When a line whose unit price came out 0 is refused.
+enum class ZeroPrice { WhenAmountsHidden, Always, Never };
+// How a doctor's line is priced: by the doctor's fee table and rates, or
+// at nothing (the line takes no fee).
+enum class DoctorFee { FeeTable, None };
+// The surcharge of the Stat/Holiday answer: none asked, that of one unit,
+// or that of every unit.
+enum class StatSurcharge { None, OneUnit, EveryUnit };
+// What Enter in the unit-price column does: nothing, keep the price at or
+// above the looked-up one, or take any price above 0.
+enum class UnitPriceRule { None, NotBelowBase, AboveZero };
+// How a price or quantity cell is read where a well-formed number is
+// expected: its leading number, an error, or 0.
+enum class CellReading { Leading, StrictOrError, StrictOrZero };
+// Which text the description of an item is when descriptions are appended.
+enum class ItemDescription { NameOnly, DescriptionThenName, NameThenDescription };
+// What an oxygen line answered Yes without a reading keeps of its PSI
+// marks: all of them, none unless priced per unit, or none.
+enum class PsiWithoutReading { KeepMarks, ClearUnlessPerUnit, Clear };
+
+// A refusal that empties part of the line and sends the cursor back to the
+// department column.
+struct LineRefusal {
+    QString text;
+    QString title;
+    int clearFrom = 1;
+    int clearTo = 15;
+};
+
+// The AR code arguments of a window's lines (station, kind); the station
+// left empty stands for the signed-in station.
+struct ArCodeArguments {
+    QString station;
+    QString kind;
+};
+
+// The rules of one entry window's line entry: everything in which the
+// windows' entries differ, so that one engine serves them all.
+struct LineEntryRules {
+    // Department column.
+    QString unknownDepartment;
+    bool restoreRefusedDepartment = false;
+    // A new department on a filled line is asked for and empties the line
+    // up to this column (0: no question).
+    int departmentChangeClearsTo = 0;
+    // The line counts as filled by its code rather than its description.
+    bool filledByCode = false;
+    bool changeQuestionTrimsDescription = true;
+
+    // Item column, inventory items.
+    // Typed text whose leading number is not above 0 opens the pick list
+    // (otherwise only a leading number of exactly 0 does).
+    bool pickUnlessPositive = true;
+    bool stopOnEmptyPick = false;
+    bool searchWithAdmission = true;
+    QList<ItemCheck> typedItemChecks;
+    QList<ItemCheck> pickedItemChecks;
+    // A refusal after the item's code was found leaves that code in the box.
+    bool refusalShowsFoundCode = false;
+    ItemDescription itemDescription = ItemDescription::NameOnly;
+    std::optional<ArCodeArguments> arCode;
+    bool askDosage = false;
+    // A picked dosage's quantity is charged at once.
+    bool dosageChargesItsQuantity = false;
+
+    // Item column, services.
+    QList<ServiceCheck> serviceChecks{ServiceCheck::Duplicate};
+    QString sameService;
+    bool serviceRefusalShowsCode = false;
+
+    // Item column, doctors.
+    DoctorFee doctorFee = DoctorFee::FeeTable;
+    bool doctorDepartmentTrimmed = false;
+    LineRefusal missingDoctorFee;
+
+    // After the item.
+    ZeroPrice zeroPrice = ZeroPrice::WhenAmountsHidden;
+    LineRefusal zeroPriceRefusal;
+
+    // Quantity column.
+    QString quantityNotAboveZero;
+    // A refused quantity sends the cursor back to the quantity cell with the
+    // box emptied (otherwise the box is only hidden).
+    bool quantityRefusalReturnsToCell = false;
+    bool stockOnQuantity = true;
+    bool oxygenReadings = true;
+    // An oxygen line answered No still needs a positive quantity.
+    bool oxygenQuantityChecked = false;
+    QString psiQuantityPrefix;
+    QString psiQuantityWithoutReading = QStringLiteral("1");
+    // The hospital's PSI computation type decides the oxygen amount
+    // (otherwise the amount is always by the pressure used).
+    bool psiFollowsComputationType = true;
+    PsiWithoutReading psiWithoutReading = PsiWithoutReading::ClearUnlessPerUnit;
+    StatSurcharge stat = StatSurcharge::OneUnit;
+
+    // Unit-price column.
+    UnitPriceRule unitPrice = UnitPriceRule::NotBelowBase;
+    bool priceKeptOnPsiLine = false;
+
+    CellReading cellReading = CellReading::Leading;
+};
+
+// The windows that enter lines.
+enum class EntryWindow { Charge, Receivable, CashAssessment, WalkInAssessment, ClinicalAssessment };
+
+// The rules of a window's line entry, all windows' side by side.
+LineEntryRules lineEntryRules(EntryWindow window);
+
+// The line-entry engine of the entry grids: the column steps run when Enter
+// is pressed in the edit box (department, item, quantity, unit price). It
+// works on the table's cells and asks its questions through the message
+// boxes and modal dialogs of the platform. A window's engine states its
+// rules and prices its lines; everything else is this class's.
+class LineEntry {
+public:
+    virtual ~LineEntry();
+
+    const LineEntryRules &rules() const { return m_rules; }
+
+    // The step of the column (1, 2, 4, 5); others do nothing.
+    EntryOutcome columnStep(int row, int col, const QString &text);
+    EntryOutcome departmentStep(int row, const QString &text);
+    EntryOutcome itemStep(int row, const QString &text);
+    EntryOutcome quantityStep(int row, const QString &text);
+    EntryOutcome unitPriceStep(int row, const QString &text);
+
+    // IsItemRepeatRefused: the item posted (or processed) today and the
+    // nurse declines to repeat it.
+    static bool IsItemRepeatRefused(const QString &admissionId, const QString &itemCode, const QString &department);
+
+protected:
+    // The patient comes from the context when there is one; a window
+    // without one answers through the accessors below.
+    LineEntry(ui::CellTable &table, LineEntryRules rules, const ChargeContext *context, QWidget *dialogParent);
+
+    virtual QString patientAdmissionId() const;
+    virtual QString patientRoomId() const;
+    virtual bool isDepartment(const QString &code) const;
+    virtual clsCodeSearch &codeSearch() const;
+
+    // The department was accepted for the row.
+    virtual void departmentAccepted(int row, const QString &text);
+    // The item's quantity, unit price, amount and base price.
+    virtual void priceItem(int row, const components::DrugItem &item, const QString &dept) = 0;
+    // The service's unit price and amount (code and description written).
+    virtual void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) = 0;
+    // The service (and examination) branch of the item column.
+    virtual EntryOutcome serviceItem(int row, const QString &text, const QString &dept);
+    // A refusal of a typed quantity other than the common ones (empty: none).
+    virtual QString quantityRefusal(int row, const QString &dept, const db::Decimal &quantity) const;
+    virtual bool quantityChecksStock(const QString &dept) const;
+    // The amount of a quantity at the line's unit price.
+    virtual void amountForQuantity(int row, const db::Decimal &quantity);
+
+    // A price or quantity cell read by the window's reading.
+    db::Decimal strictCell(int row, int col) const;
+    void clearColumns(int row, int from, int to);
+    EntryOutcome refuseLine(int row, const LineRefusal &refusal);
+
+    ui::CellTable &m_t;
+    const ChargeContext *m_context;
+    QWidget *m_parent;
+
+private:
+    EntryOutcome inventoryItem(int row, QString text, const QString &dept);
+    EntryOutcome doctorItem(int row, const QString &text);
+    std::optional<EntryOutcome> dosage(int row, const components::DrugItem &item);
+    bool formularyRefused(const QString &code, const QString &location) const;
+    EntryOutcome oxygenQuantity(int row, const QString &text);
+    void askStat(int row);
+
+    LineEntryRules m_rules;
+};
+
+} // namespace charges
