@@ -1,10 +1,13 @@
 #include "RulesFixture.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "rules/Mailboxes.h"
 #include "rules/frmRemarks.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -238,8 +241,16 @@ TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacte
 
         QTest::keyClicks(reason, QString(120, QLatin1Char('x')));
         EXPECT_EQ(reason->toPlainText(), QString(100, QLatin1Char('X')));
-        // Pasted text is cut too, and a quote in it is kept as it is.
-        remarks->setPlainText(QStringLiteral("O'Brien '; -- 100%") + QString(150, QLatin1Char('.')));
+        // A pasted text that does not fit is refused whole, with a message
+        // naming the box, never cut; one that fits keeps its quotes.
+        remarks->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("O'Brien '; -- 100%") + QString(150, QLatin1Char('.')));
+        QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(remarks->toPlainText(), "");
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, ui::KeyFilter::tooLongMessage(QStringLiteral("Remarks"), 100));
+        QApplication::clipboard()->setText(QStringLiteral("O'Brien '; -- 100%") + QString(82, QLatin1Char('.')));
+        QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(remarks->toPlainText().size(), 100);
         child<QRadioButton>(d, "Option1_1")->click();
         enter(d);

@@ -131,7 +131,7 @@ void KeyFilter::setLimit(int maxChars, const QString &fieldName)
 
 QString KeyFilter::tooLongMessage(const QString &fieldName, int maxChars)
 {
-    return QStringLiteral("The pasted text is too long for %1, which holds at most %2 characters. Nothing was pasted.")
+    return QStringLiteral("The text is too long for %1, which holds at most %2 characters. Nothing was added.")
         .arg(fieldName)
         .arg(maxChars);
 }
