@@ -227,7 +227,7 @@ TEST_F(RemarksDialogTest, MorningPickUpForcesRoutineUntilUnticked)
 
 TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacters)
 {
-    const auto answer = ask("XR", "", [](frmRemarks &d) {
+    const auto answer = ask("XR", "", [this](frmRemarks &d) {
         auto *remarks = child<QPlainTextEdit>(d, "txtRemarks");
         auto *reason = child<QPlainTextEdit>(d, "txtReason");
         QTest::keyClicks(remarks, "patient's on o2");
@@ -242,7 +242,8 @@ TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacte
         QTest::keyClicks(reason, QString(120, QLatin1Char('x')));
         EXPECT_EQ(reason->toPlainText(), QString(100, QLatin1Char('X')));
         // A pasted text that does not fit is refused whole, with a message
-        // naming the box, never cut; one that fits keeps its quotes.
+        // naming the box, never cut; one that fits keeps its quotes (and is
+        // upper-cased).
         remarks->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("O'Brien '; -- 100%") + QString(150, QLatin1Char('.')));
         QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
@@ -257,7 +258,7 @@ TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacte
     });
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->statFlag, "Y");
-    EXPECT_TRUE(answer->remarks.startsWith("O'Brien '; -- 100%"));
+    EXPECT_TRUE(answer->remarks.startsWith("O'BRIEN '; -- 100%")) << answer->remarks.toStdString();
     EXPECT_EQ(answer->reason.size(), 100);
 }
 
