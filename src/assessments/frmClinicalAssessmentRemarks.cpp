@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "rules/LabRules.h"
 #include "rules/Mailboxes.h"
@@ -31,17 +32,9 @@ frmClinicalAssessmentRemarks::frmClinicalAssessmentRemarks(QWidget *parent)
     connect(ui->cmdSpecimen, &QPushButton::clicked, this, [this] { ::ui::guarded([this] { cmdSpecimen_Click(); }); });
     connect(ui->cmdOption, &QPushButton::clicked, this, [this] { ::ui::guarded([this] { cmdOption_Click(); }); });
     connect(ui->mshflexSpecimen, &::ui::FlexGrid::cellClickedAt, this, [this](int row, int) { pickSpecimen(row); });
-    // The remarks box takes at most 100 characters.
-    connect(ui->txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = ui->txtRemarks->toPlainText();
-        if (text.size() <= kMaxRemarks)
-            return;
-        QSignalBlocker block(ui->txtRemarks);
-        ui->txtRemarks->setPlainText(text.left(kMaxRemarks));
-        QTextCursor c = ui->txtRemarks->textCursor();
-        c.movePosition(QTextCursor::End);
-        ui->txtRemarks->setTextCursor(c);
-    });
+    // The remarks box takes at most 100 characters (a line break is stored
+    // as two blanks, well within the 1000 of the assessment's @Remarks).
+    ::ui::limitTexts({{ui->txtRemarks, kMaxRemarks, QStringLiteral("Remarks")}});
     ui->Picture1->hide();
 }
 

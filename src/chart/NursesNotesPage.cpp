@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
@@ -39,6 +40,10 @@ NursesNotesPage::NursesNotesPage(frmFinal &chart, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::NursesNotesPage>()), m_chart(chart)
 {
     ui->setupUi(this);
+    // A note goes whole to @Notes varchar(4000) of the save and the
+    // correction's update.
+    ::ui::limitTexts({{ui->txtNotesEntry, 4000, QStringLiteral("Nurses' Notes")},
+                      {ui->txtPrevNotes, 4000, QStringLiteral("Nurses' Notes")}});
     connect(ui->cmdSaveNotes_0, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(0); });
     connect(ui->cmdSaveNotes_1, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(1); });
     connect(ui->cmdSaveNotes_2, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(2); });

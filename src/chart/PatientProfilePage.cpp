@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
@@ -51,6 +52,21 @@ PatientProfilePage::PatientProfilePage(frmFinal &chart, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PatientProfilePage>()), m_chart(chart)
 {
     ui->setupUi(this);
+    // The profile's and allergies' procedures: the history and the other
+    // findings varchar(2000), every other box varchar(1000).
+    ::ui::limitTexts({{ui->txtBriefHistory, 2000, QStringLiteral("Brief History")},
+                      {ui->txtOtherPE, 2000, QStringLiteral("Other Physical Examination")},
+                      {ui->txtAllergyOthers, 1000, QStringLiteral("Other Allergies")},
+                      {ui->txtFMOthers, 1000, QStringLiteral("Other Family History")},
+                      {ui->txtSkin, 1000, QStringLiteral("Skin")},
+                      {ui->txtHeadNeck, 1000, QStringLiteral("Head and Neck")},
+                      {ui->txtThorax, 1000, QStringLiteral("Thorax")},
+                      {ui->txtAbdomen, 1000, QStringLiteral("Abdomen")},
+                      {ui->txtExtremeties, 1000, QStringLiteral("Extremities")},
+                      {ui->txtLympNodes, 1000, QStringLiteral("Lymph Nodes")},
+                      {ui->txtGenitalia, 1000, QStringLiteral("Genitalia")},
+                      {ui->txtRectal, 1000, QStringLiteral("Rectal")},
+                      {ui->txtNeurological, 1000, QStringLiteral("Neurological")}});
     auto collect = [this](const char *prefix, int count, const QStringList &codes, int slotCount) {
         Group g;
         for (int i = 0; i < count; ++i)

@@ -54,6 +54,8 @@ ScheduleOperationPage::ScheduleOperationPage(frmFinal &chart, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::ScheduleOperationPage>()), m_chart(chart)
 {
     ui->setupUi(this);
+    // @Remarks varchar(500) of the operating-room schedule request.
+    ::ui::limitTexts({{ui->txtScheduleRemarks, 500, QStringLiteral("Schedule Remarks")}});
     // The chart's month calendar moves into the page's frame.
     m_calendar = chart.findChild<QCalendarWidget *>(QStringLiteral("MonthView1"));
     if (m_calendar) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "shell/Session.h"
 #include "ui_frmCheckData.h"
 
@@ -13,6 +14,9 @@ frmCheckData::frmCheckData(const QString &admissionId, const QString &admittingD
       ui(std::make_unique<Ui::frmCheckData>()), m_admissionId(admissionId)
 {
     ui->setupUi(this);
+    // @ADMDiagnosis and @ChiefComplaint varchar(1000) of the history update.
+    ::ui::limitTexts({{ui->txtEntry_0, 1000, QStringLiteral("Admitting Diagnosis")},
+                      {ui->txtEntry_1, 1000, QStringLiteral("Chief Complaint")}});
     ui->txtEntry_0->setPlainText(admittingDiagnosis);
     ui->txtEntry_1->setPlainText(chiefComplaint);
     for (QWidget *w : findChildren<QWidget *>())

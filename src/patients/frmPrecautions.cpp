@@ -3,6 +3,7 @@
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "shell/Session.h"
 #include "shell/StationLog.h"
 #include "shell/frmTransaction_UserValidation.h"
@@ -15,6 +16,8 @@ frmPrecautions::frmPrecautions(const QString &admissionId, QWidget *parent)
       ui(std::make_unique<Ui::frmPrecautions>()), m_admissionId(admissionId)
 {
     ui->setupUi(this);
+    // The history's Precautions column, varchar(2000).
+    ::ui::limitTexts({{ui->txtPrecautions, 2000, QStringLiteral("Precautions")}});
     ui->imgIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     ui->txtPrecautions->setPlainText(frmFinal::GetPatientPrecautions(admissionId));
     connect(ui->cmdBtn_1, &QPushButton::clicked, this, &frmPrecautions::editOrSave);

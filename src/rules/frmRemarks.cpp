@@ -29,18 +29,6 @@ bool isImagingSection(const QString &dept)
     return sections.contains(dept);
 }
 
-void limitLength(QPlainTextEdit *box)
-{
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] {
-        const QString text = box->toPlainText();
-        if (text.size() <= kMaxTextLength)
-            return;
-        const QSignalBlocker block(box);
-        box->setPlainText(text.left(kMaxTextLength));
-        box->moveCursor(QTextCursor::End);
-    });
-}
-
 } // namespace
 
 frmRemarks::frmRemarks(QWidget *parent)
@@ -49,10 +37,10 @@ frmRemarks::frmRemarks(QWidget *parent)
 {
     ui->setupUi(this);
     // Typed letters arrive in upper case; a typed quote never arrives.
-    for (QPlainTextEdit *box : {ui->txtRemarks, ui->txtReason}) {
+    for (QPlainTextEdit *box : {ui->txtRemarks, ui->txtReason})
         ::ui::KeyFilter::install(box, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
-        limitLength(box);
-    }
+    ::ui::limitTexts({{ui->txtRemarks, kMaxTextLength, QStringLiteral("Remarks")},
+                      {ui->txtReason, kMaxTextLength, QStringLiteral("Reason")}});
     ui->mshflexSpecimen->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(ui->Command1, &QPushButton::clicked, this, &frmRemarks::Command1_Click);
     connect(ui->cmdSpecimen, &QPushButton::clicked, this, &frmRemarks::cmdSpecimen_Click);

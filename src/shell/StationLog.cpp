@@ -3,6 +3,7 @@
 #include "platform/app/ProgramLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ProcedureCatalog.h"
 #include "shell/Session.h"
 
 #include <exception>
@@ -15,7 +16,7 @@ void WriteStationLog(const QString &admissionId, const QString &remarks, const Q
         shell::connection().execute(
             QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
                            "Values(?,GetDate(), ?,?,Host_Name(),?)"),
-            {admissionId, remarks, userId, stationId});
+            {admissionId, stationlog::fitRemarks(remarks), userId, stationId});
         return;
     } catch (const db::DbError &e) {
         failure = e.description();
@@ -34,10 +35,19 @@ void SaveStationLogs(const QString &admissionId, const QString &remarks, const Q
                      const QString &stationCode)
 {
     shell::connection().callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                      {admissionId.trimmed(), remarks, userId, stationCode});
+                                      {admissionId.trimmed(), stationlog::fitRemarks(remarks), userId, stationCode});
 }
 
 namespace stationlog {
+
+QString fitRemarks(const QString &remarks)
+{
+    // Counted in characters, as the column counts them.
+    if (db::ProcedureCatalog::charCount(remarks) <= kRemarksLength)
+        return remarks;
+    static const QString kShortened = QStringLiteral("...");
+    return db::ProcedureCatalog::leftChars(remarks, kRemarksLength - int(kShortened.size())) + kShortened;
+}
 
 QString acknowledgedRemark()
 {

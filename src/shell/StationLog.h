@@ -9,20 +9,32 @@
 
 // Adds a row through an insert on the shared connection (inside the caller's
 // transaction when one is open). Never reports to the user: the action it
-// records is already done. A row that cannot be written goes to the program
-// log with its four values instead of being lost without a trace.
+// records is already done. Remarks longer than the column are shortened
+// (stationlog::fitRemarks) so that the row is always written; a row that
+// still cannot be written goes to the program log with its four values
+// instead of being lost without a trace.
 void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
                      const QString &stationId);
 
 // Adds a row through the procedure STATION..sp_Save_Station_Logs, the form
 // the height-and-weight, diet and doctors windows use; the admission number
-// is trimmed. Errors pass to the caller, whose transaction they roll back.
+// is trimmed and the remarks fitted as above. Errors pass to the caller,
+// whose transaction they roll back.
 void SaveStationLogs(const QString &admissionId, const QString &remarks, const QString &userId,
                      const QString &stationCode);
 
 // The remarks of the rows the windows write, and the few rows with a form of
 // their own.
 namespace stationlog {
+
+// The length of STATION..tbStationLogs.Remarks (and of the procedure's
+// @Remarks), in characters.
+inline constexpr int kRemarksLength = 1000;
+
+// Remarks as a row can hold them: unchanged when they fit, else cut to the
+// column with "..." as their last three characters, so that a reader of the
+// log sees that the row says less than was done.
+QString fitRemarks(const QString &remarks);
 
 // The precautions row carries this station instead of the ward's.
 inline constexpr const char *kPrecautionsStation = "ER";

@@ -57,6 +57,7 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
     for (QWidget *field : {static_cast<QWidget *>(ui->txtUserID), static_cast<QWidget *>(ui->txtAccessCode),
                            static_cast<QWidget *>(ui->txtRemarks)})
         ::ui::KeyFilter::install(field, ::ui::KeyFilter::NoQuote);
+    ::ui::limitTexts({{ui->txtRemarks, shell::kValidationRemarksLength, QStringLiteral("Reason")}});
     ui->txtUserID->installEventFilter(this);
     ui->txtAccessCode->installEventFilter(this);
     ui->cmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -168,6 +169,11 @@ void frmTransaction_UserValidation::searchRemarks()
     ::ui::execModal(picker);
     const QString reason = ui->txtRemarks->toPlainText();
     const QString updated = shell::appendRemark(reason, picker.SelectedRemarks());
+    if (::ui::KeyFilter::charCount(updated) > shell::kValidationRemarksLength) {
+        ::ui::msgBox(::ui::KeyFilter::tooLongMessage(QStringLiteral("Reason"), shell::kValidationRemarksLength),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, QStringLiteral("Notification"));
+        return;
+    }
     if (updated != reason) {
         ui->txtRemarks->setPlainText(updated);
         ui->txtRemarks->moveCursor(QTextCursor::End);

@@ -59,6 +59,12 @@ private:
 
 namespace shell {
 
+// The most characters the reason holds: the narrowest parameter or column
+// that receives it (the revocations' and billing adjustments' @Remarks
+// varchar(200); an assessment's revocation takes 500, a discharge order's
+// 250).
+inline constexpr int kValidationRemarksLength = 200;
+
 // The reason box after a standard remark was picked: the remark (trimmed)
 // is added unless the box already contains it; after ", " when the box holds
 // non-blank text.

@@ -109,6 +109,8 @@ frmAdministeredMeds::frmAdministeredMeds(QString admissionId, QString dateAdmitt
       m_dateAdmitted(std::move(dateAdmitted).trimmed())
 {
     ui->setupUi(this);
+    // @Remarks varchar(200) of the administered-medicine save.
+    ::ui::limitTexts({{ui->txtRemarks, 200, QStringLiteral("Remarks")}});
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->lblMed_4->setVisible(false);
     // The window drops a typed apostrophe in every box; the quantity boxes

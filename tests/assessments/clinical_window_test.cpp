@@ -399,20 +399,25 @@ TEST_F(ClinicalTest, TheRemarksComeBackOnOneLineWithBackticks)
     struct Case {
         QString typed;
         QString answered;
+        bool byKeys = false;
     };
     const QString hundred(100, QLatin1Char('X'));
     const Case cases[] = {
         {QStringLiteral("O'Neil's sample"), QStringLiteral("O`Neil`s sample")},
         {QStringLiteral("  first\nsecond  "), QStringLiteral("first  second")},
         {QStringLiteral("   "), QString()},
-        {hundred + QStringLiteral("YZ"), hundred},
+        // Typing stops at a hundred characters.
+        {hundred + QStringLiteral("YZ"), hundred, true},
     };
     for (const Case &c : cases) {
         frmClinicalAssessmentRemarks dlg;
         dlg.setExamID(QStringLiteral("CT01"));
         dlg.setDeptID(QStringLiteral("CT"));
         dlg.show();
-        child<QPlainTextEdit>(dlg, "txtRemarks")->setPlainText(c.typed);
+        if (c.byKeys)
+            QTest::keyClicks(child<QPlainTextEdit>(dlg, "txtRemarks"), c.typed);
+        else
+            child<QPlainTextEdit>(dlg, "txtRemarks")->setPlainText(c.typed);
         dlg.cmdOption_Click();
         EXPECT_EQ(gClinicalRemarks, c.answered);
     }

@@ -1,11 +1,17 @@
 #include "ChartPageFixture.h"
 
 #include "chart/NursesNotesPage.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/KeyFilter.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 #include <QTimeEdit>
 
 using testsupport::ChartPageTest;
@@ -93,6 +99,70 @@ TEST_F(NursesNotes, SavingStoresTheNoteUnderTheSignInLiterally)
     pick(count(QStringLiteral("SELECT TransNum FROM STATION..tbNurseNotes WHERE Notes LIKE 'Received%'")));
     EXPECT_EQ(c<QPlainTextEdit>("txtPrevNotes")->toPlainText(), older);
     EXPECT_TRUE(older.contains(QLatin1Char('`')));
+}
+
+// A note holds at most the 4000 characters that the procedures' @Notes
+// keep. A longer paste is refused with a message naming the box and nothing
+// is stored; a note at the limit is stored whole; typing stops at it. The
+// save itself refuses a longer text rather than letting the server cut it.
+TEST_F(NursesNotes, ALongNoteIsStoredWholeOrRefusedNeverCut)
+{
+    open();
+    auto *entry = c<QPlainTextEdit>("txtNotesEntry");
+    const QString refusal = ui::KeyFilter::tooLongMessage(QStringLiteral("Nurses' Notes"), 4000);
+    struct Case {
+        const char *what;
+        int length;
+        bool typedLast;  // all but one character set, the last one typed
+        int stored;      // characters stored; 0: refused
+    } cases[] = {
+        {"pasted at the limit", 4000, false, 4000},
+        {"pasted one over", 4001, false, 0},
+        {"pasted five thousand", 5000, false, 0},
+        {"typed one over", 4001, true, 4000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString note = QStringLiteral("Note ") + QString(c.length - 5, QLatin1Char('n'));
+        entry->clear();
+        entry->setFocus();
+        boxes.clear();
+        const int before = notes();
+        if (c.typedLast) {
+            entry->setPlainText(note.left(c.length - 1));
+            entry->moveCursor(QTextCursor::End);
+            QTest::keyClick(entry, Qt::Key_N);
+        } else {
+            QApplication::clipboard()->setText(note);
+            QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (c.stored == 0) {
+            EXPECT_EQ(boxes.texts(), QStringList{refusal});
+            EXPECT_TRUE(entry->toPlainText().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(boxes.count(), 0);
+        ASSERT_EQ(entry->toPlainText().size(), c.stored);
+        queueSignIn();
+        button(0)->click();
+        ASSERT_EQ(notes(), before + 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT Notes FROM STATION..tbNurseNotes WHERE TransNum = "
+                                      "(SELECT MAX(TransNum) FROM STATION..tbNurseNotes)")),
+                  note.left(c.stored));
+    }
+
+    const int before = notes();
+    try {
+        wardDb().callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
+                               {QStringLiteral("261101"), QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                                QString(4001, QLatin1Char('n')), QStringLiteral("6AM-2PM"), QStringLiteral("SNURSE"),
+                                QStringLiteral("NWX")});
+        ADD_FAILURE() << "a note longer than @Notes was taken";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), db::Connection::argumentTooLongText(QStringLiteral("Nurse_SaveNursingNotes"),
+                                                                       QStringLiteral("Notes"), 4000, 4001));
+    }
+    EXPECT_EQ(notes(), before);
 }
 
 // An empty note asks for no sign-in; a cancelled sign-in asks whether to go

@@ -3,6 +3,7 @@
 #include "discharge/transfer/DischargeSave.h"
 #include "discharge/transfer/frmDischargeComm.h"
 #include "platform/text/OldForms.h"
+#include "shell/StationLog.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QComboBox>
@@ -205,6 +206,33 @@ TEST_F(DischargeSave, ADischargeWritesTheEntriesLogsThemAndLeavesTheList)
         for (int r = 1; r < dlg.list()->rows(); ++r)
             EXPECT_NE(dlg.list()->textMatrix(r, 1).trimmed(), id);
     }
+}
+
+TEST_F(DischargeSave, ADischargeWithLongTextsKeepsThemWholeAndStillWritesItsLogRow)
+{
+    const QString id = QStringLiteral("261122");
+    readyForDischarge(id, 48);
+    // A diagnosis just inside its column and a long reason: together the
+    // log's remark is longer than the log's column.
+    const QString dx = QStringLiteral("DX ") + QString(987, QLatin1Char('x'));
+    const QString reason = QStringLiteral("Financial ") + QString(230, QLatin1Char('r'));
+    ASSERT_GT(stationlog::dischargeRemark(QStringLiteral("2"), dx, QStringLiteral("5"), reason, QString()).size(),
+              stationlog::kRemarksLength);
+    frmDischargeComm dlg;
+    open(dlg, id);
+    choose(dlg, false, QStringLiteral("2"), QStringLiteral("5"));
+    enter(dlg, dx, reason);
+    queueDischargeAnswers();
+    dlg.save();
+    EXPECT_EQ(boxes.texts().last(), "Patient successfully discharged.");
+    EXPECT_TRUE(discharged(id));
+    EXPECT_EQ(historyText("FinalDiagnosis", id), dx);
+    EXPECT_EQ(historyText("HAMAReason", id), reason);
+    const QStringList log = logRemarks(id);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Discharged patient; Saved Result: 2;Saved Final Diagnosis: DX xxx")))
+        << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral("...|CNURSE"))) << log.last().toStdString();
 }
 
 TEST_F(DischargeSave, BadEntriesGetTheirMessageAndWriteNothing)

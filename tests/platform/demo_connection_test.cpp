@@ -33,6 +33,9 @@ TEST_F(DemoDbTest, HostileTextIsStoredAndFoundLiterally)
         QStringLiteral("100% sure_"),
         QStringLiteral("Peña, José Ñino — ünïcödé"),
     };
+    // The server's cut of an argument longer than its parameter, emulated
+    // (the program's calls refuse such an argument first).
+    conn().setRefuseCutArguments(false);
     for (const QString &v : values) {
         conn().callProcedure("STATION..sp_Save_Station_Logs", {v, v, "nurse1", "NWX"});
         const db::Recordset rs = conn().open("SELECT Idnum, Remarks FROM STATION..tbStationLogs WHERE Remarks = ?", {v});

@@ -153,10 +153,53 @@ protected:
             "INSERT INTO STATION..tbLenProbe (Code, Note) VALUES (@Code, 'first'); "
             "INSERT INTO STATION..tbLenProbe (Code, Short) VALUES (@Code, @Short)"));
         m_conn = openWithBusyTimeout(database().path(), 1000, procs);
+        // The server's own behaviour: the program's guard against cut
+        // arguments is tested on its own below.
+        m_conn->setRefuseCutArguments(false);
     }
     int rows() { return int(m_conn->open("SELECT COUNT(*) FROM STATION..tbLenProbe").integer(0)); }
     std::unique_ptr<db::DemoConnection> m_conn;
 };
+
+// The program never relies on the server's cut: with the guard on (every
+// connection's default) an argument longer than its parameter is refused
+// before the procedure runs, whatever its length, and one that fits is
+// stored whole.
+TEST_F(DeclaredLengthTest, TheGuardRefusesAnArgumentTheServerWouldCut)
+{
+    m_conn->setRefuseCutArguments(true);
+    const QString sixEmoji = QStringLiteral("😀😀😀😀😀😀");
+    struct Case {
+        const char *what;
+        QString code;
+        bool refused;
+    } cases[] = {
+        {"at the parameter's size", "ABCDE", false},
+        {"wide characters at the size", sixEmoji.left(10), false},
+        {"one over", "ABCDEF", true},
+        {"one wide character over", sixEmoji, true},
+        {"far over", QString(5000, QLatin1Char('x')), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_conn->runNative("DELETE FROM STATION__tbLenProbe");
+        try {
+            m_conn->callProcedure("STATION..sp_LenProbe", {c.code, "ab"});
+            EXPECT_FALSE(c.refused);
+            const db::Recordset rs = m_conn->open("SELECT Code FROM STATION..tbLenProbe WHERE Short = 'ab'");
+            ASSERT_EQ(rs.recordCount(), 1);
+            EXPECT_EQ(rs.text(0), c.code);
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(e.description(), db::Connection::argumentTooLongText(
+                                           "sp_LenProbe", "Code", 5, db::ProcedureCatalog::charCount(c.code)));
+            EXPECT_EQ(rows(), 0);
+        }
+    }
+    // A fresh connection has the guard on.
+    EXPECT_TRUE(openWithBusyTimeout(database().path(), 1000, std::make_shared<db::ProcedureCatalog>())
+                    ->refusesCutArguments());
+}
 
 TEST_F(DeclaredLengthTest, ArgumentsCutColumnsRefuse)
 {

@@ -684,6 +684,46 @@ TEST_F(SqlServerOverOdbc, ServerOnlyStatementsSendTheirTSql)
     EXPECT_EQ(count(), 0);
 }
 
+// The server cuts a text argument longer than its parameter without a word;
+// the connection reads the parameters' declared sizes (here from a stand-in
+// of the server's INFORMATION_SCHEMA) and refuses such an argument before
+// the call is sent.
+TEST_F(SqlServerOverOdbc, ATextArgumentLongerThanItsParameterIsRefusedBeforeTheCall)
+{
+    m_conn->execute("ATTACH DATABASE ? AS INFORMATION_SCHEMA", {m_dir.filePath(QStringLiteral("schema.db"))});
+    m_conn->execute("CREATE TABLE INFORMATION_SCHEMA.PARAMETERS (SPECIFIC_NAME varchar(128), PARAMETER_NAME varchar(128), "
+                    "CHARACTER_MAXIMUM_LENGTH integer, ORDINAL_POSITION integer, IS_RESULT varchar(3))");
+    const char *const rows[] = {"('sp_Note', '@Id', NULL, 1, 'NO')", "('sp_Note', '@Notes', 10, 2, 'NO')",
+                                "('sp_Note', '@Memo', -1, 3, 'NO')"};
+    for (const char *row : rows)
+        m_conn->execute(QStringLiteral("INSERT INTO INFORMATION_SCHEMA.PARAMETERS VALUES ") + QLatin1String(row));
+    struct Case {
+        const char *what;
+        QString notes;
+        QString memo;
+        bool refused;
+    } cases[] = {
+        {"at the size", QString(10, QLatin1Char('n')), QString(9000, QLatin1Char('m')), false},
+        {"one over", QString(11, QLatin1Char('n')), QString(), true},
+        {"far over", QString(5000, QLatin1Char('n')), QString(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            m_conn->callProcedure("sp_Note", {1, c.notes, c.memo});
+            ADD_FAILURE() << "the SQLite driver accepted EXEC";
+        } catch (const DbError &e) {
+            if (c.refused) {
+                EXPECT_EQ(e.description(), db::Connection::argumentTooLongText("sp_Note", "Notes", 10, int(c.notes.size())));
+                EXPECT_TRUE(e.sql().isEmpty()) << e.what();
+            } else {
+                // Let through: the driver refused the T-SQL that was sent.
+                EXPECT_EQ(e.sql(), "EXEC [sp_Note] ?, ?, ?") << e.what();
+            }
+        }
+    }
+}
+
 // ODBC will not disconnect in the middle of a transaction: closing rolls it
 // back first, or the connection would stay behind holding its locks.
 TEST_F(SqlServerOverOdbc, ClosingInsideATransactionRollsBack)

@@ -1,4 +1,5 @@
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using ui::KeyFilter;
@@ -230,4 +232,100 @@ TEST(KeyFilter, APasteKeepsWhatTheBoxHeldAndTheCursorAfterTheInsertedText)
     // What the program sets is shown as it is.
     height.setText("162 cm");
     EXPECT_EQ(height.text(), "162 cm");
+}
+
+// A limited box holds no more than its limit however text enters it: typing
+// stops at the limit, a paste or drop that would take it over is refused
+// whole with a message naming the field, an input method's text is not
+// taken. Nothing is ever cut to fit.
+TEST(KeyFilter, ALimitedBoxTakesTextUpToItsLimitAndRefusesAPasteOverIt)
+{
+    const int limit = 10;
+    const QString held = QStringLiteral("abc");
+    const QString fits = QStringLiteral("defghij");     // to the limit exactly
+    const QString over = QStringLiteral("defghijk");    // one over
+    const QString field = QStringLiteral("Remarks");
+    const struct {
+        const char *name;
+        std::function<QWidget *()> make;
+    } boxes[] = {
+        {"line edit", [] { return new QLineEdit; }},
+        {"plain text", [] { return new QPlainTextEdit; }},
+        {"rich text", [] { return new QTextEdit; }},
+    };
+    const Entry entries[] = {Entry::Typed, Entry::PastedByKey, Entry::PastedByMenu, Entry::Dropped, Entry::InputMethod};
+    for (const auto &b : boxes) {
+        for (Entry how : entries) {
+            const bool pasted = how == Entry::PastedByKey || how == Entry::PastedByMenu || how == Entry::Dropped;
+            const struct {
+                const char *name;
+                QString text;
+                QString shown;
+                bool refused;
+            } cases[] = {
+                {"at the limit", fits, held + fits, false},
+                // Typing stops at the limit; a text entered at once is
+                // refused whole.
+                {"one over", over, how == Entry::Typed ? held + fits : held, pasted},
+                {"far over", over.repeated(600), how == Entry::Typed ? held + fits : held, pasted},
+            };
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(b.name) + ", " + entryName(how) + ", " + c.name);
+                std::unique_ptr<QWidget> box(b.make());
+                ui::limitText(box.get(), limit, field);
+                box->show();
+                box->setFocus();
+                auto *line = qobject_cast<QLineEdit *>(box.get());
+                auto *plain = qobject_cast<QPlainTextEdit *>(box.get());
+                auto *rich = qobject_cast<QTextEdit *>(box.get());
+                const auto text = [&] {
+                    return line ? line->text() : plain ? plain->toPlainText() : rich->toPlainText();
+                };
+                if (line) {
+                    line->setText(held);
+                    line->end(false);
+                } else {
+                    QTest::keyClicks(box.get(), held);
+                }
+                ui::ScriptedResponder shown;
+                QWidget *target = line ? box.get() : plain ? plain->viewport() : rich->viewport();
+                enter(box.get(), target, how, c.text);
+                EXPECT_EQ(text(), c.shown);
+                if (c.refused) {
+                    ASSERT_EQ(shown.count(), 1);
+                    EXPECT_EQ(shown.last().text, KeyFilter::tooLongMessage(field, limit));
+                    EXPECT_TRUE(shown.last().text.contains(field));
+                } else {
+                    EXPECT_EQ(shown.count(), 0);
+                }
+            }
+        }
+    }
+}
+
+TEST(KeyFilter, AFullBoxTakesNoLineBreakAndALongerTextSetByTheProgramCanStillBeShortened)
+{
+    QPlainTextEdit notes;
+    KeyFilter *filter = ui::limitText(&notes, 4, QStringLiteral("Notes"));
+    notes.show();
+    notes.setFocus();
+    QTest::keyClicks(&notes, "ab");
+    QTest::keyClick(&notes, Qt::Key_Return);
+    QTest::keyClicks(&notes, "c");
+    QTest::keyClick(&notes, Qt::Key_Return);
+    EXPECT_EQ(notes.toPlainText(), "ab\nc");
+
+    // One filter per box: rules given later keep the limit.
+    EXPECT_EQ(KeyFilter::install(&notes, KeyFilter::UpperCase), filter);
+    EXPECT_EQ(filter->limit(), 4);
+
+    QLineEdit remarks;
+    ui::limitText(&remarks, 4, QStringLiteral("Remarks"));
+    remarks.show();
+    remarks.setText("abcdef");
+    remarks.end(false);
+    QTest::keyClick(&remarks, Qt::Key_Backspace);
+    EXPECT_EQ(remarks.text(), "abcde");
+    QTest::keyClicks(&remarks, "x");
+    EXPECT_EQ(remarks.text(), "abcde");
 }

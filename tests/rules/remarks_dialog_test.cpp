@@ -1,10 +1,13 @@
 #include "RulesFixture.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "rules/Mailboxes.h"
 #include "rules/frmRemarks.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -224,7 +227,7 @@ TEST_F(RemarksDialogTest, MorningPickUpForcesRoutineUntilUnticked)
 
 TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacters)
 {
-    const auto answer = ask("XR", "", [](frmRemarks &d) {
+    const auto answer = ask("XR", "", [this](frmRemarks &d) {
         auto *remarks = child<QPlainTextEdit>(d, "txtRemarks");
         auto *reason = child<QPlainTextEdit>(d, "txtReason");
         QTest::keyClicks(remarks, "patient's on o2");
@@ -238,15 +241,24 @@ TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacte
 
         QTest::keyClicks(reason, QString(120, QLatin1Char('x')));
         EXPECT_EQ(reason->toPlainText(), QString(100, QLatin1Char('X')));
-        // Pasted text is cut too, and a quote in it is kept as it is.
-        remarks->setPlainText(QStringLiteral("O'Brien '; -- 100%") + QString(150, QLatin1Char('.')));
+        // A pasted text that does not fit is refused whole, with a message
+        // naming the box, never cut; one that fits keeps its quotes (and is
+        // upper-cased).
+        remarks->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("O'Brien '; -- 100%") + QString(150, QLatin1Char('.')));
+        QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(remarks->toPlainText(), "");
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, ui::KeyFilter::tooLongMessage(QStringLiteral("Remarks"), 100));
+        QApplication::clipboard()->setText(QStringLiteral("O'Brien '; -- 100%") + QString(82, QLatin1Char('.')));
+        QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(remarks->toPlainText().size(), 100);
         child<QRadioButton>(d, "Option1_1")->click();
         enter(d);
     });
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->statFlag, "Y");
-    EXPECT_TRUE(answer->remarks.startsWith("O'Brien '; -- 100%"));
+    EXPECT_TRUE(answer->remarks.startsWith("O'BRIEN '; -- 100%")) << answer->remarks.toStdString();
     EXPECT_EQ(answer->reason.size(), 100);
 }
 

@@ -1,16 +1,20 @@
 #include "ShellFixture.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "shell/frmCMRemarks.h"
 #include "shell/frmSupervisorAccessCode.h"
 #include "shell/frmTransaction_UserValidation.h"
 #include "shell/modEncryption.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 using testsupport::ShellTest;
@@ -387,6 +391,63 @@ TEST_F(SignInDialogs, AppendingAPickedRemark)
     for (const Case &c : cases)
         EXPECT_EQ(shell::appendRemark(c.reason, c.picked), c.expected)
             << c.reason.toStdString() << " + " << c.picked.toStdString();
+}
+
+// The reason holds no more than its narrowest receiver keeps: a paste or a
+// picked remark that would take it over is refused with a message naming
+// it, and what the box holds reaches the opener whole.
+TEST_F(SignInDialogs, TheReasonHoldsWhatItsReceiversKeepAndIsNeverCut)
+{
+    const int limit = shell::kValidationRemarksLength;
+    ASSERT_EQ(limit, 200);  // sp_Nurse_Revoke_Request's and the billing adjustments' @Remarks
+    const QString refusal = ui::KeyFilter::tooLongMessage(QStringLiteral("Reason"), limit);
+    struct Case {
+        const char *what;
+        QString held;    // set before, as by an earlier paste
+        QString pasted;  // empty: the first remark is picked instead
+        QString reason;  // what reaches the opener
+        bool refused;
+    } cases[] = {
+        {"pasted at the limit", "", QString(limit, QLatin1Char('r')), QString(limit, QLatin1Char('r')), false},
+        {"pasted one over", "", QString(limit + 1, QLatin1Char('r')), "", true},
+        {"pasted far over", "", QString(300, QLatin1Char('r')), "", true},
+        {"a picked remark that fits", "Checked", "", "Checked, WRONG PATIENT CHARGED", false},
+        {"a picked remark that does not fit", QString(limit - 5, QLatin1Char('h')), "",
+         QString(limit - 5, QLatin1Char('h')), true},
+    };
+    gIsAllowEntryOfReasonForCancellation = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        earlierAnswers();
+        dialogs.queue([&](QDialog &d) {
+            fillSignIn(d, "SNURSE", "nurse123");
+            auto *reason = child<QPlainTextEdit>(d, "txtRemarks");
+            reason->setPlainText(c.held);
+            reason->moveCursor(QTextCursor::End);
+            reason->setFocus();
+            if (!c.pasted.isEmpty()) {
+                QApplication::clipboard()->setText(c.pasted);
+                QTest::keyClick(reason, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                dialogs.queue([](QDialog &picker) {
+                    auto *grid = child<ui::FlexGrid>(picker, "mshFlexCMRemarks");
+                    grid->setRow(1);
+                    QTest::keyClick(grid, Qt::Key_Return);
+                    return QDialog::Rejected;
+                });
+                child<QToolButton>(d, "cmdSearch")->click();
+            }
+            child<QPushButton>(d, "cmdOK")->click();
+            return QDialog::Rejected;
+        });
+        EXPECT_TRUE(frmTransaction_UserValidation::ask(nullptr, 1));
+        EXPECT_EQ(gValidationRemarks, c.reason);
+        if (c.refused)
+            EXPECT_EQ(boxes.texts(), QStringList{refusal});
+        else
+            EXPECT_EQ(boxes.count(), 0);
+    }
 }
 
 TEST_F(SignInDialogs, ThePickerListsTheActiveCancellationRemarks)

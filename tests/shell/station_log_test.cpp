@@ -114,6 +114,51 @@ TEST_F(StationLogTest, AFailedWriteGoesToTheProgramLogAndNotToTheNurse)
                  db::DbError);
 }
 
+TEST_F(StationLogTest, RemarksLongerThanTheColumnAreShortenedWithAMarkAndTheRowIsWritten)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    struct Case {
+        const char *what;
+        QString remarks;
+        QString stored;
+    } cases[] = {
+        {"one short of the column", QStringLiteral("TEST") + QString(995, QLatin1Char('a')),
+         QStringLiteral("TEST") + QString(995, QLatin1Char('a'))},
+        {"the column exactly", QStringLiteral("TEST") + QString(996, QLatin1Char('b')),
+         QStringLiteral("TEST") + QString(996, QLatin1Char('b'))},
+        {"one over", QStringLiteral("TEST") + QString(997, QLatin1Char('c')),
+         QStringLiteral("TEST") + QString(993, QLatin1Char('c')) + QStringLiteral("...")},
+        {"five times the column", QStringLiteral("TEST") + QString(4996, QLatin1Char('d')),
+         QStringLiteral("TEST") + QString(993, QLatin1Char('d')) + QStringLiteral("...")},
+        // Characters, not UTF-16 units, are counted: a character outside the
+        // basic plane is never split.
+        {"wide characters", QStringLiteral("TEST") + emoji.repeated(1200),
+         QStringLiteral("TEST") + emoji.repeated(993) + QStringLiteral("...")},
+    };
+    struct Form {
+        const char *name;
+        std::function<void(const QString &, const QString &, const QString &, const QString &)> write;
+    } forms[] = {{"WriteStationLog", WriteStationLog}, {"SaveStationLogs", SaveStationLogs}};
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("program.log"));
+    app::setProgramLogPath(logPath);
+    for (const Form &form : forms) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(form.name) + ": " + c.what);
+            gSession->sqlConnection().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+            EXPECT_NO_THROW(form.write(QStringLiteral("2024000123"), c.remarks, QStringLiteral("CNURSE"),
+                                       QStringLiteral("NWX")));
+            db::Recordset rs = logRows();
+            ASSERT_EQ(rs.recordCount(), 1);
+            EXPECT_EQ(rs.text(QStringLiteral("Remarks")), c.stored);
+            EXPECT_EQ(stationlog::fitRemarks(c.remarks), c.stored);
+        }
+    }
+    app::setProgramLogPath(QString());
+    EXPECT_FALSE(QFile::exists(logPath)) << "a row went to the program log instead of the station log";
+    EXPECT_EQ(boxes.count(), 0);
+}
+
 TEST_F(StationLogTest, ShortStayOverrideRowCarriesTheAnswerAndAnEmptyUserWhenDenied)
 {
     gSession->sqlConnection().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));

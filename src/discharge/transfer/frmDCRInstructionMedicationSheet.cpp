@@ -5,6 +5,7 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -27,6 +28,9 @@ frmDCRInstructionMedicationSheet::frmDCRInstructionMedicationSheet(QWidget *pare
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), ui(std::make_unique<Ui::frmDCRInstructionMedicationSheet>())
 {
     ui->setupUi(this);
+    // @Instructions and @Medications varchar(4000) of the sheet's update.
+    ::ui::limitTexts({{ui->txtDCRInstructions, 4000, QStringLiteral("Discharge Instructions")},
+                      {ui->txtDCRMedications, 4000, QStringLiteral("Discharge Medications")}});
     connect(ui->mshFlexDcrList, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) { pickRow(row); });
     connect(ui->cmdRefreshList, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheet::refresh);
     connect(ui->tabDcr, &QTabWidget::tabBarClicked, this, [this](int index) {

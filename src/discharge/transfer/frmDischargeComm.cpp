@@ -45,6 +45,12 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
       m_results(new QButtonGroup(this)), m_dispositions(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    // The columns that receive them: the history's FinalDiagnosis
+    // varchar(1000); the reason as HAMAReason or ReasonReferredTo and the
+    // receiving hospital as ReferredTo, all varchar(250).
+    ::ui::limitTexts({{ui->txtFinalDiagnosis, 1000, QStringLiteral("Final Diagnosis")},
+                      {ui->txtReason, 250, QStringLiteral("Reason")},
+                      {ui->txtTransferTo, 250, QStringLiteral("Transferred To")}});
     ::ui::groupOptions(*m_results, *this, QStringLiteral("optResults"), 5, [this](int id) { onResultOption(id); });
     ::ui::groupOptions(*m_dispositions, *this, QStringLiteral("optDisposition"), 6,
                        [this](int id) { onDispositionOption(id); });

@@ -7,6 +7,7 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Components.h"
@@ -39,6 +40,9 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis(QWidget *parent)
       ui(std::make_unique<Ui::frmNotificationforHemodialysis>())
 {
     ui->setupUi(this);
+    // Both go to varchar(1000) parameters of the hemodialysis request.
+    ::ui::limitTexts({{ui->txtDiagnosis, 1000, QStringLiteral("Diagnosis")},
+                      {ui->txtOthers, 1000, QStringLiteral("Others")}});
     ui->txtDialyzer_1->hide();
     ui->txtConsultant_1->hide();
     ui->txtResident_1->hide();

@@ -45,6 +45,8 @@ frmPTRequestEntry::frmPTRequestEntry(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ui(std::make_unique<Ui::frmPTRequestEntry>())
 {
     ui->setupUi(this);
+    // The request's Remarks column, varchar(500).
+    ::ui::limitTexts({{ui->txtRemarks, 500, QStringLiteral("Remarks")}});
     for (QLineEdit *box : {ui->txtRequestingDoctor_1, ui->txtRequestingDoctor_0})
         ::ui::KeyFilter::install(box, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
     ui->txtRequestingDoctor_1->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Components.h"
@@ -21,6 +22,8 @@ frmPostDiet::frmPostDiet(const QString &admissionId, const QString &hospitalNumb
       m_admissionId(admissionId), m_hospitalNumber(hospitalNumber)
 {
     ui->setupUi(this);
+    // The remarks go to @Remarks varchar(250) of the diet request.
+    ::ui::limitTexts({{ui->txtRemarks, 250, QStringLiteral("Diet Remarks")}});
     ui->txtDietCode->hide();
     ui->txtOldDiet->setText(currentDiet);
     connect(ui->cmdSearchDiet, &QToolButton::clicked, this, [this] { searchDiet(QString()); });

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ProcedureCatalog.h"
+
 #include <QRegularExpression>
 
 namespace db {
@@ -15,6 +17,25 @@ QString unbracket(QString part)
 }
 
 } // namespace
+
+QString Connection::argumentTooLongText(const QString &procedure, const QString &parameter, int declared, int given)
+{
+    return QStringLiteral("String or binary data would be truncated: the text for parameter '@%1' of procedure %2 "
+                          "has %3 characters and the parameter holds %4. Nothing was stored cut.")
+        .arg(parameter, procedure)
+        .arg(given)
+        .arg(declared);
+}
+
+void Connection::checkArgumentFits(const QString &procedure, const QString &parameter, int declared,
+                                   const Param &argument) const
+{
+    if (!m_refuseCutArguments || declared <= 0 || argument.kind() != Param::Kind::Text)
+        return;
+    const int given = ProcedureCatalog::charCount(argument.text());
+    if (given > declared)
+        throw DbError(argumentTooLongText(procedure, parameter, declared, given));
+}
 
 QualifiedName QualifiedName::parse(const QString &fullName)
 {

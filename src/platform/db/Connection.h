@@ -69,11 +69,29 @@ public:
     void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int commandTimeout() const { return m_commandTimeout; }
 
+    // SQL Server cuts a text argument longer than its procedure parameter's
+    // declared size without a word, and the procedure then stores the cut
+    // text. While this guard is on (the default) callProcedure refuses such
+    // an argument instead, raising DbError (argumentTooLongText) before the
+    // procedure runs, so that nothing is stored cut. The demo database's
+    // own tests switch it off to see the server's cut emulated.
+    void setRefuseCutArguments(bool on) { m_refuseCutArguments = on; }
+    bool refusesCutArguments() const { return m_refuseCutArguments; }
+
+    // The refusal's text: the procedure's short name, the parameter without
+    // its '@', its declared size and the argument's length in characters.
+    static QString argumentTooLongText(const QString &procedure, const QString &parameter, int declared, int given);
+
 protected:
     Connection() = default;
 
+    // Throws the refusal when the guard is on, the argument is text and it
+    // is longer than `declared` characters (0: no limit).
+    void checkArgumentFits(const QString &procedure, const QString &parameter, int declared, const Param &argument) const;
+
 private:
     int m_commandTimeout = 120;
+    bool m_refuseCutArguments = true;
 };
 
 // Rolls back unless committed.

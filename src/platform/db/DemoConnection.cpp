@@ -460,6 +460,7 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
         const ProcedureParameter &pp = proc->parameters[i];
         QVariant v;
         if (i < args.size()) {
+            checkArgumentFits(shortName, pp.name, pp.maxLength, args[i]);
             v = ProcedureCatalog::convertArgument(paramToVariant(args[i]), pp.type, pp.name, pp.maxLength);
         } else if (pp.hasDefault) {
             v = ProcedureCatalog::convertArgument(pp.defaultValue, pp.type, pp.name, pp.maxLength);

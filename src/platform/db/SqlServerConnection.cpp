@@ -1,5 +1,6 @@
 #include "platform/db/SqlServerConnection.h"
 
+
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -11,7 +12,9 @@
 #include <QSqlResult>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -500,7 +503,47 @@ int SqlServerConnection::execute(const QString &sql, const Params &params)
 
 Recordset SqlServerConnection::callProcedure(const QString &fullName, const Params &args)
 {
+    if (refusesCutArguments())
+        checkArgumentSizes(fullName, args);
     return open(procedureCallText(fullName, int(args.size())), args);
+}
+
+void SqlServerConnection::checkArgumentSizes(const QString &fullName, const Params &args)
+{
+    const bool anyText = std::any_of(args.cbegin(), args.cend(), [](const Param &a) {
+        return a.kind() == Param::Kind::Text && !a.text().isEmpty();
+    });
+    if (!anyText)
+        return;
+    const QualifiedName name = QualifiedName::parse(fullName);
+    const QString key = name.canonical().toUpper();
+    auto it = m_parameterSizes.constFind(key);
+    if (it == m_parameterSizes.cend()) {
+        const QString catalog = name.database.isEmpty() ? QString() : bracket(name.database) + QLatin1Char('.');
+        Recordset rs;
+        try {
+            rs = open(QStringLiteral("SELECT PARAMETER_NAME, CHARACTER_MAXIMUM_LENGTH FROM %1INFORMATION_SCHEMA.PARAMETERS "
+                                     "WHERE SPECIFIC_NAME = ? AND IS_RESULT = 'NO' ORDER BY ORDINAL_POSITION")
+                          .arg(catalog),
+                      {name.object});
+        } catch (const DbError &) {
+            // Sizes that cannot be read are not known: the call itself
+            // decides (and reports a procedure that is not there).
+        }
+        QList<QPair<QString, int>> sizes;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QString parameter = rs.text(0).trimmed();
+            if (parameter.startsWith(QLatin1Char('@')))
+                parameter.remove(0, 1);
+            // NULL for types that are not text, -1 for "max".
+            const qint64 declared = rs.isNull(1) ? 0 : rs.integer(1);
+            sizes.append({parameter, declared > 0 && declared < std::numeric_limits<int>::max() ? int(declared) : 0});
+        }
+        it = m_parameterSizes.insert(key, sizes);
+    }
+    const QList<QPair<QString, int>> &sizes = *it;
+    for (int i = 0; i < args.size() && i < sizes.size(); ++i)
+        checkArgumentFits(name.object, sizes[i].first, sizes[i].second, args[i]);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -103,12 +106,18 @@ private:
 
     QSqlQuery run(const QString &sql, const Params &params);
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql) const;
+    // Refuses a text argument longer than its parameter's declared size
+    // (read from the server once per procedure and kept).
+    void checkArgumentSizes(const QString &fullName, const Params &args);
 
     QString m_connectionName;
     QString m_serverName;
     QString m_databaseName;
     QString m_hostName;
     int m_transactionDepth = 0;
+    // Per procedure (canonical name, upper case): its parameters' names and
+    // declared text sizes in order (0: not text or no limit).
+    QHash<QString, QList<QPair<QString, int>>> m_parameterSizes;
 };
 
 } // namespace db

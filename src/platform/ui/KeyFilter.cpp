@@ -1,5 +1,7 @@
 #include "platform/ui/KeyFilter.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -80,11 +82,35 @@ QString applyRules(const QString &text, KeyFilter::Modes modes, const KeyFilter:
 
 KeyFilter::KeyFilter(Modes modes, QObject *parent) : QObject(parent), m_modes(modes) {}
 
+namespace {
+
+QWidget *receiverOf(QWidget *target)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(target); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return target;
+}
+
+bool isLineBreakKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+KeyFilter *KeyFilter::of(QWidget *target)
+{
+    return target ? receiverOf(target)->findChild<KeyFilter *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 KeyFilter *KeyFilter::install(QWidget *target, Modes modes, CharRule allowed)
 {
-    QWidget *receiver = target;
-    if (auto *combo = qobject_cast<QComboBox *>(target); combo && combo->lineEdit())
-        receiver = combo->lineEdit();
+    if (KeyFilter *existing = of(target)) {
+        existing->m_modes = modes;
+        existing->m_allowed = std::move(allowed);
+        return existing;
+    }
+    QWidget *receiver = receiverOf(target);
     auto *filter = new KeyFilter(modes, receiver);
     filter->m_allowed = std::move(allowed);
     receiver->installEventFilter(filter);
@@ -95,6 +121,59 @@ KeyFilter *KeyFilter::install(QWidget *target, Modes modes, CharRule allowed)
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(receiver))
         filter->attachToTextBox(plain, plain->viewport());
     return filter;
+}
+
+void KeyFilter::setLimit(int maxChars, const QString &fieldName)
+{
+    m_limit = qMax(0, maxChars);
+    m_fieldName = fieldName;
+}
+
+QString KeyFilter::tooLongMessage(const QString &fieldName, int maxChars)
+{
+    return QStringLiteral("The text is too long for %1, which holds at most %2 characters. Nothing was added.")
+        .arg(fieldName)
+        .arg(maxChars);
+}
+
+int KeyFilter::charCount(const QString &text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++n)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return n;
+}
+
+bool KeyFilter::fits(int present, int selected, int adding) const
+{
+    // A change that does not lengthen the text is always taken, so that a
+    // longer text the program put in the box can still be shortened.
+    return m_limit <= 0 || adding <= selected || present - selected + adding <= m_limit;
+}
+
+void KeyFilter::refusePaste() const
+{
+    ::ui::msgBox(tooLongMessage(m_fieldName, m_limit), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                 QStringLiteral("Notification"));
+}
+
+int KeyFilter::textBoxLength() const
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(m_textBox))
+        return charCount(plain->toPlainText());
+    if (auto *rich = qobject_cast<QTextEdit *>(m_textBox))
+        return charCount(rich->toPlainText());
+    return 0;
+}
+
+int KeyFilter::textBoxSelectionLength() const
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(m_textBox))
+        return charCount(plain->textCursor().selectedText());
+    if (auto *rich = qobject_cast<QTextEdit *>(m_textBox))
+        return charCount(rich->textCursor().selectedText());
+    return 0;
 }
 
 bool KeyFilter::isNumberChar(QChar ch)
@@ -126,15 +205,36 @@ void KeyFilter::attachToLineEdit(QLineEdit *edit)
     connect(edit, &QLineEdit::textEdited, this, [this, box](const QString &text) {
         if (!box || m_fixing)
             return;
-        const QString filtered = filterEnteredText(text);
-        if (filtered == text)
-            return;
-        const int cursor = int(filterEnteredText(text.left(box->cursorPosition())).size());
-        m_fixing = true;
-        box->setText(filtered);
-        box->setCursorPosition(cursor);
-        m_fixing = false;
+        lineEditEdited(box, text);
     });
+}
+
+void KeyFilter::lineEditEdited(QLineEdit *edit, const QString &text)
+{
+    const QString filtered = filterEnteredText(text);
+    if (m_limit > 0) {
+        const QString &before = m_lineTextBefore;
+        const int length = charCount(filtered);
+        if (length > m_limit && length > charCount(before)) {
+            // Put back what the box held, the insertion point where the
+            // change began.
+            const int cursor = int(qMax<qsizetype>(0, edit->cursorPosition() - (text.size() - before.size())));
+            m_fixing = true;
+            edit->setText(before);
+            edit->setCursorPosition(cursor);
+            m_fixing = false;
+            if (!m_lastWasKey)
+                refusePaste();
+            return;
+        }
+    }
+    if (filtered == text)
+        return;
+    const int cursor = int(filterEnteredText(text.left(edit->cursorPosition())).size());
+    m_fixing = true;
+    edit->setText(filtered);
+    edit->setCursorPosition(cursor);
+    m_fixing = false;
 }
 
 void KeyFilter::attachToTextBox(QWidget *box, QWidget *viewport)
@@ -147,6 +247,13 @@ void KeyFilter::insertIntoTextBox(const QString &text, const QPoint *at)
 {
     QTextCursor cursor;
     QWidget *box = m_textBox;
+    if (!box || box->property("readOnly").toBool())
+        return;
+    // A drop goes where it lands and replaces nothing.
+    if (!fits(textBoxLength(), at ? 0 : textBoxSelectionLength(), charCount(filterEnteredText(text)))) {
+        refusePaste();
+        return;
+    }
     if (auto *plain = qobject_cast<QPlainTextEdit *>(box)) {
         if (plain->isReadOnly())
             return;
@@ -187,6 +294,8 @@ bool KeyFilter::textBoxEvent(QObject *watched, QEvent *event)
         if (watched != m_textBox || m_resending)
             return false;
         const QString filtered = filterEnteredText(im->commitString());
+        if (!filtered.isEmpty() && !fits(textBoxLength(), textBoxSelectionLength(), charCount(filtered)))
+            return true;  // the box is full: as a typed key, the text is not taken
         if (filtered == im->commitString())
             return false;
         QInputMethodEvent replacement(im->preeditString(), im->attributes());
@@ -234,6 +343,35 @@ void KeyFilter::pasteFiltered()
 
 bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    // What the next change of a line edit comes from: a typed key (the box
+    // just stops at its limit) or a paste, drop or menu (refused with a
+    // message).
+    auto *line = m_textBox ? nullptr : qobject_cast<QLineEdit *>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!m_resending) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            m_lastWasKey = !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && typesSomething(key->text());
+            if (line)
+                m_lineTextBefore = line->text();
+        }
+        break;
+    case QEvent::InputMethod:
+        m_lastWasKey = true;
+        if (line)
+            m_lineTextBefore = line->text();
+        break;
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+        m_lastWasKey = false;
+        if (line)
+            m_lineTextBefore = line->text();
+        break;
+    default:
+        break;
+    }
     if (m_textBox && event->type() != QEvent::KeyPress && textBoxEvent(watched, event))
         return true;
     if (m_resending || event->type() != QEvent::KeyPress)
@@ -243,10 +381,16 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    const bool textBoxTyping = m_textBox && watched == m_textBox && m_limit > 0
+                               && !m_textBox->property("readOnly").toBool();
+    if (textBoxTyping && isLineBreakKey(key) && !fits(textBoxLength(), textBoxSelectionLength(), 1))
+        return true;  // a full box takes no more lines either
     const QString typed = key->text();
     if (!typesSomething(typed))
         return false;
     const QString wanted = filterText(typed, m_modes, m_allowed);
+    if (textBoxTyping && !fits(textBoxLength(), textBoxSelectionLength(), charCount(wanted)))
+        return true;  // the box is full: the key types nothing
     if (wanted == typed)
         return false;
     if (wanted.isEmpty())
@@ -261,6 +405,21 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     QCoreApplication::sendEvent(watched, &replacement);
     m_resending = false;
     return true;
+}
+
+KeyFilter *limitText(QWidget *box, int maxChars, const QString &fieldName)
+{
+    KeyFilter *filter = KeyFilter::of(box);
+    if (!filter)
+        filter = KeyFilter::install(box, KeyFilter::Modes());
+    filter->setLimit(maxChars, fieldName);
+    return filter;
+}
+
+void limitTexts(std::initializer_list<TextLimit> limits)
+{
+    for (const TextLimit &l : limits)
+        limitText(l.box, l.maxChars, l.fieldName);
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 class QWidget;
@@ -27,6 +28,13 @@ namespace ui {
 // and shortcuts with Ctrl pass untouched. The filter is a convenience for the
 // person typing and a guard of what the box holds; values still travel to the
 // database as bound parameters.
+//
+// A limit (setLimit, limitText) is the most characters the box holds: the
+// size of the column or procedure parameter that receives its text, so that
+// a save never has to cut it. Typing stops at the limit (a line break counts
+// as one character); a pasted, dropped or input-method text that would take
+// the box over it is refused whole, a pasted or dropped one with a message
+// naming the field. Text the program sets is not limited.
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -47,14 +55,30 @@ public:
     // Installs a filter owned by target. On an editable combo box it goes on
     // the combo's line edit, which is what receives the keys. Line edits,
     // combo boxes, QTextEdit and QPlainTextEdit are filtered for every kind
-    // of entry; other widgets only for typed keys.
+    // of entry; other widgets only for typed keys. A box has one filter: a
+    // second install gives the existing one the new rules (its limit stays).
     static KeyFilter *install(QWidget *target, Modes modes, CharRule allowed = {});
+    // The filter of a box (of a combo's line edit); nullptr when it has none.
+    static KeyFilter *of(QWidget *target);
 
     Modes modes() const { return m_modes; }
     void setModes(Modes modes) { m_modes = modes; }
     // Replaces the extra content rule (an empty rule lets every character
     // through), for a box whose rule changes with the cell it edits.
     void setAllowed(CharRule allowed) { m_allowed = std::move(allowed); }
+
+    // The most characters the box takes (0: no limit) and the field's name
+    // as the refusal of a too-long paste names it.
+    void setLimit(int maxChars, const QString &fieldName);
+    int limit() const { return m_limit; }
+    QString fieldName() const { return m_fieldName; }
+
+    // The refusal shown when a pasted or dropped text would take the box
+    // over its limit.
+    static QString tooLongMessage(const QString &fieldName, int maxChars);
+    // Characters as a database column counts them (a character outside the
+    // basic plane is one).
+    static int charCount(const QString &text);
 
     // What typing `typed` enters under `modes` (empty: nothing): every rule.
     static QString filterText(const QString &typed, Modes modes, const CharRule &allowed = {});
@@ -80,13 +104,40 @@ private:
     bool textBoxEvent(QObject *watched, QEvent *event);
     void insertIntoTextBox(const QString &text, const QPoint *at = nullptr);
     void pasteFiltered();
+    // The box's present text and the length of its selection.
+    int textBoxLength() const;
+    int textBoxSelectionLength() const;
+    // Whether `adding` characters in place of the selection stay within
+    // the limit.
+    bool fits(int present, int selected, int adding) const;
+    void refusePaste() const;
+    void lineEditEdited(QLineEdit *edit, const QString &text);
 
     Modes m_modes;
     CharRule m_allowed;
     bool m_resending = false;
     bool m_fixing = false;
     QWidget *m_textBox = nullptr;  // the multi-line box filtered, if any
+    int m_limit = 0;
+    QString m_fieldName;
+    // A line edit's text when the event that may change it arrived, and
+    // whether that event was a typed key.
+    QString m_lineTextBefore;
+    bool m_lastWasKey = false;
 };
+
+// One free-text box and the most characters it holds.
+struct TextLimit {
+    QWidget *box;
+    int maxChars;
+    QString fieldName;
+};
+
+// Limits a box (installing a filter without other rules where it has none);
+// answers its filter.
+KeyFilter *limitText(QWidget *box, int maxChars, const QString &fieldName);
+// Limits every box of a window's table.
+void limitTexts(std::initializer_list<TextLimit> limits);
 
 } // namespace ui
 
