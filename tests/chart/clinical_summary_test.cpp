@@ -59,7 +59,7 @@ TEST_F(ClinicalSummary, ListsThePatientsConfinementsAndPrintsTheOneClicked)
 // interpretations as their text, the way View shows them.
 TEST_F(ClinicalSummary, ThePrintedSummaryShowsRadiologyInterpretationsAsText)
 {
-    app::setApplicationFolder(testsupport::sourceTreeFolder());
+    app::setApplicationFolder(testsupport::applicationFolder());
     struct Case {
         const char *how;
         std::function<void()> print;

@@ -13,6 +13,7 @@
 #include "returns/Returns.h"
 #include "supplies/Supplies.h"
 #include "support/CodeListAnswer.h"
+#include "support/TestFolders.h"
 
 #include <QTabWidget>
 
@@ -43,7 +44,7 @@ protected:
         patients::setReloadFlags(true);
         // The templates of the source tree, as the program finds them in its
         // own folder.
-        app::setApplicationFolder(QDir::cleanPath(QStringLiteral(QT_TESTCASE_SOURCEDIR "/..")));
+        app::setApplicationFolder(testsupport::applicationFolder());
         auto d = std::make_unique<charges::clsDrug>();
         d->InitConnection(wardDb());
         gDrug = std::move(d);
