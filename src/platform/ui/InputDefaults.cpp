@@ -1,8 +1,11 @@
 #include "platform/ui/InputDefaults.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -15,6 +18,24 @@ bool keepsTabs(const QWidget *w)
     return w->property("insertsTab").toBool();
 }
 
+// A box filled by the program while the nurse is elsewhere shows its text
+// from the first character, as a name or a diagnosis is read, rather than
+// scrolled to its end where the cursor was left.
+void showStartOfText(QLineEdit *line)
+{
+    // The boxes inside date, number and list boxes follow their owner.
+    if (line->property("showsStartOfText").toBool() || qobject_cast<QAbstractSpinBox *>(line->parentWidget())
+        || qobject_cast<QComboBox *>(line->parentWidget()))
+        return;
+    line->setProperty("showsStartOfText", true);
+    const auto toStart = [line] {
+        if (!line->hasFocus())
+            line->setCursorPosition(0);
+    };
+    toStart();
+    QObject::connect(line, &QLineEdit::textChanged, line, toStart);
+}
+
 class InputDefaults : public QObject {
 public:
     using QObject::QObject;
@@ -24,7 +45,9 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Polish:
-            if (auto *text = qobject_cast<QPlainTextEdit *>(watched); text && !keepsTabs(text))
+            if (auto *line = qobject_cast<QLineEdit *>(watched))
+                showStartOfText(line);
+            else if (auto *text = qobject_cast<QPlainTextEdit *>(watched); text && !keepsTabs(text))
                 text->setTabChangesFocus(true);
             else if (auto *rich = qobject_cast<QTextEdit *>(watched); rich && !keepsTabs(rich))
                 rich->setTabChangesFocus(true);
