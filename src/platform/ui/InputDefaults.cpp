@@ -28,8 +28,14 @@ void showStartOfText(QLineEdit *line)
         || qobject_cast<QComboBox *>(line->parentWidget()))
         return;
     line->setProperty("showsStartOfText", true);
+    // What the nurse types or pastes keeps its cursor, even in a box
+    // without focus, and so does a box's own filter correcting it.
+    constexpr const char *kEdited = "editedByUser";
+    QObject::connect(line, &QLineEdit::textEdited, line, [line] { line->setProperty(kEdited, true); });
     const auto toStart = [line] {
-        if (!line->hasFocus())
+        const bool edited = line->property(kEdited).toBool() || line->isModified();
+        line->setProperty(kEdited, false);
+        if (!edited && !line->hasFocus())
             line->setCursorPosition(0);
     };
     toStart();
