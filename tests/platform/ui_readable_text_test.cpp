@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -71,8 +72,8 @@ TEST(GridColumns, FitTheirContentOnceFilledUnlessTheWindowSaysOtherwise)
 }
 
 // A text box the program fills while the nurse works elsewhere shows the
-// start of its text, before and after it is shown; the box she types in
-// keeps her cursor.
+// start of its text, before and after it is shown and when she leaves it;
+// the box she types in keeps her cursor.
 TEST(TextBoxes, ShowTheStartOfATextTheProgramPutsInThem)
 {
     const QString name = QStringLiteral("DEL ROSARIO, LOURDES MACARAEG");
@@ -95,6 +96,15 @@ TEST(TextBoxes, ShowTheStartOfATextTheProgramPutsInThem)
     ASSERT_TRUE(typing->hasFocus());
     typing->setText(name);
     EXPECT_EQ(typing->cursorPosition(), name.size());
+    // Left, the box the program filled shows its start; one typed in keeps
+    // the nurse's cursor.
+    after->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(typing->cursorPosition(), 0);
+    QTest::keyClicks(after, "X");
+    typing->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(after->cursorPosition(), 1);
 }
 
 } // namespace

@@ -50,6 +50,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::FocusOut:
+            // Left without a change of the nurse's, a box shows its start again.
+            if (auto *line = qobject_cast<QLineEdit *>(watched);
+                line && line->property("showsStartOfText").toBool() && !line->isModified())
+                line->setCursorPosition(0);
+            break;
         case QEvent::Polish:
             if (auto *line = qobject_cast<QLineEdit *>(watched))
                 showStartOfText(line);
