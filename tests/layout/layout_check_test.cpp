@@ -92,11 +92,11 @@ const Case kCases[] = {
          e->setText(QStringLiteral("DEL ROSARIO, LOURDES MACARAEG"));
      },
      R"(txtPatient: text box shows "DEL ROSARIO, LOURDES MACARAEG" from the middle)",
-     // as the nurse leaves it after reading the end of the text
+     // a window that moves the cursor to the end itself
      [](QDialog &w) {
          auto *e = w.findChild<QLineEdit *>();
-         e->setCursorPosition(int(e->text().size()));
          e->clearFocus();
+         e->setCursorPosition(int(e->text().size()));
      }},
     {"a text box the program filled",
      [](QDialog &w) {
