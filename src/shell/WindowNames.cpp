@@ -2,13 +2,13 @@
 
 #include "platform/app/ProgramLog.h"
 
-#include <QSet>
+#include <QStringList>
 
 namespace shell {
 
-bool isKnownWindowName(const QString &name)
+const QStringList &knownWindowNames()
 {
-    static const QSet<QString> names = {
+    static const QStringList names = {
         QStringLiteral("ValidateICDCode"),
         QStringLiteral("frmAdministeredMeds"),
         QStringLiteral("frmAssessmentClinical"),
@@ -87,7 +87,12 @@ bool isKnownWindowName(const QString &name)
         QStringLiteral("frmUserLogs"),
         QStringLiteral("frmUserRights"),
     };
-    return names.contains(name);
+    return names;
+}
+
+bool isKnownWindowName(const QString &name)
+{
+    return knownWindowNames().contains(name);
 }
 
 bool checkOpenerName(const QString &registry, const QString &name)

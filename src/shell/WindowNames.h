@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 
@@ -8,6 +9,8 @@ namespace shell {
 // frmHBPS, ValidateICDCode, ...): the names the openers of the main window
 // and of the chart are registered under.
 bool isKnownWindowName(const QString &name);
+// Every such name, in alphabetical order.
+const QStringList &knownWindowNames();
 
 // Called where an opener is registered: a name that is no window of the
 // system (a typo would otherwise show "not available yet" silently) is

@@ -4,6 +4,9 @@
 #include "ui_frmCustomMessage.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QtMath>
 #include <QStyle>
 
 frmCustomMessage::frmCustomMessage(QWidget *parent)
@@ -26,7 +29,21 @@ frmCustomMessage::~frmCustomMessage() = default;
 
 void frmCustomMessage::setMessage(const QString &text)
 {
-    ui->txtMessage->setPlainText(text);
+    QPlainTextEdit *box = ui->txtMessage;
+    box->setPlainText(text);
+    // The window is as large as its message, as a message box is: the text
+    // wraps at a readable width, the box holds its lines and no more.
+    const QFontMetrics fm = box->fontMetrics();
+    const int margins = 2 * (qCeil(box->document()->documentMargin()) + box->frameWidth()) + 4;
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    const int textWidth = qBound(fm.averageCharWidth() * 30, widest + 2, fm.averageCharWidth() * 70);
+    const QRect lines = fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, text);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFixedSize(textWidth + margins, lines.height() + margins);
+    adjustSize();
 }
 
 QString frmCustomMessage::message() const

@@ -56,7 +56,7 @@ TEST_F(RequestReprintTest, PharmacySavesItemsAndTheDuplicateCopy)
         EXPECT_EQ(columnOf(w.transactions(), 4), (QStringList{"TK-900103", "TK-900101"}));
         EXPECT_EQ(columnOf(w.transactions(), 3), (QStringList{"1", "2"}));
         EXPECT_EQ(w.transactions()->colWidthTwips(4), 0);
-        EXPECT_EQ(w.items()->colWidthTwips(3), 1300);
+        EXPECT_GE(w.items()->colWidthTwips(3), 1300);   // drawn width, widened to its content
 
         clickRow(w, 2);
         EXPECT_EQ(columnOf(w.items(), 1), (QStringList{"PARA500", "CEFTX1G"}));

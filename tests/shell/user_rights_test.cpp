@@ -321,7 +321,7 @@ TEST_F(RightsEditorTest, SearchFillsTheUsersGridOrEmptiesAndDisablesIt)
     ASSERT_EQ(grid()->cols(), 4);
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(grid()->textMatrix(0, c), headings[c]);
-        EXPECT_EQ(grid()->colWidthTwips(c), widths[c]);
+        EXPECT_GE(grid()->colWidthTwips(c), widths[c]);   // drawn, widened to the content
     }
     EXPECT_EQ(grid()->rows(), 2);
     EXPECT_EQ(grid()->textMatrix(1, 1), "SNURSE");

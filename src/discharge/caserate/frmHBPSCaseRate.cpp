@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -210,14 +211,16 @@ void frmHBPSCaseRate::buildWindow()
     // The lower band: Frame3 (free-text diagnosis) shares it with the
     // checklist, discharge-information and remarks frames.
     fraCheckList = frame(this, "fraCheckList", QStringLiteral("Billing Checklist"), 60, 4200, 4095, 3975, 0xC0);
-    mshFlexCheckList = control<ui::FlexGrid>(fraCheckList, "mshFlexCheckList", 60, 240, 3975, 2685);
+    mshFlexCheckList = control<ui::FlexGrid>(fraCheckList, "mshFlexCheckList", 60, 240, 3975, 2535);
     mshFlexCheckList->setRows(11);
-    label(fraCheckList, "lblMessage_0", QStringLiteral("Guideline: Click on the item to Select/Unselect"), 120, 3090, 3855, 270);
-    label(fraCheckList, "lblMessage_3", QStringLiteral("LEGEND:"), 120, 3435, 855, 315)->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    label(fraCheckList, "imgLegend_0", QString(), 900, 3390, 300, 270)->setPixmap(checkPicture(2).pixmap(20, 18));
-    label(fraCheckList, "lblMessage_1", QStringLiteral("Checked/Done"), 1200, 3435, 1695, 255)->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    label(fraCheckList, "imgLegend_1", QString(), 900, 3630, 300, 270)->setPixmap(checkPicture(3).pixmap(20, 18));
-    label(fraCheckList, "lblMessage_2", QStringLiteral("Pending"), 1200, 3675, 2355, 315)->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // The guideline takes two lines where the frame is narrower than it.
+    label(fraCheckList, "lblMessage_0", QStringLiteral("Guideline: Click on the item to Select/Unselect"), 120, 2820, 3855, 540)
+        ->setWordWrap(true);
+    label(fraCheckList, "lblMessage_3", QStringLiteral("LEGEND:"), 120, 3435, 1080, 315)->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    label(fraCheckList, "imgLegend_0", QString(), 1200, 3390, 300, 270)->setPixmap(checkPicture(2).pixmap(20, 18));
+    label(fraCheckList, "lblMessage_1", QStringLiteral("Checked/Done"), 1560, 3435, 1695, 255)->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    label(fraCheckList, "imgLegend_1", QString(), 1200, 3630, 300, 270)->setPixmap(checkPicture(3).pixmap(20, 18));
+    label(fraCheckList, "lblMessage_2", QStringLiteral("Pending"), 1560, 3675, 2355, 315)->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
     Frame1 = frame(this, "Frame1", QStringLiteral("Discharge Information"), 4200, 4185, 3570, 1725);
     label(Frame1, "Label1_0", QStringLiteral("Date Ordered"), 120, 300, 1300, 300);
@@ -322,17 +325,18 @@ void frmHBPSCaseRate::buildWindow()
     txtDiagEntry->setObjectName(QStringLiteral("txtDiagEntry"));
     label(Frame6, "Label6", QStringLiteral("NOTE: Right-click on diagnosis to tag as PHIC First Case Rate or Second Case Rate."),
           555, 3330, 8200, 255);
-    label(Frame6, "Label7_0", QStringLiteral("LEGEND:"), 555, 3630, 800, 255);
+    label(Frame6, "Label7_0", QStringLiteral("LEGEND:"), 555, 3630, 840, 255);
     label(Frame6, "Label7_1", QStringLiteral("           PHIC First Case Rate"), 1400, 3630, 2900, 255)
         ->setStyleSheet(QStringLiteral("background: %1;").arg(discharge::caseTagColor(CaseTag::First).name()));
     label(Frame6, "Label7_2", QStringLiteral("           PHIC Second Case Rate"), 4400, 3630, 3100, 255)
         ->setStyleSheet(QStringLiteral("background: %1;").arg(discharge::caseTagColor(CaseTag::Second).name()));
     auto *shape = label(Frame6, "Shape1", QString(), 8800, 3300, 5500, 780);
     shape->setStyleSheet(QStringLiteral("background: palette(button);"));
-    label(Frame6, "Label11", QStringLiteral("Total PhilHealth Benefit"), 8850, 3420, 2050, 255);
-    label(Frame6, "Label12_0", QStringLiteral("Total Hospital Fee      :"), 10900, 3330, 1800, 255);
+    // The heading of the totals takes two lines, leaving their captions room.
+    label(Frame6, "Label11", QStringLiteral("Total PhilHealth Benefit"), 8850, 3360, 1650, 600)->setWordWrap(true);
+    label(Frame6, "Label12_0", QStringLiteral("Total Hospital Fee      :"), 10500, 3330, 2175, 255);
     lblHF = label(Frame6, "lblHF", QString(), 12700, 3330, 1500, 255);
-    label(Frame6, "Label12_1", QStringLiteral("Total Professional Fee :"), 10900, 3660, 1800, 255);
+    label(Frame6, "Label12_1", QStringLiteral("Total Professional Fee :"), 10500, 3660, 2175, 255);
     lblPF = label(Frame6, "lblPF", QString(), 12700, 3660, 1500, 255);
     for (QLabel *l : {lblHF, lblPF}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -365,8 +369,19 @@ void frmHBPSCaseRate::buildWindow()
     cmdSend->setFont(bold);
     cmdClose = control<QPushButton>(this, "Command1_2", 13380, 8220, 1080, 435);
     cmdClose->setText(QStringLiteral("Close"));
-    for (QPushButton *b : {btnDischargeMedication, cmdSave, cmdRevoke, cmdSend, cmdClose})
+    // The buttons share their band in a row that gives each its caption's
+    // width: the drawn widths were made for a narrower font.
+    auto *buttonRow = control<QWidget>(this, "buttonRow", 60, 8220, 14400, 435);
+    auto *rowLayout = new QHBoxLayout(buttonRow);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(btnDischargeMedication);
+    rowLayout->addStretch(1);
+    for (QPushButton *b : {cmdSave, cmdRevoke, cmdSend, cmdClose})
+        rowLayout->addWidget(b);
+    for (QPushButton *b : {btnDischargeMedication, cmdSave, cmdRevoke, cmdSend, cmdClose}) {
         b->setAutoDefault(false);
+        b->setMinimumHeight(435 / 15);
+    }
 
     const char *panels[6] = {"StatusBar1_1", "StatusBar1_2", "StatusBar1_3", "StatusBar1_4", "StatusBar1_5", "StatusBar1_6"};
     const int widths[6] = {1200, 2000, 1800, 3600, 1800, 4000};

@@ -80,7 +80,7 @@ frmSpecificDiagnosis::frmSpecificDiagnosis(QWidget *parent) : QDialog(parent)
     setStyleSheet(QStringLiteral("frmSpecificDiagnosis { background: #E0E0E0; border: 4px solid #0050E0; }"));
     titleBand(this, QStringLiteral("#0050E0"), QStringLiteral("ICD CODE : "));
     m_code = codeBox(this, "txtICD", QStringLiteral("#0050E0"), 1890);
-    label(this, "Label3", QStringLiteral("LIST OF POSSIBLE DESCRIPTIONS FOR FINAL DIAGNOSIS:"), 180, 810, 5445, 345);
+    label(this, "Label3", QStringLiteral("LIST OF POSSIBLE DESCRIPTIONS FOR FINAL DIAGNOSIS:"), 180, 810, 7065, 345);
     m_list = new ui::FlexGrid(this);
     m_list->setObjectName(QStringLiteral("flxDiagnoses"));
     place(m_list, 180, 1020, 7065, 1875);
@@ -172,9 +172,10 @@ frmSpecificProcedure::frmSpecificProcedure(QWidget *parent) : QDialog(parent)
     m_original->setStyleSheet(QStringLiteral("background: #C0FFFF;"));
     place(m_original, 180, 990, 7065, 1275);
     label(this, "Label3",
-          QStringLiteral("NOTE: Please use description above as your reference for the Final RVS Description."), 180, 2310,
-          7065, 225, false)
+          QStringLiteral("NOTE: Please use description above as your reference for the Final RVS Description."), 180, 2280,
+          7065, 510, false)
         ->setStyleSheet(QStringLiteral("color: #0000FF;"));
+    findChild<QLabel *>(QStringLiteral("Label3"))->setWordWrap(true);
     label(this, "Label4", QStringLiteral("FINAL RVS DESCRIPTION:"), 180, 2820, 3495, 255);
     m_procedure = new QPlainTextEdit(this);
     m_procedure->setObjectName(QStringLiteral("txtProcedure"));

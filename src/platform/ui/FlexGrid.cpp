@@ -102,8 +102,45 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
             emit rowColChanged(r + 1, c);
     });
 
+    // Fitting waits for the end of the change: a grid filled cell by cell
+    // is measured once, not once per cell.
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { scheduleFit(); });
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, [this] { scheduleFit(); });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { scheduleFit(); });
+    connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { scheduleFit(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { scheduleFit(); });
+
     setColumnCount(2);
     setRowCount(1);
+}
+
+void FlexGrid::setColumnsFitContents(bool on)
+{
+    m_fitContents = on;
+    if (on && isVisible())
+        widenColumnsToContents();
+}
+
+void FlexGrid::scheduleFit()
+{
+    if (!m_fitContents || m_fitPending || !isVisible())
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPending = false;
+            if (m_fitContents)
+                widenColumnsToContents();
+        },
+        Qt::QueuedConnection);
+}
+
+void FlexGrid::showEvent(QShowEvent *event)
+{
+    QTableWidget::showEvent(event);
+    if (m_fitContents)
+        widenColumnsToContents();
 }
 
 // --- structure ---------------------------------------------------------------
@@ -347,11 +384,18 @@ int FlexGrid::contentWidth(int col) const
     };
     std::vector<std::pair<int, int>> bounds;  // bound, row
     bounds.reserve(size_t(rowCount()));
-    for (int r = 0; r < rowCount(); ++r)
-        if (const QTableWidgetItem *cell = item(r, col))
-            bounds.emplace_back(bound(cell->text()), r);
-    std::sort(bounds.begin(), bounds.end(), std::greater<>());
     int widest = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem *cell = item(r, col);
+        if (!cell)
+            continue;
+        // A cell in a font of its own (a bold line) is measured in it.
+        if (const QVariant own = cell->data(Qt::FontRole); own.isValid())
+            widest = qMax(widest, QFontMetrics(own.value<QFont>()).horizontalAdvance(cell->text()));
+        else
+            bounds.emplace_back(bound(cell->text()), r);
+    }
+    std::sort(bounds.begin(), bounds.end(), std::greater<>());
     for (const auto &[b, r] : bounds) {
         if (b <= widest)
             break;

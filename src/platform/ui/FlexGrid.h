@@ -55,6 +55,13 @@ public:
     // The width a column needs to show its heading and every cell whole in
     // the grid's fonts.
     int contentWidth(int col) const;
+    // On by default: whenever cells or headings change while the grid is
+    // shown, and when it is shown, its columns are widened to their content
+    // once the change is done (widenColumnsToContents), so that no text is
+    // cut or wrapped; a grid wider than its frame scrolls. Off leaves the
+    // widths to the window.
+    void setColumnsFitContents(bool on);
+    bool columnsFitContents() const { return m_fitContents; }
     // The width the grid needs to show all its shown columns side by side
     // with room for the vertical scroll bar and the frame.
     int widthForAllColumns() const;
@@ -150,7 +157,11 @@ signals:
     // The current cell moved (the old RowColChange/EnterCell).
     void rowColChanged(int row, int col);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void scheduleFit();
     bool validCell(int row, int col, const char *what) const;
     QTableWidgetItem *cellItem(int row, int col);
     const QTableWidgetItem *existingItem(int row, int col) const;
@@ -165,6 +176,8 @@ private:
     QList<Qt::Alignment> m_colAlign;   // per column; empty = general
     QList<int> m_widthTwips;           // per column; -1 = not set by twips
     bool m_fixedFirstColumn = true;
+    bool m_fitContents = true;
+    bool m_fitPending = false;
     bool isFixedCol(int col) const { return m_fixedFirstColumn && col == 0; }
 };
 

@@ -1,13 +1,16 @@
 #include "platform/ui/InputDefaults.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -41,6 +44,30 @@ bool isPlainReturn(const QKeyEvent *key)
     return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
 }
 
+// A box filled by the program while the nurse is elsewhere shows its text
+// from the first character, as a name or a diagnosis is read, rather than
+// scrolled to its end where the cursor was left.
+void showStartOfText(QLineEdit *line)
+{
+    // The boxes inside date, number and list boxes follow their owner.
+    if (line->property("showsStartOfText").toBool() || qobject_cast<QAbstractSpinBox *>(line->parentWidget())
+        || qobject_cast<QComboBox *>(line->parentWidget()))
+        return;
+    line->setProperty("showsStartOfText", true);
+    // What the nurse types or pastes keeps its cursor, even in a box
+    // without focus, and so does a box's own filter correcting it.
+    constexpr const char *kEdited = "editedByUser";
+    QObject::connect(line, &QLineEdit::textEdited, line, [line] { line->setProperty(kEdited, true); });
+    const auto toStart = [line] {
+        const bool edited = line->property(kEdited).toBool() || line->isModified();
+        line->setProperty(kEdited, false);
+        if (!edited && !line->hasFocus())
+            line->setCursorPosition(0);
+    };
+    toStart();
+    QObject::connect(line, &QLineEdit::textChanged, line, toStart);
+}
+
 class InputDefaults : public QObject {
 public:
     using QObject::QObject;
@@ -49,8 +76,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::FocusOut:
+            // Left without a change of the nurse's, a box shows its start again.
+            if (auto *line = qobject_cast<QLineEdit *>(watched);
+                line && line->property("showsStartOfText").toBool() && !line->isModified())
+                line->setCursorPosition(0);
+            break;
         case QEvent::Polish:
-            if (auto *text = qobject_cast<QPlainTextEdit *>(watched); text && !keepsTabs(text))
+            if (auto *line = qobject_cast<QLineEdit *>(watched))
+                showStartOfText(line);
+            else if (auto *text = qobject_cast<QPlainTextEdit *>(watched); text && !keepsTabs(text))
                 text->setTabChangesFocus(true);
             else if (auto *rich = qobject_cast<QTextEdit *>(watched); rich && !keepsTabs(rich))
                 rich->setTabChangesFocus(true);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace layoutcheck {
+
+// What a nurse could not read on a window as it stands, one line per fault,
+// naming the window, the control and the text:
+// - a grid's heading or cell that its column cuts or wraps, or a grid whose
+//   columns run past its width without a scroll bar to reach them;
+// - a label, button, tick box, option or frame caption narrower than its
+//   text, or cut by the frame it lies in (a scrolling frame excepted);
+// - a text box whose text is shown from the middle rather than its start;
+// - a message window taller or wider than its text needs by more than a
+//   line, or too small for it;
+// - the window itself larger than the work area.
+// Texts are measured in each control's own font, so that the check holds on
+// any platform's fonts.
+QStringList faults(const QWidget &window, const QRect &workArea);
+
+// The window's name for the report: its object name, or its class.
+QString windowName(const QWidget &window);
+
+} // namespace layoutcheck
