@@ -73,12 +73,25 @@ qint64 roundHalfEven(const db::Decimal &value)
     return whole;
 }
 
-qint64 ComputeTotalPF(const ui::FlexGrid &grid)
+QVector<DoctorFeeLine> doctorLinesOf(const ui::FlexGrid &grid)
+{
+    QVector<DoctorFeeLine> lines;
+    for (int r = 1; r < grid.rows(); ++r)
+        lines.push_back({r, grid.textMatrix(r, 0), grid.textMatrix(r, 1), grid.textMatrix(r, 2)});
+    return lines;
+}
+
+qint64 totalPF(const QVector<DoctorFeeLine> &lines)
 {
     qint64 total = 0;
-    for (int r = 1; r < grid.rows(); ++r)
-        total = roundHalfEven(db::Decimal(static_cast<long long>(total)) + text::groupedNumber(grid.textMatrix(r, 2)));
+    for (const DoctorFeeLine &l : lines)
+        total = roundHalfEven(db::Decimal(static_cast<long long>(total)) + text::groupedNumber(l.amount));
     return total;
+}
+
+qint64 ComputeTotalPF(const ui::FlexGrid &grid)
+{
+    return totalPF(doctorLinesOf(grid));
 }
 
 CaseRateTotals computeCaseRateTotals(const ui::FlexGrid &grid, const QVector<CaseTag> &tags)
@@ -99,37 +112,44 @@ CaseRateTotals computeCaseRateTotals(const ui::FlexGrid &grid, const QVector<Cas
     return t;
 }
 
-QString feesText(const QList<const ui::FlexGrid *> &grids)
+QVector<DiagnosisLine> diagnosisLinesOf(const ui::FlexGrid &grid, const QVector<CaseTag> &tags)
+{
+    QVector<DiagnosisLine> lines;
+    for (int r = 1; r < grid.rows(); ++r)
+        lines.push_back({grid.textMatrix(r, 0), grid.textMatrix(r, 1), grid.textMatrix(r, 2), grid.textMatrix(r, 3),
+                         grid.textMatrix(r, 5), r < tags.size() ? tags.at(r) : CaseTag::None});
+    return lines;
+}
+
+QString feesText(const CaseRateOrderValue &order)
 {
     QStringList lines;
-    for (const ui::FlexGrid *g : grids) {
-        for (int r = 1; r < g->rows(); ++r) {
-            if (g->textMatrix(r, 0).isEmpty())
+    for (const QVector<DoctorFeeLine> *doctors : {&order.caseRate1Doctors, &order.caseRate2Doctors, &order.otherDoctors}) {
+        for (const DoctorFeeLine &l : *doctors) {
+            if (l.doctorId.isEmpty())
                 continue;
-            lines << g->textMatrix(r, 1) + QString(15, QLatin1Char(' ')) + g->textMatrix(r, 2);
+            lines << l.name + QString(15, QLatin1Char(' ')) + l.amount;
         }
     }
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString operationText(const ui::FlexGrid &dx)
+QString operationText(const CaseRateOrderValue &order)
 {
     QStringList parts;
-    for (int r = 1; r < dx.rows(); ++r) {
-        const QString rvs = dx.textMatrix(r, 2);
-        if (!rvs.isEmpty())
-            parts << dx.textMatrix(r, 3) + QLatin1Char('(') + rvs + QLatin1Char(')');
-    }
+    for (const DiagnosisLine &l : order.diagnoses)
+        if (!l.rvs.isEmpty())
+            parts << l.description + QLatin1Char('(') + l.rvs + QLatin1Char(')');
     return parts.join(QStringLiteral("; "));
 }
 
-QString finalDiagnosisText(const ui::FlexGrid &dx)
+QString finalDiagnosisText(const CaseRateOrderValue &order)
 {
     QStringList parts;
-    for (int r = 1; r < dx.rows(); ++r) {
-        if (dx.textMatrix(r, 1).isEmpty())
+    for (const DiagnosisLine &l : order.diagnoses) {
+        if (l.icd.isEmpty())
             continue;
-        parts << (dx.textMatrix(r, 2).isEmpty() ? dx.textMatrix(r, 3) : dx.textMatrix(r, 0));
+        parts << (l.rvs.isEmpty() ? l.description : l.chosenDescription);
     }
     return parts.join(QStringLiteral("; "));
 }

@@ -7,17 +7,17 @@
 #include <QDialog>
 #include <QTimer>
 #include <QVector>
+#include <functional>
+#include <memory>
 
-class QDateEdit;
-class QTimeEdit;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QCheckBox;
-class QGroupBox;
-class QMenu;
+class CaseRateDiagnosisGrid;
+class CaseRateDoctorGrids;
+namespace Ui {
+class frmHBPSCaseRate;
+}
 namespace db {
 class Connection;
 }
@@ -48,14 +48,16 @@ public:
     enum GridKind { OtherDoctors = 1, CaseRate1 = 2, CaseRate2 = 3 };
 
     // Read by tests and the save.
-    ui::FlexGrid &diagnosisGrid() { return *mshflxICD; }
+    ui::FlexGrid &diagnosisGrid();
     ui::FlexGrid &doctorGrid(GridKind kind);
-    discharge::CaseTag tagOf(int row) const { return row < m_tags.size() ? m_tags.at(row) : discharge::CaseTag::None; }
-    qint64 caseRate1PF() const { return m_pf1; }
-    qint64 caseRate2PF() const { return m_pf2; }
+    discharge::CaseTag tagOf(int row) const;
+    qint64 caseRate1PF() const;
+    qint64 caseRate2PF() const;
     const discharge::NoticeRecord &notice() const { return m_notice; }
     discharge::NoticeWatch &watch() { return m_watch; }
     QTimer &clock() { return m_clock; }
+    // The order as the window holds it now.
+    discharge::CaseRateOrderValue orderValue() const;
 
     // The nurse's actions, as the controls run them.
     // Enter in the ICD editor of a row with the typed text.
@@ -90,54 +92,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildWindow();
+    void wireControls();
+    void showPopupMenu(const QPoint &pos);
+    void openDischargeInstructions();
     void applySettings();
     void applyBounds(QObject *picker);
     void setOperationEnabled(bool on);
+    void setPickersToday();
     void run(const std::function<void()> &handler);
-
-    // Loading.
-    void setUpDoctorGrid(ui::FlexGrid &grid);
-    void LoadProfessionalFeeGrids();
-    void AddPatientDoctor(GridKind kind, const QString &code, const QString &name);
-    void LoadAdditionalDoctors();
-    void LoadPostedProcedures();
-    void setUpDiagnosisGrid();
-    void LoadFinalDiagnoses();
-    void RestoreSavedDiagnosisCaseRate(const QString &icd, int row);
-    void RestoreSavedProcedureCaseRate(const QString &rvs, int row);
-    bool IsPostedProcedure(const QString &code) const;
-    void PlaceICDSearchButtons();
-    void AddPostedProceduresToDiagnoses();
-    void ComputeCaseRateTotals();
-    bool AllowsAnySecondCaseRate();
+    void hideEditors();
     void LoadBillingCheckList();
     void drawCheckPicture(int row, int picture);
-
-    // The diagnosis grid.
-    void setTag(int row, discharge::CaseTag tag);
-    void removeTagOf(int row);
-    void writeFees(int row, const QString &packageId, qint16 caseRate);
-    void setCaseRateCell(int row, const QString &text);
-    void ClearDiagnosisRow(int row);
-    bool IsIcdCodeSelected(const QString &code, int row) const;
-    void placeDiagnosisEditor(int row);
-    void hideEditors();
-    void editIcdDescription(int row);
-    void editRvsDescription(int row);
-    void ensureTagRows();
-
-    // Doctor grids.
-    bool IsDoctorListed(const QString &code, int row, GridKind kind) const;
-    void setRowColor(ui::FlexGrid &grid, int row, const QColor &color);
-    void PlaceCellEditor(GridKind kind, int col, int row);
-    QLineEdit *editorOf(GridKind kind) const;
-
-    // Save and send.
-    bool checksPass(bool send, bool &hasDx);
-    void writeOrder(db::Connection &conn, const QString &status, const QString &user, const QDateTime &noticeDate,
-                    bool send);
-    void SaveBillingCheckList(db::Connection &conn, const QString &user);
+    bool refusedByState(db::Connection &conn);
+    bool confirmAndSignIn(bool send, db::Connection &conn);
+    // The window's one connection, the shell's.
+    static db::Connection &connection();
 
     discharge::OrderPatient m_patient;
     discharge::NoticeRecord m_notice;
@@ -145,26 +114,13 @@ private:
     QTimer m_clock;
     bool m_feeLayout = false;
     bool m_dxLayout = false;
-    QVector<discharge::CaseTag> m_tags;
-    qint64 m_pf1 = 0;
-    qint64 m_pf2 = 0;
-    int m_dxEditRow = -1;
-    GridKind m_doctorKind = OtherDoctors;
-    int m_doctorRow = -1;
-    int m_doctorCol = -1;
 
-    // Controls.
-    QGroupBox *Frame6, *Frame3, *Frame2, *Frame4, *frmNewOR, *frmGridPF, *fraCheckList, *Frame1, *Frame5;
-    ui::FlexGrid *mshflxICD, *flxRVS, *flxCaseRate1Dr, *flxCaseRate2Dr, *mshflxPF, *mshFlexCheckList;
-    QLineEdit *txtDiagEntry, *txtEntry, *txtCase1Dr, *txtCase2Dr, *txtOREntry;
-    QList<QPushButton *> cmdICDSearch;
-    QLabel *lblCase1, *lblcase2, *lblHF, *lblPF, *lblServerDateTime, *lblAuto, *Label4;
+    std::unique_ptr<Ui::frmHBPSCaseRate> ui;
+    std::unique_ptr<CaseRateDiagnosisGrid> m_dx;
+    std::unique_ptr<CaseRateDoctorGrids> m_doctors;
+    // The controls whose form names are numbered.
+    QPushButton *cmdSave, *cmdSend, *cmdClose;
     QRadioButton *optWithOperation0, *optWithOperation1;
-    QCheckBox *chkNoOperation;
-    QDateEdit *dtpOrder, *dtpBill, *dtpOperation;
-    QTimeEdit *dtpOrderTime, *dtpOperTime;
-    QPlainTextEdit *txtMedDiagnosis, *txtMedicalFees, *txtOperation, *txtRemarks;
-    QPushButton *btnDischargeMedication, *cmdSave, *cmdSend, *cmdClose, *cmdRevoke;
     QLabel *StatusBar1[6];
 };
 

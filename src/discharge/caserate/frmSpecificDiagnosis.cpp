@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/Session.h"
 #include "shell/clsParameters.h"
+#include "ui_frmSpecificDiagnosis.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,43 +72,24 @@ void installCaseFilter(QWidget *box)
 
 } // namespace
 
-frmSpecificDiagnosis::frmSpecificDiagnosis(QWidget *parent) : QDialog(parent)
+frmSpecificDiagnosis::frmSpecificDiagnosis(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmSpecificDiagnosis>())
 {
-    setObjectName(QStringLiteral("frmSpecificDiagnosis"));
-    setWindowTitle(QStringLiteral("Entry for ICD Description"));
+    ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(7440 / 15, 5670 / 15);
-    setStyleSheet(QStringLiteral("frmSpecificDiagnosis { background: #E0E0E0; border: 4px solid #0050E0; }"));
-    titleBand(this, QStringLiteral("#0050E0"), QStringLiteral("ICD CODE : "));
-    m_code = codeBox(this, "txtICD", QStringLiteral("#0050E0"), 1890);
-    label(this, "Label3", QStringLiteral("LIST OF POSSIBLE DESCRIPTIONS FOR FINAL DIAGNOSIS:"), 180, 810, 7065, 345);
-    m_list = new ui::FlexGrid(this);
-    m_list->setObjectName(QStringLiteral("flxDiagnoses"));
-    place(m_list, 180, 1020, 7065, 1875);
+    m_code = ui->txtICD;
+    m_list = ui->flxDiagnoses;
+    m_final = ui->txtFinal;
     m_list->setFixedFirstColumn(false);
     m_list->setCols(1);
     m_list->setRows(2);
     m_list->setColumnWidth(0, 7065 / 15 - 4);
     m_list->setTextMatrix(0, 0, QStringLiteral("Description"));
-    label(this, "Label2", QStringLiteral("Double-click the selected item."), 210, 2910, 6435, 225)
-        ->setStyleSheet(QStringLiteral("color: #000080;"));
-    label(this, "Label5", QStringLiteral("Note: You may edit description using the text box below."), 210, 3150, 7005, 285, false);
-    label(this, "Label4", QStringLiteral("FINAL DIAGNOSIS:"), 180, 3690, 3495, 285);
-    m_final = new QPlainTextEdit(this);
-    m_final->setObjectName(QStringLiteral("txtFinal"));
-    place(m_final, 180, 3900, 7065, 1155);
     installCaseFilter(m_final);
-    auto *okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("cmdOk"));
-    place(okButton, 4800, 5175, 1185, 360);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    place(cancel, 6090, 5175, 1155, 360);
     // Neither button answers Enter or Esc.
-    okButton->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &frmSpecificDiagnosis::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cmdOk, &QPushButton::clicked, this, &frmSpecificDiagnosis::ok);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) {
         if (row < 1)
             return;
@@ -116,6 +98,8 @@ frmSpecificDiagnosis::frmSpecificDiagnosis(QWidget *parent) : QDialog(parent)
     });
     setFinalEditable(false);
 }
+
+frmSpecificDiagnosis::~frmSpecificDiagnosis() = default;
 
 void frmSpecificDiagnosis::SplitDiagnosis(const QString &text, const QString &icdCode)
 {

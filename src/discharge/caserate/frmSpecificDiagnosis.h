@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace Ui {
+class frmSpecificDiagnosis;
+}
 namespace ui {
 class FlexGrid;
 }
@@ -17,6 +21,7 @@ class frmSpecificDiagnosis : public QDialog {
     Q_OBJECT
 public:
     explicit frmSpecificDiagnosis(QWidget *parent = nullptr);
+    ~frmSpecificDiagnosis() override;
 
     // Lists the insurance's specific descriptions of the code, or else the
     // pieces of the text between ';'.
@@ -37,6 +42,7 @@ private:
     void setFinalEditable(bool on);
     void ok();
 
+    std::unique_ptr<Ui::frmSpecificDiagnosis> ui;
     QLineEdit *m_code;
     ui::FlexGrid *m_list;
     QPlainTextEdit *m_final;

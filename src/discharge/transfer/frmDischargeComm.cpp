@@ -1,5 +1,6 @@
 #include "discharge/transfer/frmDischargeComm.h"
 
+#include "discharge/transfer/DischargeListStore.h"
 #include "discharge/transfer/DischargeSave.h"
 #include "discharge/transfer/TransferCommon.h"
 #include "patients/PatientContext.h"
@@ -32,10 +33,9 @@ constexpr int kListColumns = 10;
 constexpr int kListWidths[kListColumns] = {0, 0, 0, 2800, 2000, 2000, 0, 0, 0, 2000};
 constexpr int kDateColumns[] = {4, 5, 6, 9};
 
-QString firstText(const QString &sql, const db::Params &params)
+db::Connection &conn()
 {
-    const db::Recordset rs = shell::connection().open(sql, params);
-    return rs.eof() ? QString() : rs.text(0);
+    return shell::connection();
 }
 
 } // namespace
@@ -98,9 +98,7 @@ ui::FlexGrid *frmDischargeComm::list() const
 bool frmDischargeComm::ReadShowNewResultSetting()
 {
     try {
-        const db::Recordset rs = shell::connection().open(
-            QStringLiteral("SELECT isnull(isAllowShowNewResult,0) as isAllowShowNewResult FROM STATION..TBNURSING_SETTINGS"));
-        return !rs.eof() && rs.boolean(0);
+        return discharge::showsNewResultChoices(conn());
     } catch (...) {
         return false;
     }
@@ -155,21 +153,19 @@ void frmDischargeComm::resetWindow()
 void frmDischargeComm::fillChoiceLists()
 {
     try {
-        struct Fill {
+        const struct {
             QComboBox *box;
-            const char *sql;
+            QStringList texts;
         } fills[] = {
-            {ui->cboDisposition, "SELECT Disposition FROM PATIENT_DATA..tbAdmDisposition WHERE Status = 1"},
-            {ui->cboResult, "SELECT Result FROM PATIENT_DATA..tbAdmResult WHERE Status = 1"},
+            {ui->cboDisposition, discharge::activeDispositions(conn())},
+            {ui->cboResult, discharge::activeResults(conn())},
         };
-        for (const Fill &f : fills) {
-            db::Recordset rs = shell::connection().open(QString::fromLatin1(f.sql));
-            if (rs.isEmpty())
+        for (const auto &f : fills) {
+            if (f.texts.isEmpty())
                 continue;
             const QSignalBlocker block(f.box);
             f.box->clear();
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-                f.box->addItem(rs.text(0));
+            f.box->addItems(f.texts);
             f.box->setEditText(QString());
         }
     } catch (const db::DbError &e) {
@@ -190,8 +186,7 @@ void frmDischargeComm::LoadDischargeList()
         ui::FlexGrid *g;
         ~RedrawOn() { g->setRedraw(true); }
     } redraw{g};
-    db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"),
-                                                         {gStationCode.trimmed()});
+    db::Recordset rs = discharge::loadDischargeList(conn(), gStationCode.trimmed());
     g->bindRecordset(rs);
     g->setCols(kListColumns);
     for (int c = 0; c < kListColumns; ++c)
@@ -245,21 +240,13 @@ void frmDischargeComm::openRow(int row)
         ui->lblPatient->show();
         ui->imgPatient->show();
 
-        const QString storedResult = firstText(
-            QStringLiteral("SELECT ISNULL(ResultID,'') AS ResultID FROM PATIENT_DATA..TBPATIENT WHERE IDNUM = ?"), {m_admissionId});
-        const QString storedDisposition = firstText(
-            QStringLiteral("SELECT ISNULL(DispositionID,'') AS DispositionID FROM PATIENT_DATA..TBPATIENT WHERE IDNUM = ?"),
-            {m_admissionId});
+        const QString storedResult = discharge::storedResultId(conn(), m_admissionId);
+        const QString storedDisposition = discharge::storedDispositionId(conn(), m_admissionId);
         if (ReadShowNewResultSetting()) {
             const QSignalBlocker b1(ui->cboDisposition);
             const QSignalBlocker b2(ui->cboResult);
-            ui->cboDisposition->setEditText(firstText(
-                QStringLiteral("SELECT ISNULL(Disposition,'') AS Disposition FROM PATIENT_DATA..tbadmdisposition "
-                               "WHERE dispositionid = ?"),
-                {storedDisposition.trimmed()}));
-            ui->cboResult->setEditText(firstText(
-                QStringLiteral("SELECT ISNULL(Result,'') AS Result FROM PATIENT_DATA..tbadmresult WHERE resultid = ?"),
-                {storedResult.trimmed()}));
+            ui->cboDisposition->setEditText(discharge::dispositionText(conn(), storedDisposition.trimmed()));
+            ui->cboResult->setEditText(discharge::resultText(conn(), storedResult.trimmed()));
         }
         clearOptions();
         const int result = storedResult.trimmed().toInt();
@@ -267,20 +254,10 @@ void frmDischargeComm::openRow(int row)
             m_results->button(result - 1)->setChecked(true);
         const QString d = storedDisposition.trimmed();
         if (d == QLatin1String("2")) {
-            ui->txtReason->setPlainText(firstText(
-                QStringLiteral("SELECT ISNULL(ReasonReferredTo,'') AS ReasonReferredTo FROM PATIENT_DATA..tbPatient "
-                               "WHERE IDNUM = ?"),
-                {m_admissionId}));
-            ui->txtTransferTo->setText(firstText(
-                QStringLiteral("SELECT ISNULL(H.HospitalName,P.ReferredTo) AS TransferredTo, P.HospID "
-                               "FROM PATIENT_DATA..tbPatient P "
-                               "LEFT OUTER JOIN Build_File..tbCoHospital H on H.HospitalID = P.HospID "
-                               "WHERE P.IDNUM = ?"),
-                {m_admissionId}));
+            ui->txtReason->setPlainText(discharge::transferReasonOf(conn(), m_admissionId));
+            ui->txtTransferTo->setText(discharge::transferredToOf(conn(), m_admissionId));
         } else if (d == QLatin1String("5")) {
-            ui->txtReason->setPlainText(firstText(
-                QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM PATIENT_DATA..tbPatientHistory WHERE IDNUM = ?"),
-                {m_admissionId}));
+            ui->txtReason->setPlainText(discharge::hamaReasonOf(conn(), m_admissionId));
         }
         const int disposition = d.toInt();
         if (disposition >= 1 && disposition <= 6)
@@ -344,9 +321,7 @@ void frmDischargeComm::onDispositionOption(int index)
     ::ui::guarded([&] {
         if (index == 4) {
             setReasonCaption(gParameters.AskForHAMADetails());
-            ui->txtReason->setPlainText(firstText(
-                QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM PATIENT_DATA..tbPatientHistory WHERE IDNUM = ?"),
-                {m_admissionId}));
+            ui->txtReason->setPlainText(discharge::hamaReasonOf(conn(), m_admissionId));
             ui->pctTransferred->hide();
             ui->pctHama->show();
             ui->frReason->setTitle(QStringLiteral("Reason for DAMA/HAMA"));
@@ -356,15 +331,8 @@ void frmDischargeComm::onDispositionOption(int index)
             ui->txtReason->setFixedHeight(ui::FlexGrid::twipsToPixels(1485));
         } else if (index == 1) {
             setReasonCaption(gParameters.AskForReasonTransfer());
-            ui->txtReason->setPlainText(firstText(
-                QStringLiteral("SELECT ISNULL(ReasonReferredTo,'') AS ReasonReferredTo FROM PATIENT_DATA..tbPatient WHERE IDNUM = ?"),
-                {m_admissionId}));
-            ui->txtTransferTo->setText(firstText(
-                QStringLiteral("SELECT ISNULL(H.HospitalName,P.ReferredTo) AS TransferredTo, P.HospID "
-                               "FROM PATIENT_DATA..tbPatient P "
-                               "LEFT OUTER JOIN Build_File..tbCoHospital H on H.HospitalID = P.HospID "
-                               "WHERE P.IDNUM = ?"),
-                {m_admissionId}));
+            ui->txtReason->setPlainText(discharge::transferReasonOf(conn(), m_admissionId));
+            ui->txtTransferTo->setText(discharge::transferredToOf(conn(), m_admissionId));
             ui->pctHama->hide();
             ui->pctTransferred->show();
             ui->frReason->setTitle(QStringLiteral("Reason for Transfer"));
@@ -431,7 +399,7 @@ void frmDischargeComm::searchHospital()
 
 QString frmDischargeComm::GetResultId(const QString &text)
 {
-    const QString id = firstText(QStringLiteral("SELECT ResultID FROM PATIENT_DATA..tbAdmResult WHERE Result = ?"), {text});
+    const QString id = discharge::resultIdOf(conn(), text);
     if (id.isEmpty())
         ::ui::msgBox(QStringLiteral("Invalid selection for RESULT."), ::ui::Buttons::Ok, ::ui::Icon::Critical,
                      QStringLiteral("Notification"));
@@ -440,8 +408,7 @@ QString frmDischargeComm::GetResultId(const QString &text)
 
 QString frmDischargeComm::GetDispositionId(const QString &text)
 {
-    const QString id = firstText(
-        QStringLiteral("SELECT DispositionID FROM PATIENT_DATA..tbAdmDisposition WHERE Disposition = ?"), {text});
+    const QString id = discharge::dispositionIdOf(conn(), text);
     if (id.isEmpty())
         ::ui::msgBox(QStringLiteral("Invalid selection for DISPOSITION."), ::ui::Buttons::Ok, ::ui::Icon::Critical,
                      QStringLiteral("Notification"));
@@ -556,7 +523,7 @@ void frmDischargeComm::save()
         entry.transferTo = ui->txtTransferTo->text();
         components::PatientSearch *ps = patients::patientSearch();
         const discharge::SaveOutcome outcome = discharge::saveDischarge(
-            shell::connection(), ps ? &ps->Admission() : nullptr, entry,
+            conn(), ps ? &ps->Admission() : nullptr, entry,
             saveOnly ? discharge::SaveMode::SaveOnly : discharge::SaveMode::Discharge, gAutoBillingDate,
             gValidatedUserId.trimmed(), gStationCode);
         if (outcome == discharge::SaveOutcome::NotDischarged) {
