@@ -64,7 +64,7 @@ db::Connection &signIn(HospitalDatabase &database, const SignIn &how)
     gSession = std::make_unique<clsCurrentuser>();
     if (!how.station.isEmpty())
         gSession->PasswordDeptCode = how.station;
-    gSession->adopt(std::move(conn), QStringLiteral("SNURSE"), how.employeeName, QStringLiteral("SN"), how.station);
+    gSession->adopt(std::move(conn), how.userId, how.employeeName, QStringLiteral("SN"), how.station);
     gStationCode = QStringLiteral("NWX");
     if (how.loadSettings)
         LoadSettingsFrom(gSession->sqlConnection());

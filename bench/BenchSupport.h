@@ -69,6 +69,8 @@ std::vector<QString> admissionIds(db::DemoConnection &conn);
 
 // A nurse of ward NWX signed in on the database, as start-up leaves her.
 struct SignIn {
+    // The staff nurse; the charge nurse holds every right of the ward.
+    QString userId = QStringLiteral("SNURSE");
     QString employeeName = QStringLiteral("S. NURSE");
     // The signed-in station and password department, when given.
     QString station = QString();

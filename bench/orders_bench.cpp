@@ -8,7 +8,8 @@
 //   TickChecks       what ticking an exam asks: cleared, pending, processed
 //                    today, profile, price, international
 //   TenLineSave      a save of ten lines with laboratory, x-ray and
-//                    ultrasound charging
+//                    ultrasound charging, of exams not pending for the
+//                    admission; "done" counts the saves that wrote them
 //
 // The database is the generator's hospital (patients, admissions, station
 // log, hospital-size catalogues and 2,000,000 requests). NS_BENCH_ORDERS_DB
@@ -76,45 +77,84 @@ void BM_TickChecks(benchmark::State &state)
     });
 }
 
+// The ten lines of a save: four laboratory, three x-ray and three
+// ultrasound exams, picked by the candidate's number.
+QList<orders::OrderRow> tenLines(int candidate)
+{
+    QList<orders::OrderRow> rows;
+    const struct {
+        const char *dept;
+        int count;
+    } lines[] = {{"LB", 4}, {"XR", 3}, {"US", 3}};
+    int n = 0;
+    for (const auto &l : lines)
+        for (int k = 0; k < l.count; ++k, ++n) {
+            orders::OrderRow r;
+            r.dept = QLatin1String(l.dept);
+            r.code = QStringLiteral("G%1%2").arg(QLatin1String(l.dept)).arg(1 + (candidate * 10 + n) % 700, 4, 10, QLatin1Char('0'));
+            r.description = QStringLiteral("BENCH EXAM");
+            r.quantity = QStringLiteral("1");
+            r.amount = QStringLiteral("350");
+            r.section = r.dept == QLatin1String("LB") ? QStringLiteral("CHEM") : QString();
+            r.stat = QStringLiteral("N");
+            r.specimen = QStringLiteral("0");
+            r.amPickUp = QStringLiteral("0");
+            rows << r;
+        }
+    return rows;
+}
+
+int pendingOf(db::Connection &conn, const QString &admission, const QList<orders::OrderRow> &rows)
+{
+    int pending = 0;
+    for (const orders::OrderRow &r : rows)
+        pending += conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"), {admission, r.code, r.dept})
+                       .recordCount();
+    return pending;
+}
+
+// Each timed save is one the server takes whatever earlier runs left in the
+// file: its admission and exams are chosen, untimed, among those with none of
+// the ten pending. "done" counts the saves that wrote their ten requests.
 void BM_TenLineSave(benchmark::State &state)
 {
     auto conn = gDatabase.open();
-    bench::timed(state, [&](int i) {
+    bench::Timings timings;
+    int candidate = 0;
+    int done = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString admission;
+        QList<orders::OrderRow> rows;
+        for (;; ++candidate) {
+            admission = QString::number(9000001 + (candidate * 7919) % 50000);
+            rows = tenLines(candidate);
+            if (pendingOf(*conn, admission, rows) == 0)
+                break;
+        }
+        ++candidate;
         orders::OrderSaveInput in;
-        in.admissionId = QString::number(9000001 + (i * 7919) % 50000);
+        in.admissionId = admission;
         in.hospitalNumber = QStringLiteral("G0000001");
         in.userId = QStringLiteral("BENCH");
         in.stationCode = QStringLiteral("NWX");
         in.doctorCode = QStringLiteral("D001");
         in.serverNow = QDateTime::currentDateTime();
         in.lbDirect = in.xrDirect = in.usDirect = true;
-        QList<orders::OrderRow> rows;
-        const struct {
-            const char *dept;
-            int count;
-        } lines[] = {{"LB", 4}, {"XR", 3}, {"US", 3}};
-        int n = 0;
-        for (const auto &l : lines)
-            for (int k = 0; k < l.count; ++k, ++n) {
-                orders::OrderRow r;
-                r.dept = QLatin1String(l.dept);
-                r.code = QStringLiteral("G%1%2").arg(QLatin1String(l.dept)).arg(1 + (i * 10 + n) % 700, 4, 10, QLatin1Char('0'));
-                r.description = QStringLiteral("BENCH EXAM");
-                r.quantity = QStringLiteral("1");
-                r.amount = QStringLiteral("350");
-                r.section = r.dept == QLatin1String("LB") ? QStringLiteral("CHEM") : QString();
-                r.stat = QStringLiteral("N");
-                r.specimen = QStringLiteral("0");
-                r.amPickUp = QStringLiteral("0");
-                rows << r;
-            }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         try {
             orders::saveExamRequests(*conn, in, rows);
         } catch (const orders::ExamOrderedMeanwhile &) {
-            // An exam the generated data left pending: a refused save is
-            // timed all the same.
+            // Not expected: none of the ten was pending; it counts as not done.
         }
-    });
+        timings.add(std::chrono::steady_clock::now() - t0);
+        state.PauseTiming();
+        done += pendingOf(*conn, admission, rows) == int(rows.size()) ? 1 : 0;
+        state.ResumeTiming();
+    }
+    timings.report(state);
+    state.counters["done"] = done;
 }
 
 BENCHMARK(BM_CatalogueReads)->Unit(benchmark::kMillisecond);

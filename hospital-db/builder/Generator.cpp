@@ -16,7 +16,7 @@ namespace {
 
 // Changed whenever the generator makes other rows, so that an old file is
 // made again.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 
 const char *const kLastNames[] = {"Santos", "Reyes", "Cruz", "Bautista", "Ocampo", "Garcia", "Mendoza", "Torres",
                                   "Villanueva", "Ramos", "Aquino", "Castillo", "Flores", "Dela Cruz", "Navarro"};
@@ -26,10 +26,29 @@ const char *const kStations[] = {"NWX", "QOVA", "ICU", "NICU", "OB", "PEDIA", "S
 const char *const kRemarks[] = {"PX ACKNOWLEDGED", "UPDATE PRECAUTIONS: CONTACT", "OLDH:160 OLDW:60 NEWH:160 NEWW:58",
                                 "Discharged patient; Saved Result: IMPROVED", "CANCELED PT REQUEST: 55120"};
 constexpr int kResultsPerAdmission = 10;
+constexpr int kRoomsPerStation = 40;
+// The seed's attending doctors, diets and manners of admission.
+const char *const kDoctors[] = {"D001", "D002", "D003", "D004", "D005", "D007", "D009"};
+const char *const kDiets[] = {"1", "2", "3", "4", "5", "6", "7"};
+const struct {
+    const char *diagnosis, *complaint, *impression;
+} kHistories[] = {
+    {"PNEUMONIA, COMMUNITY ACQUIRED, MODERATE RISK", "COUGH AND FEVER FOR 5 DAYS", "CAP-MR"},
+    {"TYPE 2 DIABETES MELLITUS, UNCONTROLLED", "POLYURIA AND BLURRED VISION", "T2DM"},
+    {"ACUTE GASTROENTERITIS WITH MODERATE DEHYDRATION", "LOOSE BOWEL MOVEMENTS", "AGE"},
+    {"URINARY TRACT INFECTION", "DYSURIA AND FEVER", "UTI"},
+    {"HYPERTENSIVE URGENCY", "HEADACHE AND DIZZINESS", "HPN"},
+};
 
 QString stamp(const GeneratorOptions &o)
 {
-    return QStringLiteral("v%1/%2/%3/%4/%5").arg(kGeneratorVersion).arg(o.patients).arg(o.admissions).arg(o.stationLogs).arg(o.seed);
+    return QStringLiteral("v%1/%2/%3/%4/%5/%6")
+        .arg(kGeneratorVersion)
+        .arg(o.patients)
+        .arg(o.admissions)
+        .arg(o.stationLogs)
+        .arg(o.requests)
+        .arg(o.seed);
 }
 
 QString t(const QDateTime &dt)
@@ -41,6 +60,7 @@ QString t(const QDateTime &dt)
 struct Admission {
     QString idNum;
     QString hospNum;
+    int patient = 0;  // index of the patient's birth date
     QString station;
     QDateTime admitted;
     QDateTime discharged;  // invalid: still in the ward
@@ -56,23 +76,46 @@ struct Generation {
     QDateTime start;
     QDateTime now;
     std::vector<Admission> admissions;
+    std::vector<QDate> birthDates;
 
     int pick(int n) { return int(rng() % unsigned(n)); }
     QString patientNumber(int i) const { return QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')); }
     QString station() { return QString::fromLatin1(kStations[pick(int(std::size(kStations)))]); }
+    static QString room(const QString &station, int n) { return QStringLiteral("%1-%2").arg(station).arg(n, 2, 10, QLatin1Char('0')); }
+    template <class T, size_t N>
+    const T &any(const T (&values)[N]) { return values[pick(int(N))]; }
     void insert(const char *sql, const QList<QVariant> &values) { conn.runNative(QString::fromLatin1(sql), values); }
 };
 
+// Every ward's rooms, of the seed's classes and rates: a stay's room gives
+// its price class, which charging refuses to go without.
+void addRooms(Generation &g)
+{
+    const struct {
+        const char *roomClass, *accomodation, *rate;
+    } kinds[] = {{"E", "SU", "6500.00"}, {"D", "PR", "4200.00"}, {"C", "SP", "2450.50"}, {"B", "WD", "1200.00"}};
+    for (const char *station : kStations)
+        for (int n = 1; n <= kRoomsPerStation; ++n) {
+            const auto &k = kinds[n % 10 == 0 ? 0 : 1 + (n % 10 - 1) / 3];
+            g.insert("INSERT INTO BUILD_FILE__tbCoRoom (RoomID, StationID, RoomClassID, AccomodationID, RoomRate, Status) "
+                     "VALUES (?, ?, ?, ?, ?, 'A')",
+                     {Generation::room(QString::fromLatin1(station), n), QString::fromLatin1(station),
+                      QString::fromLatin1(k.roomClass), QString::fromLatin1(k.accomodation), QString::fromLatin1(k.rate)});
+        }
+}
+
 void addPatients(Generation &g)
 {
+    g.birthDates.reserve(size_t(g.options.patients));
     for (int i = 1; i <= g.options.patients; ++i) {
+        g.birthDates.push_back(QDate(1940 + g.pick(80), 1 + g.pick(12), 1 + g.pick(28)));
         g.insert("INSERT INTO PATIENT_DATA__tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
                  "VALUES (?, ?, ?, ?, ?, ?)",
                  {g.patientNumber(i), QString::fromLatin1(kLastNames[g.pick(int(std::size(kLastNames)))]),
                   QString::fromLatin1(kFirstNames[g.pick(int(std::size(kFirstNames)))]),
                   QString::fromLatin1(kLastNames[g.pick(int(std::size(kLastNames)))]),
                   g.pick(2) ? QStringLiteral("F") : QStringLiteral("M"),
-                  t(QDateTime(QDate(1940 + g.pick(80), 1 + g.pick(12), 1 + g.pick(28)), QTime(0, 0)))});
+                  t(QDateTime(g.birthDates.back(), QTime(0, 0)))});
     }
 }
 
@@ -123,17 +166,38 @@ void addAdmissions(Generation &g)
     int n = 0;
     for (Admission &a : g.admissions) {
         a.idNum = QString::number(9000000 + ++n);
-        a.hospNum = g.patientNumber(1 + g.pick(g.options.patients));
+        a.patient = g.pick(g.options.patients);
+        a.hospNum = g.patientNumber(1 + a.patient);
         // Admissions are acknowledged by their ward half an hour after
         // admission but for one of every ward's patients of today.
         const bool waiting = !a.discharged.isValid() && g.pick(40) == 0;
-        g.insert("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, StationID, "
-                 "StationAcknowledged, AcknowledgedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {a.idNum, a.hospNum, t(a.admitted), a.discharged.isValid() ? QVariant(t(a.discharged)) : QVariant(),
+        const QString doctor = QString::fromLatin1(g.any(kDoctors));
+        const QDate born = g.birthDates[size_t(a.patient)];
+        const int age = born.daysTo(a.admitted.date()) / 365;
+        g.insert("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AccountNum, AdmDate, DcrDate, BillingDate, RoomID, "
+                 "StationID, Age, HowAdmittedID, AttendingDr1, AttendingDr2, AdmittingDr, StationAcknowledged, "
+                 "AcknowledgedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {a.idNum, a.hospNum, a.hospNum, t(a.admitted), a.discharged.isValid() ? QVariant(t(a.discharged)) : QVariant(),
                   a.billed.isValid() ? QVariant(t(a.billed)) : QVariant(),
-                  QStringLiteral("%1%2").arg(2 + g.pick(5)).arg(1 + g.pick(40), 2, 10, QLatin1Char('0')), a.station,
+                  Generation::room(a.station, 1 + g.pick(kRoomsPerStation)), a.station, QStringLiteral("%1 Y").arg(age),
+                  QString::number(1 + g.pick(5)), doctor,
+                  g.pick(3) == 0 ? QVariant(QString::fromLatin1(g.any(kDoctors))) : QVariant(), doctor,
                   waiting ? QVariant() : QVariant(t(a.admitted.addSecs(1800))),
                   waiting ? QVariant() : QVariant(QStringLiteral("GEN"))});
+        // The account flags as the seed's patients have them: every
+        // department open, and one account in fifteen on cash basis for the
+        // ward's own charges.
+        const bool member = g.pick(3) != 0;
+        g.insert("INSERT INTO PATIENT_DATA__tbPatient2 (IDNum, DietID, OkeyWX, PatientsMed, transplantID, dialysisID, VIP, "
+                 "PHICMembership, AdmissiontypeID, OkeyLab, OkeyXray, OkeyUltra, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, "
+                 "OkeyAU, OkeyPH, OkeyCS) VALUES (?, ?, ?, 0, '0', '0', 0, ?, ?, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)",
+                 {a.idNum, QString::fromLatin1(g.any(kDiets)), g.pick(15) == 0 ? 0 : 1,
+                  member ? QVariant(QStringLiteral("MEMBER")) : QVariant(), member ? "PHIC" : "PAY"});
+        const auto &h = g.any(kHistories);
+        g.insert("INSERT INTO PATIENT_DATA__tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, AdmittingImpression, "
+                 "Height, Weight) VALUES (?, ?, ?, ?, ?, ?)",
+                 {a.idNum, QString::fromLatin1(h.diagnosis), QString::fromLatin1(h.complaint),
+                  QString::fromLatin1(h.impression), QString::number(150 + g.pick(35)), QString::number(45 + g.pick(50))});
     }
 }
 
@@ -213,14 +277,15 @@ QDateTime generatedNow()
 
 void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &options)
 {
-    Generation g{conn, options, std::mt19937(options.seed), generatedNow().addYears(-3), generatedNow(), {}};
+    Generation g{conn, options, std::mt19937(options.seed), generatedNow().addYears(-3), generatedNow(), {}, {}};
     db::Transaction tx(conn);
+    addRooms(g);
     addPatients(g);
     addAdmissions(g);
     addPollRows(g);
     addStationLogs(g);
     tx.commit();
-    generateOrderRows(conn, {options.admissions, 2000000, options.seed});
+    generateOrderRows(conn, {options.admissions, options.requests, options.seed});
     conn.runNativeScript(QStringLiteral("ANALYZE"));
 }
 

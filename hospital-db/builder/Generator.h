@@ -11,6 +11,7 @@ struct GeneratorOptions {
     int patients = 40000;
     int admissions = 50000;
     int stationLogs = 2000000;
+    int requests = 2000000;  // exam requests of the generated admissions
     unsigned seed = 20261214;
 };
 

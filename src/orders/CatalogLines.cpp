@@ -87,24 +87,38 @@ QList<CatalogueLine> loadCatalogue(db::Connection &conn, const CatalogueInfo &ca
         return lines;
     }
     const bool lab = catalogue.id == Catalogue::Laboratory;
+    // The columns are looked up once for the whole catalogue; a column the
+    // procedure lacks is asked for by name, which reports it when a row
+    // needs it.
+    const auto column = [&rs](const char *name) { return rs.columnIndex(QLatin1String(name)); };
+    const int statusColumn = column("Status"), commonColumn = column("Common"), codeColumn = column("Code"),
+              descriptionColumn = column("Description"), sectionColumn = column("sectioncode");
+    const auto value = [&rs](int index, const char *name) {
+        return index >= 0 ? rs.value(index) : rs.value(QLatin1String(name));
+    };
+    const auto text = [&](int index, const char *name) { return db::Recordset::valueToText(value(index, name)); };
+    const QString department = QLatin1String(catalogue.prefix);
     for (; !rs.eof(); rs.moveNext()) {
-        if (rs.text(QStringLiteral("Status")) != QLatin1String("A"))
+        if (text(statusColumn, "Status") != QLatin1String("A"))
             continue;
-        if (catalogue.commonOnly && rs.text(QStringLiteral("Common")) != QLatin1String("Y"))
+        if (catalogue.commonOnly && text(commonColumn, "Common") != QLatin1String("Y"))
             continue;
-        if (rs.isNull(QStringLiteral("Code")))
+        const QVariant codeValue = value(codeColumn, "Code");
+        if (!codeValue.isValid())
             continue;
-        const QString code = rs.text(QStringLiteral("Code"));
-        const QVariant description = rs.value(QStringLiteral("Description"));
+        const QString code = db::Recordset::valueToText(codeValue);
+        const QVariant description = value(descriptionColumn, "Description");
         CatalogueLine line;
-        line.department = QLatin1String(catalogue.prefix);
+        line.department = department;
         line.code = code.trimmed();
         line.name = catalogueExamName(description);
         if (lab) {
-            if (rs.isNull(QStringLiteral("sectioncode")))
+            const QVariant section = value(sectionColumn, "sectioncode");
+            if (!section.isValid())
                 continue;
-            line.section = rs.text(QStringLiteral("sectioncode")).trimmed();
-            line.text = laboratoryLine(description, rs.text(QStringLiteral("sectioncode")), code);
+            const QString sectionText = db::Recordset::valueToText(section);
+            line.section = sectionText.trimmed();
+            line.text = laboratoryLine(description, sectionText, code);
         } else {
             line.text = sectionLine(line.department, description, code);
         }

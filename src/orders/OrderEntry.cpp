@@ -38,6 +38,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 // The pictures are compiled into the static library; register them before
 // the first use (outside any namespace, as the resource system requires).
@@ -412,21 +413,30 @@ void OrderEntry::loadLists()
             continue;
         const QSignalBlocker block(list);
         list->clear();
-        list->setSortingEnabled(true);
+        QList<CatalogueLine> lines;
         try {
-            for (const CatalogueLine &line : loadCatalogue(shell::connection(), c)) {
-                auto *item = new QListWidgetItem(line.text);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-                item->setData(kDeptRole, line.department);
-                item->setData(kSectionRole, line.section);
-                item->setData(kCodeRole, line.code);
-                item->setData(kNameRole, line.name);
-                list->addItem(item);
-            }
+            lines = loadCatalogue(shell::connection(), c);
         } catch (...) {
-            // A catalogue that cannot be read leaves its list as far as it got.
+            // A catalogue that cannot be read leaves its list empty.
         }
+        // The lines go in already in the list's order, appended, rather
+        // than each sought its place among the others: the same sorted
+        // list, without a search and a shift per line.
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const CatalogueLine &a, const CatalogueLine &b) { return a.text < b.text; });
+        list->setSortingEnabled(false);
+        for (const CatalogueLine &line : lines) {
+            auto *item = new QListWidgetItem;
+            item->setText(line.text);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            item->setData(kDeptRole, line.department);
+            item->setData(kSectionRole, line.section);
+            item->setData(kCodeRole, line.code);
+            item->setData(kNameRole, line.name);
+            list->addItem(item);
+        }
+        list->setSortingEnabled(true);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QProgressBar>
+#include <vector>
 
 namespace orders {
 
@@ -133,12 +134,19 @@ void fill(frmFinal &chart, ::ui::FlexGrid *g, db::Recordset rs)
                                          "REQUESTED BY", "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
                                          "RESULT BY", "Remarks"};
     const int count = rs.recordCount();
+    // The columns are looked up once for the whole list (one the result
+    // lacks is asked for by name, which reports it).
+    std::vector<int> columns;
+    for (const char *f : fields)
+        columns.push_back(rs.columnIndex(QLatin1String(f)));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        // The meter advances by tenths: each step is painted at once, and a
+        // step per percent cost more than the filling itself.
         if (meter)
-            meter->setValue((rs.position() + 1) * 100 / count);
+            meter->setValue((rs.position() + 1) * 10 / count * 10);
         QStringList cells;
-        for (const char *f : fields)
-            cells << rs.text(QLatin1String(f));
+        for (size_t i = 0; i < columns.size(); ++i)
+            cells << (columns[i] >= 0 ? rs.text(columns[i]) : rs.text(QLatin1String(fields[i])));
         g->appendLine(cells);
     }
     g->setEnabled(true);

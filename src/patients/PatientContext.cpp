@@ -11,14 +11,15 @@ components::PatientSearch *patientSearch()
 
 void setReloadFlags(bool all)
 {
+    // The operating-room schedule is set up the first time its page is
+    // shown for every opening, the links' included: a chart opened through
+    // a link would otherwise show the schedule's empty placeholder rooms.
     for (bool *flag : {&gReloadVitalSigns, &gReloadXrayResults, &gReloadUltraResults, &gReloadCTResults,
                        &gReloadClinicalSummary, &gReloadLabResults, &gReloadHeartResults, &gReloadPTResults,
-                       &gReloadNuclearResults, &gReloadPulmoResults})
+                       &gReloadNuclearResults, &gReloadPulmoResults, &gReloadORSchedule})
         *flag = true;
-    if (all) {
-        gReloadORSchedule = true;
+    if (all)
         gReloadNeuroResults = true;
-    }
 }
 
 void resetPatientContext()

@@ -78,8 +78,8 @@ namespace patients {
 // test's stand-in).
 components::PatientSearch *patientSearch();
 
-// Sets the twelve reload flags (all) or the ten every opening of the chart
-// sets (the links leave the operating-room schedule and neurology alone).
+// Sets the twelve reload flags (all) or the eleven every opening of the
+// chart sets (the links leave neurology alone).
 void setReloadFlags(bool all);
 
 // Puts every value of this header back as the program starts: no chart

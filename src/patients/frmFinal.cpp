@@ -94,10 +94,10 @@ frmFinal::frmFinal(QWidget *parent)
     ui->mshflexOrders->setRows(2);
     ui->mshflexProcessed_1->setRows(2);
 
-    // The pages other subsystems lay into the empty tabs.
-    for (const auto &build : patients::gChartPages.BuildPages)
-        if (build)
-            build(*this);
+    // The pages other subsystems lay into the empty tabs from the third on
+    // are built when the nurse first chooses one of them (buildPages): they
+    // load nothing before then, and building them is most of a chart's
+    // opening.
 
     // The chart sees every key before its controls.
     for (QWidget *w : findChildren<QWidget *>())
@@ -442,8 +442,24 @@ void frmFinal::selectFirstPage()
     ui->tabSSTab1->setCurrentIndex(0);
 }
 
+void frmFinal::buildPages()
+{
+    if (m_pagesBuilt)
+        return;
+    m_pagesBuilt = true;
+    for (const auto &build : patients::gChartPages.BuildPages)
+        if (build)
+            build(*this);
+    // The key preview covers the pages' controls too (a control that has
+    // it already keeps one).
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
 void frmFinal::onTabChanged(int page)
 {
+    if (page >= 2)
+        buildPages();
     auto run = [this](const std::function<void(frmFinal &)> &hook) {
         if (hook)
             hook(*this);

@@ -74,6 +74,10 @@ public:
     // Whether the pending-requests list holds a request.
     bool hasPendingRequests() const;
 
+    // Builds the pages other subsystems lay into the tabs from the third
+    // on, once; choosing one of those tabs does it.
+    void buildPages();
+
     // The function keys F5 to F11 (key codes 116 to 122); answers whether
     // the key has a meaning here.
     bool handleFunctionKey(int qtKey);
@@ -146,4 +150,5 @@ private:
     QTimer *m_tmrBlink;
     int m_blinkStep = 0;
     bool m_exiting = false;
+    bool m_pagesBuilt = false;
 };

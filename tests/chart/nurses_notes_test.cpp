@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimeEdit>
+#include <QTimer>
 
 using testsupport::ChartPageTest;
 
@@ -275,4 +276,20 @@ TEST_F(NursesNotes, AnAdmissionWithoutNotesHasADisabledList)
     for (int i : {1, 2})
         EXPECT_FALSE(button(i)->isEnabled());
     EXPECT_FALSE(c<QPushButton>("cmdNotesPrint")->isEnabled());
+}
+
+// The page is laid into the chart when the nurse first chooses it; its
+// boxes are under the chart's key preview all the same: a typed single
+// quote is dropped and F5 reloads the header.
+TEST_F(NursesNotes, ThePageBuiltOnItsFirstChoiceKeepsTheChartsKeyPreview)
+{
+    open();
+    auto *entry = c<QPlainTextEdit>("txtNotesEntry");
+    entry->clear();
+    QTest::keyClicks(entry, QStringLiteral("patient's BP"));
+    EXPECT_EQ(entry->toPlainText(), QStringLiteral("patients BP"));
+    QTimer *reload = chart->timer(QStringLiteral("Timer1"));
+    reload->stop();
+    QTest::keyClick(entry, Qt::Key_F5);
+    EXPECT_TRUE(reload->isActive());
 }

@@ -1,6 +1,8 @@
 #include "ChartFixture.h"
 
 #include "chart/ScheduleOperationPage.h"
+#include "patients/frmSearch.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/DaySchedule.h"
 
 #include <QCalendarWidget>
@@ -49,6 +51,46 @@ public:
 };
 
 } // namespace
+
+// However the patient list opened the chart (double-click or any of its
+// links), the page shows the rooms and the day's bookings the first time it
+// is chosen, not the schedule's placeholders.
+TEST_F(ScheduleOperation, LoadsOnItsFirstShowWhicheverWayTheListOpenedTheChart)
+{
+    signIn(QStringLiteral("CNURSE"));
+    const struct {
+        const char *how;
+        std::function<void(frmSearch &)> open;
+    } openings[] = {
+        {"double-click", [](frmSearch &list) { list.openChart(); }},
+        {"Send Requests link", [](frmSearch &list) { list.openChartByLink(0); }},
+        {"View Clinical Results link", [](frmSearch &list) { list.openChartByLink(1); }},
+        {"Clinical Summary link", [](frmSearch &list) { list.openChartByLink(2); }},
+    };
+    for (const auto &o : openings) {
+        patients::resetPatientContext();
+        auto *list = new frmSearch;
+        list->show();
+        QApplication::processEvents();
+        ui::FlexGrid &g = *list->grid();
+        int row = 1;
+        while (row < g.rows() && g.textMatrix(row, frmSearch::colAdmNum) != QLatin1String("261101"))
+            ++row;
+        ASSERT_LT(row, g.rows());
+        g.setRow(row);
+        list->choosePatient(row);
+        o.open(*list);
+        chart = frmFinal::instance();
+        ASSERT_NE(chart, nullptr) << o.how;
+        runFirstTick(*chart);
+        showTab(chart, 7);
+        page = chart->findChild<chartrecords::ScheduleOperationPage *>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(schedule()->rooms(), (QStringList{"OR 1", "OR 2"})) << o.how;
+        EXPECT_EQ(schedule()->bookings().size(), 3) << o.how;
+        closeWindows();
+    }
+}
 
 // The rooms, the day and the bookings of the server's date; a booking's
 // details, none for one without a description.

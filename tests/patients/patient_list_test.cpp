@@ -353,7 +353,8 @@ TEST_F(PatientList, DoubleClickOpensTheChartOnItsFirstPageAndLinksOnTheirs)
     ASSERT_TRUE(frmFinal::instance());
     EXPECT_EQ(frmFinal::instance()->box(QStringLiteral("txtId")), "261102");
     EXPECT_EQ(frmFinal::instance()->tabs()->currentIndex(), 2);
-    EXPECT_FALSE(gReloadORSchedule);
+    EXPECT_TRUE(gReloadORSchedule);
+    EXPECT_FALSE(gReloadNeuroResults);
     // The link searches again: row 1 is current and nothing is chosen.
     EXPECT_EQ(grid(*list).row(), 1);
     EXPECT_TRUE(gSelectedPatient.isEmpty());

@@ -324,14 +324,25 @@ TEST(DemoDatabase, BuildsFromItsFilesAndReplacesAnOldFile)
     EXPECT_GE(hospitaldb::catalog()->size(), 1);
 }
 
+// A small generated hospital, made once for the tests that read it.
+const QString &smallGeneratedHospital()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        hospitaldb::GeneratorOptions o;
+        o.patients = 50;
+        o.admissions = 80;
+        o.stationLogs = 500;
+        o.requests = 2000;
+        return hospitaldb::generatedDatabase(dir.filePath("big.db"), o);
+    }();
+    return path;
+}
+
 TEST(DemoDatabase, GeneratorFillsTheSameSchemaDeterministically)
 {
     QTemporaryDir dir;
-    hospitaldb::GeneratorOptions o;
-    o.patients = 50;
-    o.admissions = 80;
-    o.stationLogs = 500;
-    const QString path = hospitaldb::generatedDatabase(dir.filePath("big.db"), o);
+    const QString &path = smallGeneratedHospital();
     auto seeded = hospitaldb::openDemoDatabase(dir.filePath("seeded.db"));
     auto conn = hospitaldb::openDemoDatabase(path);
     for (const char *table : {"PATIENT_DATA..tbMaster", "PATIENT_DATA..tbPatient", "STATION..tbStationLogs"}) {
@@ -346,6 +357,41 @@ TEST(DemoDatabase, GeneratorFillsTheSameSchemaDeterministically)
                          "ON P.IDNum = L.Idnum WHERE P.IDNum IS NULL AND L.Idnum LIKE '9%'")
                   .integer(0),
               0);
+}
+
+// A generated stay opens the ward's windows as a seeded one does: its room
+// is a room of the catalogue with a price class, its account has its
+// department flags, and its history and doctors are there for the header.
+TEST(DemoDatabase, GeneratedAdmissionsCarryWhatTheWardsWindowsRead)
+{
+    auto conn = hospitaldb::openDemoDatabase(smallGeneratedHospital());
+    const struct {
+        const char *what;
+        const char *sql;
+    } lacking[] = {
+        {"a room with a class",
+         "SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+         "WHERE P.IDNum LIKE '9%' AND ISNULL(R.RoomClassID, '') = ''"},
+        {"a room of its own ward",
+         "SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+         "WHERE P.IDNum LIKE '9%' AND R.StationID <> P.StationID"},
+        {"the account's flags",
+         "SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P LEFT OUTER JOIN PATIENT_DATA..tbPatient2 F ON F.IDNum = P.IDNum "
+         "WHERE P.IDNum LIKE '9%' AND (F.IDNum IS NULL OR F.OkeyPH = 0 OR F.OkeyCS = 0 OR F.OkeyLab = 0)"},
+        {"a history",
+         "SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H "
+         "ON H.IDNum = P.IDNum WHERE P.IDNum LIKE '9%' AND ISNULL(H.ADMDiagnosis, '') = ''"},
+        {"doctors, an age and an account",
+         "SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum LIKE '9%' AND (AttendingDr1 IS NULL "
+         "OR AdmittingDr IS NULL OR ISNULL(Age, '') = '' OR ISNULL(AccountNum, '') = '' OR HowAdmittedID IS NULL)"},
+    };
+    for (const auto &c : lacking)
+        EXPECT_EQ(conn->open(QString::fromLatin1(c.sql)).integer(0), 0) << "admissions without " << c.what;
+    // Some accounts are on cash basis for the ward's charges, most are not.
+    const qint64 cash = conn->open("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient2 WHERE IDNum LIKE '9%' AND OkeyWX = 0")
+                            .integer(0);
+    EXPECT_GT(cash, 0);
+    EXPECT_LT(cash, 60);
 }
 
 TEST_F(DemoDbTest, ParameterProbeRefusesADatabaseThatDoesNotExist)
