@@ -34,6 +34,9 @@ ns_build() {
   if [ "${CI:-}" = "true" ]; then
     werror=ON
   fi
+  # Paths relative to the checkout, so that a second clone of the tree reuses
+  # the compiler cache of the first.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNS_WARNINGS_AS_ERRORS=$werror >/dev/null
   cmake --build build --parallel "$(nproc)"
 }
