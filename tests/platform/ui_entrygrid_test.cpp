@@ -158,3 +158,20 @@ TEST(EntryLines, DeleteAsksThenRemovesOrEmptiesAndRenumbers)
 }
 
 } // namespace
+
+// Columns widen to their content once a line is filled, while the nurse is
+// already typing in the next cell: the box goes with its cell.
+TEST(EntryGrid, TheOpenBoxFollowsItsCellWhenColumnsBeforeItWiden)
+{
+    Fixture f;
+    f.grid->moveTo(1, 4);
+    ASSERT_TRUE(f.box->isVisible());
+    const auto cellRect = [&] { return f.grid->visualRect(f.grid->model()->index(0, 4)); };
+    EXPECT_EQ(f.box->geometry(), cellRect());
+    f.grid->setColumnWidth(2, f.grid->columnWidth(2) + 80);
+    EXPECT_EQ(f.box->geometry(), cellRect());
+    f.grid->setTextMatrix(1, 1, QStringLiteral("A LONGER ITEM DESCRIPTION THAN THE COLUMN"));
+    f.grid->widenColumnsToContents();
+    EXPECT_EQ(f.box->geometry(), cellRect());
+    EXPECT_EQ(f.grid->col(), 4);
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/EntryGrid.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -16,6 +17,19 @@ EntryGrid::EntryGrid(QWidget *parent) : FlexGrid(parent)
         if (!m_moving)
             onCellChanged();
     });
+    // Columns widen to their content after a line is filled: the open box
+    // follows its cell rather than staying where the cell was.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { followCell(); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { followCell(); });
+}
+
+void EntryGrid::followCell()
+{
+    if (!m_editor || m_editor->isHidden() || isExcluded(col()))
+        return;
+    const QRect r = visualRect(model()->index(row() - 1, col()));
+    if (r.width() > 2 && r.height() > 2)
+        m_editor->setGeometry(r);
 }
 
 void EntryGrid::attachEditor(QLineEdit *editor)

@@ -76,6 +76,8 @@ protected:
 
 private:
     void onCellChanged();
+    // Moves the open box onto the current cell after the columns changed.
+    void followCell();
     bool handleKey(QKeyEvent *event);
 
     QLineEdit *m_editor = nullptr;
