@@ -15,6 +15,7 @@
 //
 // NS_BENCH_DB names the generated file (default: in the temp folder, shared
 // with the other benchmarks); NS_BENCH_LOGS the number of station-log rows.
+#include "app/Subsystems.h"
 #include "BenchSupport.h"
 #include "assessments/Assessments.h"
 #include "chart/ChartRecords.h"
@@ -405,17 +406,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     gDatabase.path();
     // The subsystems as the program registers them.
-    rules::registerComponents();
-    patients::registerWithShell();
-    orders::registerWithShell();
-    charges::registerWithShell();
-    receivables::registerWithShell();
-    supplies::registerWithShell();
-    returns::registerWithShell();
-    assessments::registerWithShell();
-    results::registerWithShell();
-    discharge::registerWithShell();
-    chartrecords::registerWithShell();
+    app::registerSubsystems();
     shell::registerShellComponents();
     bench::signIn(gDatabase, {.userId = QStringLiteral("CNURSE"),
                               .employeeName = QStringLiteral("Charge Nurse"),

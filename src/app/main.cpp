@@ -1,17 +1,7 @@
-#include "chart/ChartRecords.h"
-#include "assessments/Assessments.h"
-#include "charges/Charges.h"
-#include "discharge/Discharge.h"
-#include "orders/Orders.h"
-#include "patients/Patients.h"
-#include "receivables/Receivables.h"
-#include "results/Results.h"
+#include "app/Subsystems.h"
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/MessageBox.h"
-#include "supplies/Supplies.h"
-#include "returns/Returns.h"
 #include "platform/ui/ModalDialog.h"
-#include "rules/clsCodeSearch.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 
@@ -29,17 +19,7 @@ int main(int argc, char **argv)
 
     // The subsystems register their components and the windows the main
     // window opens for them.
-    rules::registerComponents();
-    patients::registerWithShell();
-    orders::registerWithShell();
-    charges::registerWithShell();
-    receivables::registerWithShell();
-    supplies::registerWithShell();
-    returns::registerWithShell();
-    assessments::registerWithShell();
-    results::registerWithShell();
-    discharge::registerWithShell();
-    chartrecords::registerWithShell();
+    app::registerSubsystems();
     mdiOrMenu::showSplash = [](mdiOrMenu &main) {
         frmSplash splash(&main);
         ui::execModal(splash);

@@ -1,3 +1,4 @@
+#include "app/Subsystems.h"
 #include "../patients/PatientsFixture.h"
 #include "platform/ui/ErrorBox.h"
 #include <iostream>
@@ -84,17 +85,7 @@ protected:
     {
         PatientsTest::SetUp();
         signIn(QStringLiteral("CNURSE"));
-        rules::registerComponents();
-        patients::registerWithShell();
-        orders::registerWithShell();
-        charges::registerWithShell();
-        receivables::registerWithShell();
-        supplies::registerWithShell();
-        returns::registerWithShell();
-        assessments::registerWithShell();
-        results::registerWithShell();
-        discharge::registerWithShell();
-        chartrecords::registerWithShell();
+        app::registerSubsystems();
         main = std::make_unique<mdiOrMenu>();
         main->show();
     }
