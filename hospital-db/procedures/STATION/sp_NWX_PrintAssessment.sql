@@ -1,5 +1,9 @@
 -- Stages the lines of one assessment for its slip; the rows of other
 -- numbers stay, so two desktops printing at once keep their own slips.
+-- The line keeps neither its description nor its unit price: Description is
+-- the department's name and UnitPrice the amount divided by the quantity
+-- (not the price of a PSI oxygen or STAT line); the ward's slip templates
+-- name the line from the catalogues and print no unit price.
 CREATE PROCEDURE STATION..sp_NWX_PrintAssessment
     @AssessNum varchar(20)
 AS
