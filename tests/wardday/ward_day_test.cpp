@@ -11,6 +11,24 @@
 #include "orders/frmRequest.h"
 #include "patients/frmSearch.h"
 #include "platform/ui/EntryGrid.h"
+#include "discharge/caserate/frmHBPSCaseRate.h"
+#include "discharge/order/ICDCodeSearch.h"
+#include "discharge/transfer/frmDischargeComm.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmSearchRecievable.h"
+#include "results/Labresultviewer.h"
+#include "results/clsResults.h"
+#include "results/frmAutoPrint.h"
+#include "returns/frmReturn.h"
+#include "shell/report/Printing.h"
+#include "supplies/RequestEntry.h"
+#include "supplies/frmAdministeredMeds.h"
+#include "supplies/frmRequestEntry.h"
+
+#include <QLabel>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -25,16 +43,88 @@ namespace {
 // read after each step.
 class WardDay : public WardTest {
 protected:
+    void SetUp() override
+    {
+        WardTest::SetUp();
+        // The result viewer and, on the signed-in connection, the results
+        // and the diagnosis look-up, as the program's start-up connects
+        // them; printing goes into a PDF file.
+        gLabResultViewer = std::make_unique<results::Labresultviewer>();
+        connectComponents();
+        m_printed = m_folder.filePath(QStringLiteral("printed.pdf"));
+        report::printerFactory = [path = m_printed] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(path);
+            return p;
+        };
+    }
     void TearDown() override
     {
         for (frmCharge *w : frmCharge::openWindows())
             delete w;
         delete frmCashAssessment::instance();
+        report::printerFactory = nullptr;
+        gActivityResults.reset();
+        gLabResultViewer.reset();
+        gICDCodeSearch.reset();
         WardTest::TearDown();
     }
+public:
+    void signIn(const QString &employee)
+    {
+        WardTest::signIn(employee);
+        connectComponents();
+    }
+
+protected:
+    void connectComponents()
+    {
+        auto results = std::make_unique<results::clsResults>();
+        results->InitConnection(wardDb());
+        gActivityResults = std::move(results);
+        auto icd = std::make_unique<ICDCodeSearch>();
+        icd->InitConnection(wardDb());
+        gICDCodeSearch = std::move(icd);
+    }
     int rows(const QString &sql, const db::Params &params = {}) { return scalar(sql, params); }
+    static bool showsText(QWidget &w, const QString &wanted)
+    {
+        for (ui::FlexGrid *g : w.findChildren<ui::FlexGrid *>())
+            for (int r = 0; r < g->rows(); ++r)
+                for (int c = 0; c < g->cols(); ++c)
+                    if (g->textMatrix(r, c).trimmed() == wanted)
+                        return true;
+        return false;
+    }
+    QStringList table(const QString &sql, const db::Params &params)
+    {
+        QStringList out;
+        db::Recordset rs = wardDb().open(sql, params);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << rs.text(c).trimmed();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void pharmacyRequestAndAdministeredMedicine(frmFinal &chart, const QString &slip);
+    void returnPartWithACreditMemo(const QString &slip);
+    void viewResultsAndPrintTheVerified();
+    void caseRateOrderSavedAndSent();
+    void dischargeAfterTheStay();
+    void lateChargeInReceivableUpdate();
+
     static constexpr const char *kAdmission = "261133";
+    static constexpr const char *kHospitalNumber = "104243";
     static constexpr const char *kCashPatient = "261103";
+    static constexpr const char *kDischarged = "261207";
+
+private:
+    QTemporaryDir m_folder;
+    QString m_printed;
 };
 
 } // namespace
@@ -189,6 +279,9 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     EXPECT_EQ(rows("SELECT LastR FROM INVENTORY..tbCSROxygen WHERE RefNum = ? AND TankNum = '555'", {slip}), 1500);
     delete charge;
 
+    ASSERT_NO_FATAL_FAILURE(pharmacyRequestAndAdministeredMedicine(*chart, slip));
+    ASSERT_NO_FATAL_FAILURE(returnPartWithACreditMemo(slip));
+
     // Vital signs and a nurse's note on the chart's own pages.
     chart->tabs()->setCurrentIndex(3);
     auto *vitals = chart->findChild<chartrecords::VitalSignsPage *>();
@@ -283,4 +376,315 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
     EXPECT_EQ(QFileInfo(gReport.templatePath).fileName(), "Assessment_Slip_BlankForm.rpt");
     EXPECT_EQ(gReport.parameters.value(0).toString(), assessment);
     delete cash;
+
+    ASSERT_NO_FATAL_FAILURE(viewResultsAndPrintTheVerified());
+    ASSERT_NO_FATAL_FAILURE(caseRateOrderSavedAndSent());
+    ASSERT_NO_FATAL_FAILURE(dischargeAfterTheStay());
+    ASSERT_NO_FATAL_FAILURE(lateChargeInReceivableUpdate());
+}
+
+// A medicine asked of the pharmacy (pending, with the request form), then a
+// dose of the medicine charged on the slip given and recorded.
+void WardDay::pharmacyRequestAndAdministeredMedicine(frmFinal &chart, const QString &slip)
+{
+    const db::Params admission{QString::fromLatin1(kAdmission)};
+    supplies::RequestPatient patient;
+    patient.txtId = QLatin1String(kAdmission);
+    patient.txtPno = QLatin1String(kHospitalNumber);
+    patient.txtPatient = child<QLineEdit>(chart, "txtPatient")->text();
+    patient.txtRoom = child<QLineEdit>(chart, "txtRoom")->text();
+    supplies::frmRequestEntry request(supplies::RequestPolicy::forPharmacy(), patient);
+    ui::EntryGrid *lines = request.grid();
+    lines->setRows(3);
+    const QStringList paracetamol = {"1", "PARA500", "PARACETAMOL 500MG TABLET", "Q6", "4", "20", "IF T > 38", "0", "5", "N"};
+    for (int c = 0; c < paracetamol.size(); ++c)
+        lines->setTextMatrix(1, c, paracetamol[c]);
+    dialogs.queue([](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "frmRequestingDoctor");
+        return int(QDialog::Accepted);
+    });
+    queueSignIn();
+    QString form;
+    dialogs.queue([&form](QDialog &d) {
+        form = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    boxes.clear();
+    request.cmdMedOption_Click(0);
+    ASSERT_TRUE(request.saved()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(form, "PHARMACY REQUEST FORM");
+    EXPECT_EQ(table("SELECT ItemID, Dosage, RequestBy FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                    "AND RevenueID = 'PH' AND ISNULL(RecordStatus, '') = ''",
+                    admission),
+              QStringList{"PARA500|Q6|SNURSE"});
+
+    // The medicine charged on the slip (4 ascorbic acid) is on the list of
+    // the administered medicines; one is given.
+    bool given = false;
+    queueSignIn();
+    dialogs.queue([&](QDialog &d) {
+        auto *w = dynamic_cast<supplies::frmAdministeredMeds *>(&d);
+        EXPECT_NE(w, nullptr) << d.objectName().toStdString();
+        if (!w)
+            return int(QDialog::Rejected);
+        ui::FlexGrid *list = w->findChild<ui::FlexGrid *>(QStringLiteral("mshFlexList"));
+        int line = -1;
+        for (int r = 1; r < list->rows(); ++r)
+            if (list->textMatrix(r, 1).trimmed() == QLatin1String("10001") && list->textMatrix(r, 11).trimmed() == slip)
+                line = r;
+        EXPECT_GT(line, 0) << "the charged medicine is listed";
+        if (line < 0)
+            return int(QDialog::Rejected);
+        w->mshFlexList_Click(line);
+        EXPECT_EQ(w->lblMed(6)->text().trimmed(), "4");
+        child<QLineEdit>(*w, "txtQuantity")->setText(QStringLiteral("1"));
+        boxes.clear();
+        boxes.queue(ui::Answer::Yes);
+        w->cmdOption_Click(0);
+        given = boxes.texts().contains(QStringLiteral("Administered medicines successfully recorded."));
+        EXPECT_EQ(list->textMatrix(line, 5).trimmed(), "1");
+        return int(QDialog::Rejected);
+    });
+    chart.cmdNextPatient_Click(frmFinal::btnMedsAdministered);
+    EXPECT_TRUE(given) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(table("SELECT ItemID, Quantity, TransRequestNum, AdministeredBy FROM STATION..tbNurse_AdministeredMedicines "
+                    "WHERE IDNum = ?",
+                    admission),
+              QStringList{"10001|1|" + slip + "|SNURSE"});
+}
+
+// Two of the four posted back to the pharmacy: the stock card's credit, the
+// billing adjustment, the memo's print rows, and two left returnable.
+void WardDay::returnPartWithACreditMemo(const QString &slip)
+{
+    returns::frmReturn w;
+    w.isCSRMode = false;
+    w.PatientID = QLatin1String(kAdmission);
+    w.ReturnOrAdjustment = 1;
+    w.loadWindow();
+    const QString memo = w.header(5).trimmed();
+    QStringList listed;
+    pickFromList(1, &listed);
+    QLineEdit *box = child<QLineEdit>(w, "txtEntry");
+    box->clear();
+    w.pickItem();
+    ASSERT_EQ(listed, QStringList{"10001"});
+    EXPECT_EQ(w.grid().textMatrix(1, returns::frmReturn::colSlip), slip);
+    EXPECT_EQ(w.grid().textMatrix(1, returns::frmReturn::colIssued), "4");
+    box->setText(QStringLiteral("2"));
+    ASSERT_TRUE(w.acceptQuantity());
+    queueSignIn();
+    queueSupervisor();
+    dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });  // the memo's viewer
+    boxes.clear();
+    w.post();
+    const QString credit = text("SELECT CreditMemoNum FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND ItemID = '10001' "
+                                "AND Quantity = -2 AND Refnum = ? AND TransType = 'C'",
+                                {kAdmission, slip});
+    ASSERT_FALSE(credit.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_GE(credit.toInt(), memo.toInt());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = ? AND IDNum = ? AND Quantity = 2 "
+                   "AND Amount = 6 AND SupervisorID = 'CNURSE'",
+                   {credit, kAdmission}),
+              1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM INVENTORY..tbInvCMPrint WHERE RefNum = ? AND IDNum = ? AND Quantity = 2",
+                   {credit, kAdmission}),
+              1);
+    EXPECT_EQ(charges::drug().QuantityIssued(QLatin1String(kAdmission), QStringLiteral("10001")), db::Decimal(2));
+}
+
+// The cash patient's x-ray in the chart's results, then the ward's verified
+// results printed from their window and marked.
+void WardDay::viewResultsAndPrintTheVerified()
+{
+    frmFinal *chart = openChart(QStringLiteral("104213"), QLatin1String(kCashPatient));
+    chart->tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(showsText(*chart, QStringLiteral("XR-261203")) || showsText(*chart, QStringLiteral("CHEST PA")));
+
+    results::frmAutoPrint w;
+    ASSERT_FALSE(w.closedEmpty());
+    const int listed = w.grid(results::frmAutoPrint::Xray)->rows() - 1;
+    boxes.clear();
+    w.printAll(results::frmAutoPrint::Xray);
+    EXPECT_EQ(text("SELECT ISNULL(PrintedMark, '') FROM STATION..tbNurseVerifiedResults WHERE RequestNum = 'XR-261203'"),
+              "XR");
+    EXPECT_FALSE(text("SELECT PrintedDate FROM STATION..tbNurseVerifiedResults WHERE RequestNum = 'XR-261203'").isEmpty());
+    EXPECT_GT(QFileInfo(m_printed).size(), 0);
+    EXPECT_EQ(w.grid(results::frmAutoPrint::Xray)->rows() - 1, listed - 1);
+}
+
+// The case-rate discharge order of 261133: the diagnosis, the attending
+// doctor's fee of 4,500 and another doctor's of 2,000 typed into their
+// cells, saved; then sent with the billing checklist.
+void WardDay::caseRateOrderSavedAndSent()
+{
+    const db::Params admission{QString::fromLatin1(kAdmission)};
+    frmFinal *chart = openChart(QLatin1String(kHospitalNumber), QLatin1String(kAdmission));
+    const auto typeFee = [](frmHBPSCaseRate &w, frmHBPSCaseRate::GridKind kind, const char *editor, const char *fee) {
+        w.clickDoctorCell(kind, 1, 2);
+        auto *box = child<QLineEdit>(w, editor);
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(fee));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    bool opened = false;
+    dialogs.queue([&](QDialog &d) {
+        auto *w = dynamic_cast<frmHBPSCaseRate *>(&d);
+        EXPECT_NE(w, nullptr) << d.objectName().toStdString();
+        if (!w)
+            return int(QDialog::Rejected);
+        opened = true;
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->enterCode(1, QStringLiteral("I50.0"));
+        EXPECT_EQ(w->diagnosisGrid().textMatrix(1, 3), "CONGESTIVE HEART FAILURE");
+        ui::FlexGrid &attending = w->doctorGrid(frmHBPSCaseRate::CaseRate1);
+        EXPECT_EQ(attending.textMatrix(1, 0).trimmed(), "D005");
+        typeFee(*w, frmHBPSCaseRate::CaseRate1, "txtCase1Dr", "4500");
+        EXPECT_EQ(attending.textMatrix(1, 2), "4,500");
+        ui::FlexGrid &others = w->doctorGrid(frmHBPSCaseRate::OtherDoctors);
+        w->clickDoctorCell(frmHBPSCaseRate::OtherDoctors, 1, 0);
+        child<QLineEdit>(*w, "txtEntry")->setText(QStringLiteral("D001"));
+        w->commitDoctorEntry();
+        typeFee(*w, frmHBPSCaseRate::OtherDoctors, "txtEntry", "2000");
+        EXPECT_EQ(others.textMatrix(1, 2), "2,000");
+        queueSignIn();
+        w->command1Click(0);
+        EXPECT_EQ(w->result(), QDialog::Accepted)
+            << boxes.texts().join('\n').toStdString() << dialogs.shownNames().join(' ').toStdString();
+        return w->result();
+    });
+    boxes.clear();
+    chart->cmdNextPatient_Click(frmFinal::btnDischargeOrder);
+    ASSERT_TRUE(opened) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(text("SELECT RECORDSTATUS FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?", admission), "S");
+    EXPECT_EQ(table("SELECT DOCTORID, PF, ISNULL(CASETYPE, '') FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? "
+                    "ORDER BY CASETYPE, DOCTORID",
+                    admission),
+              (QStringList{"D001|2000|", "D005|4500|1"}));
+    EXPECT_EQ(table("SELECT DIAGNOSISID, PRIMARYDIAGNOSIS FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?", admission),
+              QStringList{"I50.0|Y"});
+
+    // Reopened with what was saved; two items of the checklist done; Send.
+    opened = false;
+    dialogs.queue([&](QDialog &d) {
+        auto *w = dynamic_cast<frmHBPSCaseRate *>(&d);
+        EXPECT_NE(w, nullptr) << d.objectName().toStdString();
+        if (!w)
+            return int(QDialog::Rejected);
+        opened = true;
+        EXPECT_EQ(w->doctorGrid(frmHBPSCaseRate::CaseRate1).textMatrix(1, 2), "4,500");
+        w->clickCheckList(1);
+        w->clickCheckList(1);
+        w->clickCheckList(6);
+        w->clickCheckList(6);
+        boxes.queue(ui::Answer::Yes);
+        queueSignIn();
+        w->command1Click(1);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        return w->result();
+    });
+    boxes.clear();
+    chart->cmdNextPatient_Click(frmFinal::btnDischargeOrder);
+    ASSERT_TRUE(opened) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(text("SELECT RECORDSTATUS FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?", admission), "F");
+    EXPECT_EQ(values("SELECT ItemNo FROM STATION..tbNurse_BillingCheckList WHERE IDNum = ? ORDER BY ItemNo", admission),
+              (QStringList{"1", "7"}));
+    EXPECT_EQ(values("SELECT PF FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? ORDER BY CASETYPE, DOCTORID", admission),
+              (QStringList{"2000", "4500"}));
+}
+
+// Billing processes the order in its own application; the patient, a
+// member of the insurance six days in the ward, passes the 24-hour stay
+// rule without the override and is discharged.
+void WardDay::dischargeAfterTheStay()
+{
+    const db::Params admission{QString::fromLatin1(kAdmission)};
+    wardDb().execute(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'P' WHERE IDNUM = ?"),
+                     admission);
+    gServerNow = wardDb().serverNow();
+    frmDischargeComm dlg;
+    int row = -1;
+    for (int r = 1; r < dlg.list()->rows(); ++r)
+        if (dlg.list()->textMatrix(r, 1).trimmed() == QLatin1String(kAdmission))
+            row = r;
+    ASSERT_GT(row, 0) << "the processed order puts the patient on the discharge list";
+    dlg.openRow(row);
+    child<QRadioButton>(dlg, "optResults_1")->setChecked(true);      // improved
+    child<QRadioButton>(dlg, "optDisposition_0")->setChecked(true);  // discharged
+    child<QPlainTextEdit>(dlg, "txtFinalDiagnosis")->setPlainText(QStringLiteral("CONGESTIVE HEART FAILURE"));
+    boxes.clear();
+    boxes.queue({ui::Answer::Yes, ui::Answer::Ok});
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    dlg.save();
+    EXPECT_FALSE(dlg.overrideSet());
+    EXPECT_FALSE(boxes.texts().join('\n').contains(QLatin1String("24 hour"))) << boxes.texts().join('\n').toStdString();
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_EQ(boxes.texts().last(), "Patient successfully discharged.");
+    EXPECT_EQ(table("SELECT CASE WHEN DcrDate IS NULL THEN '' ELSE 'D' END, DischargedBy, ResultID, DispositionID "
+                    "FROM PATIENT_DATA..tbPatient WHERE IDNum = ?",
+                    admission),
+              QStringList{"D|CNURSE|2|1"});
+    EXPECT_EQ(text("SELECT FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?", admission),
+              "CONGESTIVE HEART FAILURE");
+    for (int r = 1; r < dlg.list()->rows(); ++r)
+        EXPECT_NE(dlg.list()->textMatrix(r, 1).trimmed(), kAdmission);
+}
+
+// A late charge on a patient discharged last month, in Receivable Update,
+// by the supervisor who holds the right to enter receivables: the earlier
+// late charges listed, the new line posted on its own slip.
+void WardDay::lateChargeInReceivableUpdate()
+{
+    signIn(QStringLiteral("ADMIN"));
+    const db::Params discharged{QString::fromLatin1(kDischarged)};
+    frmRecievable w;
+    dialogs.queue([](QDialog &d) {
+        auto *search = dynamic_cast<frmSearchRecievable *>(&d);
+        EXPECT_NE(search, nullptr) << d.objectName().toStdString();
+        if (!search)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < 3; ++i)
+            child<QLineEdit>(d, QStringLiteral("txtSearch_%1").arg(i))->setText(i == 2 ? QString::fromLatin1(kDischarged) : QString());
+        search->SearchPatients();
+        auto *list = child<ui::FlexGrid>(d, "MSHFlexList");
+        for (int r = 1; r < list->rows(); ++r)
+            if (list->textMatrix(r, 2) == QLatin1String(kDischarged))
+                list->setRow(r);
+        EXPECT_TRUE(search->pick());
+        return int(QDialog::Accepted);
+    });
+    boxes.clear();
+    w.Command1_Click(3);
+    ASSERT_EQ(child<QLineEdit>(w, "txtId")->text(), kDischarged) << boxes.texts().join('\n').toStdString();
+    const int earlier = w.postedList()->rows() - 1;
+    EXPECT_GE(earlier, 6) << "the earlier late charges are listed";
+
+    ui::EntryGrid *grid = w.entryGrid();
+    const auto enter = [&](int col, const QString &typed) {
+        grid->moveTo(1, col);
+        grid->editor()->setText(typed);
+        emit grid->enterPressed(1, col);
+    };
+    enter(charges::colDept, QStringLiteral("NWX"));
+    enter(charges::colCode, QStringLiteral("NWX-NEB"));
+    enter(charges::colQuantity, QStringLiteral("1"));
+    EXPECT_EQ(grid->textMatrix(1, charges::colDescription), "NEBULIZATION");
+    const QString amount = grid->textMatrix(1, charges::colAmount);
+    EXPECT_FALSE(amount.isEmpty());
+    boxes.queue(ui::Answer::Yes);  // the entries verified
+    queueSignIn(QStringLiteral("ADMIN"), QStringLiteral("admin123"));
+    w.Command1_Click(0);
+    const QStringList posted = values("SELECT ReferenceNum FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = 'NWX-NEB' "
+                                      "AND ReferenceNum NOT LIKE '1999%'",
+                                      discharged);
+    ASSERT_EQ(posted.size(), 1) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND IDNum = ? AND ItemID = 'NWX-NEB' "
+                   "AND Quantity = 1",
+                   {posted[0], kDischarged}),
+              1);
+    EXPECT_EQ(text("SELECT Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ?", {posted[0]}), amount);
+    EXPECT_EQ(rows("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = ?", discharged), 0);
+    EXPECT_EQ(w.postedList()->rows() - 1, earlier + 1);
 }
