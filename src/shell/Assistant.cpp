@@ -205,7 +205,7 @@ Assistant::Assistant(const QString &characterId, const QString &pictureFile, QWi
     m_bounce->setDuration(900);
     connect(m_bounce, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         // Three hops, a few pixels high.
-        const int offset = -int(std::lround(std::abs(std::sin(v.toDouble() * 3 * M_PI)) * 8));
+        const int offset = -int(std::lround(std::abs(std::sin(v.toDouble() * 3 * M_PI)) * kHopHeight));
         move(x(), y() + offset - m_bounceOffset);
         m_bounceOffset = offset;
         followWithBalloon();

@@ -64,6 +64,9 @@ public:
     const QStringList &spoken() const { return m_spoken; }
     // How long a sentence stays in the balloon.
     static int readingTimeMs(const QString &text);
+    // How high the character hops when it announces something; its balloon
+    // hops with it.
+    static constexpr int kHopHeight = 8;
 
     // The main window's work area: the character stands in the main window,
     // clear of the controls of the area's active child window and of the

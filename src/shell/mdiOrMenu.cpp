@@ -193,6 +193,16 @@ mdiOrMenu::mdiOrMenu(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(
     m_mdi->setBackground(QColor(54, 89, 131));
     setCentralWidget(m_mdi);
     setWindowTitle(QStringLiteral("Ostrel Kelvor"));
+    // The work area writes a maximised child's caption into this window's
+    // title, but when a maximised child goes, its teardown puts back the
+    // title this window had before that child was maximised, after the
+    // next child has been activated: the caption of the child now in front
+    // is lost. The title is set again once the child has gone entirely.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (sub)
+            connect(sub, &QObject::destroyed, this, &mdiOrMenu::showActiveChildInTitle,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    });
     buildMenus();
     buildStatusBar();
     buildTimers();
@@ -252,6 +262,25 @@ bool mdiOrMenu::openWindow(const QString &windowName)
     }
     ui::guarded([&] { open(*this); });
     return true;
+}
+
+void mdiOrMenu::showActiveChildInTitle()
+{
+    QString own = windowTitle();
+    const qsizetype child = own.indexOf(QLatin1String(" - ["));
+    if (child >= 0)
+        own.truncate(child);
+    const QMdiSubWindow *sub = m_mdi->activeSubWindow();
+    const QString wanted = sub && sub->isMaximized() && !sub->windowTitle().isEmpty()
+                               ? QStringLiteral("%1 - [%2]").arg(own, sub->windowTitle())
+                               : own;
+    if (windowTitle() == wanted)
+        return;
+    // The plain title first: a maximised child that keeps its buttons in the
+    // menu bar answers it by adding its caption itself.
+    setWindowTitle(own);
+    if (windowTitle() != wanted)
+        setWindowTitle(wanted);
 }
 
 void mdiOrMenu::notAvailableYet(const QString &function)

@@ -128,6 +128,7 @@ private:
     void mnuAssessment_Click();
     void printReport(const QString &item);
     void notAvailableYet(const QString &function);
+    void showActiveChildInTitle();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
 
     QMdiArea *m_mdi;

@@ -191,9 +191,14 @@ TEST_F(ChartOnScreen, TheAssistantCoversNoControlOfTheActivePage)
                 EXPECT_EQ(stand.balloon.isEmpty(), text.isEmpty());
                 if (!text.isEmpty())
                     EXPECT_TRUE(screenRect.contains(stand.balloon));
+                // Where it stands and where its hops lift it, picture and
+                // balloon together.
+                const auto reach = [](const QRect &r) {
+                    return r.isEmpty() ? r : r.adjusted(0, -Assistant::kHopHeight, 0, 0);
+                };
                 for (const QWidget *c : std::as_const(controls)) {
-                    EXPECT_FALSE(stand.picture.intersects(shownPart(c))) << c->objectName().toStdString();
-                    EXPECT_FALSE(stand.balloon.intersects(shownPart(c))) << c->objectName().toStdString();
+                    EXPECT_FALSE(reach(stand.picture).intersects(shownPart(c))) << c->objectName().toStdString();
+                    EXPECT_FALSE(reach(stand.balloon).intersects(shownPart(c))) << c->objectName().toStdString();
                 }
             }
         }

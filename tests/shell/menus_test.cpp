@@ -646,3 +646,44 @@ TEST_F(MainWindowPlaces, CapsAndNumPanelsFollowTheLockKeys)
     EXPECT_TRUE(main->panelLit(4));
     EXPECT_TRUE(main->panelLit(5));
 }
+
+TEST_F(MainWindowPlaces, AfterAViewerClosesTheTitleShowsTheCaptionOfTheMaximisedChildInFrontAgain)
+{
+    main->setWindowTitle(QStringLiteral("Ostrel Kelvor - Nexwald Ward 0.1.0"));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    // Maximised as the program opens them, the chart without buttons of its
+    // own. As the viewer closes, the work area first picks the patient list;
+    // the viewer then gives the chart, which it was opened from, back.
+    auto *chart = new QWidget;
+    chart->setWindowTitle(QStringLiteral("Clinical Procedures"));
+    QMdiSubWindow *chartSub =
+        main->mdiArea()->addSubWindow(chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    chartSub->showMaximized();
+    auto *list = new QWidget;
+    list->setWindowTitle(QStringLiteral("Patient List"));
+    main->mdiArea()->addSubWindow(list)->showMaximized();
+    main->mdiArea()->setActiveSubWindow(chartSub);
+    QApplication::processEvents();
+    const QString withChart = QStringLiteral("Ostrel Kelvor - Nexwald Ward 0.1.0 - [Clinical Procedures]");
+    ASSERT_EQ(main->windowTitle(), withChart);
+
+    const std::function<void(frmReportViewer &)> closings[] = {
+        [](frmReportViewer &v) { QTest::keyClick(&v, Qt::Key_Escape); },
+        [](frmReportViewer &v) { v.parentWidget()->close(); },
+    };
+    for (const auto &close : closings) {
+        auto *viewer = new frmReportViewer;
+        viewer->setWindowTitle(QStringLiteral("Statement Of Accounts"));
+        viewer->showInMainWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(main->windowTitle(), "Ostrel Kelvor - Nexwald Ward 0.1.0 - [Statement Of Accounts]");
+        QPointer<QWidget> vsub = viewer->parentWidget();
+        close(*viewer);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(vsub.isNull());
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), chartSub);
+        EXPECT_EQ(main->windowTitle().toStdString(), withChart.toStdString());
+    }
+}
