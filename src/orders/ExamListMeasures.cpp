@@ -16,17 +16,18 @@ struct LineLook {
     const QStyle *style = nullptr;
     int features = 0;
     int direction = 0;
+    int dpi = 0;  // the screen's, which the font's measures follow
 
     bool operator==(const LineLook &o) const
     {
-        return text == o.text && features == o.features && direction == o.direction && style == o.style
+        return text == o.text && features == o.features && direction == o.direction && dpi == o.dpi && style == o.style
                && decorationSize == o.decorationSize && font == o.font;
     }
 };
 
 size_t qHash(const LineLook &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.font, k.features, k.direction, k.decorationSize.width(),
+    return qHashMulti(seed, k.text, k.font, k.features, k.direction, k.dpi, k.decorationSize.width(),
                       k.decorationSize.height(), k.style);
 }
 
@@ -54,7 +55,10 @@ QSize MeasuredLinesDelegate::sizeHint(const QStyleOptionViewItem &option, const 
     // can depend on the widget), are measured every time.
     if (!opt.icon.isNull() || (opt.features & QStyleOptionViewItem::WrapText) || style->inherits("QStyleSheetStyle"))
         return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
-    LineLook key{opt.text, opt.font, opt.decorationSize, style, int(opt.features), int(opt.direction)};
+    LineLook key{opt.text,           opt.font,
+                 opt.decorationSize, style,
+                 int(opt.features),  int(opt.direction),
+                 widget ? widget->logicalDpiX() * 10000 + widget->logicalDpiY() : 0};
     QHash<LineLook, QSize> &known = measures();
     if (const auto it = known.constFind(key); it != known.cend())
         return it.value();
