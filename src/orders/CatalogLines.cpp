@@ -6,39 +6,107 @@ namespace orders {
 
 namespace {
 
-QString padRight(const QString &s, int width)
+constexpr int kNameWidth = 45;
+
+void appendBlanks(QString &out, qsizetype n)
 {
-    return s.size() < width ? s + QString(width - s.size(), QLatin1Char(' ')) : s;
+    if (n > 0)
+        out.append(QString(n, QLatin1Char(' ')));
 }
 
-QString padLeft(const QString &s, int width)
+void appendPaddedRight(QString &out, QStringView s, int width)
 {
-    return s.size() < width ? QString(width - s.size(), QLatin1Char(' ')) + s : s;
+    out.append(s);
+    appendBlanks(out, width - s.size());
+}
+
+void appendPaddedLeft(QString &out, QStringView s, int width)
+{
+    appendBlanks(out, width - s.size());
+    out.append(s);
+}
+
+// The exam name of a description's text. A catalogue is read at every
+// chart opening, so the usual plain-ASCII description is cased and trimmed
+// in one pass; any other text goes through the full Unicode casing.
+QString examNameOf(const QString &d)
+{
+    if (d.isEmpty())
+        return QString();
+    const qsizetype n = std::min<qsizetype>(d.size(), kNameWidth);
+    const QChar *c = d.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i].unicode() >= 0x80)
+            return (d.left(1).toUpper() + d.mid(1, kNameWidth - 1).toLower()).trimmed();
+    const auto blank = [](QChar ch) { return ch.unicode() == ' ' || (ch.unicode() >= '\t' && ch.unicode() <= '\r'); };
+    qsizetype from = 0, to = n;
+    while (from < to && blank(c[from]))
+        ++from;
+    while (to > from && blank(c[to - 1]))
+        --to;
+    QString name(to - from, Qt::Uninitialized);
+    QChar *out = name.data();
+    for (qsizetype i = from; i < to; ++i) {
+        char16_t ch = c[i].unicode();
+        if (i == 0 && ch >= 'a' && ch <= 'z')
+            ch = char16_t(ch - 'a' + 'A');
+        else if (i > 0 && ch >= 'A' && ch <= 'Z')
+            ch = char16_t(ch - 'A' + 'a');
+        out[i - from] = QChar(ch);
+    }
+    return name;
+}
+
+QString descriptionText(const QVariant &description)
+{
+    if (!description.isValid() || description.isNull())
+        return QString();
+    return description.toString();
+}
+
+QString sectionLineOf(const QString &name, const QString &prefix, const QString &code)
+{
+    QString line;
+    line.reserve(kNameWidth + 8 + std::max<qsizetype>(code.size(), 4));
+    appendPaddedRight(line, name, kNameWidth);
+    appendBlanks(line, 5);
+    appendPaddedRight(line, QStringView(prefix).left(2), 2);
+    line.append(QLatin1Char(' '));
+    appendPaddedLeft(line, code, 4);
+    return line;
+}
+
+QString laboratoryLineOf(const QString &name, const QString &section, const QString &code)
+{
+    QString line;
+    line.reserve(kNameWidth + 7 + std::max<qsizetype>(section.size(), 3) + std::max<qsizetype>(code.size(), 4));
+    appendPaddedRight(line, name, kNameWidth);
+    appendBlanks(line, 5);
+    line.append(QLatin1String("LB"));
+    const QStringView s = QStringView(section).trimmed();
+    if (s.size() < 3)
+        appendPaddedRight(line, s, 3);
+    else
+        line.append(section);
+    appendPaddedLeft(line, code, 4);
+    return line;
 }
 
 } // namespace
 
 QString catalogueExamName(const QVariant &description)
 {
-    if (!description.isValid() || description.isNull())
-        return QString();
-    const QString d = description.toString();
-    if (d.isEmpty())
-        return QString();
-    return (d.left(1).toUpper() + d.mid(1, 44).toLower()).trimmed();
+    return examNameOf(descriptionText(description));
 }
 
 QString sectionLine(const QString &prefix, const QVariant &description, const QString &code)
 {
-    return padRight(catalogueExamName(description), 45) + QString(5, QLatin1Char(' '))
-           + padRight(prefix.left(2), 2) + QLatin1Char(' ') + padLeft(code, 4);
+    return sectionLineOf(catalogueExamName(description), prefix, code);
 }
 
 QString laboratoryLine(const QVariant &description, const QString &section, const QString &code)
 {
-    const QString s = section.trimmed();
-    return padRight(catalogueExamName(description), 45) + QString(5, QLatin1Char(' ')) + QStringLiteral("LB")
-           + (s.size() < 3 ? padRight(s, 3) : section) + padLeft(code, 4);
+    return laboratoryLineOf(catalogueExamName(description), section, code);
 }
 
 QString otherSectionLine(const QString &itemName, const QString &revenueId)
@@ -89,15 +157,19 @@ QList<CatalogueLine> loadCatalogue(db::Connection &conn, const CatalogueInfo &ca
     const bool lab = catalogue.id == Catalogue::Laboratory;
     // The columns are looked up once for the whole catalogue; a column the
     // procedure lacks is asked for by name, which reports it when a row
-    // needs it.
+    // needs it. The flags are read as the text they show, without a value
+    // between.
     const auto column = [&rs](const char *name) { return rs.columnIndex(QLatin1String(name)); };
     const int statusColumn = column("Status"), commonColumn = column("Common"), codeColumn = column("Code"),
               descriptionColumn = column("Description"), sectionColumn = column("sectioncode");
     const auto value = [&rs](int index, const char *name) {
         return index >= 0 ? rs.value(index) : rs.value(QLatin1String(name));
     };
-    const auto text = [&](int index, const char *name) { return db::Recordset::valueToText(value(index, name)); };
+    const auto text = [&rs](int index, const char *name) {
+        return index >= 0 ? rs.displayText(rs.position(), index) : rs.text(QLatin1String(name));
+    };
     const QString department = QLatin1String(catalogue.prefix);
+    lines.reserve(rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) {
         if (text(statusColumn, "Status") != QLatin1String("A"))
             continue;
@@ -107,24 +179,27 @@ QList<CatalogueLine> loadCatalogue(db::Connection &conn, const CatalogueInfo &ca
         if (!codeValue.isValid())
             continue;
         const QString code = db::Recordset::valueToText(codeValue);
-        const QVariant description = value(descriptionColumn, "Description");
-        CatalogueLine line;
-        line.department = department;
-        line.code = code.trimmed();
-        line.name = catalogueExamName(description);
+        const QString description = descriptionText(value(descriptionColumn, "Description"));
+        QString sectionText;
         if (lab) {
             const QVariant section = value(sectionColumn, "sectioncode");
             if (!section.isValid())
                 continue;
-            const QString sectionText = db::Recordset::valueToText(section);
-            line.section = sectionText.trimmed();
-            line.text = laboratoryLine(description, sectionText, code);
-        } else {
-            line.text = sectionLine(line.department, description, code);
+            sectionText = db::Recordset::valueToText(section);
         }
+        CatalogueLine line;
+        line.code = code.trimmed();
         if (line.code.isEmpty())
             continue;
-        lines.append(line);
+        line.department = department;
+        line.name = examNameOf(description);
+        if (lab) {
+            line.section = sectionText.trimmed();
+            line.text = laboratoryLineOf(line.name, sectionText, code);
+        } else {
+            line.text = sectionLineOf(line.name, line.department, code);
+        }
+        lines.append(std::move(line));
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "orders/OrderEntry.h"
 
 #include "orders/CatalogLines.h"
+#include "orders/ExamListMeasures.h"
 #include "orders/LabRequestForm.h"
 #include "orders/OrderRow.h"
 #include "orders/OrderSave.h"
@@ -411,6 +412,7 @@ void OrderEntry::loadLists()
         }
         if (!list)
             continue;
+        keepLineMeasures(list);
         const QSignalBlocker block(list);
         list->clear();
         QList<CatalogueLine> lines;

@@ -63,6 +63,11 @@ TEST(CatalogueLines, TheExamNameCapitalisesOnlyItsFirstCharacter)
         {QVariant(), ""},
         {QStringLiteral(""), ""},
         {QStringLiteral("ÉCHO CŒUR"), "Écho cœur"},
+        {QStringLiteral("mRI BRAIN"), "Mri brain"},
+        {QStringLiteral("\tX-RAY\r\n"), "x-ray"},
+        {QStringLiteral("12-LEAD ECG"), "12-lead ecg"},
+        {QStringLiteral("123456789012345678901234567890123456789012345ÉTAIL"), "123456789012345678901234567890123456789012345"},
+        {QStringLiteral("ABC                                              "), "Abc"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(catalogueExamName(c.description), QString::fromUtf8(c.name)) << c.name;
