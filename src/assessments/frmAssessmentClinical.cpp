@@ -146,6 +146,7 @@ void frmAssessmentClinical::loadForm()
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
     }
+    m_lines->setSettings(charges::EntrySettings::current());
     grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
     grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
     for (int c = 7; c <= 10; ++c)

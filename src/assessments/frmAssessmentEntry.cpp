@@ -202,6 +202,7 @@ void frmAssessmentEntry::loadForm()
         m_lines->lineCounter = 1;
         grid->hideEditor();
         assessments::layOutAssessmentGrid(*grid, kColumns);
+        m_lines->setSettings(charges::EntrySettings::current());
         grid->moveTo(1, 1);
         ui->mshflexList->setEnabled(false);
     });

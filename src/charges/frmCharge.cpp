@@ -160,6 +160,7 @@ void frmCharge::loadForm()
     gRequestingDoctorName.clear();
     ui->txtEntry->clear();
     LoadSettings(true);
+    m_entry->setSettings(EntrySettings::current());
     ResetEntryGrid();
     m_cdf.reset();
     if (patients::gCdf.compute) {

@@ -180,6 +180,7 @@ void frmRecievable::Form_Load()
         receivables::clearRecvContext();
         ui->txtEntry->clear();
         LoadSettings(true);
+        m_entry->setSettings(charges::EntrySettings::current());
         resetEntryGrid();
         ui->mshflexList->setEnabled(!ui->txtMessage->isVisible() && ui->mshflexList->rows() > 1
                                     && !m_ctx.admissionId().isEmpty());
