@@ -53,13 +53,14 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
     charges::showChartHeader(*this, launch);
     charges::showDepartments(*ui->lvwDepartments, launch.departments);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {acQuantity};
-    grid->prompt = assessmentEntryPrompt;
-    grid->canEditRow = [this](int row) {
+    charges::EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {acQuantity};
+    wiring.prompt = assessmentEntryPrompt;
+    wiring.canEditRow = [this](int row) {
         ui->mshflexEntry->excluded = m_lines->skippedFor(row);
         // A line without a department takes nothing beyond it, one without
         // a description nothing beyond the description.
@@ -69,22 +70,15 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
             return false;
         return true;
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmAssessmentClinical::onEnter);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            deleteCurrentLineByKey();
-    });
-    for (int i = 0; i <= 4; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.f3 = [this] { deleteCurrentLineByKey(); };
+    wiring.buttons = 5;
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { cmdOption_Click(1); };
+    charges::wireEntryWindow(*this, wiring);
     // The window sees every key first: an apostrophe is dropped anywhere,
     // F3 deletes the current line from any field.
     for (QWidget *w : findChildren<QWidget *>())

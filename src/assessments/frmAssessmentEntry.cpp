@@ -99,12 +99,14 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(st
     m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
     m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::WalkIn, this);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
-    grid->maxLengths = {0, 3, 8, 0, 0, 0, 0};
-    grid->numericColumns = {cQuantity};
-    grid->prompt = [](int col) -> QString {
+    charges::EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.boldBox = false;
+    wiring.maxLengths = {0, 3, 8, 0, 0, 0, 0};
+    wiring.numericColumns = {cQuantity};
+    wiring.prompt = [](int col) -> QString {
         switch (col) {
         case 1:
             return QStringLiteral("Type the Department Code.(See Department Codes for the list)");
@@ -116,22 +118,20 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(st
             return QString();
         }
     };
-    grid->canEditRow = [this](int row) {
+    wiring.canEditRow = [this](int row) {
         ui->mshflexEntry->excluded = m_lines->excluded;
         return m_lines->canPlaceBox(row, ui->mshflexEntry->col());
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmAssessmentEntry::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmAssessmentEntry::onCellLeft);
-    for (int i = 0; i <= 4; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { mshflexList_DblClick(); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    wiring.buttons = 5;
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { mshflexList_DblClick(); };
+    wiring.listUnwrapped = false;
+    wireEntryWindow(*this, wiring);
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
     ui->txtName->installEventFilter(this);

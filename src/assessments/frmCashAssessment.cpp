@@ -62,41 +62,36 @@ frmCashAssessment::frmCashAssessment(const patients::ChartLaunch &launch, const 
     m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
     m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::Cash, this);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    // Up and Down are the line entry's own: they stop at lines that are not
-    // filled far enough (the grid's filter runs after this one).
-    ui->txtEntry->installEventFilter(this);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {cQuantity, cUnitPrice};
-    grid->prompt = assessments::assessmentEntryPrompt;
-    grid->canEditRow = [this](int row) {
+    charges::EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.boldBox = false;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {cQuantity, cUnitPrice};
+    wiring.prompt = assessments::assessmentEntryPrompt;
+    wiring.canEditRow = [this](int row) {
         m_lines->setExcludedFor(row);
         ui->mshflexEntry->excluded = m_lines->excluded;
         return m_lines->canPlaceBox(row, ui->mshflexEntry->col());
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmCashAssessment::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmCashAssessment::onCellLeft);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            deleteLineAtOnce();
-    });
-    for (int i = 0; i <= 4; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    wiring.f3 = [this] { deleteLineAtOnce(); };
+    wiring.buttons = 5;
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { mshflexList_DblClick(); };
+    wireEntryWindow(*this, wiring);
+    // Up and Down are the line entry's own: they stop at lines that are not
+    // filled far enough (the grid's filter runs after this one).
+    ui->txtEntry->installEventFilter(this);
     connect(ui->cmdCDF, &QPushButton::clicked, this, [this] {
         if (m_cdf && patients::gCdf.show)
             patients::gCdf.show(*m_cdf, this);
     });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { mshflexList_DblClick(); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
     // Reprint and Revoke wait for a click on the list.
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);

@@ -4,7 +4,10 @@
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
 
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace charges {
 
@@ -70,6 +73,42 @@ bool removeLineAtOnce(ui::EntryGrid &grid, ui::CellTable &cells, int row, int fi
     }
     grid.moveTo(cells.rows() - 1, colDept);
     return removed;
+}
+
+void wireEntryWindow(QWidget &window, const EntryWindowWiring &w)
+{
+    ui::EntryGrid *grid = w.grid;
+    grid->attachEditor(w.box);
+    w.box->setStyleSheet(w.boldBox ? QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;")
+                                   : QStringLiteral("background-color: rgb(192, 255, 255);"));
+    grid->maxLengths = w.maxLengths;
+    grid->numericColumns = w.numericColumns;
+    grid->prompt = w.prompt;
+    grid->canEditRow = w.canEditRow;
+    QObject::connect(grid, &ui::EntryGrid::promptChanged, w.promptLabel, &QLabel::setText);
+    QObject::connect(grid, &ui::EntryGrid::enterPressed, &window, w.enter);
+    if (w.cellLeft)
+        QObject::connect(grid, &ui::EntryGrid::cellLeft, &window, w.cellLeft);
+    if (w.f3) {
+        QObject::connect(grid, &ui::EntryGrid::functionKey, &window, [f3 = w.f3](int key) {
+            if (key == Qt::Key_F3)
+                f3();
+        });
+    }
+    for (int i = 0; i < w.buttons; ++i) {
+        auto *b = window.findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+        QObject::connect(b, &QPushButton::clicked, &window, [button = w.button, i] { button(i); });
+    }
+    for (int i = 0; i <= 1; ++i) {
+        auto *b = window.findChild<QPushButton *>(QStringLiteral("cmdOption_%1").arg(i));
+        QObject::connect(b, &QPushButton::clicked, &window, [option = w.option, i] { option(i); });
+    }
+    QObject::connect(w.list, &ui::FlexGrid::cellClickedAt, &window, [click = w.listClick](int, int) { click(); });
+    QObject::connect(w.list, &ui::FlexGrid::cellDoubleClickedAt, &window,
+                     [click = w.listDoubleClick](int, int) { click(); });
+    w.list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (w.listUnwrapped)
+        w.list->setWordWrap(false);
 }
 
 } // namespace charges

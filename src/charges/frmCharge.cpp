@@ -68,13 +68,14 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
     ui->mshflexPackageItems->hide();
     setWindowTitle(launch.caption.isEmpty() ? QStringLiteral("POST CHARGES") : launch.caption);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {colQuantity};
-    grid->prompt = chargeEntryPrompt;
-    grid->canEditRow = [this](int row) {
+    EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {colQuantity};
+    wiring.prompt = chargeEntryPrompt;
+    wiring.canEditRow = [this](int row) {
         if (gParameters.NoPackageItemExclude() && IsPackageRow(*m_cells, row))
             return false;
         if (gParameters.DontMixPackages() && IsPackageRow(*m_cells, 1))
@@ -83,28 +84,21 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
         ui->mshflexEntry->excluded = m_entry->excluded;
         return true;
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmCharge::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmCharge::onCellLeft);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            DeleteRow(ui->mshflexEntry->row());
-    });
-    for (int i = 0; i <= 5; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    wiring.f3 = [this] { DeleteRow(ui->mshflexEntry->row()); };
+    wiring.buttons = 6;
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { cmdOption_Click(1); };
+    wireEntryWindow(*this, wiring);
     connect(ui->cmdCloseTank, &QPushButton::clicked, this, &frmCharge::cmdCloseTank_Click);
     connect(ui->cmdCDF, &QPushButton::clicked, this, [this] {
         if (m_cdf && patients::gCdf.show)
             patients::gCdf.show(*m_cdf, this);
     });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
     ui->mshflexList->verticalHeader()->setDefaultSectionSize(ui->mshflexList->fontMetrics().height() + 6);
     installEventFilter(this);
 

@@ -88,39 +88,33 @@ frmRecievable::frmRecievable(QWidget *parent) : QWidget(parent), ui(std::make_un
     m_entry = std::make_unique<receivables::ReceivableEntry>(*m_cells, m_ctx, QString(), this);
     m_ctx.deptCode = gStationCode;
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {colQuantity, colAmount};
-    grid->prompt = charges::chargeEntryPrompt;
+    EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {colQuantity, colAmount};
+    wiring.prompt = charges::chargeEntryPrompt;
     // The skip set follows the line the box stands on; the box stays on
     // columns 1 to 6.
-    grid->canEditRow = [this](int row) {
+    wiring.canEditRow = [this](int row) {
         QList<int> skip = m_entry->excludedFor(row);
         for (int c = 7; c < kChargeColumns; ++c)
             skip << c;
         ui->mshflexEntry->excluded = skip;
         return true;
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmRecievable::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmRecievable::onCellLeft);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            DeleteRow(ui->mshflexEntry->row());
-    });
-    for (int i = 0; i <= 5; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    wiring.f3 = [this] { DeleteRow(ui->mshflexEntry->row()); };
+    wiring.buttons = 6;
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { cmdOption_Click(1); };
+    wireEntryWindow(*this, wiring);
     ui->Command1_3->setStyleSheet(QStringLiteral("font: bold 9.75pt Arial;"));
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
     ui->Command1_0->setEnabled(false);
