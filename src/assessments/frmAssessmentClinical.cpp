@@ -45,7 +45,7 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_listCells = std::make_unique<::ui::GridCells>(*ui->mshflexList);
     m_lines = std::make_unique<ClinicalAssessmentLines>(*m_cells, m_ctx, this);
 
@@ -72,7 +72,20 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
     };
     wiring.enter = [this](int row, int col) { onEnter(row, col); };
     wiring.f3 = [this] { deleteCurrentLineByKey(); };
-    wiring.buttons = 5;
+    m_buttonActions = {
+        [this] { save(); },
+        [this] {
+            m_lines->ignoreAll();
+            ui->mshflexEntry->moveTo(1, acDept);
+        },
+        [this] {
+            if (charges::confirmLeaving(QStringLiteral("Clinical Assessment")))
+                done(QDialog::Accepted);
+        },
+        [this] { Get_Charges(); },
+        [this] { deleteLine(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
     wiring.button = [this](int i) { Command1_Click(i); };
     wiring.option = [this](int i) { cmdOption_Click(i); };
     wiring.list = ui->mshflexList;
@@ -96,21 +109,6 @@ void frmAssessmentClinical::open(QWidget *chartWindow, const patients::ChartLaun
     frmAssessmentClinical w(launch, patient, chartWindow);
     w.setWindowState(Qt::WindowMaximized);
     ::ui::execModal(w);
-}
-
-::ui::CellTable &frmAssessmentClinical::cells()
-{
-    return *m_cells;
-}
-
-::ui::EntryGrid *frmAssessmentClinical::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmAssessmentClinical::statusList() const
-{
-    return ui->mshflexList;
 }
 
 void frmAssessmentClinical::loadForm()
@@ -225,33 +223,6 @@ void frmAssessmentClinical::deleteLine()
         ui->txtEntry->clear();
     m_lines->deleteLine(row);
     grid->hideEditor();
-}
-
-void frmAssessmentClinical::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        m_lines->ignoreAll();
-        ui->mshflexEntry->moveTo(1, acDept);
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Clinical Assessment?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, kConfirmation)
-            == ::ui::Answer::Yes)
-            done(QDialog::Accepted);
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteLine();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmAssessmentClinical::save()

@@ -96,7 +96,7 @@ QString writeWalkIn(const ui::CellTable &grid, const AssessmentLines &lines, con
 frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmAssessmentEntry>())
 {
     ui->setupUi(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::WalkIn, this);
 
     charges::EntryWindowWiring wiring;
@@ -124,7 +124,20 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(st
     };
     wiring.enter = [this](int row, int col) { onEnter(row, col); };
     wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
-    wiring.buttons = 5;
+    m_buttonActions = {
+        [this] { save(); },
+        [this] {
+            const int count = m_cells->rows() - 1;
+            for (int r = 1; r <= count; ++r)
+                m_lines->DeleteRow(r);
+            ui->mshflexEntry->moveTo(m_cells->lastRow(), cDept);
+            ui->txtEntry->setFocus();
+        },
+        [this] { ::ui::closeWindow(this); },
+        [this] { Get_Charges(); },
+        [this] { deleteCurrentLine(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
     wiring.button = [this](int i) { Command1_Click(i); };
     wiring.option = [this](int i) { cmdOption_Click(i); };
     wiring.list = ui->mshflexList;
@@ -176,21 +189,6 @@ void frmAssessmentEntry::setDepartments(const QStringList &captions)
     m_lines->departments = shown;
 }
 
-::ui::CellTable &frmAssessmentEntry::cells()
-{
-    return *m_cells;
-}
-
-::ui::EntryGrid *frmAssessmentEntry::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmAssessmentEntry::assessmentList() const
-{
-    return ui->mshflexList;
-}
-
 void frmAssessmentEntry::loadForm()
 {
     ::ui::guarded([this] {
@@ -222,34 +220,6 @@ void frmAssessmentEntry::onEnter(int row, int col)
         return;
     const auto [r, c] = m_lines->afterEnter(row, col);
     ui->mshflexEntry->moveTo(r, c);
-}
-
-void frmAssessmentEntry::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1: {
-        const int count = m_cells->rows() - 1;
-        for (int r = 1; r <= count; ++r)
-            m_lines->DeleteRow(r);
-        ui->mshflexEntry->moveTo(m_cells->lastRow(), cDept);
-        ui->txtEntry->setFocus();
-        break;
-    }
-    case 2:
-        ::ui::closeWindow(this);
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteCurrentLine();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmAssessmentEntry::deleteCurrentLine()

@@ -59,7 +59,7 @@ frmCashAssessment::frmCashAssessment(const patients::ChartLaunch &launch, const 
     : QWidget(parent), ui(std::make_unique<Ui::frmCashAssessment>())
 {
     ui->setupUi(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::Cash, this);
 
     charges::EntryWindowWiring wiring;
@@ -78,7 +78,17 @@ frmCashAssessment::frmCashAssessment(const patients::ChartLaunch &launch, const 
     wiring.enter = [this](int row, int col) { onEnter(row, col); };
     wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
     wiring.f3 = [this] { deleteLineAtOnce(); };
-    wiring.buttons = 5;
+    m_buttonActions = {
+        [this] { save(); },
+        [this] { ignoreLines(); },
+        [this] {
+            if (charges::confirmLeaving(QStringLiteral("Cash Assessment Entry")))
+                ::ui::closeWindow(this);
+        },
+        [this] { Get_Charges(); },
+        [this] { deleteCurrentLine(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
     wiring.button = [this](int i) { Command1_Click(i); };
     wiring.option = [this](int i) { cmdOption_Click(i); };
     wiring.list = ui->mshflexList;
@@ -161,21 +171,6 @@ frmCashAssessment *frmCashAssessment::open(QWidget *chartWindow, const patients:
     return w;
 }
 
-::ui::CellTable &frmCashAssessment::cells()
-{
-    return *m_cells;
-}
-
-::ui::EntryGrid *frmCashAssessment::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmCashAssessment::assessmentList() const
-{
-    return ui->mshflexList;
-}
-
 void frmCashAssessment::loadForm()
 {
     ::ui::guarded([this] {
@@ -210,33 +205,6 @@ void frmCashAssessment::onEnter(int row, int col)
         return;
     const auto [r, c] = m_lines->afterEnter(row, col);
     grid->moveTo(r, c);
-}
-
-void frmCashAssessment::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        ignoreLines();
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Cash Assessment Entry?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, kConfirmation)
-            == ::ui::Answer::Yes) {
-            ::ui::closeWindow(this);
-        }
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteCurrentLine();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmCashAssessment::ignoreLines()

@@ -1,8 +1,10 @@
 #include "charges/EntryBox.h"
 
+#include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -109,6 +111,34 @@ void wireEntryWindow(QWidget &window, const EntryWindowWiring &w)
     w.list->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (w.listUnwrapped)
         w.list->setWordWrap(false);
+}
+
+EntryWindowParts::EntryWindowParts() = default;
+EntryWindowParts::~EntryWindowParts() = default;
+
+ui::CellTable &EntryWindowParts::cells()
+{
+    return *m_cells;
+}
+
+void EntryWindowParts::holdParts(ui::EntryGrid *grid, ui::FlexGrid *list)
+{
+    m_grid = grid;
+    m_list = list;
+    m_cells = std::make_unique<ui::GridCells>(*grid);
+}
+
+void EntryWindowParts::Command1_Click(int index)
+{
+    if (index >= 0 && index < m_buttonActions.size() && m_buttonActions[index])
+        m_buttonActions[index]();
+}
+
+bool confirmLeaving(const QString &windowName)
+{
+    return ui::msgBox(QStringLiteral("Are you sure you want to leave ") + windowName + QStringLiteral("?"),
+                      ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation"))
+           == ui::Answer::Yes;
 }
 
 } // namespace charges

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -14,6 +15,7 @@ namespace ui {
 class CellTable;
 class EntryGrid;
 class FlexGrid;
+class GridCells;
 }
 
 namespace charges {
@@ -67,7 +69,37 @@ struct EntryWindowWiring {
     bool listUnwrapped = true;
 };
 
+// "Are you sure you want to leave <window>?": true when the nurse answers Yes.
+bool confirmLeaving(const QString &windowName);
+
 // Wires the window by the value; the connections end with the window.
 void wireEntryWindow(QWidget &window, const EntryWindowWiring &wiring);
+
+// What every entry window holds alike: its entry grid, the grid's cells as
+// the line entry sees them, and the list beside it (of what was posted, or
+// of the assessments and their status).
+class EntryWindowParts {
+public:
+    ui::EntryGrid *entryGrid() const { return m_grid; }
+    ui::CellTable &cells();
+
+    // The button Command1_<index>: its action, when it has one.
+    void Command1_Click(int index);
+
+protected:
+    EntryWindowParts();
+    ~EntryWindowParts();
+    // Takes the window's grid and list once its form is set up.
+    void holdParts(ui::EntryGrid *grid, ui::FlexGrid *list);
+    ui::FlexGrid *listGrid() const { return m_list; }
+
+    std::unique_ptr<ui::GridCells> m_cells;
+    // The actions of the buttons Command1_0, Command1_1, ... in turn.
+    QList<std::function<void()>> m_buttonActions;
+
+private:
+    ui::EntryGrid *m_grid = nullptr;
+    ui::FlexGrid *m_list = nullptr;
+};
 
 } // namespace charges

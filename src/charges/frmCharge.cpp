@@ -57,7 +57,7 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
 {
     ui->setupUi(this);
     windows().append(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_entry = std::make_unique<ChargeEntry>(*m_cells, m_ctx, this);
 
     m_ctx = charges::contextFromChart(launch, patient);
@@ -87,7 +87,23 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
     wiring.enter = [this](int row, int col) { onEnter(row, col); };
     wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
     wiring.f3 = [this] { DeleteRow(ui->mshflexEntry->row()); };
-    wiring.buttons = 6;
+    m_buttonActions = {
+        [this] { save(); },
+        [this] { viewPackages(); },
+        [this] {
+            if (confirmLeaving(QStringLiteral("Post Charges")))
+                ::ui::closeWindow(this);
+        },
+        [this] { Get_Charges(); },
+        [this] { deleteCurrentRow(); },
+        [this] {
+            if (::ui::msgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),
+                             ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
+                == ::ui::Answer::Yes)
+                ResetEntryGrid();
+        },
+    };
+    wiring.buttons = int(m_buttonActions.size());
     wiring.button = [this](int i) { Command1_Click(i); };
     wiring.option = [this](int i) { cmdOption_Click(i); };
     wiring.list = ui->mshflexList;
@@ -136,16 +152,6 @@ frmCharge *frmCharge::open(QWidget *chartWindow, const patients::ChartLaunch &la
         w->show();
     }
     return w;
-}
-
-::ui::EntryGrid *frmCharge::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmCharge::postedList() const
-{
-    return ui->mshflexList;
 }
 
 void frmCharge::loadForm()
@@ -235,39 +241,6 @@ void frmCharge::DeleteRow(int row)
 {
     if (removeLineAtOnce(*ui->mshflexEntry, *m_cells, row, colDept, kChargeColumns))
         --m_rowCounter;
-}
-
-void frmCharge::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        viewPackages();
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
-            == ::ui::Answer::Yes) {
-            ::ui::closeWindow(this);
-        }
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteCurrentRow();
-        break;
-    case 5:
-        if (::ui::msgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
-            == ::ui::Answer::Yes)
-            ResetEntryGrid();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmCharge::save()

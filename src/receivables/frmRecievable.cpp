@@ -84,7 +84,7 @@ void reportErrors(F &&f)
 frmRecievable::frmRecievable(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmRecievable>())
 {
     ui->setupUi(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_entry = std::make_unique<receivables::ReceivableEntry>(*m_cells, m_ctx, QString(), this);
     m_ctx.deptCode = gStationCode;
 
@@ -107,7 +107,21 @@ frmRecievable::frmRecievable(QWidget *parent) : QWidget(parent), ui(std::make_un
     wiring.enter = [this](int row, int col) { onEnter(row, col); };
     wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
     wiring.f3 = [this] { DeleteRow(ui->mshflexEntry->row()); };
-    wiring.buttons = 6;
+    m_buttonActions = {
+        [this] { save(); },
+        [this] {
+            resetEntryGrid();
+            ui->txtEntry->setFocus();
+        },
+        [this] {
+            if (confirmLeaving(QStringLiteral("Receivable Entry")))
+                ::ui::closeWindow(this);
+        },
+        [this] { searchPatient(); },
+        [this] { deleteCurrentRow(); },
+        [this] { Get_Charges(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
     wiring.button = [this](int i) { Command1_Click(i); };
     wiring.option = [this](int i) { cmdOption_Click(i); };
     wiring.list = ui->mshflexList;
@@ -148,16 +162,6 @@ frmRecievable *frmRecievable::open(mdiOrMenu &menu)
     if (!::ui::addToArea(menu.mdiArea(), w, true))
         w->showMaximized();
     return w;
-}
-
-::ui::EntryGrid *frmRecievable::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmRecievable::postedList() const
-{
-    return ui->mshflexList;
 }
 
 void frmRecievable::clearHeader()
@@ -348,39 +352,6 @@ void frmRecievable::onEnter(int row, int col)
         grid->excluded << c;
     const int next = grid->nextEditableColumn(col, +1);
     grid->moveTo(row, next > 0 ? next : col);
-}
-
-void frmRecievable::Command1_Click(int index)
-{
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        resetEntryGrid();
-        ui->txtEntry->setFocus();
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Receivable Entry?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
-            == ::ui::Answer::Yes) {
-            ::ui::closeWindow(this);
-        }
-        break;
-    case 3:
-        searchPatient();
-        break;
-    case 4:
-        deleteCurrentRow();
-        break;
-    case 5:
-        Get_Charges();
-        break;
-    default:
-        break;
-    }
-    Q_UNUSED(grid);
 }
 
 void frmRecievable::searchPatient()
