@@ -182,7 +182,7 @@ void frmAssessmentClinical::cmdOption_Click(int index)
 {
     ::ui::FlexGrid *list = ui->mshflexList;
     const int row = list->row();
-    if (!list->isEnabled() || row < 1 || row >= list->rows())
+    if (!listLineChosen())
         return;
     if (index == 0) {
         reprintClinicalAssessment(m_ctx, list->textMatrix(row, 6), list->textMatrix(row, 9),

@@ -310,8 +310,7 @@ void frmAssessmentEntry::mshflexList_DblClick()
 
 void frmAssessmentEntry::cmdOption_Click(int index)
 {
-    ::ui::FlexGrid *list = ui->mshflexList;
-    if (!list->isEnabled() || list->row() < 1 || list->row() >= list->rows())
+    if (!listLineChosen())
         return;
     if (index == 0)
         reprint();

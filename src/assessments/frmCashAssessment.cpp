@@ -340,7 +340,7 @@ void frmCashAssessment::cmdOption_Click(int index)
 {
     ::ui::FlexGrid *list = ui->mshflexList;
     const int row = list->row();
-    if (!list->isEnabled() || row < 1 || row >= list->rows())
+    if (!listLineChosen())
         return;
     if (index == 0) {
         assessments::reprintAssessment(m_ctx, list->textMatrix(row, 6), list->textMatrix(row, 9),

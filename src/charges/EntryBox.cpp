@@ -141,4 +141,9 @@ bool confirmLeaving(const QString &windowName)
            == ui::Answer::Yes;
 }
 
+bool EntryWindowParts::listLineChosen() const
+{
+    return m_list->isEnabled() && m_list->row() >= 1 && m_list->row() < m_list->rows();
+}
+
 } // namespace charges

@@ -92,6 +92,9 @@ protected:
     // Takes the window's grid and list once its form is set up.
     void holdParts(ui::EntryGrid *grid, ui::FlexGrid *list);
     ui::FlexGrid *listGrid() const { return m_list; }
+    // The list's current line when the list is enabled and stands on one of
+    // its data lines (not the header).
+    bool listLineChosen() const;
 
     std::unique_ptr<ui::GridCells> m_cells;
     // The actions of the buttons Command1_0, Command1_1, ... in turn.
