@@ -1,5 +1,6 @@
 #include "charges/EntryBox.h"
 
+#include "charges/ChargeGrids.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
@@ -144,6 +145,11 @@ bool confirmLeaving(const QString &windowName)
 bool EntryWindowParts::listLineChosen() const
 {
     return m_list->isEnabled() && m_list->row() >= 1 && m_list->row() < m_list->rows();
+}
+
+std::optional<PostedCharge> EntryWindowParts::postedLine(int row) const
+{
+    return postedChargeAt(*m_list, row);
 }
 
 } // namespace charges

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charges/ChargeRevocation.h"
 #include "charges/LineEntry.h"
 
 #include <QList>
@@ -85,6 +86,10 @@ public:
 
     // The button Command1_<index>: its action, when it has one.
     void Command1_Click(int index);
+
+    // The list line as a posted charge (row 0 and a list without charges:
+    // none).
+    std::optional<PostedCharge> postedLine(int row) const;
 
 protected:
     EntryWindowParts();

@@ -353,11 +353,6 @@ void frmCharge::ColorTankRows()
     }
 }
 
-std::optional<PostedCharge> frmCharge::postedLine(int row) const
-{
-    return charges::postedChargeAt(*ui->mshflexList, row);
-}
-
 void frmCharge::mshflexList_Click()
 {
     ::ui::FlexGrid *list = ui->mshflexList;

@@ -57,9 +57,6 @@ public:
     void DeleteRow(int row);
     void AddRow(int row);
     void ColorPackageRows();
-    // The list line as a posted charge (row 0 and a list without charges:
-    // none).
-    std::optional<charges::PostedCharge> postedLine(int row) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

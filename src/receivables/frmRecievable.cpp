@@ -411,11 +411,6 @@ void frmRecievable::Get_Charges()
     ui->cmdOption_1->setEnabled(false);
 }
 
-std::optional<PostedCharge> frmRecievable::postedLine(int row) const
-{
-    return charges::postedChargeAt(*ui->mshflexList, row);
-}
-
 void frmRecievable::mshflexList_Click()
 {
     if (!postedLine(ui->mshflexList->row()))

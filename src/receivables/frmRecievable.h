@@ -66,7 +66,6 @@ public:
 
     void cmdOption_Click(int index);
     void mshflexList_Click();
-    std::optional<charges::PostedCharge> postedLine(int row) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
