@@ -158,15 +158,7 @@ frmCashAssessment *frmCashAssessment::open(QWidget *chartWindow, const patients:
     w = new frmCashAssessment(launch, patient);
     w->setAttribute(Qt::WA_DeleteOnClose);
     theWindow() = w;
-    QMdiArea *area = ::ui::mdiAreaOf(chartWindow);
-    if (QMdiSubWindow *sub = ::ui::addToArea(area, w, true)) {
-        connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
-            if (active == sub)
-                w->Get_Charges();
-        });
-    } else {
-        w->show();
-    }
+    charges::placeInChartArea(chartWindow, w, [w] { w->Get_Charges(); });
     w->Get_Charges();
     return w;
 }

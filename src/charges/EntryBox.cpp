@@ -5,11 +5,14 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace charges {
@@ -150,6 +153,19 @@ bool EntryWindowParts::listLineChosen() const
 std::optional<PostedCharge> EntryWindowParts::postedLine(int row) const
 {
     return postedChargeAt(*m_list, row);
+}
+
+void placeInChartArea(QWidget *chartWindow, QWidget *window, const std::function<void()> &refresh)
+{
+    QMdiArea *area = ui::mdiAreaOf(chartWindow);
+    if (QMdiSubWindow *sub = ui::addToArea(area, window, true)) {
+        QObject::connect(area, &QMdiArea::subWindowActivated, window, [sub, refresh](QMdiSubWindow *active) {
+            if (active == sub)
+                refresh();
+        });
+    } else {
+        window->show();
+    }
 }
 
 } // namespace charges

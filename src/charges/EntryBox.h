@@ -73,6 +73,11 @@ struct EntryWindowWiring {
 // "Are you sure you want to leave <window>?": true when the nurse answers Yes.
 bool confirmLeaving(const QString &windowName);
 
+// Lays a new entry window into the chart's window area (or shows it on its
+// own without one); `refresh` reads its list again whenever it becomes the
+// active window of the area.
+void placeInChartArea(QWidget *chartWindow, QWidget *window, const std::function<void()> &refresh);
+
 // Wires the window by the value; the connections end with the window.
 void wireEntryWindow(QWidget &window, const EntryWindowWiring &wiring);
 

@@ -142,15 +142,7 @@ frmCharge *frmCharge::open(QWidget *chartWindow, const patients::ChartLaunch &la
     }
     auto *w = new frmCharge(launch, patient);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiArea *area = ::ui::mdiAreaOf(chartWindow);
-    if (QMdiSubWindow *sub = ::ui::addToArea(area, w, true)) {
-        connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
-            if (active == sub)
-                w->Get_Charges();
-        });
-    } else {
-        w->show();
-    }
+    charges::placeInChartArea(chartWindow, w, [w] { w->Get_Charges(); });
     return w;
 }
 
