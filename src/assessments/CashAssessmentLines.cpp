@@ -120,7 +120,7 @@ bool AssessmentLines::CompleteRow(int row) const
     if (m_t.cell(row, cDept).isEmpty() || m_t.cell(row, cCode).isEmpty() || m_t.cell(row, cQuantity).isEmpty()
         || m_t.cell(row, cUnitPrice).isEmpty())
         return false;
-    return !gIsShowAmount || value(m_t.cell(row, cAmount)) > db::Decimal();
+    return !settings().showAmount || value(m_t.cell(row, cAmount)) > db::Decimal();
 }
 
 bool AssessmentLines::QualifiedRow(int row) const
@@ -151,7 +151,8 @@ bool AssessmentLines::AddRow(int row)
 
 bool AssessmentLines::hasRoomForLine() const
 {
-    return !isCash() || gAssessmentMaxItems == 0 || m_t.rows() <= gAssessmentMaxItems;
+    const qint16 limit = settings().maxItems;
+    return !isCash() || limit == 0 || m_t.rows() <= limit;
 }
 
 void AssessmentLines::DeleteRow(int row)
@@ -192,7 +193,7 @@ void AssessmentLines::priceItem(int row, const components::DrugItem &item, const
         price = plain(item.Invent.SellingPriceIn);
     else
         price = plain(item.Invent.SellingPriceOut);
-    if (isCash() && m_t.cell(row, cDept) == QLatin1String("PH") && gClientName == QLatin1String("HIPTO"))
+    if (isCash() && m_t.cell(row, cDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
         price = plain(item.Invent.SellingPriceOut);
     m_t.setCell(row, cUnitPrice, price);
     // The cash line is one unit at once; the walk-in's amount waits for its
@@ -227,7 +228,7 @@ QPair<int, int> AssessmentLines::afterEnter(int row, int col)
     const int next = row < m_t.lastRow() ? row + 1 : row;
     if (isCash()) {
         const bool md = m_t.cell(row, cDept) == QLatin1String("MD");
-        const bool wrap = gIsShowAmount ? (col == cUnitPrice && md) || (col == cQuantity && !md) : col == cQuantity;
+        const bool wrap = settings().showAmount ? (col == cUnitPrice && md) || (col == cQuantity && !md) : col == cQuantity;
         if (wrap)
             return {next, cDept};
     } else if (col == cQuantity) {

@@ -72,7 +72,7 @@ void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &ite
     } else {
         unit = plain(item.Invent.SellingPriceIn);
     }
-    if (m_t.cell(row, acDept) == QLatin1String("PH") && gClientName == QLatin1String("HIPTO"))
+    if (m_t.cell(row, acDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
         unit = plain(item.Invent.SellingPriceOut);
     m_t.setCell(row, acUnitPrice, unit);
     m_t.setCell(row, acQuantity, QStringLiteral("1"));

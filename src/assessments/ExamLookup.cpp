@@ -103,7 +103,7 @@ QString ClinicalAssessmentLines::priceClass() const
 
 void ClinicalAssessmentLines::icuStep(int row)
 {
-    if (!gParameters.UseICURatesClinical())
+    if (!settings().icuRateClinical)
         return;
     m_t.setCell(row, acUnitPrice,
                 plain(GetIcuItemRate(m_t.cell(row, acDept).trimmed(), m_t.cell(row, acCode).trimmed())));
@@ -175,7 +175,7 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
                                               ? QString()
                                               : plain(exam.Rate(cls)));
         if (dept == QLatin1String("LB")) {
-            if (gParameters.NurseClinicalAssessmentGetPF())
+            if (settings().clinicalProfessionalFee)
                 m_t.setCell(row, acUnitPrice,
                             plain(cellNumber(m_t, row, acUnitPrice)
                                   + GetExamProfessionalFee(m_t.cell(row, acCode), m_ctx.roomId())));
@@ -186,7 +186,7 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
                            QStringLiteral("Confirmation"), 0)
                 == ui::Answer::Yes)
                 m_t.setCell(row, acUnitPrice,
-                            plain(cellNumber(m_t, row, acUnitPrice) + db::Decimal(gParameters.PortableAmount())));
+                            plain(cellNumber(m_t, row, acUnitPrice) + db::Decimal(settings().portableAmount)));
         } else {
             icuStep(row);
         }

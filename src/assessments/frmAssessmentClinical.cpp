@@ -45,7 +45,7 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_listCells = std::make_unique<::ui::GridCells>(*ui->mshflexList);
     m_lines = std::make_unique<ClinicalAssessmentLines>(*m_cells, m_ctx, this);
 
@@ -53,13 +53,14 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
     charges::showChartHeader(*this, launch);
     charges::showDepartments(*ui->lvwDepartments, launch.departments);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {acQuantity};
-    grid->prompt = assessmentEntryPrompt;
-    grid->canEditRow = [this](int row) {
+    charges::EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {acQuantity};
+    wiring.prompt = assessmentEntryPrompt;
+    wiring.canEditRow = [this](int row) {
         ui->mshflexEntry->excluded = m_lines->skippedFor(row);
         // A line without a department takes nothing beyond it, one without
         // a description nothing beyond the description.
@@ -69,22 +70,28 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
             return false;
         return true;
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmAssessmentClinical::onEnter);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            deleteCurrentLineByKey();
-    });
-    for (int i = 0; i <= 4; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.f3 = [this] { deleteCurrentLineByKey(); };
+    m_buttonActions = {
+        [this] { save(); },
+        [this] {
+            m_lines->ignoreAll();
+            ui->mshflexEntry->moveTo(1, acDept);
+        },
+        [this] {
+            if (charges::confirmLeaving(QStringLiteral("Clinical Assessment")))
+                done(QDialog::Accepted);
+        },
+        [this] { Get_Charges(); },
+        [this] { deleteLine(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { cmdOption_Click(1); };
+    charges::wireEntryWindow(*this, wiring);
     // The window sees every key first: an apostrophe is dropped anywhere,
     // F3 deletes the current line from any field.
     for (QWidget *w : findChildren<QWidget *>())
@@ -102,21 +109,6 @@ void frmAssessmentClinical::open(QWidget *chartWindow, const patients::ChartLaun
     frmAssessmentClinical w(launch, patient, chartWindow);
     w.setWindowState(Qt::WindowMaximized);
     ::ui::execModal(w);
-}
-
-::ui::CellTable &frmAssessmentClinical::cells()
-{
-    return *m_cells;
-}
-
-::ui::EntryGrid *frmAssessmentClinical::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmAssessmentClinical::statusList() const
-{
-    return ui->mshflexList;
 }
 
 void frmAssessmentClinical::loadForm()
@@ -146,6 +138,7 @@ void frmAssessmentClinical::loadForm()
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
     }
+    m_lines->setSettings(charges::EntrySettings::current());
     grid->setColWidthTwips(5, gIsShowAmount ? 1000 : 0);
     grid->setColWidthTwips(6, gIsShowAmount ? 1000 : 0);
     for (int c = 7; c <= 10; ++c)
@@ -189,7 +182,7 @@ void frmAssessmentClinical::cmdOption_Click(int index)
 {
     ::ui::FlexGrid *list = ui->mshflexList;
     const int row = list->row();
-    if (!list->isEnabled() || row < 1 || row >= list->rows())
+    if (!listLineChosen())
         return;
     if (index == 0) {
         reprintClinicalAssessment(m_ctx, list->textMatrix(row, 6), list->textMatrix(row, 9),
@@ -230,33 +223,6 @@ void frmAssessmentClinical::deleteLine()
         ui->txtEntry->clear();
     m_lines->deleteLine(row);
     grid->hideEditor();
-}
-
-void frmAssessmentClinical::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        m_lines->ignoreAll();
-        ui->mshflexEntry->moveTo(1, acDept);
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Clinical Assessment?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, kConfirmation)
-            == ::ui::Answer::Yes)
-            done(QDialog::Accepted);
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteLine();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmAssessmentClinical::save()

@@ -2,6 +2,7 @@
 
 #include "assessments/ClinicalAssessmentLines.h"
 #include "charges/ChargeLines.h"
+#include "charges/EntryBox.h"
 #include "patients/ChartTargets.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ struct ChartPatientContext;
 // each exam's remarks and specimen, and printed; below them the patient's
 // clinical assessments, which can be reprinted or revoked while open. Opened
 // modally by the chart for its own patient.
-class frmAssessmentClinical : public QDialog {
+class frmAssessmentClinical : public QDialog, public charges::EntryWindowParts {
     Q_OBJECT
 public:
     frmAssessmentClinical(const patients::ChartLaunch &launch, const ChartPatientContext &patient,
@@ -35,9 +36,7 @@ public:
 
     const charges::ChargeContext &context() const { return m_ctx; }
     assessments::ClinicalAssessmentLines &lines() { return *m_lines; }
-    ui::CellTable &cells();
-    ui::EntryGrid *entryGrid() const;
-    ui::FlexGrid *statusList() const;
+    ui::FlexGrid *statusList() const { return listGrid(); }
 
     // The window's load (also after every save).
     void loadForm();
@@ -45,7 +44,6 @@ public:
     void PutTextBox(int col, int row);
 
     // Command1: 0 save, 1 ignore, 2 exit, 3 refresh, 4 delete.
-    void Command1_Click(int index);
     // cmdOption: 0 reprint, 1 revoke.
     void cmdOption_Click(int index);
     void mshflexList_Click();
@@ -69,7 +67,6 @@ private:
 
     std::unique_ptr<Ui::frmAssessmentClinical> ui;
     charges::ChargeContext m_ctx;
-    std::unique_ptr<ui::GridCells> m_cells;
     std::unique_ptr<assessments::ClinicalAssessmentLines> m_lines;
     std::unique_ptr<ui::GridCells> m_listCells;
 };

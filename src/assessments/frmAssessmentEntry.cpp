@@ -96,15 +96,17 @@ QString writeWalkIn(const ui::CellTable &grid, const AssessmentLines &lines, con
 frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmAssessmentEntry>())
 {
     ui->setupUi(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::WalkIn, this);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
-    grid->maxLengths = {0, 3, 8, 0, 0, 0, 0};
-    grid->numericColumns = {cQuantity};
-    grid->prompt = [](int col) -> QString {
+    charges::EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.boldBox = false;
+    wiring.maxLengths = {0, 3, 8, 0, 0, 0, 0};
+    wiring.numericColumns = {cQuantity};
+    wiring.prompt = [](int col) -> QString {
         switch (col) {
         case 1:
             return QStringLiteral("Type the Department Code.(See Department Codes for the list)");
@@ -116,22 +118,33 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(st
             return QString();
         }
     };
-    grid->canEditRow = [this](int row) {
+    wiring.canEditRow = [this](int row) {
         ui->mshflexEntry->excluded = m_lines->excluded;
         return m_lines->canPlaceBox(row, ui->mshflexEntry->col());
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmAssessmentEntry::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmAssessmentEntry::onCellLeft);
-    for (int i = 0; i <= 4; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { mshflexList_DblClick(); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    m_buttonActions = {
+        [this] { save(); },
+        [this] {
+            const int count = m_cells->rows() - 1;
+            for (int r = 1; r <= count; ++r)
+                m_lines->DeleteRow(r);
+            ui->mshflexEntry->moveTo(m_cells->lastRow(), cDept);
+            ui->txtEntry->setFocus();
+        },
+        [this] { ::ui::closeWindow(this); },
+        [this] { Get_Charges(); },
+        [this] { deleteCurrentLine(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { mshflexList_DblClick(); };
+    wiring.listUnwrapped = false;
+    wireEntryWindow(*this, wiring);
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
     ui->txtName->installEventFilter(this);
@@ -176,21 +189,6 @@ void frmAssessmentEntry::setDepartments(const QStringList &captions)
     m_lines->departments = shown;
 }
 
-::ui::CellTable &frmAssessmentEntry::cells()
-{
-    return *m_cells;
-}
-
-::ui::EntryGrid *frmAssessmentEntry::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmAssessmentEntry::assessmentList() const
-{
-    return ui->mshflexList;
-}
-
 void frmAssessmentEntry::loadForm()
 {
     ::ui::guarded([this] {
@@ -202,6 +200,7 @@ void frmAssessmentEntry::loadForm()
         m_lines->lineCounter = 1;
         grid->hideEditor();
         assessments::layOutAssessmentGrid(*grid, kColumns);
+        m_lines->setSettings(charges::EntrySettings::current());
         grid->moveTo(1, 1);
         ui->mshflexList->setEnabled(false);
     });
@@ -221,34 +220,6 @@ void frmAssessmentEntry::onEnter(int row, int col)
         return;
     const auto [r, c] = m_lines->afterEnter(row, col);
     ui->mshflexEntry->moveTo(r, c);
-}
-
-void frmAssessmentEntry::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1: {
-        const int count = m_cells->rows() - 1;
-        for (int r = 1; r <= count; ++r)
-            m_lines->DeleteRow(r);
-        ui->mshflexEntry->moveTo(m_cells->lastRow(), cDept);
-        ui->txtEntry->setFocus();
-        break;
-    }
-    case 2:
-        ::ui::closeWindow(this);
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteCurrentLine();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmAssessmentEntry::deleteCurrentLine()
@@ -339,8 +310,7 @@ void frmAssessmentEntry::mshflexList_DblClick()
 
 void frmAssessmentEntry::cmdOption_Click(int index)
 {
-    ::ui::FlexGrid *list = ui->mshflexList;
-    if (!list->isEnabled() || list->row() < 1 || list->row() >= list->rows())
+    if (!listLineChosen())
         return;
     if (index == 0)
         reprint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assessments/CashAssessmentLines.h"
+#include "charges/EntryBox.h"
 #include "shell/mdiOrMenu.h"
 
 #include <QDateTime>
@@ -38,7 +39,7 @@ QString writeWalkIn(const ui::CellTable &grid, const AssessmentLines &lines, con
 // the grid, saved under a number of the charge-slip series and printed on
 // the walk-in slip; the list shows the ward's walk-in assessments, which are
 // reprinted or cancelled from it. One window inside the main window.
-class frmAssessmentEntry : public QWidget {
+class frmAssessmentEntry : public QWidget, public charges::EntryWindowParts {
     Q_OBJECT
 public:
     explicit frmAssessmentEntry(QWidget *parent = nullptr);
@@ -53,13 +54,10 @@ public:
     void setDepartments(const QStringList &captions);
 
     assessments::AssessmentLines &lines() { return *m_lines; }
-    ui::CellTable &cells();
-    ui::EntryGrid *entryGrid() const;
-    ui::FlexGrid *assessmentList() const;
+    ui::FlexGrid *assessmentList() const { return listGrid(); }
 
     void loadForm();
     void Get_Charges();
-    void Command1_Click(int index);
     void cmdOption_Click(int index);
     void mshflexList_Click();
     void mshflexList_DblClick();
@@ -76,6 +74,5 @@ private:
     void deleteCurrentLine();
 
     std::unique_ptr<Ui::frmAssessmentEntry> ui;
-    std::unique_ptr<ui::GridCells> m_cells;
     std::unique_ptr<assessments::AssessmentLines> m_lines;
 };

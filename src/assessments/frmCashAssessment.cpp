@@ -59,44 +59,49 @@ frmCashAssessment::frmCashAssessment(const patients::ChartLaunch &launch, const 
     : QWidget(parent), ui(std::make_unique<Ui::frmCashAssessment>())
 {
     ui->setupUi(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_lines = std::make_unique<AssessmentLines>(*m_cells, AssessmentLines::Variant::Cash, this);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    // Up and Down are the line entry's own: they stop at lines that are not
-    // filled far enough (the grid's filter runs after this one).
-    ui->txtEntry->installEventFilter(this);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {cQuantity, cUnitPrice};
-    grid->prompt = assessments::assessmentEntryPrompt;
-    grid->canEditRow = [this](int row) {
+    charges::EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.boldBox = false;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {cQuantity, cUnitPrice};
+    wiring.prompt = assessments::assessmentEntryPrompt;
+    wiring.canEditRow = [this](int row) {
         m_lines->setExcludedFor(row);
         ui->mshflexEntry->excluded = m_lines->excluded;
         return m_lines->canPlaceBox(row, ui->mshflexEntry->col());
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmCashAssessment::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmCashAssessment::onCellLeft);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            deleteLineAtOnce();
-    });
-    for (int i = 0; i <= 4; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    wiring.f3 = [this] { deleteLineAtOnce(); };
+    m_buttonActions = {
+        [this] { save(); },
+        [this] { ignoreLines(); },
+        [this] {
+            if (charges::confirmLeaving(QStringLiteral("Cash Assessment Entry")))
+                ::ui::closeWindow(this);
+        },
+        [this] { Get_Charges(); },
+        [this] { deleteCurrentLine(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { mshflexList_DblClick(); };
+    wireEntryWindow(*this, wiring);
+    // Up and Down are the line entry's own: they stop at lines that are not
+    // filled far enough (the grid's filter runs after this one).
+    ui->txtEntry->installEventFilter(this);
     connect(ui->cmdCDF, &QPushButton::clicked, this, [this] {
         if (m_cdf && patients::gCdf.show)
             patients::gCdf.show(*m_cdf, this);
     });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { mshflexList_DblClick(); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
     // Reprint and Revoke wait for a click on the list.
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
@@ -153,32 +158,9 @@ frmCashAssessment *frmCashAssessment::open(QWidget *chartWindow, const patients:
     w = new frmCashAssessment(launch, patient);
     w->setAttribute(Qt::WA_DeleteOnClose);
     theWindow() = w;
-    QMdiArea *area = ::ui::mdiAreaOf(chartWindow);
-    if (QMdiSubWindow *sub = ::ui::addToArea(area, w, true)) {
-        connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
-            if (active == sub)
-                w->Get_Charges();
-        });
-    } else {
-        w->show();
-    }
+    charges::placeInChartArea(chartWindow, w, [w] { w->Get_Charges(); });
     w->Get_Charges();
     return w;
-}
-
-::ui::CellTable &frmCashAssessment::cells()
-{
-    return *m_cells;
-}
-
-::ui::EntryGrid *frmCashAssessment::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmCashAssessment::assessmentList() const
-{
-    return ui->mshflexList;
 }
 
 void frmCashAssessment::loadForm()
@@ -191,6 +173,7 @@ void frmCashAssessment::loadForm()
         m_lines->lineCounter = 1;
         grid->hideEditor();
         assessments::layOutAssessmentGrid(*grid, kColumns);
+        m_lines->setSettings(charges::EntrySettings::current());
         grid->moveTo(1, 1);
         ui->mshflexList->setEnabled(false);
         m_cdf.reset();
@@ -214,33 +197,6 @@ void frmCashAssessment::onEnter(int row, int col)
         return;
     const auto [r, c] = m_lines->afterEnter(row, col);
     grid->moveTo(r, c);
-}
-
-void frmCashAssessment::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        ignoreLines();
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Cash Assessment Entry?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, kConfirmation)
-            == ::ui::Answer::Yes) {
-            ::ui::closeWindow(this);
-        }
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteCurrentLine();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmCashAssessment::ignoreLines()
@@ -376,7 +332,7 @@ void frmCashAssessment::cmdOption_Click(int index)
 {
     ::ui::FlexGrid *list = ui->mshflexList;
     const int row = list->row();
-    if (!list->isEnabled() || row < 1 || row >= list->rows())
+    if (!listLineChosen())
         return;
     if (index == 0) {
         assessments::reprintAssessment(m_ctx, list->textMatrix(row, 6), list->textMatrix(row, 9),

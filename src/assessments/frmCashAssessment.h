@@ -2,6 +2,7 @@
 
 #include "assessments/CashAssessmentLines.h"
 #include "charges/ChargeLines.h"
+#include "charges/EntryBox.h"
 #include "patients/ChartTargets.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ struct ChartPatientContext;
 // by line, saved under one assessment number and printed on the slip; below
 // them the patient's assessments, reprinted or revoked from the list. One
 // window beside the chart, for the chart's patient as it was handed over.
-class frmCashAssessment : public QWidget {
+class frmCashAssessment : public QWidget, public charges::EntryWindowParts {
     Q_OBJECT
 public:
     frmCashAssessment(const patients::ChartLaunch &launch, const ChartPatientContext &patient,
@@ -38,14 +39,11 @@ public:
 
     const charges::ChargeContext &context() const { return m_ctx; }
     assessments::AssessmentLines &lines() { return *m_lines; }
-    ui::CellTable &cells();
-    ui::EntryGrid *entryGrid() const;
-    ui::FlexGrid *assessmentList() const;
+    ui::FlexGrid *assessmentList() const { return listGrid(); }
 
     // The window's initialisation (also after every save).
     void loadForm();
     void Get_Charges();
-    void Command1_Click(int index);
     void cmdOption_Click(int index);
     void mshflexList_Click();
     void mshflexList_DblClick();
@@ -66,7 +64,6 @@ private:
 
     std::unique_ptr<Ui::frmCashAssessment> ui;
     charges::ChargeContext m_ctx;
-    std::unique_ptr<ui::GridCells> m_cells;
     std::unique_ptr<assessments::AssessmentLines> m_lines;
     std::optional<patients::CdfSummary> m_cdf;
 };

@@ -46,7 +46,7 @@ void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QSt
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
     db::Decimal unit = item.Invent.SellingPriceIn;
     db::Decimal amount = unit;
-    if (gIsListCost) {
+    if (settings().listCost) {
         const auto type = admissionType();
         if (!type)
             return;  // no admission row: the line is not priced
@@ -65,16 +65,16 @@ void ChargeEntry::priceService(int row, const clsCodeSearch::clsListingRecord &r
     if (m_ctx.admission)
         m_ctx.admission->Refresh();
     QString rateClass = GetPatientRateClass(m_ctx.admissionId(), m_ctx.patientType(), m_ctx.roomId());
-    if (gParameters.EnableHMORate() && IsHmoPatient(m_ctx.admissionId()))
+    if (settings().hmoRate && IsHmoPatient(m_ctx.admissionId()))
         rateClass = QStringLiteral("H");
     std::optional<db::Decimal> unit;
-    if (gParameters.UseICURatePostCharge())
+    if (settings().icuRate)
         unit = GetIcuItemRate(dept.trimmed(), record.ResultCode.trimmed());
     else if (isRateClass(rateClass))
         unit = record.Rate(rateClass);
     if (!unit)
         return;
-    if (gParameters.AllowInternationalRate() && IsInternationalPatient(m_ctx.admissionId()))
+    if (settings().internationalRate && IsInternationalPatient(m_ctx.admissionId()))
         unit = internationalPrice(*unit);
     m_t.setCell(row, colUnitPrice, plain(*unit));
     m_t.setCell(row, colAmount, plain(*unit));
@@ -83,7 +83,7 @@ void ChargeEntry::priceService(int row, const clsCodeSearch::clsListingRecord &r
 void ChargeEntry::amountForQuantity(int row, const db::Decimal &quantity)
 {
     const db::Decimal unit = cellNumber(m_t, row, colUnitPrice);
-    if (!gIsListCost) {
+    if (!settings().listCost) {
         m_t.setCell(row, colAmount, plain(quantity * unit));
         return;
     }

@@ -26,6 +26,20 @@ const QString kNotification = QStringLiteral("Notification");
 
 } // namespace
 
+PostingValues PostingValues::current()
+{
+    PostingValues v;
+    v.userId = gValidatedUserId;
+    v.stationCode = gStationCode;
+    v.doctorCode = gRequestingDoctorCode;
+    v.doctorName = gRequestingDoctorName;
+    v.onlyPackageSlip = gParameters.OnlyShowPackageCSlip();
+    v.openCloseTank = gParameters.AllowOpenCloseTank();
+    v.tankItemCode = gParameters.OXTankItemCode();
+    v.pipeNoInitialCharge = gParameters.PipeOXNoInitialCharge();
+    return v;
+}
+
 ChargePosting::ChargePosting(ui::CellTable &table, const ChargeContext &context, QWidget *parent)
     : m_t(table), m_ctx(context), m_parent(parent)
 {
@@ -101,14 +115,17 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
                 != ui::Answer::Yes)
                 return std::nullopt;
         }
+        // The sign-in left the user in its mailbox, where other windows read it.
+        PostingValues values = PostingValues::current();
         if (beforePosting)
             beforePosting();
         bool icLine = false;
         for (int r = 1; r < m_t.rows(); ++r)
             icLine = icLine || m_t.cell(r, colDept).trimmed() == QLatin1String("IC");
         if (icLine) {
-            frmRequestingDoctor doctor(m_parent);
-            ui::execModal(doctor);
+            const auto doctor = frmRequestingDoctor::ask(m_parent);
+            values.doctorCode = doctor ? doctor->code : QString();
+            values.doctorName = doctor ? doctor->name : QString();
         }
         db::Connection &conn = shell::connection();
         bool anyComplete = false;
@@ -120,7 +137,7 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
             return std::nullopt;
         }
         const QDateTime now = GetServerDateTime();
-        PostedSlip slip = post(conn, now);
+        PostedSlip slip = post(conn, now, values);
         if (slip.tankOpened)
             ui::msgBox(QStringLiteral("Oxygen tank successfully opened."), ui::Buttons::Ok, ui::Icon::Information,
                        kNotification);
@@ -161,6 +178,11 @@ components::StockCardEntry stockCardLine(db::Connection &conn, const ui::CellTab
 
 PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
 {
+    return post(conn, now, PostingValues::current());
+}
+
+PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const PostingValues &values)
+{
     PostedSlip out;
     out.postedAt = now;
     const QString adm = m_ctx.admissionId();
@@ -183,7 +205,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
         const QString location = m_t.cell(r, colLocation);
         if (!location.isEmpty()) {
             components::StockCardEntry e =
-                stockCardLine(conn, m_t, r, m_ctx, slip, now, QStringLiteral("I"), gValidatedUserId, gStationCode);
+                stockCardLine(conn, m_t, r, m_ctx, slip, now, QStringLiteral("I"), values.userId, values.stationCode);
             e.PackageId = package;
             drug().AppendStockCard(conn, e);
             if (!package.isEmpty()) {
@@ -195,7 +217,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
                     conn.execute(QStringLiteral("Update INVENTORY..tbInvStockcard Set PackageID = ? Where SequenceNumber = ?"),
                                  {package, qint64(seq.integer(0))});
             }
-            if (package.isEmpty() || !gParameters.OnlyShowPackageCSlip()) {
+            if (package.isEmpty() || !values.onlyPackageSlip) {
                 db::Params args{code, amount, quantity, dept, m_t.cell(r, colDescription)};
                 if (printTakesSlip)
                     args << slip;
@@ -204,18 +226,18 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
         } else {
             conn.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
                                {m_ctx.hospitalNumber(), adm, code, amount, quantity, now, dept, QStringLiteral("X"),
-                                gValidatedUserId, m_t.cell(r, colDescription), QStringLiteral("I"), QStringLiteral("D"),
-                                m_ctx.roomId(), m_ctx.deptCode, gRequestingDoctorCode, slip.trimmed(),
-                                m_t.cell(r, colARCode).trimmed(), gRequestingDoctorName, package});
-            if (dept.trimmed() == QLatin1String("OX") && gParameters.AllowOpenCloseTank()
-                && code.trimmed() == gParameters.OXTankItemCode()) {
+                                values.userId, m_t.cell(r, colDescription), QStringLiteral("I"), QStringLiteral("D"),
+                                m_ctx.roomId(), m_ctx.deptCode, values.doctorCode, slip.trimmed(),
+                                m_t.cell(r, colARCode).trimmed(), values.doctorName, package});
+            if (dept.trimmed() == QLatin1String("OX") && values.openCloseTank
+                && code.trimmed() == values.tankItemCode) {
                 conn.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
-                                   {gStationCode, m_ctx.hospitalNumber(), adm, code, now, gValidatedUserId.trimmed(),
+                                   {values.stationCode, m_ctx.hospitalNumber(), adm, code, now, values.userId.trimmed(),
                                     QStringLiteral("0")});
                 conn.execute(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
                                             "Where IDNum = ? And Status = 1"),
                              {slip, quantity, cellNumber(m_t, r, colUnitPrice), adm});
-                if (gParameters.PipeOXNoInitialCharge()) {
+                if (values.pipeNoInitialCharge) {
                     conn.execute(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "
                                                 "Where IDNum = ? And ReferenceNum = ? and ItemID = ?"),
                                  {adm, slip, code});
@@ -233,7 +255,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now)
             conn.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                                {adm.trimmed(), slip, code.trimmed(), cellNumber(m_t, r, colInitialPsi),
                                 cellNumber(m_t, r, colLastPsi), quantity, amount, m_t.cell(r, colTank).trimmed(),
-                                gValidatedUserId, gStationCode});
+                                values.userId, values.stationCode});
         }
     }
     tx.commit();

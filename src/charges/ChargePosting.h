@@ -25,6 +25,24 @@ components::StockCardEntry stockCardLine(db::Connection &conn, const ui::CellTab
                                          const QString &patientType, const QString &userId,
                                          const QString &stationCode);
 
+// Who posts the lines and the switches the writes go by: the user who
+// signed the save, the station, the requesting doctor named for "IC" lines,
+// and the package-slip and oxygen-tank switches as the window loaded them.
+struct PostingValues {
+    QString userId;
+    QString stationCode;
+    QString doctorCode;
+    QString doctorName;
+    bool onlyPackageSlip = false;      // OnlyShowPackageCSlip
+    bool openCloseTank = false;        // AllowOpenCloseTank
+    QString tankItemCode;              // OXTankItemCode
+    bool pipeNoInitialCharge = false;  // PipeOXNoInitialCharge
+
+    // The signed-in user, station, requesting doctor and switches as they
+    // stand now.
+    static PostingValues current();
+};
+
 // What a save posted.
 struct PostedSlip {
     QString slipNumber;      // empty when no line was complete
@@ -54,6 +72,8 @@ public:
     // The writes of the save, in the caller's view: one transaction on the
     // connection, the number drawn at the first complete line. Throws on a
     // failure (nothing stays written).
+    PostedSlip post(db::Connection &conn, const QDateTime &now, const PostingValues &values);
+    // The same by the current user, doctor and switches.
     PostedSlip post(db::Connection &conn, const QDateTime &now);
 
 private:

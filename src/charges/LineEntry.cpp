@@ -67,12 +67,44 @@ bool isVisit(const QString &admissionId)
 
 } // namespace
 
+EntrySettings EntrySettings::current()
+{
+    EntrySettings s;
+    s.showAmount = gIsShowAmount;
+    s.checkStock = gAllowZeroOnHand;
+    s.stat = gIsStat;
+    s.statRate = gCashStatRate;
+    s.appendDescription = gAppendDrugDescCharge;
+    s.psiComputationType = gPSIOxygenComputationType;
+    s.listCost = gIsListCost;
+    s.maxItems = gAssessmentMaxItems;
+    s.clientName = gClientName;
+    s.checkFormulary = gParameters.CheckPNF();
+    s.formularyWithoutBypass = gParameters.NoPNFByPass();
+    s.roomClassRate = gParameters.InventoryRoomClassRate();
+    s.askDosage = gParameters.ShowDosagePostMedicines();
+    s.openCloseTank = gParameters.AllowOpenCloseTank();
+    s.tankItemCode = gParameters.OXTankItemCode();
+    s.hmoRate = gParameters.EnableHMORate();
+    s.icuRate = gParameters.UseICURatePostCharge();
+    s.internationalRate = gParameters.AllowInternationalRate();
+    s.icuRateClinical = gParameters.UseICURatesClinical();
+    s.clinicalProfessionalFee = gParameters.NurseClinicalAssessmentGetPF();
+    s.portableAmount = gParameters.PortableAmount();
+    return s;
+}
+
 LineEntry::LineEntry(ui::CellTable &table, LineEntryRules rules, const ChargeContext *context, QWidget *dialogParent)
     : m_t(table), m_context(context), m_parent(dialogParent), m_rules(std::move(rules))
 {
 }
 
 LineEntry::~LineEntry() = default;
+
+EntrySettings LineEntry::settings() const
+{
+    return m_settings ? *m_settings : EntrySettings::current();
+}
 
 QString LineEntry::patientAdmissionId() const
 {
@@ -108,7 +140,7 @@ QString LineEntry::quantityRefusal(int, const QString &, const db::Decimal &quan
 
 bool LineEntry::quantityChecksStock(const QString &dept) const
 {
-    return m_rules.stockOnQuantity && gAllowZeroOnHand && LoadRevenueLocation(dept);
+    return m_rules.stockOnQuantity && settings().checkStock && LoadRevenueLocation(dept);
 }
 
 void LineEntry::amountForQuantity(int row, const db::Decimal &quantity)
@@ -223,7 +255,7 @@ EntryOutcome LineEntry::itemStep(int row, const QString &text)
     const bool zero = cellNumber(m_t, row, colUnitPrice) <= db::Decimal();
     switch (m_rules.zeroPrice) {
     case ZeroPrice::WhenAmountsHidden:
-        if (zero && !gIsShowAmount)
+        if (zero && !settings().showAmount)
             return refuseLine(row, m_rules.zeroPriceRefusal);
         break;
     case ZeroPrice::Always:
@@ -238,10 +270,11 @@ EntryOutcome LineEntry::itemStep(int row, const QString &text)
 
 bool LineEntry::formularyRefused(const QString &code, const QString &location) const
 {
-    if (!gParameters.CheckPNF() || code.isEmpty() || GetInventoryType(location) == QLatin1String("C")
+    const EntrySettings s = settings();
+    if (!s.checkFormulary || code.isEmpty() || GetInventoryType(location) == QLatin1String("C")
         || IsPnfItem(code) || !IsCF4Required(patientAdmissionId()))
         return false;
-    if (gParameters.NoPNFByPass()) {
+    if (s.formularyWithoutBypass) {
         info(QStringLiteral("Item is not under PNF list."));
         return true;
     }
@@ -251,6 +284,7 @@ bool LineEntry::formularyRefused(const QString &code, const QString &location) c
 EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept)
 {
     const QString location = gRevenueLocationId;
+    const EntrySettings s = settings();
     const db::Decimal leading = text::leadingNumber(text);
     const bool typed = m_rules.pickUnlessPositive ? leading > db::Decimal() : !leading.isZero();
     if (!typed) {
@@ -259,7 +293,7 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
             return stopped();
     }
     const auto item = drug().SearchDrug(
-        text, location, m_rules.searchWithAdmission && gParameters.InventoryRoomClassRate() ? patientAdmissionId() : QString());
+        text, location, m_rules.searchWithAdmission && s.roomClassRate ? patientAdmissionId() : QString());
     if (!item || text.trimmed().isEmpty()) {
         info(QStringLiteral("Code does not exist."));
         return stopped();
@@ -280,7 +314,7 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
             }
             break;
         case ItemCheck::NoStock:
-            if (gAllowZeroOnHand && item->Invent.StockOnHand <= db::Decimal()) {
+            if (s.checkStock && item->Invent.StockOnHand <= db::Decimal()) {
                 critical(item->DrugName
                          + QStringLiteral(" has no stocks left. The system can't process the specified item."));
                 refused = true;
@@ -309,9 +343,9 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
     }
     m_t.setCell(row, colCode, item->DrugCode);
     QString description = item->DrugName;
-    if (gAppendDrugDescCharge && m_rules.itemDescription == ItemDescription::DescriptionThenName)
+    if (s.appendDescription && m_rules.itemDescription == ItemDescription::DescriptionThenName)
         description = item->Description + QStringLiteral(" ") + item->DrugName;
-    else if (gAppendDrugDescCharge && m_rules.itemDescription == ItemDescription::NameThenDescription)
+    else if (s.appendDescription && m_rules.itemDescription == ItemDescription::NameThenDescription)
         description = item->DrugName + QStringLiteral(" ") + item->Description;
     m_t.setCell(row, colDescription, description);
     priceItem(row, *item, dept);
@@ -331,7 +365,8 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
 
 std::optional<EntryOutcome> LineEntry::dosage(int row, const components::DrugItem &item)
 {
-    if (!m_rules.askDosage || !gParameters.ShowDosagePostMedicines() || !IsPharmacyRevenue(m_t.cell(row, colDept)))
+    const EntrySettings s = settings();
+    if (!m_rules.askDosage || !s.askDosage || !IsPharmacyRevenue(m_t.cell(row, colDept)))
         return std::nullopt;
     clsCodeSearch &cs = codeSearch();
     if (cs.SearchListing(QString(), clsCodeSearch::Dosages)) {
@@ -341,7 +376,7 @@ std::optional<EntryOutcome> LineEntry::dosage(int row, const components::DrugIte
         m_t.setCell(row, colQuantity, plain(quantity));
         if (m_rules.dosageChargesItsQuantity)
             amountForQuantity(row, quantity);
-        if (gAllowZeroOnHand && item.Invent.StockOnHand < quantity) {
+        if (s.checkStock && item.Invent.StockOnHand < quantity) {
             critical(QStringLiteral("There is no stock left for ") + item.DrugName
                      + QStringLiteral(". The system can't process the specified item."));
             clearColumns(row, colCode, colDosage);
@@ -381,8 +416,8 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
             }
             break;
         case ServiceCheck::OpenTank:
-            if (gParameters.AllowOpenCloseTank() && dept == QLatin1String("OX")
-                && code.trimmed() == gParameters.OXTankItemCode() && HasOpenTank(patientAdmissionId())) {
+            if (settings().openCloseTank && dept == QLatin1String("OX")
+                && code.trimmed() == settings().tankItemCode && HasOpenTank(patientAdmissionId())) {
                 critical(QStringLiteral("Sorry, patient still has an open oxygen tank."), QStringLiteral("Warning"));
                 return stopped();
             }
@@ -421,7 +456,7 @@ EntryOutcome LineEntry::doctorItem(int row, const QString &text)
         return out;
     }
     db::Decimal fee;
-    if (!HasDoctorFees(code.trimmed()) && gIsShowAmount) {
+    if (!HasDoctorFees(code.trimmed()) && settings().showAmount) {
         fee = GetDoctorRate(code, isVisit(patientAdmissionId()) ? GetOpdRateType(patientAdmissionId()) : GetRoomClassId(patientRoomId()));
     } else {
         DoctorsFeePicker &picker = DoctorsFeePicker::instance();
@@ -439,18 +474,19 @@ EntryOutcome LineEntry::doctorItem(int row, const QString &text)
 
 void LineEntry::askStat(int row)
 {
-    if (m_rules.stat == StatSurcharge::None || !gIsStat)
+    const EntrySettings s = settings();
+    if (m_rules.stat == StatSurcharge::None || !s.stat)
         return;
     const bool yes = askYesNo(QStringLiteral("Is it Stat/Holiday?"), 1);
     const db::Decimal amount = cellNumber(m_t, row, colAmount);
     if (m_rules.stat == StatSurcharge::OneUnit) {
         // The surcharge is that of one unit; No keeps the line's own amount
         // (an oxygen line's by the PSI consumed included).
-        m_t.setCell(row, colAmount, plain(statAmount(amount, strictCell(row, colUnitPrice), gCashStatRate, yes)));
+        m_t.setCell(row, colAmount, plain(statAmount(amount, strictCell(row, colUnitPrice), s.statRate, yes)));
     } else if (yes) {
         // The surcharge of every unit: the rate's share of the line's own
         // amount (also for an oxygen line priced by the pressure used).
-        m_t.setCell(row, colAmount, plain(amount + amount * gCashStatRate / db::Decimal(100)));
+        m_t.setCell(row, colAmount, plain(amount + amount * s.statRate / db::Decimal(100)));
     }
 }
 
@@ -493,19 +529,12 @@ EntryOutcome LineEntry::quantityStep(int row, const QString &text)
 EntryOutcome LineEntry::oxygenQuantity(int row, const QString &text)
 {
     if (askYesNo(QStringLiteral("Is this a PSI Oxygen?"), 1)) {
-        gConsumedPsi = 0;
         m_t.setCell(row, colPsiFlag, QStringLiteral("1"));
         clearColumns(row, colInitialPsi, colTank);
-        frmPSIReading dlg(m_parent);
-        dlg.Code = m_t.cell(row, colCode);
-        dlg.Description = m_t.cell(row, colDescription);
-        dlg.Grid = &m_t;
-        dlg.SelectedRow = row;
-        ui::execModal(dlg);
-        const qint32 consumed = gConsumedPsi;
+        const qint32 consumed = frmPSIReading::ask(m_parent, m_t, row).value_or(0);
         m_t.setCell(row, colQuantity,
                     consumed > 0 ? m_rules.psiQuantityPrefix + QString::number(consumed) : m_rules.psiQuantityWithoutReading);
-        const int computation = m_rules.psiFollowsComputationType ? gPSIOxygenComputationType : 0;
+        const int computation = m_rules.psiFollowsComputationType ? settings().psiComputationType : 0;
         bool clearMarks = false;
         if (consumed <= 0) {
             switch (m_rules.psiWithoutReading) {

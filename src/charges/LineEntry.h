@@ -138,6 +138,38 @@ struct LineEntryRules {
     CellReading cellReading = CellReading::Leading;
 };
 
+// The ward's settings and setup switches a line entry goes by. A window
+// reads them once where it loads its settings (at opening and at every
+// reset) and hands them to its engine; an engine given none reads the
+// current ones at each step.
+struct EntrySettings {
+    bool showAmount = false;           // gIsShowAmount
+    bool checkStock = false;           // gAllowZeroOnHand: True switches the stock checks on
+    bool stat = false;                 // gIsStat: the Stat/Holiday question is asked
+    db::Decimal statRate;              // gCashStatRate, percent
+    bool appendDescription = false;    // gAppendDrugDescCharge
+    qint16 psiComputationType = 0;     // gPSIOxygenComputationType
+    bool listCost = false;             // gIsListCost
+    qint16 maxItems = 0;               // gAssessmentMaxItems, 0 = no limit
+    QString clientName;                // gClientName
+    // Setup switches.
+    bool checkFormulary = false;       // CheckPNF
+    bool formularyWithoutBypass = false;  // NoPNFByPass
+    bool roomClassRate = false;        // InventoryRoomClassRate
+    bool askDosage = false;            // ShowDosagePostMedicines
+    bool openCloseTank = false;        // AllowOpenCloseTank
+    QString tankItemCode;              // OXTankItemCode
+    bool hmoRate = false;              // EnableHMORate
+    bool icuRate = false;              // UseICURatePostCharge
+    bool internationalRate = false;    // AllowInternationalRate
+    bool icuRateClinical = false;      // UseICURatesClinical
+    bool clinicalProfessionalFee = false;  // NurseClinicalAssessmentGetPF
+    qint32 portableAmount = 0;         // RadioPortableAmount
+
+    // The settings and switches as they are loaded now.
+    static EntrySettings current();
+};
+
 // The windows that enter lines.
 enum class EntryWindow { Charge, Receivable, CashAssessment, WalkInAssessment, ClinicalAssessment };
 
@@ -154,6 +186,12 @@ public:
     virtual ~LineEntry();
 
     const LineEntryRules &rules() const { return m_rules; }
+
+    // The settings the steps go by from now on (the window's, read where it
+    // loaded them).
+    void setSettings(const EntrySettings &settings) { m_settings = settings; }
+    // The settings handed in, or the current ones when none were.
+    EntrySettings settings() const;
 
     // The step of the column (1, 2, 4, 5); others do nothing.
     EntryOutcome columnStep(int row, int col, const QString &text);
@@ -208,6 +246,7 @@ private:
     void askStat(int row);
 
     LineEntryRules m_rules;
+    std::optional<EntrySettings> m_settings;
 };
 
 } // namespace charges

@@ -57,7 +57,7 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
 {
     ui->setupUi(this);
     windows().append(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_entry = std::make_unique<ChargeEntry>(*m_cells, m_ctx, this);
 
     m_ctx = charges::contextFromChart(launch, patient);
@@ -68,13 +68,14 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
     ui->mshflexPackageItems->hide();
     setWindowTitle(launch.caption.isEmpty() ? QStringLiteral("POST CHARGES") : launch.caption);
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {colQuantity};
-    grid->prompt = chargeEntryPrompt;
-    grid->canEditRow = [this](int row) {
+    EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {colQuantity};
+    wiring.prompt = chargeEntryPrompt;
+    wiring.canEditRow = [this](int row) {
         if (gParameters.NoPackageItemExclude() && IsPackageRow(*m_cells, row))
             return false;
         if (gParameters.DontMixPackages() && IsPackageRow(*m_cells, 1))
@@ -83,28 +84,37 @@ frmCharge::frmCharge(const patients::ChartLaunch &launch, const ChartPatientCont
         ui->mshflexEntry->excluded = m_entry->excluded;
         return true;
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmCharge::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmCharge::onCellLeft);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            DeleteRow(ui->mshflexEntry->row());
-    });
-    for (int i = 0; i <= 5; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    wiring.f3 = [this] { DeleteRow(ui->mshflexEntry->row()); };
+    m_buttonActions = {
+        [this] { save(); },
+        [this] { viewPackages(); },
+        [this] {
+            if (confirmLeaving(QStringLiteral("Post Charges")))
+                ::ui::closeWindow(this);
+        },
+        [this] { Get_Charges(); },
+        [this] { deleteCurrentRow(); },
+        [this] {
+            if (::ui::msgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),
+                             ::ui::Buttons::YesNo, ::ui::Icon::Question, QStringLiteral("Confirmation"))
+                == ::ui::Answer::Yes)
+                ResetEntryGrid();
+        },
+    };
+    wiring.buttons = int(m_buttonActions.size());
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { cmdOption_Click(1); };
+    wireEntryWindow(*this, wiring);
     connect(ui->cmdCloseTank, &QPushButton::clicked, this, &frmCharge::cmdCloseTank_Click);
     connect(ui->cmdCDF, &QPushButton::clicked, this, [this] {
         if (m_cdf && patients::gCdf.show)
             patients::gCdf.show(*m_cdf, this);
     });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
     ui->mshflexList->verticalHeader()->setDefaultSectionSize(ui->mshflexList->fontMetrics().height() + 6);
     installEventFilter(this);
 
@@ -132,26 +142,8 @@ frmCharge *frmCharge::open(QWidget *chartWindow, const patients::ChartLaunch &la
     }
     auto *w = new frmCharge(launch, patient);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiArea *area = ::ui::mdiAreaOf(chartWindow);
-    if (QMdiSubWindow *sub = ::ui::addToArea(area, w, true)) {
-        connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
-            if (active == sub)
-                w->Get_Charges();
-        });
-    } else {
-        w->show();
-    }
+    charges::placeInChartArea(chartWindow, w, [w] { w->Get_Charges(); });
     return w;
-}
-
-::ui::EntryGrid *frmCharge::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmCharge::postedList() const
-{
-    return ui->mshflexList;
 }
 
 void frmCharge::loadForm()
@@ -160,6 +152,7 @@ void frmCharge::loadForm()
     gRequestingDoctorName.clear();
     ui->txtEntry->clear();
     LoadSettings(true);
+    m_entry->setSettings(EntrySettings::current());
     ResetEntryGrid();
     m_cdf.reset();
     if (patients::gCdf.compute) {
@@ -240,39 +233,6 @@ void frmCharge::DeleteRow(int row)
 {
     if (removeLineAtOnce(*ui->mshflexEntry, *m_cells, row, colDept, kChargeColumns))
         --m_rowCounter;
-}
-
-void frmCharge::Command1_Click(int index)
-{
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        viewPackages();
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Post Charges?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
-            == ::ui::Answer::Yes) {
-            ::ui::closeWindow(this);
-        }
-        break;
-    case 3:
-        Get_Charges();
-        break;
-    case 4:
-        deleteCurrentRow();
-        break;
-    case 5:
-        if (::ui::msgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
-            == ::ui::Answer::Yes)
-            ResetEntryGrid();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmCharge::save()
@@ -383,11 +343,6 @@ void frmCharge::ColorTankRows()
         for (int c = 1; c < list->cols(); ++c)
             list->setCellBackColor(r, c, colour);
     }
-}
-
-std::optional<PostedCharge> frmCharge::postedLine(int row) const
-{
-    return charges::postedChargeAt(*ui->mshflexList, row);
 }
 
 void frmCharge::mshflexList_Click()

@@ -3,6 +3,7 @@
 #include "charges/ChargeEntry.h"
 #include "charges/ChargeLines.h"
 #include "charges/ChargeRevocation.h"
+#include "charges/EntryBox.h"
 #include "patients/ChartTargets.h"
 
 #include <QDateTime>
@@ -23,7 +24,7 @@ struct ChartPatientContext;
 // grid line by line, posted under one new charge slip, printed; below them
 // the charges already posted, which can be revoked or reprinted, and the
 // oxygen tanks. The window works on its own copy of the chart's patient.
-class frmCharge : public QWidget {
+class frmCharge : public QWidget, public charges::EntryWindowParts {
     Q_OBJECT
 public:
     frmCharge(const patients::ChartLaunch &launch, const ChartPatientContext &patient, QWidget *parent = nullptr);
@@ -36,9 +37,7 @@ public:
     static QList<frmCharge *> openWindows();
 
     const charges::ChargeContext &context() const { return m_ctx; }
-    ui::EntryGrid *entryGrid() const;
-    ui::FlexGrid *postedList() const;
-    ui::CellTable &cells() { return *m_cells; }
+    ui::FlexGrid *postedList() const { return listGrid(); }
 
     // PutTextBox, QualifiedRow, Get_Charges.
     void PutTextBox(int col, int row);
@@ -52,16 +51,12 @@ public:
     int rowCounter() const { return m_rowCounter; }
 
     // The buttons.
-    void Command1_Click(int index);
     void cmdOption_Click(int index);
     void cmdCloseTank_Click();
     void mshflexList_Click();
     void DeleteRow(int row);
     void AddRow(int row);
     void ColorPackageRows();
-    // The list line as a posted charge (row 0 and a list without charges:
-    // none).
-    std::optional<charges::PostedCharge> postedLine(int row) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,7 +75,6 @@ private:
 
     std::unique_ptr<Ui::frmCharge> ui;
     charges::ChargeContext m_ctx;
-    std::unique_ptr<ui::GridCells> m_cells;
     std::unique_ptr<charges::ChargeEntry> m_entry;
     int m_rowCounter = 1;
     std::optional<patients::CdfSummary> m_cdf;

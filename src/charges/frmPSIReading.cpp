@@ -7,6 +7,7 @@
 #include "platform/ui/CellTable.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "ui_frmPSIReading.h"
@@ -203,6 +204,19 @@ bool frmPSIReading::ValidateLastReading()
     ui->txtLastReading->selectAll();
     ui->txtLastReading->setFocus();
     return false;
+}
+
+std::optional<qint32> frmPSIReading::ask(QWidget *parent, ui::CellTable &grid, int row)
+{
+    gConsumedPsi = 0;
+    frmPSIReading dlg(parent);
+    dlg.Code = grid.cell(row, charges::colCode);
+    dlg.Description = grid.cell(row, charges::colDescription);
+    dlg.Grid = &grid;
+    dlg.SelectedRow = row;
+    ui::execModal(dlg);
+    const qint32 consumed = gConsumedPsi;
+    return consumed > 0 ? std::optional<qint32>(consumed) : std::nullopt;
 }
 
 void frmPSIReading::save()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmPSIReading;
@@ -11,16 +12,20 @@ class CellTable;
 }
 
 // "OXYGEN PSI READING": the tank number and the initial and last pressure
-// readings of an oxygen line. The opener sets Code, Description, Grid and
-// SelectedRow, puts "1" into the row's PSI flag and 0 into gConsumedPsi,
-// shows the dialog and takes the quantity from gConsumedPsi; Save writes the
-// readings into columns 12 to 14 of the row, Close marks the row as no PSI
+// readings of an oxygen line. The opener puts "1" into the row's PSI flag
+// and asks (ask); Save writes the readings into columns 12 to 14 of the row
+// and leaves the PSI consumed in gConsumedPsi, Close marks the row as no PSI
 // line (column 11 "0").
 class frmPSIReading : public QDialog {
     Q_OBJECT
 public:
     explicit frmPSIReading(QWidget *parent = nullptr);
     ~frmPSIReading() override;
+
+    // Shows the dialog for the row (its code and description) with
+    // gConsumedPsi cleared, and answers the PSI consumed, or no value when
+    // no reading above 0 was saved.
+    static std::optional<qint32> ask(QWidget *parent, ui::CellTable &grid, int row);
 
     QString Code;
     QString Description;

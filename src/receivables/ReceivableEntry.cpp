@@ -37,11 +37,11 @@ void ReceivableEntry::priceService(int row, const clsCodeSearch::clsListingRecor
     if (m_ctx.admission)
         m_ctx.admission->Refresh();
     QString rateClass = roomClass;
-    if (gParameters.EnableHMORate() && IsHmoPatient(m_ctx.admissionId()))
+    if (settings().hmoRate && IsHmoPatient(m_ctx.admissionId()))
         rateClass = QStringLiteral("H");
     if (isRateClass(rateClass))
         m_t.setCell(row, colUnitPrice, plain(record.Rate(rateClass)));
-    if (gParameters.AllowInternationalRate() && IsInternationalPatient(m_ctx.admissionId()))
+    if (settings().internationalRate && IsInternationalPatient(m_ctx.admissionId()))
         m_t.setCell(row, colUnitPrice, plain(internationalPrice(strictCell(row, colUnitPrice))));
     // The line is one unit.
     m_t.setCell(row, colAmount, plain(db::Decimal(1) * cellNumber(m_t, row, colUnitPrice)));

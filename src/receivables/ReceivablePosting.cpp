@@ -123,6 +123,8 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &t, const ChargeC
                 != ui::Answer::Yes)
                 return;
         }
+        // The sign-in left the user in its mailbox, where other windows read it.
+        const QString userId = gValidatedUserId;
         if (!dosagesPresent(t))
             return;
         db::Connection &conn = shell::connection();
@@ -134,13 +136,19 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &t, const ChargeC
                        ui::Icon::Information, kNotification);
             return;
         }
-        out = postLateCharges(conn, t, ctx, GetServerDateTime());
+        out = postLateCharges(conn, t, ctx, GetServerDateTime(), userId, gStationCode);
     });
     return out;
 }
 
 PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, const ChargeContext &ctx,
                                   const QDateTime &now)
+{
+    return postLateCharges(conn, t, ctx, now, gValidatedUserId, gStationCode);
+}
+
+PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, const ChargeContext &ctx,
+                                  const QDateTime &now, const QString &userId, const QString &stationCode)
 {
     PostedLateCharges out;
     out.postedAt = now;
@@ -164,7 +172,7 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
         const db::Decimal amount = cellNumber(t, r, colAmount);
         if (!location.trimmed().isEmpty()) {
             const components::StockCardEntry e =
-                stockCardLine(conn, t, r, ctx, slip, now, kind, gValidatedUserId, gStationCode);
+                stockCardLine(conn, t, r, ctx, slip, now, kind, userId, stationCode);
             drug().AppendStockCard(conn, e);
             db::Params args{code, amount, quantity, dept, t.cell(r, colDescription)};
             if (printTakesSlip)
@@ -173,16 +181,16 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
         } else {
             conn.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
                                {ctx.hospitalNumber(), adm, code, amount, quantity, now, dept, QStringLiteral("X"),
-                                gValidatedUserId, t.cell(r, colDescription), kind, QStringLiteral("D"), ctx.roomId(),
-                                gStationCode, QStringLiteral(" "), slip.trimmed(), t.cell(r, colARCode).trimmed()});
+                                userId, t.cell(r, colDescription), kind, QStringLiteral("D"), ctx.roomId(),
+                                stationCode, QStringLiteral(" "), slip.trimmed(), t.cell(r, colARCode).trimmed()});
         }
         if (isOxygenReadingLine(t, r)) {
             conn.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                                {adm.trimmed(), slip, code.trimmed(),
                                 text::leadingNumber(t.cell(r, colInitialPsi).trimmed()),
                                 text::leadingNumber(t.cell(r, colLastPsi).trimmed()), t.cell(r, colQuantity).trimmed(),
-                                t.cell(r, colAmount).trimmed(), t.cell(r, colTank).trimmed(), gValidatedUserId,
-                                gStationCode});
+                                t.cell(r, colAmount).trimmed(), t.cell(r, colTank).trimmed(), userId,
+                                stationCode});
         }
         ++out.linesPosted;
     }

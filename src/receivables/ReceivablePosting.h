@@ -42,6 +42,10 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &table, const cha
 // charge), the PSI readings of oxygen lines and the account's late-charges
 // mark reset. Throws on a failure (nothing stays written).
 PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &table,
+                                  const charges::ChargeContext &context, const QDateTime &now, const QString &userId,
+                                  const QString &stationCode);
+// The same by the signed-in user at the signed-in station.
+PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &table,
                                   const charges::ChargeContext &context, const QDateTime &now);
 
 // Prints the slip of a posting on the preprinted form (when slips are

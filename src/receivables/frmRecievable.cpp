@@ -84,43 +84,51 @@ void reportErrors(F &&f)
 frmRecievable::frmRecievable(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmRecievable>())
 {
     ui->setupUi(this);
-    m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
+    holdParts(ui->mshflexEntry, ui->mshflexList);
     m_entry = std::make_unique<receivables::ReceivableEntry>(*m_cells, m_ctx, QString(), this);
     m_ctx.deptCode = gStationCode;
 
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    grid->attachEditor(ui->txtEntry);
-    ui->txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font: bold 9pt Arial;"));
-    grid->maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
-    grid->numericColumns = {colQuantity, colAmount};
-    grid->prompt = charges::chargeEntryPrompt;
+    EntryWindowWiring wiring;
+    wiring.grid = ui->mshflexEntry;
+    wiring.box = ui->txtEntry;
+    wiring.promptLabel = ui->lblMessage;
+    wiring.maxLengths = {0, 3, 8, 35, 0, 0, 0, 0};
+    wiring.numericColumns = {colQuantity, colAmount};
+    wiring.prompt = charges::chargeEntryPrompt;
     // The skip set follows the line the box stands on; the box stays on
     // columns 1 to 6.
-    grid->canEditRow = [this](int row) {
+    wiring.canEditRow = [this](int row) {
         QList<int> skip = m_entry->excludedFor(row);
         for (int c = 7; c < kChargeColumns; ++c)
             skip << c;
         ui->mshflexEntry->excluded = skip;
         return true;
     };
-    connect(grid, &::ui::EntryGrid::promptChanged, ui->lblMessage, &QLabel::setText);
-    connect(grid, &::ui::EntryGrid::enterPressed, this, &frmRecievable::onEnter);
-    connect(grid, &::ui::EntryGrid::cellLeft, this, &frmRecievable::onCellLeft);
-    connect(grid, &::ui::EntryGrid::functionKey, this, [this](int key) {
-        if (key == Qt::Key_F3)
-            DeleteRow(ui->mshflexEntry->row());
-    });
-    for (int i = 0; i <= 5; ++i) {
-        auto *b = findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
-        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
+    wiring.enter = [this](int row, int col) { onEnter(row, col); };
+    wiring.cellLeft = [this](int row, int col) { onCellLeft(row, col); };
+    wiring.f3 = [this] { DeleteRow(ui->mshflexEntry->row()); };
+    m_buttonActions = {
+        [this] { save(); },
+        [this] {
+            resetEntryGrid();
+            ui->txtEntry->setFocus();
+        },
+        [this] {
+            if (confirmLeaving(QStringLiteral("Receivable Entry")))
+                ::ui::closeWindow(this);
+        },
+        [this] { searchPatient(); },
+        [this] { deleteCurrentRow(); },
+        [this] { Get_Charges(); },
+    };
+    wiring.buttons = int(m_buttonActions.size());
+    wiring.button = [this](int i) { Command1_Click(i); };
+    wiring.option = [this](int i) { cmdOption_Click(i); };
+    wiring.list = ui->mshflexList;
+    wiring.listClick = [this] { mshflexList_Click(); };
+    wiring.listDoubleClick = [this] { cmdOption_Click(1); };
+    wireEntryWindow(*this, wiring);
     ui->Command1_3->setStyleSheet(QStringLiteral("font: bold 9.75pt Arial;"));
-    connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellClickedAt, this, [this](int, int) { mshflexList_Click(); });
-    connect(ui->mshflexList, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int, int) { cmdOption_Click(1); });
-    ui->mshflexList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->mshflexList->setWordWrap(false);
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
     ui->Command1_0->setEnabled(false);
@@ -156,16 +164,6 @@ frmRecievable *frmRecievable::open(mdiOrMenu &menu)
     return w;
 }
 
-::ui::EntryGrid *frmRecievable::entryGrid() const
-{
-    return ui->mshflexEntry;
-}
-
-::ui::FlexGrid *frmRecievable::postedList() const
-{
-    return ui->mshflexList;
-}
-
 void frmRecievable::clearHeader()
 {
     for (const auto &[name, value] : patients::PatientHeader().boxes()) {
@@ -180,6 +178,7 @@ void frmRecievable::Form_Load()
         receivables::clearRecvContext();
         ui->txtEntry->clear();
         LoadSettings(true);
+        m_entry->setSettings(charges::EntrySettings::current());
         resetEntryGrid();
         ui->mshflexList->setEnabled(!ui->txtMessage->isVisible() && ui->mshflexList->rows() > 1
                                     && !m_ctx.admissionId().isEmpty());
@@ -355,39 +354,6 @@ void frmRecievable::onEnter(int row, int col)
     grid->moveTo(row, next > 0 ? next : col);
 }
 
-void frmRecievable::Command1_Click(int index)
-{
-    ::ui::EntryGrid *grid = ui->mshflexEntry;
-    switch (index) {
-    case 0:
-        save();
-        break;
-    case 1:
-        resetEntryGrid();
-        ui->txtEntry->setFocus();
-        break;
-    case 2:
-        if (::ui::msgBox(QStringLiteral("Are you sure you want to leave Receivable Entry?"), ::ui::Buttons::YesNo,
-                         ::ui::Icon::Question, QStringLiteral("Confirmation"))
-            == ::ui::Answer::Yes) {
-            ::ui::closeWindow(this);
-        }
-        break;
-    case 3:
-        searchPatient();
-        break;
-    case 4:
-        deleteCurrentRow();
-        break;
-    case 5:
-        Get_Charges();
-        break;
-    default:
-        break;
-    }
-    Q_UNUSED(grid);
-}
-
 void frmRecievable::searchPatient()
 {
     if (!m_search) {
@@ -443,11 +409,6 @@ void frmRecievable::Get_Charges()
     // Reprint and Revoke wait for a click on the list.
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
-}
-
-std::optional<PostedCharge> frmRecievable::postedLine(int row) const
-{
-    return charges::postedChargeAt(*ui->mshflexList, row);
 }
 
 void frmRecievable::mshflexList_Click()

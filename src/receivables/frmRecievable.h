@@ -2,6 +2,7 @@
 
 #include "charges/ChargeLines.h"
 #include "charges/ChargeRevocation.h"
+#include "charges/EntryBox.h"
 #include "receivables/frmSearchRecievable.h"
 #include "shell/mdiOrMenu.h"
 
@@ -29,7 +30,7 @@ class ReceivableEntry;
 // one charge slip and sees, reprints and revokes the late charges posted.
 // The window holds its own patient: the patient component's current
 // admission and the chart's context are left alone.
-class frmRecievable : public QWidget {
+class frmRecievable : public QWidget, public charges::EntryWindowParts {
     Q_OBJECT
 public:
     explicit frmRecievable(QWidget *parent = nullptr);
@@ -42,9 +43,7 @@ public:
 
     const charges::ChargeContext &context() const { return m_ctx; }
     const QString &PatientTypeCode() const { return m_patientType; }
-    ui::EntryGrid *entryGrid() const;
-    ui::FlexGrid *postedList() const;
-    ui::CellTable &cells() { return *m_cells; }
+    ui::FlexGrid *postedList() const { return listGrid(); }
     frmSearchRecievable *searchDialog() const { return m_search; }
     receivables::ReceivableEntry &entry() { return *m_entry; }
     int rowCounter() const { return m_rowCounter; }
@@ -65,10 +64,8 @@ public:
     bool QualifiedRow(int row) const;
     void Get_Charges();
 
-    void Command1_Click(int index);
     void cmdOption_Click(int index);
     void mshflexList_Click();
-    std::optional<charges::PostedCharge> postedLine(int row) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -86,7 +83,6 @@ private:
     std::unique_ptr<Ui::frmRecievable> ui;
     charges::ChargeContext m_ctx;
     QString m_patientType = QStringLiteral("I");
-    std::unique_ptr<ui::GridCells> m_cells;
     std::unique_ptr<receivables::ReceivableEntry> m_entry;
     int m_rowCounter = 1;
     QList<QDateTime> m_postedTimes;

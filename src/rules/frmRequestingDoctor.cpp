@@ -4,6 +4,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalDialog.h"
 #include "rules/Mailboxes.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/Components.h"
@@ -36,6 +37,16 @@ bool isEnter(QEvent *event)
 }
 
 } // namespace
+
+std::optional<frmRequestingDoctor::Doctor> frmRequestingDoctor::ask(QWidget *parent)
+{
+    frmRequestingDoctor dlg(parent);
+    ui::execModal(dlg);
+    // Showing emptied the mailboxes; OK alone fills them, both at once.
+    if (gRequestingDoctorCode.isEmpty() && gRequestingDoctorName.isEmpty())
+        return std::nullopt;
+    return Doctor{gRequestingDoctorCode, gRequestingDoctorName};
+}
 
 frmRequestingDoctor::frmRequestingDoctor(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmRequestingDoctor;
@@ -17,6 +19,14 @@ class clsCodeSearch;
 class frmRequestingDoctor : public QDialog {
     Q_OBJECT
 public:
+    struct Doctor {
+        QString code;
+        QString name;
+    };
+    // Shows the dialog and answers the doctor named (also left in the
+    // mailboxes), or no value when none was.
+    static std::optional<Doctor> ask(QWidget *parent);
+
     explicit frmRequestingDoctor(QWidget *parent = nullptr);
     ~frmRequestingDoctor() override;
 

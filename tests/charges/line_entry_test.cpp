@@ -185,6 +185,55 @@ TEST_F(LineEntryTest, StatAddsOneUnitsSurchargeToTheAmount)
     EXPECT_EQ(cell(colAmount), "525");
 }
 
+TEST_F(LineEntryTest, TheSettingsHandedToTheEngineDecideItsStepsWhateverTheGlobalsSay)
+{
+    // The globals say the opposite of each case's settings: an engine given
+    // its window's settings goes by them alone.
+    struct Case {
+        bool stat;
+        int statRate;
+        bool checkStock;
+        bool statAsked;
+        const char *amount;     // 2 nebulizations at 175, Stat answered Yes
+        bool glovesRefused;     // an item with no stock left
+    };
+    const Case cases[] = {
+        {true, 30, false, true, "402.5", false},
+        {true, 10, true, true, "367.5", true},
+        {false, 30, true, false, "350", true},
+        {false, 0, false, false, "350", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "stat " << c.stat << " rate " << c.statRate << " stock " << c.checkStock);
+        gIsStat = !c.stat;
+        gCashStatRate = db::Decimal(c.statRate == 30 ? 10 : 30);
+        gAllowZeroOnHand = !c.checkStock;
+        gIsShowAmount = false;
+        EntrySettings settings = EntrySettings::current();
+        settings.stat = c.stat;
+        settings.statRate = db::Decimal(c.statRate);
+        settings.checkStock = c.checkStock;
+        settings.showAmount = true;
+        ui::MemoryTable t(kChargeColumns);
+        ChargeEntry e(t, ctx);
+        e.setSettings(settings);
+        boxes.clear();
+        ASSERT_FALSE(e.departmentStep(1, "NWX").stopped);
+        ASSERT_FALSE(e.itemStep(1, "NWX-NEB").stopped);
+        if (c.statAsked)
+            boxes.queue(ui::Answer::Yes);
+        EXPECT_FALSE(e.quantityStep(1, "2").stopped);
+        EXPECT_EQ(boxes.texts().contains("Is it Stat/Holiday?"), c.statAsked);
+        EXPECT_EQ(t.cell(1, colAmount), QLatin1String(c.amount));
+        t.appendRow();
+        pickFromList(1);
+        ASSERT_FALSE(e.departmentStep(2, "CS").stopped);
+        EXPECT_EQ(e.itemStep(2, "GLOVES").stopped, c.glovesRefused);
+        EXPECT_EQ(t.cell(2, colCode).isEmpty(), c.glovesRefused);
+    }
+    LoadSettingsFrom(wardDb());
+}
+
 TEST_F(LineEntryTest, ADoctorsFeeIsPickedOrLeftAtNothing)
 {
     dialogs.queue([](QDialog &d) {

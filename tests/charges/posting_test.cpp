@@ -203,6 +203,54 @@ TEST_F(PostingTest, PackageLinesAreTaggedAndPrintAsOneWhenAsked)
     EXPECT_EQ(rows.number("Amount"), db::Decimal(360));
 }
 
+TEST_F(PostingTest, TheValuesHandedToThePostingDecideWhoPostsAndHow)
+{
+    // The mailboxes and switches say otherwise: the posting goes by the values.
+    gValidatedUserId = QStringLiteral("NOBODY");
+    gRequestingDoctorCode = QStringLiteral("D999");
+    gRequestingDoctorName = QStringLiteral("Nobody, None");
+    struct Case {
+        bool onlyPackageSlip;
+        bool pipeNoInitialCharge;
+        int printRows;      // the package's two lines and the tank's line
+        int tankLineAmount;
+    };
+    const Case cases[] = {{true, true, 2, 0}, {false, false, 3, 1300}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "package slip " << c.onlyPackageSlip << " no initial " << c.pipeNoInitialCharge);
+        exec("DELETE FROM STATION..tbOpenCloseTank");
+        table = std::make_unique<ui::MemoryTable>(kChargeColumns, 1);
+        line({"PH", "PARA500", "PARACETAMOL 500MG TABLET", "12", "5", "60", "PHMAIN", ""},
+             {{colPackage, "AP03"}, {colDosage, "QID"}});
+        line({"NWX", "NWX-CBG", "CAPILLARY BLOOD GLUCOSE MONITORING", "4", "75", "300", "", ""}, {{colPackage, "AP03"}});
+        line({"OX", "OX-TANK-01", "OXYGEN TANK (PER TANK)", "1", "1300", "1300", "", "AR-OX"});
+        table->appendRow();
+        PostingValues values;
+        values.userId = QStringLiteral("SNURSE");
+        values.stationCode = gStationCode;
+        values.doctorCode = QStringLiteral("D001");
+        values.doctorName = QStringLiteral("Santiago, Emilio");
+        values.onlyPackageSlip = c.onlyPackageSlip;
+        values.openCloseTank = true;
+        values.tankItemCode = QStringLiteral("OX-TANK-01");
+        values.pipeNoInitialCharge = c.pipeNoInitialCharge;
+        ChargePosting posting(*table, ctx);
+        const PostedSlip slip = posting.post(wardDb(), QDateTime(QDate(2026, 12, 14), QTime(9, 30)), values);
+        EXPECT_TRUE(slip.tankOpened);
+        const db::Params ref{slip.slipNumber};
+        EXPECT_EQ(rowsOf("STATION..tbNWXChargePrint", "RefNum", slip.slipNumber), c.printRows);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? AND UserID = 'SNURSE' "
+                        "AND DoctorID = 'D001' AND DoctorName = 'Santiago, Emilio'",
+                        ref),
+                  2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND UserID = 'SNURSE'", ref), 1);
+        EXPECT_EQ(scalar("SELECT OpenBy FROM STATION..tbOpenCloseTank WHERE Refnum = ?", ref).toString(), "SNURSE");
+        EXPECT_EQ(scalar("SELECT Amount FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? AND ItemID = 'OX-TANK-01'", ref)
+                      .toInt(),
+                  c.tankLineAmount);
+    }
+}
+
 TEST_F(PostingTest, HostileTextIsStoredAndListedAsTyped)
 {
     const QString description = QStringLiteral("O'Brien's ward; -- 100% _x_ niño");

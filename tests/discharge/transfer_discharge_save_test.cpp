@@ -408,3 +408,112 @@ TEST_F(DischargeSave, TableChoicesThatMatchNoRowAreRefusedTwice)
 }
 
 } // namespace
+
+TEST(DischargeChecks, TheSavesRefusalIsAFunctionOfTheFormTheSettingsAndTheLookups)
+{
+    const QDateTime admitted(QDate(2026, 12, 10), QTime(8, 0));
+    const QDateTime serverNow(QDate(2026, 12, 14), QTime(9, 30));
+    struct Case {
+        const char *name;
+        std::function<void(discharge::DischargeForm &, discharge::DischargeCheckSettings &)> change;
+        bool insured;
+        bool stayed;
+        const char *refusal;          // empty: none
+        const char *lookupMessages;   // joined by "|"
+        const char *asked;            // the look-ups asked: Result, Disposition, Insured, Stayed
+        bool stayRulePassed;
+        discharge::Refusal::Focus focus = discharge::Refusal::Focus::None;
+    };
+    const auto tables = [](const char *result, const char *disposition) {
+        return [=](discharge::DischargeForm &f, discharge::DischargeCheckSettings &) {
+            f.fromTables = true;
+            f.resultText = QString::fromLatin1(result);
+            f.dispositionText = QString::fromLatin1(disposition);
+        };
+    };
+    const Case cases[] = {
+        {"a blank list text", tables("Improved", " "), true, false, "Please provide RESULT and DISPOSITION.", "", "",
+         false},
+        {"two unknown list texts", tables("Better", "Elsewhere"), true, false, "Invalid selection for RESULT.",
+         "Invalid selection for RESULT.|Invalid selection for DISPOSITION.", "RD", false},
+        {"an unknown disposition text", tables("Improved", "Elsewhere"), true, false,
+         "Invalid selection for DISPOSITION.", "Invalid selection for DISPOSITION.", "RD", false},
+        {"an insured stay under a day", [](auto &, auto &) {}, true, false,
+         "PhilHealth requires a 24 hour hospital stay: you may not proceed until the time has expired.", "", "IS",
+         false},
+        {"an uninsured stay under a day", [](auto &, auto &) {}, false, false, "", "", "I", true},
+        {"a transfer from the lists is exempt and needs its reason",
+         [](auto &f, auto &s) {
+             f.fromTables = true;
+             f.resultText = QStringLiteral("Improved");
+             f.dispositionText = QStringLiteral("Transferred");
+             s.askForReasonTransfer = true;
+         },
+         true, false, "Please provide reason for transfer.", "", "RD", true, discharge::Refusal::Focus::ReasonPanel},
+        {"the override skips the stay rule, not the date",
+         [](auto &f, auto &) {
+             f.shortStayOverride = true;
+             f.dischargeDate = QDateTime(QDate(2026, 12, 10), QTime(7, 59, 59));
+         },
+         true, false, "Invalid discharge date.", "", "", true},
+        {"saving only skips the date",
+         [](auto &f, auto &s) {
+             s.saveOnly = true;
+             s.phicOneDay = false;
+             f.dischargeDate = QDateTime();
+             f.finalDiagnosis = QStringLiteral("\r\n");
+         },
+         true, false, "Please enter FINAL DIAGNOSIS.", "", "", true, discharge::Refusal::Focus::FinalDiagnosis},
+        {"no result chosen",
+         [](auto &f, auto &s) {
+             s.phicOneDay = false;
+             f.resultChoice.clear();
+         },
+         true, false, "Please choose discharge result for the patient.", "", "", true},
+        {"a died result is exempt",
+         [](auto &f, auto &) { f.resultChoice = QStringLiteral("4"); }, true, false, "", "", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        discharge::DischargeForm form;
+        form.resultChoice = QStringLiteral("2");
+        form.dispositionChoice = QStringLiteral("1");
+        form.dischargeDate = serverNow;
+        form.finalDiagnosis = QStringLiteral("PNEUMONIA");
+        discharge::DischargeCheckSettings settings;
+        settings.phicOneDay = true;
+        settings.admissionDate = admitted;
+        settings.serverNow = serverNow;
+        c.change(form, settings);
+        QString asked;
+        const discharge::DischargeLookups lookups{
+            [&asked](const QString &text) {
+                asked += QLatin1Char('R');
+                return text == QLatin1String("Improved") ? QStringLiteral("2") : QString();
+            },
+            [&asked](const QString &text) {
+                asked += QLatin1Char('D');
+                return text == QLatin1String("Transferred") ? QStringLiteral("2") : QString();
+            },
+            [&asked, &c] {
+                asked += QLatin1Char('I');
+                return c.insured;
+            },
+            [&asked, &c] {
+                asked += QLatin1Char('S');
+                return c.stayed;
+            }};
+        const discharge::DischargeCheck check = discharge::checkDischarge(form, settings, lookups);
+        EXPECT_EQ(check.refusal ? check.refusal->text : QString(), QLatin1String(c.refusal));
+        QStringList shown;
+        for (const discharge::Refusal &m : check.lookupMessages)
+            shown << m.text;
+        EXPECT_EQ(shown.join(QLatin1Char('|')), QLatin1String(c.lookupMessages));
+        EXPECT_EQ(asked, QLatin1String(c.asked));
+        EXPECT_EQ(check.stayRulePassed, c.stayRulePassed);
+        if (check.refusal)
+            EXPECT_EQ(check.refusal->focus, c.focus);
+        else
+            EXPECT_TRUE(check.codesAccepted);
+    }
+}

@@ -73,6 +73,19 @@ TEST_F(LateChargePostingTest, PostingThroughAnotherConnectionWritesEveryRowAtOnc
     EXPECT_EQ(rowsOf("STATION..tbNWXChargePrint", "RefNum", posted.slipNumber), 3);
 }
 
+TEST_F(LateChargePostingTest, TheUserAndStationHandedInSignEveryRow)
+{
+    gValidatedUserId = QStringLiteral("NOBODY");
+    threeLines();
+    const PostedLateCharges posted = postLateCharges(wardDb(), *table, ctx, QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                                                     QStringLiteral("SNURSE"), QStringLiteral("NS2"));
+    ASSERT_EQ(posted.linesPosted, 3);
+    const db::Params ref{posted.slipNumber};
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? AND UserID = 'SNURSE'", ref), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? AND StationID = 'NS2'", ref), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND UserID = 'SNURSE'", ref), 1);
+}
+
 TEST_F(LateChargePostingTest, TheNumberPictureAndAUsedNumberSkipped)
 {
     setSwitch("CSlipFormat", "0000000");

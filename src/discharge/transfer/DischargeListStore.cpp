@@ -109,4 +109,9 @@ QString hamaReasonOf(db::Connection &conn, const QString &admissionId)
                      {admissionId});
 }
 
+bool hasStayedOneDay(db::Connection &conn, const QString &admissionId)
+{
+    return !conn.callProcedure(QStringLiteral("STATION..CheckIfStayedOneDay"), {admissionId}).isEmpty();
+}
+
 } // namespace discharge

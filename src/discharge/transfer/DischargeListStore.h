@@ -35,6 +35,10 @@ QString dispositionText(db::Connection &conn, const QString &dispositionId);
 QString resultIdOf(db::Connection &conn, const QString &text);
 QString dispositionIdOf(db::Connection &conn, const QString &text);
 
+// Whether the admission has lasted 24 hours (STATION..CheckIfStayedOneDay
+// gives a row); nothing is shown.
+bool hasStayedOneDay(db::Connection &conn, const QString &admissionId);
+
 // The stored reasons of a transfer (and its receiving hospital, by name
 // where catalogued) and of a discharge against advice.
 QString transferReasonOf(db::Connection &conn, const QString &admissionId);

@@ -54,6 +54,60 @@ bool isValidDischargeDate(const QDateTime &value, const QDateTime &admission, co
     return toSecond(admission) <= v && v <= toSecond(serverNow);
 }
 
+DischargeCheck checkDischarge(const DischargeForm &form, const DischargeCheckSettings &settings,
+                              const DischargeLookups &lookups)
+{
+    DischargeCheck out;
+    const auto refuse = [&out](const QString &text, ui::Icon icon) {
+        out.refusal = Refusal{text, icon, Refusal::Focus::None};
+        return out;
+    };
+    // The codes come first: the stay rule's exemptions are judged by what
+    // is about to be saved, in both kinds of choice.
+    if (form.fromTables) {
+        if (form.resultText.trimmed().isEmpty() || form.dispositionText.trimmed().isEmpty())
+            return refuse(QStringLiteral("Please provide RESULT and DISPOSITION."), ui::Icon::Critical);
+        const QString invalidResult = QStringLiteral("Invalid selection for RESULT.");
+        const QString invalidDisposition = QStringLiteral("Invalid selection for DISPOSITION.");
+        out.resultCode = lookups.resultId(form.resultText);
+        if (out.resultCode.isEmpty())
+            out.lookupMessages << Refusal{invalidResult, ui::Icon::Critical, Refusal::Focus::None};
+        out.dispositionCode = lookups.dispositionId(form.dispositionText);
+        if (out.dispositionCode.isEmpty())
+            out.lookupMessages << Refusal{invalidDisposition, ui::Icon::Critical, Refusal::Focus::None};
+        if (out.resultCode.isEmpty())
+            return refuse(invalidResult, ui::Icon::Critical);
+        if (out.dispositionCode.isEmpty())
+            return refuse(invalidDisposition, ui::Icon::Critical);
+    } else {
+        out.resultCode = form.resultChoice;
+        out.dispositionCode = form.dispositionChoice;
+    }
+    if (settings.phicOneDay && !form.shortStayOverride && !isExemptFromStayRule(out.resultCode, out.dispositionCode)
+        && lookups.insured() && !lookups.stayedOneDay())
+        return refuse(QStringLiteral("PhilHealth requires a 24 hour hospital stay: you may not proceed until the "
+                                     "time has expired."),
+                      ui::Icon::Information);
+    out.stayRulePassed = true;
+    if (!settings.saveOnly && !isValidDischargeDate(form.dischargeDate, settings.admissionDate, settings.serverNow))
+        return refuse(QStringLiteral("Invalid discharge date."), ui::Icon::Exclamation);
+    if (auto refusal = checkFinalDiagnosis(form.finalDiagnosis)) {
+        out.refusal = refusal;
+        return out;
+    }
+    if (!form.fromTables) {
+        if (out.resultCode.isEmpty())
+            return refuse(QStringLiteral("Please choose discharge result for the patient."), ui::Icon::Information);
+        if (out.dispositionCode.isEmpty())
+            return refuse(QStringLiteral("Please choose discharge disposition for the patient."),
+                          ui::Icon::Information);
+    }
+    out.codesAccepted = true;
+    out.refusal = checkReasons(out.dispositionCode, form.reason, form.transferTo, settings.askForReasonTransfer,
+                               settings.askForHamaDetails);
+    return out;
+}
+
 std::optional<Refusal> checkFinalDiagnosis(const QString &finalDiagnosis)
 {
     if (withoutLineBreaks(finalDiagnosis).trimmed().isEmpty())

@@ -3,7 +3,9 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace components {
@@ -51,6 +53,66 @@ std::optional<Refusal> checkReason(const QString &reason, const QString &what);
 // its reason and receiving hospital, DAMA/HAMA its reason.
 std::optional<Refusal> checkReasons(const QString &dispositionCode, const QString &reason, const QString &transferTo,
                                     bool askForReasonTransfer, bool askForHamaDetails);
+
+// What the save checks, as the window shows it.
+struct DischargeForm {
+    // The result and disposition come from the drop-down lists of the
+    // tables (their texts), otherwise from the option buttons (their codes,
+    // empty when none is chosen).
+    bool fromTables = false;
+    QString resultText;
+    QString dispositionText;
+    QString resultChoice;
+    QString dispositionChoice;
+    QDateTime dischargeDate;
+    QString finalDiagnosis;
+    QString reason;
+    QString transferTo;
+    // The short-stay override (F2) is set for this save.
+    bool shortStayOverride = false;
+};
+
+// The ward's settings and the moments the checks go by.
+struct DischargeCheckSettings {
+    bool phicOneDay = false;           // the 24-hour stay rule applies
+    bool saveOnly = false;             // result and disposition only, no discharge
+    bool askForReasonTransfer = false;
+    bool askForHamaDetails = false;
+    QDateTime admissionDate;
+    QDateTime serverNow;
+};
+
+// What the checks look up (the database, in the window). The code look-ups
+// answer empty when the text matches no row.
+struct DischargeLookups {
+    std::function<QString(const QString &text)> resultId;
+    std::function<QString(const QString &text)> dispositionId;
+    std::function<bool()> insured;        // a PhilHealth member for the stay
+    std::function<bool()> stayedOneDay;   // the admission has lasted 24 hours
+};
+
+// The outcome of the save's checks.
+struct DischargeCheck {
+    QString resultCode;
+    QString dispositionCode;
+    // The code look-ups' own messages, shown before the refusal.
+    QList<Refusal> lookupMessages;
+    // The first refusal, or none: the save goes on.
+    std::optional<Refusal> refusal;
+    // The checks went past the stay rule: the override has served.
+    bool stayRulePassed = false;
+    // The codes passed their own checks.
+    bool codesAccepted = false;
+};
+
+// The checks of a save, in their order: the codes (a table text that
+// matches no row refused after its look-up's own message), the 24-hour
+// stay rule judged by the codes about to be saved, the discharge date
+// (not when saving only), the final diagnosis, the chosen codes, the
+// reasons the disposition requires. Each look-up is asked only when the
+// checks before it passed.
+DischargeCheck checkDischarge(const DischargeForm &form, const DischargeCheckSettings &settings,
+                              const DischargeLookups &lookups);
 
 // What the nurse entered for the opened patient.
 struct DischargeEntry {

@@ -397,15 +397,6 @@ void frmDischargeComm::searchHospital()
         ui->txtTransferTo->setText(m_searcher->Description());
 }
 
-QString frmDischargeComm::GetResultId(const QString &text)
-{
-    const QString id = discharge::resultIdOf(conn(), text);
-    if (id.isEmpty())
-        ::ui::msgBox(QStringLiteral("Invalid selection for RESULT."), ::ui::Buttons::Ok, ::ui::Icon::Critical,
-                     QStringLiteral("Notification"));
-    return id;
-}
-
 QString frmDischargeComm::GetDispositionId(const QString &text)
 {
     const QString id = discharge::dispositionIdOf(conn(), text);
@@ -437,66 +428,48 @@ void frmDischargeComm::save()
     if (m_admissionId.isEmpty())
         return;
     ::ui::guarded([&] {
-        // The codes come first: the stay rule's exemptions are judged by
-        // what is about to be saved, in both kinds of choice.
-        QString result, disposition;
-        const bool fromTables = ReadShowNewResultSetting();
-        if (fromTables) {
-            if (ui->cboResult->currentText().trimmed().isEmpty() || ui->cboDisposition->currentText().trimmed().isEmpty()) {
-                info(QStringLiteral("Please provide RESULT and DISPOSITION."), ::ui::Icon::Critical);
-                return;
-            }
-            result = GetResultId(ui->cboResult->currentText());
-            disposition = GetDispositionId(ui->cboDisposition->currentText());
-            if (result.isEmpty()) {
-                info(QStringLiteral("Invalid selection for RESULT."), ::ui::Icon::Critical);
-                return;
-            }
-            if (disposition.isEmpty()) {
-                info(QStringLiteral("Invalid selection for DISPOSITION."), ::ui::Icon::Critical);
-                return;
-            }
-        } else {
-            result = chosenCode(m_results);
-            disposition = chosenCode(m_dispositions);
-        }
-
-        if (gPHICOneDay && !m_override && !discharge::isExemptFromStayRule(result, disposition)) {
-            if (IsValidPhicPatient(m_admissionId) && !HasStayedOneDay(m_admissionId))
-                return;
-        }
-        m_override = false;
-
+        discharge::DischargeForm form;
+        form.fromTables = ReadShowNewResultSetting();
+        form.resultText = ui->cboResult->currentText();
+        form.dispositionText = ui->cboDisposition->currentText();
+        form.resultChoice = chosenCode(m_results);
+        form.dispositionChoice = chosenCode(m_dispositions);
+        form.dischargeDate = ui->dtpDCR_0->dateTime();
+        form.finalDiagnosis = ui->txtFinalDiagnosis->toPlainText();
+        form.reason = ui->txtReason->toPlainText();
+        form.transferTo = ui->txtTransferTo->text();
+        form.shortStayOverride = m_override;
         const bool saveOnly = gNurseResultDispositionOnly;
-        if (!saveOnly && !discharge::isValidDischargeDate(ui->dtpDCR_0->dateTime(), m_admissionDate, gServerNow)) {
-            info(QStringLiteral("Invalid discharge date."), ::ui::Icon::Exclamation);
-            return;
+        const discharge::DischargeCheckSettings settings{gPHICOneDay, saveOnly, gParameters.AskForReasonTransfer(),
+                                                         gParameters.AskForHAMADetails(), m_admissionDate, gServerNow};
+        const QString admissionId = m_admissionId;
+        const discharge::DischargeLookups lookups{
+            [](const QString &text) { return discharge::resultIdOf(conn(), text); },
+            [](const QString &text) { return discharge::dispositionIdOf(conn(), text); },
+            [admissionId] { return IsValidPhicPatient(admissionId); },
+            [admissionId] { return discharge::hasStayedOneDay(conn(), admissionId); }};
+        const discharge::DischargeCheck check = discharge::checkDischarge(form, settings, lookups);
+        if (check.stayRulePassed)
+            m_override = false;
+        if (check.codesAccepted) {
+            m_resultCode = check.resultCode;
+            m_dispositionCode = check.dispositionCode;
         }
-        if (auto refusal = discharge::checkFinalDiagnosis(ui->txtFinalDiagnosis->toPlainText())) {
+        for (const discharge::Refusal &message : check.lookupMessages)
+            info(message.text, message.icon);
+        if (const auto &refusal = check.refusal) {
             info(refusal->text, refusal->icon);
-            ui->txtFinalDiagnosis->setFocus();
-            if (!m_loadedFinalDiagnosis.trimmed().isEmpty())
-                ui->txtFinalDiagnosis->setPlainText(m_loadedFinalDiagnosis);
+            if (refusal->focus == discharge::Refusal::Focus::FinalDiagnosis) {
+                ui->txtFinalDiagnosis->setFocus();
+                if (!m_loadedFinalDiagnosis.trimmed().isEmpty())
+                    ui->txtFinalDiagnosis->setPlainText(m_loadedFinalDiagnosis);
+            } else if (refusal->focus == discharge::Refusal::Focus::ReasonPanel) {
+                ui->frReason->show();
+            }
             return;
         }
-        if (!fromTables) {
-            if (result.isEmpty()) {
-                info(QStringLiteral("Please choose discharge result for the patient."));
-                return;
-            }
-            if (disposition.isEmpty()) {
-                info(QStringLiteral("Please choose discharge disposition for the patient."));
-                return;
-            }
-        }
-        m_resultCode = result;
-        m_dispositionCode = disposition;
-        if (auto refusal = discharge::checkReasons(disposition, ui->txtReason->toPlainText(), ui->txtTransferTo->text(),
-                                                   gParameters.AskForReasonTransfer(), gParameters.AskForHAMADetails())) {
-            info(refusal->text, refusal->icon);
-            ui->frReason->show();
-            return;
-        }
+        const QString result = check.resultCode;
+        const QString disposition = check.dispositionCode;
 
         if (saveOnly) {
             if (!signIn(QStringLiteral("Do you really want to save this information?")))

@@ -63,7 +63,6 @@ private:
     QString chosenCode(QButtonGroup *group) const;
     bool signIn(const QString &question);
 
-    QString GetResultId(const QString &text);
     QString GetDispositionId(const QString &text);
 
     std::unique_ptr<Ui::frmDischargeComm> ui;
