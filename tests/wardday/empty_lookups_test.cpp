@@ -54,6 +54,36 @@ protected:
         chart->tabs()->setCurrentIndex(7);
         return chart;
     }
+    // A line typed into each window's entry engine, under department `dept`.
+    std::function<void(const QString &)> chargeLine(const QString &dept)
+    {
+        return [this, dept](const QString &typed) {
+            ui::MemoryTable table(charges::kChargeColumns);
+            charges::ChargeEntry entry(table, wardContext());
+            typeLine(entry, dept, typed);
+        };
+    }
+    std::function<void(const QString &)> receivableLine(const QString &dept)
+    {
+        return [this, dept](const QString &typed) {
+            ui::MemoryTable table(charges::kChargeColumns);
+            receivables::ReceivableEntry entry(table, wardContext(), QStringLiteral("A"));
+            typeLine(entry, dept, typed);
+        };
+    }
+    std::function<void(const QString &)> cashLine(const QString &dept)
+    {
+        return [this, dept](const QString &typed) {
+            ui::MemoryTable table(assessments::kCashColumns);
+            assessments::AssessmentLines lines(table, assessments::AssessmentLines::Variant::Cash);
+            lines.departments = wardContext().departments;
+            lines.admissionId = QStringLiteral("261116");
+            lines.roomId = QStringLiteral("315-A");
+            lines.patientType = QStringLiteral("I");
+            lines.priceClass = QStringLiteral("A");
+            typeLine(lines, dept, typed);
+        };
+    }
     // Types a line's department and then the look-up text, each with Enter.
     template <typename Lines>
     static void typeLine(Lines &lines, const QString &dept, const QString &text)
@@ -78,56 +108,22 @@ TEST_F(EmptyLookUps, ALookUpThatFindsNothingIsToldOnce)
         const char *told;  // null: "No record found."
     } cases[] = {
         {"charge entry, a service", "ZZZ",
-         [this](const QString &typed) {
-             ui::MemoryTable table(charges::kChargeColumns);
-             charges::ChargeEntry entry(table, wardContext());
-             typeLine(entry, QStringLiteral("NWX"), typed);
-         },
+         chargeLine(QStringLiteral("NWX")),
          nullptr},
         {"charge entry, a doctor", "ZZZ",
-         [this](const QString &typed) {
-             ui::MemoryTable table(charges::kChargeColumns);
-             charges::ChargeEntry entry(table, wardContext());
-             typeLine(entry, QStringLiteral("MD"), typed);
-         },
+         chargeLine(QStringLiteral("MD")),
          nullptr},
         {"receivable update, a service", "Q%",
-         [this](const QString &typed) {
-             ui::MemoryTable table(charges::kChargeColumns);
-             receivables::ReceivableEntry entry(table, wardContext(), QStringLiteral("A"));
-             typeLine(entry, QStringLiteral("NWX"), typed);
-         },
+         receivableLine(QStringLiteral("NWX")),
          nullptr},
         {"receivable update, a doctor", "ZZZ",
-         [this](const QString &typed) {
-             ui::MemoryTable table(charges::kChargeColumns);
-             receivables::ReceivableEntry entry(table, wardContext(), QStringLiteral("A"));
-             typeLine(entry, QStringLiteral("MD"), typed);
-         },
+         receivableLine(QStringLiteral("MD")),
          nullptr},
         {"cash assessment, a service", "ZZZ",
-         [this](const QString &typed) {
-             ui::MemoryTable table(assessments::kCashColumns);
-             assessments::AssessmentLines lines(table, assessments::AssessmentLines::Variant::Cash);
-             lines.departments = wardContext().departments;
-             lines.admissionId = QStringLiteral("261116");
-             lines.roomId = QStringLiteral("315-A");
-             lines.patientType = QStringLiteral("I");
-             lines.priceClass = QStringLiteral("A");
-             typeLine(lines, QStringLiteral("NWX"), typed);
-         },
+         cashLine(QStringLiteral("NWX")),
          nullptr},
         {"cash assessment, a doctor", "ZZZ",
-         [this](const QString &typed) {
-             ui::MemoryTable table(assessments::kCashColumns);
-             assessments::AssessmentLines lines(table, assessments::AssessmentLines::Variant::Cash);
-             lines.departments = wardContext().departments;
-             lines.admissionId = QStringLiteral("261116");
-             lines.roomId = QStringLiteral("315-A");
-             lines.patientType = QStringLiteral("I");
-             lines.priceClass = QStringLiteral("A");
-             typeLine(lines, QStringLiteral("MD"), typed);
-         },
+         cashLine(QStringLiteral("MD")),
          nullptr},
         {"clinical assessment, a laboratory exam", "ZZZ",
          [this](const QString &typed) {
