@@ -108,6 +108,7 @@ void BM_FiveLinePosting(benchmark::State &state)
     t.setCell(5, charges::colLastPsi, QStringLiteral("1500"));
     t.setCell(5, charges::colTank, QStringLiteral("555"));
     bench::Timings timings;
+    int done = 0;
     for (auto _ : state) {
         charges::ChargePosting posting(t, ctx);
         const auto t0 = std::chrono::steady_clock::now();
@@ -115,8 +116,10 @@ void BM_FiveLinePosting(benchmark::State &state)
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(slip.linesPosted);
         timings.add(t1 - t0);
+        done += !slip.slipNumber.isEmpty() && slip.linesPosted == int(lines.size()) ? 1 : 0;
     }
     timings.report(state);
+    state.counters["done"] = done;
     bench::signOut();
 }
 

@@ -104,9 +104,11 @@ void BM_DischargeSave(benchmark::State &state)
     entry.reason = QStringLiteral("For further management");
     entry.transferTo = QStringLiteral("NEXWALD HEART INSTITUTE");
     bench::timed(state, [&] {
-        discharge::saveDischarge(conn, nullptr, entry, discharge::SaveMode::SaveOnly, false, QStringLiteral("SNURSE"),
-                                 QStringLiteral("NWX"));
-        return 1;
+        return discharge::saveDischarge(conn, nullptr, entry, discharge::SaveMode::SaveOnly, false,
+                                        QStringLiteral("SNURSE"), QStringLiteral("NWX"))
+                       == discharge::SaveOutcome::Saved
+                   ? 1
+                   : 0;
     }, bench::kAfterWarmUp);
 }
 
@@ -114,8 +116,10 @@ void BM_TransferSave(benchmark::State &state)
 {
     db::Connection &conn = session();
     const QString id = firstInWard(conn);
+    // Each transfer runs in a transaction rolled back after it (untimed), once
+    // the patient's room is checked to be the new one.
     bench::timed(state, [&] {
-        db::Transaction tx(conn);
+        conn.beginTransaction();
         conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A LEFT OUTER JOIN station..tbOpenCloseTank AS B "
                                  "ON A.idnum = B.idnum WHERE A.Idnum = ? and B.Status = 1"),
                   {id});
@@ -127,9 +131,12 @@ void BM_TransferSave(benchmark::State &state)
         if (kept)
             conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
                                {id, QStringLiteral("SNURSE"), QStringLiteral("R")});
-        tx.rollback();
-        return 1;
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn.rollbackTransaction(); }, [&] {
+        return conn.open(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {id})
+                   .text(0)
+                   .trimmed()
+               == QLatin1String("401");
+    });
 }
 
 void BM_NotificationList(benchmark::State &state, int kind)

@@ -124,11 +124,12 @@ void BM_FiveLineRequestSave(benchmark::State &state)
     in.doctorName = QStringLiteral("SANTIAGO, EMILIO R.");
     in.userId = QStringLiteral("SNURSE");
     in.stationCode = QStringLiteral("NWX");
+    // Done when all five lines were written, each with its request number.
     bench::timed(state, [&] {
         in.serverNow = QDateTime::currentDateTime();
-        benchmark::DoNotOptimize(supplies::saveRequests(gSession->sqlConnection(), policy, in, t,
-                                                        [](int row) { return row >= 1; }));
-    });
+        return int(supplies::saveRequests(gSession->sqlConnection(), policy, in, t, [](int row) { return row >= 1; })
+                       .size());
+    }, {}, {}, [&](int saved) { return saved == int(std::size(items)); });
     bench::signOut();
 }
 
@@ -147,6 +148,12 @@ void BM_PharmacyCodeChecks(benchmark::State &state)
         conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {kAdmission});
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("2")}));
+    }, {}, {}, [&] {
+        // The clearance had medicine lines to look through.
+        return conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePatientMedicines WHERE IDNum = ?"),
+                         {kAdmission})
+                   .integer(0)
+               > 0;
     });
     bench::signOut();
 }
@@ -174,7 +181,7 @@ void BM_AdministeredMedicinesLoad(benchmark::State &state)
                                                         {kAdmission, QStringLiteral("3"), item, trans.text(5)}));
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"),
                                                     {kAdmission, item, request}));
-    });
+    }, {}, {}, [&] { return lines > 0; });
     state.counters["lines"] = lines;
     bench::signOut();
 }
