@@ -103,13 +103,25 @@ void BM_DischargeSave(benchmark::State &state)
     entry.dispositionCode = QStringLiteral("2");
     entry.reason = QStringLiteral("For further management");
     entry.transferTo = QStringLiteral("NEXWALD HEART INSTITUTE");
+    // Each save runs inside a transaction rolled back after it (untimed), once
+    // its station-log row is found written.
+    // Its commit's flush to disk is therefore not in the time; db_layer_bench's
+    // BM_CommitOneRow measures it.
+    const auto logRows = [&] {
+        return conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ?"), {entry.admissionId})
+            .integer(0);
+    };
+    const qint64 before = logRows();
     bench::timed(state, [&] {
+        conn.beginTransaction();
         return discharge::saveDischarge(conn, nullptr, entry, discharge::SaveMode::SaveOnly, false,
                                         QStringLiteral("SNURSE"), QStringLiteral("NWX"))
                        == discharge::SaveOutcome::Saved
                    ? 1
                    : 0;
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn.rollbackTransaction(); }, [&](int saved) {
+        return saved == 1 && logRows() > before;
+    });
 }
 
 void BM_TransferSave(benchmark::State &state)

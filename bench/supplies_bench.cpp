@@ -26,9 +26,10 @@
 
 namespace {
 
-// The admission every timed call works on: one of the generated stays,
-// with its share of the medicines (about twenty issues).
-const QString kAdmission = QStringLiteral("9000124");
+// The admission every timed call works on: a generated stay with its share
+// of the medicines (about twenty issues), the first from 9000124 on with
+// medicine lines, so that a smaller number of issues still gives it some.
+QString kAdmission = QStringLiteral("9000124");
 
 int issueRows()
 {
@@ -124,12 +125,17 @@ void BM_FiveLineRequestSave(benchmark::State &state)
     in.doctorName = QStringLiteral("SANTIAGO, EMILIO R.");
     in.userId = QStringLiteral("SNURSE");
     in.stationCode = QStringLiteral("NWX");
-    // Done when all five lines were written, each with its request number.
+    // Each save runs inside a transaction rolled back after it (untimed), so
+    // that the admission's requests do not pile up from run to run; it is
+    // done when all five lines were written, each with its request number.
+    // Its commit's flush to disk is therefore not in the time; db_layer_bench's
+    // BM_CommitOneRow measures it.
+    db::Connection &conn = gSession->sqlConnection();
     bench::timed(state, [&] {
         in.serverNow = QDateTime::currentDateTime();
-        return int(supplies::saveRequests(gSession->sqlConnection(), policy, in, t, [](int row) { return row >= 1; })
-                       .size());
-    }, {}, {}, [&](int saved) { return saved == int(std::size(items)); });
+        conn.beginTransaction();
+        return int(supplies::saveRequests(conn, policy, in, t, [](int row) { return row >= 1; }).size());
+    }, {}, [&] { conn.rollbackTransaction(); }, [&](int saved) { return saved == int(std::size(items)); });
     bench::signOut();
 }
 
@@ -196,5 +202,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     gDatabase.path();
+    kAdmission = gDatabase.open()
+                     ->runNative(QStringLiteral("SELECT MIN(IDNum) FROM STATION__tbNursePatientMedicines "
+                                                "WHERE IDNum >= ?"), {kAdmission})
+                     .text(0);
     return bench::runBenchmarks(argc, argv);
 }
