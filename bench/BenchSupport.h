@@ -126,14 +126,24 @@ struct KeepChanges {
     void operator()() const {}
 };
 
+// A call that gives rows did its work when it gave at least one.
+struct HasRows {
+    bool operator()(int rows) const { return rows > 0; }
+};
+
 // Times call once per run of the benchmark and reports the timings. The call
 // takes the run's index when it has an int parameter. When it gives a row
 // count or a recordset, its rows of the last run are the counter "rows"; a
 // recordset is let go after the clock stops. after runs untimed after each
 // call, the warm-up's included: it puts back what a call changed that would
-// refuse the next one.
-template <class Call, class After = KeepChanges>
-void timed(benchmark::State &state, Call &&call, const Target &target = Target(), After &&after = After())
+// refuse the next one. done runs untimed after each timed call, before
+// after: it is given the call's rows (nothing when the call gives nothing)
+// and tells whether the call did the work the benchmark names; the counter
+// "done" counts those calls, so that it equals the iterations when every
+// timed call did.
+template <class Call, class After = KeepChanges, class Done = HasRows>
+void timed(benchmark::State &state, Call &&call, const Target &target = Target(), After &&after = After(),
+           Done &&done = Done())
 {
     using clock = std::chrono::steady_clock;
     int index = 0;
@@ -150,23 +160,27 @@ void timed(benchmark::State &state, Call &&call, const Target &target = Target()
     }
     Timings timings;
     int rows = 0;
+    int doneCount = 0;
     for (auto _ : state) {
         const auto t0 = clock::now();
         if constexpr (std::is_void_v<Result>) {
             invoke();
             timings.add(clock::now() - t0);
+            doneCount += done() ? 1 : 0;
         } else {
             const Result result = invoke();
             const auto t1 = clock::now();
             rows = rowsOf(result);
             benchmark::DoNotOptimize(rows);
             timings.add(t1 - t0);
+            doneCount += done(rows) ? 1 : 0;
         }
         after();
     }
     timings.report(state, target);
     if constexpr (!std::is_void_v<Result>)
         state.counters["rows"] = rows;
+    state.counters["done"] = doneCount;
 }
 
 // Google Benchmark's run with the command line's options.

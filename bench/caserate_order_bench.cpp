@@ -110,8 +110,11 @@ void BM_CaseRateLoad(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     const QString id = benchAdmission(*conn);
+    // A loading did its work when it went through the admission's diagnoses.
+    int diagnoses = 0;
     bench::timed(state, [&] {
         db::Connection &c = *conn;
+        diagnoses = 0;
         benchmark::DoNotOptimize(c.open(QStringLiteral("SELECT 1 FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {id}));
         for (const char *ct : {"", "1", "2"})
             benchmark::DoNotOptimize(
@@ -122,7 +125,7 @@ void BM_CaseRateLoad(benchmark::State &state)
         const db::Recordset posted =
             c.callProcedure(QStringLiteral("Station..sp_Get_Patient_CurrentPostedProcedure"), {id});
         db::Recordset dx = c.callProcedure(QStringLiteral("STATION..Nurse_GetICDDiagnosis"), {id});
-        for (dx.moveFirst(); !dx.eof(); dx.moveNext()) {
+        for (dx.moveFirst(); !dx.eof(); dx.moveNext(), ++diagnoses) {
             const QString code = dx.text(0);
             const QString pkg = GetPackageIdByIcd(c, code);
             benchmark::DoNotOptimize(GetPackageName(c, pkg));
@@ -141,7 +144,7 @@ void BM_CaseRateLoad(benchmark::State &state)
         }
         benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
         benchmark::DoNotOptimize(c.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {id}));
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, {}, [&] { return diagnoses > 0; });
 }
 
 // The Send: the notice re-read and every row of the order rewritten in one
@@ -193,7 +196,10 @@ void BM_CaseRateSend(benchmark::State &state)
         for (int i = 1; i <= kItems; i += 2)
             c.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {id, i, QStringLiteral("SNURSE")});
         tx.commit();
-    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); });
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] {
+        // Sent: the notice now holds the case-rate order.
+        return discharge::DischargeNotice::check(*conn, id).state.trimmed() == QLatin1String("S");
+    });
 }
 
 BENCHMARK(BM_CaseRateLoad)->Unit(benchmark::kMillisecond);

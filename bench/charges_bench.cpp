@@ -107,16 +107,34 @@ void BM_FiveLinePosting(benchmark::State &state)
     t.setCell(5, charges::colInitialPsi, QStringLiteral("1800"));
     t.setCell(5, charges::colLastPsi, QStringLiteral("1500"));
     t.setCell(5, charges::colTank, QStringLiteral("555"));
+    // Each posting runs inside a transaction rolled back after it (untimed),
+    // so that the posted list and the repeat check measure the same rows from
+    // run to run.
+    // Its commit's flush to disk is therefore not in the time; db_layer_bench's
+    // BM_CommitOneRow measures it.
+    db::Connection &conn = gSession->sqlConnection();
+    const auto logBookRows = [&] {
+        return conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = ?"), {ctx.header.txtId})
+            .integer(0);
+    };
+    const qint64 before = logBookRows();
     bench::Timings timings;
+    int done = 0;
     for (auto _ : state) {
         charges::ChargePosting posting(t, ctx);
+        conn.beginTransaction();
         const auto t0 = std::chrono::steady_clock::now();
-        const charges::PostedSlip slip = posting.post(gSession->sqlConnection(), QDateTime::currentDateTime());
+        const charges::PostedSlip slip = posting.post(conn, QDateTime::currentDateTime());
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(slip.linesPosted);
         timings.add(t1 - t0);
+        state.PauseTiming();
+        done += !slip.slipNumber.isEmpty() && slip.linesPosted == int(lines.size()) && logBookRows() > before ? 1 : 0;
+        conn.rollbackTransaction();
+        state.ResumeTiming();
     }
     timings.report(state);
+    state.counters["done"] = done;
     bench::signOut();
 }
 

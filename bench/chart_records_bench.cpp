@@ -121,14 +121,17 @@ void BM_NoteSave(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
+    // Each save runs in a transaction rolled back after it (untimed), once its
+    // rows are found written.
     bench::timed(state, [&] {
-        db::Transaction tx(*conn);
+        conn->beginTransaction();
         conn->callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
                             {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("Bench note."),
                              QStringLiteral("6AM-2PM"), QStringLiteral("SNURSE"), QStringLiteral("NWX")});
-        tx.rollback();
-        return 1;
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] {
+        return conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseNotes WHERE IDNum = ? "
+                                              "AND Notes = 'Bench note.'"), {id}).value(0).toInt() > 0;
+    });
 }
 
 void BM_VitalSignSave(benchmark::State &state)
@@ -136,13 +139,14 @@ void BM_VitalSignSave(benchmark::State &state)
     auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
     bench::timed(state, [&] {
-        db::Transaction tx(*conn);
+        conn->beginTransaction();
         conn->callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"),
                             {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("120/80"),
                              QStringLiteral("37.5"), QStringLiteral("80"), QStringLiteral("20"), QStringLiteral("SNURSE")});
-        tx.rollback();
-        return 1;
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] {
+        return conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseVitalSigns WHERE IDNum = ? "
+                                              "AND BloodPressure = '120/80' AND Encoder = 'SNURSE'"), {id}).value(0).toInt() > 0;
+    });
 }
 
 void BM_ProfileSave(benchmark::State &state)
@@ -152,7 +156,7 @@ void BM_ProfileSave(benchmark::State &state)
     const QString hosp = conn->runNative(QStringLiteral("SELECT HospNum FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id})
                              .text(0);
     bench::timed(state, [&] {
-        db::Transaction tx(*conn);
+        conn->beginTransaction();
         conn->callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
                             {hosp, QStringLiteral("F1"), QStringLiteral("M2"), QString(), QString(), QString(),
                              QStringLiteral("dust")});
@@ -164,9 +168,12 @@ void BM_ProfileSave(benchmark::State &state)
         conn->execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
                                      "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),
                       {QStringLiteral("DX"), QStringLiteral("CC"), QStringLiteral("BH"), QStringLiteral("PE"), id});
-        tx.rollback();
-        return 1;
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] {
+        return conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseProfile WHERE IDNum = ? "
+                                              "AND Hospnum = ?"), {id, hosp}).value(0).toInt() > 0
+               && conn->runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatientHistory WHERE IDNum = ? "
+                                                 "AND BriefHistory = 'BH'"), {id}).value(0).toInt() > 0;
+    });
 }
 
 BENCHMARK(BM_NotesList)->Unit(benchmark::kMicrosecond);

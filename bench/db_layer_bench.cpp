@@ -104,26 +104,40 @@ struct Raw {
 void BM_Layer(benchmark::State &state)
 {
     auto conn = gDatabase.open();
+    int done = 0;
     for (auto _ : state) {
         db::Recordset rs = conn->open(kLayerSql, {"NWX", kFrom});
-        benchmark::DoNotOptimize(rs.recordCount());
+        const int rows = rs.recordCount();
+        benchmark::DoNotOptimize(rows);
+        done += rows > 0 ? 1 : 0;
     }
+    state.counters["done"] = done;
 }
 BENCHMARK(BM_Layer)->Unit(benchmark::kMicrosecond);
 
 void BM_RawSqlite(benchmark::State &state)
 {
     Raw raw;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw.run());
+    int done = 0;
+    for (auto _ : state) {
+        const size_t rows = raw.run();
+        benchmark::DoNotOptimize(rows);
+        done += rows > 0 ? 1 : 0;
+    }
+    state.counters["done"] = done;
 }
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMicrosecond);
 
 void BM_RawSqliteQt(benchmark::State &state)
 {
     Raw raw;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw.runQt());
+    int done = 0;
+    for (auto _ : state) {
+        const size_t rows = raw.runQt();
+        benchmark::DoNotOptimize(rows);
+        done += rows > 0 ? 1 : 0;
+    }
+    state.counters["done"] = done;
 }
 BENCHMARK(BM_RawSqliteQt)->Unit(benchmark::kMicrosecond);
 
@@ -161,6 +175,7 @@ void BM_LayerOverRaw(benchmark::State &state)
     rawBlock();
     std::vector<double> ratios, layerMs, rawMs;
     bool layerFirst = true;
+    int done = 0;
     for (auto _ : state) {
         std::pair<double, int> l, r;
         if (layerFirst) {
@@ -173,6 +188,7 @@ void BM_LayerOverRaw(benchmark::State &state)
         layerFirst = !layerFirst;
         if (l.second != r.second)
             state.SkipWithError("the layer and the raw API disagree on the row count");
+        done += l.second > 0 && l.second == r.second ? 1 : 0;
         layerMs.push_back(l.first);
         rawMs.push_back(r.first);
         ratios.push_back(l.first / r.first);
@@ -183,6 +199,7 @@ void BM_LayerOverRaw(benchmark::State &state)
     state.counters["layer_ms"] = quantile(layerMs, 0.5);
     state.counters["raw_ms"] = quantile(rawMs, 0.5);
     state.counters["within_target"] = quantile(ratios, 0.5) <= 1.10 ? 1 : 0;
+    state.counters["done"] = done;
 }
 BENCHMARK(BM_LayerOverRaw)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -201,9 +218,15 @@ void BM_CommitOneRow(benchmark::State &state)
     auto conn = db::DemoConnection::open(o);
     if (!full)
         conn->runNativeScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    const auto logRows = [&] {
+        return int(conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbStationLogs")).integer(0));
+    };
+    const int before = logRows();
     int i = 0;
     for (auto _ : state)
         conn->callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"), {QString::number(++i), "PX ACKNOWLEDGED", "N0001", "NWX"});
+    // Every commit wrote its row: the rows added, counted once at the end.
+    state.counters["done"] = logRows() - before;
     state.SetLabel(full ? "synchronous=FULL" : "synchronous=NORMAL");
 }
 BENCHMARK(BM_CommitOneRow)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -103,19 +103,35 @@ void BM_DischargeSave(benchmark::State &state)
     entry.dispositionCode = QStringLiteral("2");
     entry.reason = QStringLiteral("For further management");
     entry.transferTo = QStringLiteral("NEXWALD HEART INSTITUTE");
+    // Each save runs inside a transaction rolled back after it (untimed), once
+    // its station-log row is found written.
+    // Its commit's flush to disk is therefore not in the time; db_layer_bench's
+    // BM_CommitOneRow measures it.
+    const auto logRows = [&] {
+        return conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ?"), {entry.admissionId})
+            .integer(0);
+    };
+    const qint64 before = logRows();
     bench::timed(state, [&] {
-        discharge::saveDischarge(conn, nullptr, entry, discharge::SaveMode::SaveOnly, false, QStringLiteral("SNURSE"),
-                                 QStringLiteral("NWX"));
-        return 1;
-    }, bench::kAfterWarmUp);
+        conn.beginTransaction();
+        return discharge::saveDischarge(conn, nullptr, entry, discharge::SaveMode::SaveOnly, false,
+                                        QStringLiteral("SNURSE"), QStringLiteral("NWX"))
+                       == discharge::SaveOutcome::Saved
+                   ? 1
+                   : 0;
+    }, bench::kAfterWarmUp, [&] { conn.rollbackTransaction(); }, [&](int saved) {
+        return saved == 1 && logRows() > before;
+    });
 }
 
 void BM_TransferSave(benchmark::State &state)
 {
     db::Connection &conn = session();
     const QString id = firstInWard(conn);
+    // Each transfer runs in a transaction rolled back after it (untimed), once
+    // the patient's room is checked to be the new one.
     bench::timed(state, [&] {
-        db::Transaction tx(conn);
+        conn.beginTransaction();
         conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A LEFT OUTER JOIN station..tbOpenCloseTank AS B "
                                  "ON A.idnum = B.idnum WHERE A.Idnum = ? and B.Status = 1"),
                   {id});
@@ -127,9 +143,12 @@ void BM_TransferSave(benchmark::State &state)
         if (kept)
             conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
                                {id, QStringLiteral("SNURSE"), QStringLiteral("R")});
-        tx.rollback();
-        return 1;
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn.rollbackTransaction(); }, [&] {
+        return conn.open(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {id})
+                   .text(0)
+                   .trimmed()
+               == QLatin1String("401");
+    });
 }
 
 void BM_NotificationList(benchmark::State &state, int kind)

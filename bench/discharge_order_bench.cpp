@@ -142,8 +142,10 @@ void BM_PlainSend(benchmark::State &state)
         benchmark::DoNotOptimize(discharge::hasOpenOxygenTank(*conn, admission));
         const discharge::NoticeRecord atOpening = discharge::DischargeNotice::check(*conn, admission);
         v.noticeDate = conn->serverNow();
-        discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v);
-    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); });
+        return discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v) == discharge::WriteOutcome::Written ? 1 : 0;
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&](int written) {
+        return written == 1 && discharge::DischargeNotice::check(*conn, admission).exists;
+    });
 }
 
 void BM_IcdKeywordList(benchmark::State &state)
@@ -154,7 +156,7 @@ void BM_IcdKeywordList(benchmark::State &state)
     int rows = 0;
     bench::timed(
         state, [&] { rows = search.matching(*conn, QStringLiteral("PNEUMONIA")).recordCount(); },
-        bench::kAfterWarmUp);
+        bench::kAfterWarmUp, {}, [&] { return rows > 0; });
     state.counters["rows"] = rows;
 }
 
@@ -162,7 +164,7 @@ void BM_CdfSummary(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     bench::timed(
-        state, [&] { benchmark::DoNotOptimize(ComputeCdfSummary(*conn, kCdfAdmission, kCdfPatient).hasBalance); },
+        state, [&] { return ComputeCdfSummary(*conn, kCdfAdmission, kCdfPatient).hasBalance ? 1 : 0; },
         bench::kAfterWarmUp);
 }
 

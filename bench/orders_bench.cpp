@@ -44,7 +44,7 @@ void BM_CatalogueReads(benchmark::State &state)
         lines = 0;
         for (const orders::CatalogueInfo &c : orders::catalogues())
             lines += int(orders::loadCatalogue(*conn, c).size());
-    });
+    }, {}, {}, [&] { return lines > 0; });
     state.counters["lines"] = lines;
 }
 
@@ -58,7 +58,7 @@ void BM_RequestLists(benchmark::State &state)
         for (const char *kind : {"2", "1", "3"})
             rows += orders::listRequests(*conn, id, QLatin1String(kind)).recordCount();
         rows += conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {id}).recordCount();
-    });
+    }, {}, {}, [&] { return rows > 0; });
     state.counters["rows"] = rows;
 }
 
@@ -72,8 +72,12 @@ void BM_TickChecks(benchmark::State &state)
         conn->callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"), {id, code, QStringLiteral("LB")});
         conn->callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"), {id, code, QStringLiteral("LB")});
         conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_ProfileList"), {code});
-        conn->callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"), {QStringLiteral("LB"), QStringLiteral("C"), code});
+        const int priced =
+            conn->callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"), {QStringLiteral("LB"), QStringLiteral("C"), code})
+                .recordCount();
         conn->callProcedure(QStringLiteral("STATION..CheckIfInternational"), {id});
+        // Done when the ticked exam was found priced.
+        return priced;
     });
 }
 

@@ -52,7 +52,9 @@ void BM_PatientList(benchmark::State &state, bool allPatients, const char *lastN
         ->setChecked(true);
     list.findChild<QLineEdit *>(QStringLiteral("txtSearch_0"))->setText(QString::fromLatin1(lastName));
     // Translations and statements are made once per run.
-    bench::timed(state, [&] { list.search(); }, kTarget);
+    // A search did its work when it listed patients and raised no message.
+    bench::timed(state, [&] { list.search(); }, kTarget, {},
+                 [&] { return boxes.count() == 0 && list.grid()->rows() > 1; });
     if (boxes.count() > 0)
         state.SkipWithError(qPrintable(boxes.last().text));
     state.counters["rows"] = list.grid()->rows() - 1;
@@ -83,7 +85,11 @@ void BM_ChartHeader(benchmark::State &state)
         QStringLiteral("SELECT TOP 1 HospNum, IDNum FROM PATIENT_DATA..tbPatient WHERE StationID = 'NWX' AND DcrDate IS NULL "
                        "ORDER BY IDNum DESC"));
     frmFinal *chart = frmFinal::open(nullptr, patient.text(0), patient.text(1), 0);
-    bench::timed(state, [&] { chart->LoadPatientHeader(); }, kTarget);
+    // The title is the patient's, set only when the header was found and
+    // shown; it is cleared after each load so that each load must set it.
+    bench::timed(
+        state, [&] { chart->LoadPatientHeader(); }, kTarget, [&] { chart->setWindowTitle(QString()); },
+        [&] { return boxes.count() == 0 && !chart->windowTitle().trimmed().isEmpty(); });
     if (boxes.count() > 0)
         state.SkipWithError(qPrintable(boxes.last().text));
     state.counters["rows"] = 1;

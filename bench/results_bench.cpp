@@ -129,13 +129,19 @@ void BM_Mark(benchmark::State &state)
     auto conn = gDatabase.open();
     const QString request =
         conn->runNative(QStringLiteral("SELECT RequestNum FROM STATION__tbNurseVerifiedResults WHERE SectionID = 'LB' "
-                                       "ORDER BY ResultID LIMIT 1"))
+                                       "AND PrintedDate IS NULL ORDER BY ResultID LIMIT 1"))
             .text(0);
-    // Marks a request that is already printed: the same search and no change.
+    // Marks a request not printed yet, in a transaction rolled back after it
+    // (untimed) once the mark is found written: every run marks the same one.
     bench::timed(state, [&] {
+        conn->beginTransaction();
         conn->callProcedure(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, QStringLiteral("LB")});
-        return 1;
-    }, bench::kAfterWarmUp);
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] {
+        return !request.isEmpty()
+               && conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseVerifiedResults WHERE RequestNum = ? "
+                                                 "AND SectionID = 'LB' AND PrintedDate IS NOT NULL"), {request})
+                          .value(0).toInt() > 0;
+    });
 }
 
 BENCHMARK_CAPTURE(BM_GetResults, Xray, "1")->Unit(benchmark::kMicrosecond);

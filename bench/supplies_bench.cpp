@@ -26,9 +26,10 @@
 
 namespace {
 
-// The admission every timed call works on: one of the generated stays,
-// with its share of the medicines (about twenty issues).
-const QString kAdmission = QStringLiteral("9000124");
+// The admission every timed call works on: a generated stay with its share
+// of the medicines (about twenty issues), the first from 9000124 on with
+// medicine lines, so that a smaller number of issues still gives it some.
+QString kAdmission = QStringLiteral("9000124");
 
 int issueRows()
 {
@@ -124,11 +125,17 @@ void BM_FiveLineRequestSave(benchmark::State &state)
     in.doctorName = QStringLiteral("SANTIAGO, EMILIO R.");
     in.userId = QStringLiteral("SNURSE");
     in.stationCode = QStringLiteral("NWX");
+    // Each save runs inside a transaction rolled back after it (untimed), so
+    // that the admission's requests do not pile up from run to run; it is
+    // done when all five lines were written, each with its request number.
+    // Its commit's flush to disk is therefore not in the time; db_layer_bench's
+    // BM_CommitOneRow measures it.
+    db::Connection &conn = gSession->sqlConnection();
     bench::timed(state, [&] {
         in.serverNow = QDateTime::currentDateTime();
-        benchmark::DoNotOptimize(supplies::saveRequests(gSession->sqlConnection(), policy, in, t,
-                                                        [](int row) { return row >= 1; }));
-    });
+        conn.beginTransaction();
+        return int(supplies::saveRequests(conn, policy, in, t, [](int row) { return row >= 1; }).size());
+    }, {}, [&] { conn.rollbackTransaction(); }, [&](int saved) { return saved == int(std::size(items)); });
     bench::signOut();
 }
 
@@ -147,6 +154,12 @@ void BM_PharmacyCodeChecks(benchmark::State &state)
         conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {kAdmission});
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("2")}));
+    }, {}, {}, [&] {
+        // The clearance had medicine lines to look through.
+        return conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePatientMedicines WHERE IDNum = ?"),
+                         {kAdmission})
+                   .integer(0)
+               > 0;
     });
     bench::signOut();
 }
@@ -174,7 +187,7 @@ void BM_AdministeredMedicinesLoad(benchmark::State &state)
                                                         {kAdmission, QStringLiteral("3"), item, trans.text(5)}));
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"),
                                                     {kAdmission, item, request}));
-    });
+    }, {}, {}, [&] { return lines > 0; });
     state.counters["lines"] = lines;
     bench::signOut();
 }
@@ -189,5 +202,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     gDatabase.path();
+    kAdmission = gDatabase.open()
+                     ->runNative(QStringLiteral("SELECT MIN(IDNum) FROM STATION__tbNursePatientMedicines "
+                                                "WHERE IDNum >= ?"), {kAdmission})
+                     .text(0);
     return bench::runBenchmarks(argc, argv);
 }
