@@ -26,9 +26,14 @@ SELECT P.HospNum AS HospNum, P.IDNum AS IDNum,
                       OR X.OkeyPT = 0 OR X.OkeyHS = 0 OR X.OkeyRTS = 0 OR X.OkeyNU = 0 OR X.OkeyAU = 0
                       OR X.OkeyPH = 0 OR X.OkeyCS = 0)
             THEN 1 ELSE 0 END AS CashBasis,
-       -- Most admissions have no cash-basis row: their note is the bare
-       -- heading, without joining a dozen empty parts.
-       CASE WHEN X.IDNum IS NULL THEN 'CASH BASIS:' ELSE
+       -- Most admissions have no cash-basis row, or one without a department
+       -- on cash basis: their note is the bare heading, without joining a
+       -- dozen empty parts.
+       CASE WHEN X.IDNum IS NULL
+                 OR NOT (ISNULL(X.OkeyWX, 0) = 0 OR X.OkeyLab = 0 OR X.OkeyXray = 0 OR X.OkeyUltra = 0 OR X.OkeyCT = 0
+                         OR X.OkeyPT = 0 OR X.OkeyHS = 0 OR X.OkeyRTS = 0 OR X.OkeyNU = 0 OR X.OkeyAU = 0
+                         OR X.OkeyPH = 0 OR X.OkeyCS = 0)
+            THEN 'CASH BASIS:' ELSE
        RTRIM('CASH BASIS: '
              + CASE WHEN ISNULL(X.OkeyWX, 0) = 0 THEN 'WARD CHARGES, ' ELSE '' END
              + CASE WHEN X.OkeyLab = 0 THEN 'LABORATORY, ' ELSE '' END
