@@ -2,6 +2,7 @@
 
 #include "../orders/OrdersFixture.h"
 
+#include "app/Subsystems.h"
 #include "assessments/Assessments.h"
 #include "charges/Charges.h"
 #include "charges/clsDrug.h"
@@ -32,15 +33,8 @@ protected:
     void SetUp() override
     {
         OrdersTest::SetUp();
-        components::ActivityRequest::resetKinds();
-        charges::registerWithShell();
-        receivables::registerWithShell();
-        supplies::registerWithShell();
-        returns::registerWithShell();
-        assessments::registerWithShell();
-        results::registerWithShell();
-        discharge::registerWithShell();
-        chartrecords::registerWithShell();
+        // Every subsystem, as the program registers them at start-up.
+        app::registerSubsystems();
         patients::setReloadFlags(true);
         // The templates of the source tree, as the program finds them in its
         // own folder.
