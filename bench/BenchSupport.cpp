@@ -10,24 +10,18 @@
 
 namespace bench {
 
-HospitalDatabase::HospitalDatabase(const char *fileVariable, const char *defaultFileName, StationLogs logs,
-                                   ExtraRows extra)
-    : m_fileVariable(fileVariable), m_defaultFileName(defaultFileName), m_logs(logs), m_extra(extra)
-{
-}
+HospitalDatabase::HospitalDatabase(ExtraRows extra) : m_extra(extra) {}
 
 const QString &HospitalDatabase::path()
 {
     if (!m_path) {
         hospitaldb::GeneratorOptions o;
-        if (m_logs == StationLogs::FromEnvironment) {
-            const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-            if (!logs.isEmpty())
-                o.stationLogs = logs.toInt();
-        }
-        QString file = QString::fromLocal8Bit(qgetenv(m_fileVariable));
+        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
+        if (!logs.isEmpty())
+            o.stationLogs = logs.toInt();
+        QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
         if (file.isEmpty())
-            file = QDir::temp().filePath(QString::fromLatin1(m_defaultFileName));
+            file = QDir::temp().filePath(QStringLiteral("ns-bench-hospital.db"));
         hospitaldb::generatedDatabase(file, o);
         m_path = file;
         if (m_extra.present && m_extra.add) {

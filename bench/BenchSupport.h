@@ -26,20 +26,18 @@ struct ExtraRows {
     void (*add)(db::DemoConnection &) = nullptr;
 };
 
-// The generator's hospital in the file an environment variable names
-// (default: a file of the temp folder), generated at the first use and then
-// kept; a benchmark that needs more rows than the generator makes gives a
-// check for them and the function that adds them, run once when the check
-// fails.
+// The generator's hospital that every benchmark program measures on: the
+// file NS_BENCH_DB names (default: ns-bench-hospital.db in the temp folder)
+// with NS_BENCH_LOGS station-log rows (default 2,000,000), generated at the
+// first use and then kept. A benchmark that needs more rows than the
+// generator makes gives a check for them and the function that adds them,
+// run once when the check fails; the rows stay in the file for the next
+// programs, so that one generated file serves them all.
 class HospitalDatabase {
 public:
-    // Whether NS_BENCH_LOGS sets the number of station-log rows. Only the
-    // benchmarks that always read it do: another number is another
-    // generated file.
-    enum class StationLogs { Default, FromEnvironment };
     enum class Clock { Desktop, Generated };
 
-    HospitalDatabase(const char *fileVariable, const char *defaultFileName, StationLogs logs, ExtraRows extra = {});
+    explicit HospitalDatabase(ExtraRows extra = {});
 
     // The file, generated and completed at the first call.
     const QString &path();
@@ -48,9 +46,6 @@ public:
     std::unique_ptr<db::DemoConnection> open(Clock clock = Clock::Desktop);
 
 private:
-    const char *m_fileVariable;
-    const char *m_defaultFileName;
-    StationLogs m_logs;
     ExtraRows m_extra;
     std::optional<QString> m_path;
 };

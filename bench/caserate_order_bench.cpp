@@ -9,8 +9,8 @@
 //
 // The database is the generator's hospital with a saved order and checklist
 // for each of its 50,000 admissions and a full-size ICD and case-rate
-// catalogue. NS_BENCH_CASERATE_DB names the file (default: in the temp
-// folder).
+// catalogue. NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "discharge/caserate/CaseRateLookups.h"
 #include "discharge/order/DischargeNotice.h"
@@ -90,8 +90,7 @@ void addOrderRows(db::DemoConnection &conn)
     std::fprintf(stderr, "case-rate order rows added\n");
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_CASERATE_DB", "ns-bench-caserate.db",
-                                  bench::HospitalDatabase::StationLogs::Default, {hasOrderRows, addOrderRows});
+bench::HospitalDatabase gDatabase({hasOrderRows, addOrderRows});
 
 // An admission half-way through the generated ones that billing has not
 // taken on or revoked a discharge notice of, so that its order can be sent.

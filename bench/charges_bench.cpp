@@ -7,9 +7,9 @@
 // The database is the generator's hospital with years of charges added:
 // stock-card, log-book and daily-bill rows spread over its admissions.
 //
-// NS_BENCH_CHARGES_DB names the file (default: in the temp folder);
-// NS_BENCH_CHARGE_ROWS the number of charge rows of each table (default
-// 1,000,000).
+// NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// other benchmarks (BenchSupport.h); NS_BENCH_CHARGE_ROWS the number of
+// charge rows of each table (default 1,000,000).
 #include "BenchSupport.h"
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
@@ -71,8 +71,7 @@ void addChargeRows(db::DemoConnection &conn)
     std::fprintf(stderr, "%d charge rows of each kind added\n", n);
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_CHARGES_DB", "ns-bench-charges.db",
-                                  bench::HospitalDatabase::StationLogs::Default, {hasChargeRows, addChargeRows});
+bench::HospitalDatabase gDatabase({hasChargeRows, addChargeRows});
 
 // A signed-in session on the benchmark's database, with the item component.
 void signIn()
@@ -150,11 +149,35 @@ void BM_Procedure(benchmark::State &state, const char *procedure, QStringList ar
     bench::signOut();
 }
 
+// The repeat check's two answers for an item of the admission: the charge
+// posted today (a log-book row added for the benchmark, in a transaction
+// rolled back after it), and nothing posted today. "done" counts the checks
+// that gave the answer the benchmark names.
+void BM_RepeatCheck(benchmark::State &state, bool postedToday)
+{
+    signIn();
+    db::Connection &conn = gSession->sqlConnection();
+    const db::Params params{QStringLiteral("261113"), QStringLiteral("GAUZE44"), QStringLiteral("CS")};
+    db::Transaction tx(conn);
+    if (postedToday)
+        conn.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
+                                    "TransDate, RevenueID, RecordStatus, UserID, Description, StationID, ReferenceNum, "
+                                    "LocationID, PackageID, DosageID, EntryMode) "
+                                    "VALUES ('104223', ?, ?, 30, 2, GETDATE(), ?, 'X', 'SNURSE', 'GAUZE PAD 4X4 STERILE', "
+                                    "'NWX', 'BENCH-REPEAT', 'CSR', '', '', '')"),
+                     params);
+    bench::timed(
+        state, [&] { return conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"), params); },
+        bench::kAfterWarmUp, {}, [&](int rows) { return postedToday ? rows == 1 : rows == 0; });
+    tx.rollback();
+    bench::signOut();
+}
+
 BENCHMARK(BM_FiveLinePosting)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Procedure, PostedList, "STATION..List_All_NWXCharges", {"104223", "261113", "NWX"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Procedure, RepeatCheck, "STATION..Nurse_CheckExam_Posted", {"261113", "GAUZE44", "CS"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RepeatCheck, PostedToday, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RepeatCheck, NothingToday, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,8 +5,8 @@
 //
 // The database is the generator's hospital with years of nurses' notes and
 // vital signs for every admission, a patient with many stays, and years of
-// operating-room bookings. NS_BENCH_CHART_DB names the file (default: in the
-// temp folder).
+// operating-room bookings. NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "chart/ChartRecords.h"
 #include "chart/Confinement.h"
@@ -71,8 +71,7 @@ void addChartRows(db::DemoConnection &conn)
     std::fprintf(stderr, "chart-record rows added\n");
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_CHART_DB", "ns-bench-chart.db",
-                                  bench::HospitalDatabase::StationLogs::Default, {hasChartRows, addChartRows});
+bench::HospitalDatabase gDatabase({hasChartRows, addChartRows});
 
 // An admission of the generated hospital in the middle of the range.
 QString someAdmission(db::DemoConnection &conn)

@@ -39,8 +39,7 @@ const char *kRawSql =
     "WHERE StationID = ? AND Transdate >= ? ORDER BY Transdate LIMIT 1000";
 const QDateTime kFrom(QDate(2025, 6, 1), QTime(0, 0));
 
-bench::HospitalDatabase gDatabase("NS_BENCH_DB", "ns-bench-hospital.db",
-                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
+bench::HospitalDatabase gDatabase;
 
 struct Raw {
     sqlite3 *db = nullptr;

@@ -10,7 +10,8 @@
 // The saves run in a transaction that is rolled back, so every run finds
 // the same rows.
 //
-// NS_BENCH_DISCHARGE_DB names the file (default: in the temp folder).
+// NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "discharge/transfer/DischargeSave.h"
 #include "platform/db/SqlServerEmulation.h"
@@ -65,8 +66,7 @@ void addTransferRows(db::DemoConnection &conn)
     conn.runNativeScript(QStringLiteral("ANALYZE"));
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_DISCHARGE_DB", "ns-bench-discharge.db",
-                                  bench::HospitalDatabase::StationLogs::Default, {hasTransferRows, addTransferRows});
+bench::HospitalDatabase gDatabase({hasTransferRows, addTransferRows});
 
 // The session's own connection, as the windows use it.
 db::Connection &session()

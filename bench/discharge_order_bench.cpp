@@ -10,7 +10,8 @@
 // (8,000), a notice for each of the 50,000 admissions, 200,000 assessment
 // lines and two million billing transactions.
 //
-// NS_BENCH_DCORDER_DB names the file (default: in the temp folder).
+// NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "discharge/cdf/CdfSummary.h"
 #include "discharge/order/DischargeNotice.h"
@@ -109,8 +110,7 @@ void addOrderRows(db::DemoConnection &conn)
     std::fprintf(stderr, "discharge order rows added\n");
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_DCORDER_DB", "ns-bench-dcorder.db",
-                                  bench::HospitalDatabase::StationLogs::Default, {hasOrderRows, addOrderRows});
+bench::HospitalDatabase gDatabase({hasOrderRows, addOrderRows});
 
 void BM_PlainSend(benchmark::State &state)
 {

@@ -12,9 +12,9 @@
 //                    admission; "done" counts the saves that wrote them
 //
 // The database is the generator's hospital (patients, admissions, station
-// log, hospital-size catalogues and 2,000,000 requests). NS_BENCH_ORDERS_DB
-// names the file (default: in the temp folder); NS_BENCH_LOGS the number of
-// station-log rows (default 2,000,000).
+// log, hospital-size catalogues and 2,000,000 requests). NS_BENCH_DB
+// and NS_BENCH_LOGS choose the generated file, shared with the other
+// benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "orders/CatalogLines.h"
 #include "orders/OrderSave.h"
@@ -24,8 +24,7 @@
 
 namespace {
 
-bench::HospitalDatabase gDatabase("NS_BENCH_ORDERS_DB", "ns_orders_bench.db",
-                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
+bench::HospitalDatabase gDatabase;
 
 // The admission with the most requests, as a busy patient's chart.
 QString busiestAdmission(db::DemoConnection &conn)
@@ -117,9 +116,12 @@ int pendingOf(db::Connection &conn, const QString &admission, const QList<orders
     return pending;
 }
 
-// Each timed save is one the server takes whatever earlier runs left in the
-// file: its admission and exams are chosen, untimed, among those with none of
-// the ten pending. "done" counts the saves that wrote their ten requests.
+// Each timed save is one the server takes: its admission and exams are
+// chosen, untimed, among those with none of the ten pending. Each save runs
+// inside a transaction rolled back after it (untimed), so that the file is
+// the same from run to run; its commit's flush to disk is therefore not in
+// the time (db_layer_bench's BM_CommitOneRow measures it). "done" counts the
+// saves that wrote their ten requests.
 void BM_TenLineSave(benchmark::State &state)
 {
     auto conn = gDatabase.open();
@@ -145,6 +147,7 @@ void BM_TenLineSave(benchmark::State &state)
         in.doctorCode = QStringLiteral("D001");
         in.serverNow = QDateTime::currentDateTime();
         in.lbDirect = in.xrDirect = in.usDirect = true;
+        conn->beginTransaction();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         try {
@@ -155,6 +158,7 @@ void BM_TenLineSave(benchmark::State &state)
         timings.add(std::chrono::steady_clock::now() - t0);
         state.PauseTiming();
         done += pendingOf(*conn, admission, rows) == int(rows.size()) ? 1 : 0;
+        conn->rollbackTransaction();
         state.ResumeTiming();
     }
     timings.report(state);

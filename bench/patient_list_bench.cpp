@@ -10,6 +10,8 @@
 // with the other benchmarks); NS_BENCH_LOGS the number of station-log rows
 // (default 2,000,000).
 #include "BenchSupport.h"
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
 #include "patients/PatientContext.h"
 #include "patients/clsPatientSearch.h"
 #include "patients/frmFinal.h"
@@ -20,14 +22,15 @@
 #include "shell/Components.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdio>
 
 namespace {
 
-bench::HospitalDatabase gDatabase("NS_BENCH_DB", "ns-bench-hospital.db",
-                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
+bench::HospitalDatabase gDatabase;
 
 // The ward signed in on the generated hospital, as start-up leaves it.
 void signIn()
@@ -75,6 +78,52 @@ void BM_ListProcedure(benchmark::State &state, bool allPatients, const char *las
 }
 BENCHMARK_CAPTURE(BM_ListProcedure, WardList, false, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ListProcedure, AllPatientsNameSearch, true, "Santos")->Unit(benchmark::kMillisecond);
+
+// The ward list's procedure on the hospital and on one a quarter of its size
+// (a quarter of the patients, admissions, station-log rows and requests;
+// the same wards, as full now): the ward has as many patients in both, so
+// the list should cost as much in both. The quarter hospital is the file
+// NS_BENCH_DB names with ".quarter" before its extension, generated at its
+// first use. "vs_quarter" is the hospital's median over the quarter's, from
+// the same run.
+QString quarterHospital()
+{
+    QFileInfo full(gDatabase.path());
+    const QString file = full.dir().filePath(full.completeBaseName() + QStringLiteral(".quarter.") + full.suffix());
+    hospitaldb::GeneratorOptions o;
+    const QByteArray logs = qgetenv("NS_BENCH_LOGS");
+    if (!logs.isEmpty())
+        o.stationLogs = logs.toInt();
+    o.patients /= 4;
+    o.admissions /= 4;
+    o.stationLogs /= 4;
+    o.requests /= 4;
+    hospitaldb::generatedDatabase(file, o);
+    return file;
+}
+
+double gQuarterMedian = 0;
+
+void BM_WardListBySize(benchmark::State &state, bool quarter)
+{
+    db::DemoOptions o;
+    o.path = quarter ? quarterHospital() : gDatabase.path();
+    o.procedures = hospitaldb::catalog();
+    o.clock.fixed = hospitaldb::generatedNow();
+    auto conn = db::DemoConnection::open(o);
+    const db::Params args{"C", "", "", ""};
+    bench::timed(
+        state, [&] { return conn->callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"), args).recordCount(); },
+        kTarget);
+    state.counters["admissions"] =
+        double(conn->runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient")).integer(0));
+    if (quarter)
+        gQuarterMedian = state.counters["median_ms"];
+    else if (gQuarterMedian > 0)
+        state.counters["vs_quarter"] = state.counters["median_ms"] / gQuarterMedian;
+}
+BENCHMARK_CAPTURE(BM_WardListBySize, QuarterHospital, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WardListBySize, Hospital, false)->Unit(benchmark::kMillisecond);
 
 // The chart of a patient of the ward, its header loaded again.
 void BM_ChartHeader(benchmark::State &state)

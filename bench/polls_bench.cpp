@@ -22,8 +22,7 @@
 
 namespace {
 
-bench::HospitalDatabase gDatabase("NS_BENCH_DB", "ns-bench-hospital.db",
-                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
+bench::HospitalDatabase gDatabase;
 
 void printRowCounts()
 {

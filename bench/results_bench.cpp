@@ -5,8 +5,8 @@
 // each at most 100 ms (median); "median_ms" is the median of the timed calls,
 // "within_target" 1 when it meets the target.
 //
-// NS_BENCH_RESULTS_DB names the file (default: in the temp folder);
-// NS_BENCH_LOGS the number of station-log rows (default 2,000,000).
+// NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "results/clsResults.h"
@@ -83,8 +83,7 @@ void addResultRows(db::DemoConnection &conn)
     conn.runNativeScript(QStringLiteral("ANALYZE"));
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_RESULTS_DB", "ns-bench-results.db",
-                                  bench::HospitalDatabase::StationLogs::FromEnvironment, {hasResultRows, addResultRows});
+bench::HospitalDatabase gDatabase({hasResultRows, addResultRows});
 
 // An admission still in a ward, with results.
 QString admissionOf(db::DemoConnection &conn)

@@ -9,8 +9,8 @@
 // issues on the stock card, the ward's medicine lines and administrations,
 // spread over its admissions.
 //
-// NS_BENCH_SUPPLIES_DB names the file (default: in the temp folder);
-// NS_BENCH_ISSUE_ROWS the number of stock-card issues (default 1,000,000;
+// NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// other benchmarks (BenchSupport.h); NS_BENCH_ISSUE_ROWS the number of stock-card issues (default 1,000,000;
 // half as many requests, one or two administrations per issue).
 #include "BenchSupport.h"
 #include "charges/clsDrug.h"
@@ -39,7 +39,11 @@ int issueRows()
 
 bool hasMedicineRows(db::DemoConnection &conn)
 {
-    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM INVENTORY__tbInvStockcard")).value(0).toInt()
+    // Its own issues ("M...A"): the charges benchmark adds stock-card rows
+    // of its own to the same file.
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM INVENTORY__tbInvStockcard WHERE Refnum LIKE 'M%A'"))
+               .value(0)
+               .toInt()
            >= issueRows() / 2;
 }
 
@@ -94,8 +98,7 @@ void addMedicineRows(db::DemoConnection &conn)
     std::fprintf(stderr, "%d issues with their lines, doses and requests added\n", n);
 }
 
-bench::HospitalDatabase gDatabase("NS_BENCH_SUPPLIES_DB", "ns-bench-supplies.db",
-                                  bench::HospitalDatabase::StationLogs::Default, {hasMedicineRows, addMedicineRows});
+bench::HospitalDatabase gDatabase({hasMedicineRows, addMedicineRows});
 
 void signIn()
 {

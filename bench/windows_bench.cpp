@@ -1,10 +1,20 @@
 // What the nurse waits for when a window opens, on the generator's
-// hospital-size database, through the program's own windows (offscreen):
+// hospital-size database, through the program's own windows:
 //   ChartOpen/New      the patient list's double-click on a generated ward
 //                      patient until the chart shows her (header, first
-//                      page, the request lists the header load fills)
+//                      page, the request lists the header load fills, the
+//                      paint that follows), the list and the chart top-level
 //   ChartOpen/Reopen   the same on the chart that is open, for another
 //                      patient
+//   ChartOpen/Framed/WxH
+//                      the same where the program opens it: the list and
+//                      the chart maximised in the work area of the main
+//                      window, which is W by H; "vs_top_level" is its median
+//                      over ChartOpen/New's of the same run
+//   FirstChartOpen/WxH the first chart opened after sign-in, framed as
+//                      above: each iteration is a program of its own (this
+//                      one, started again) that signs in, shows the ward
+//                      list and times its first double-click
 //   Window/<name>      each work window opened from the chart, through the
 //                      chart's own button, key or menu call, until it is
 //                      shown filled; and Receivable Update's patient
@@ -12,6 +22,11 @@
 // 100 ms. Counters: "median_ms", "within_target", "rows" (the grid rows and
 // list lines the window holds once filled) and "done" (how many timed
 // iterations opened the window they name; it equals the iterations).
+//
+// The windows are shown on the display platform when there is a display
+// (run it under xvfb-run where there is none: "xvfb-run -a -s '-screen 0
+// 1920x1200x24'"), offscreen otherwise; the first line of the output names
+// the platform. QT_QPA_PLATFORM chooses another.
 //
 // NS_BENCH_DB names the generated file (default: in the temp folder, shared
 // with the other benchmarks); NS_BENCH_LOGS the number of station-log rows.
@@ -37,22 +52,30 @@
 #include "supplies/Supplies.h"
 #include "shell/Components.h"
 #include "shell/Settings.h"
+#include "shell/mdiOrMenu.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QProcess>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
 #include <functional>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bench::HospitalDatabase gDatabase("NS_BENCH_DB", "ns-bench-hospital.db",
-                                  bench::HospitalDatabase::StationLogs::FromEnvironment);
+bench::HospitalDatabase gDatabase;
 
 const bench::Target kChart{.medianMs = 80.0};
 const bench::Target kWindow{.medianMs = 100.0};
@@ -93,23 +116,67 @@ void closeChart()
     settle();
 }
 
-// The ward's patient list as start-up leaves it, and the rows of its
-// generated patients.
-frmSearch &wardList()
+// Where the list and the chart open: top-level, or in a main window of the
+// given size, maximised in its work area as the program opens them.
+struct Desk {
+    QSize mainWindow;  // empty: top-level
+};
+
+// The main windows, one per size, kept to the end: closing one releases the
+// start-up components, as the program's end does. The list window is one at
+// a time; it moves from desk to desk.
+std::vector<std::unique_ptr<mdiOrMenu>> gMainWindows;
+mdiOrMenu *gMainWindow = nullptr;
+QPointer<frmSearch> gList;
+
+mdiOrMenu &mainWindowOf(const QSize &size)
 {
-    static frmSearch *list = [] {
-        auto *l = new frmSearch;
-        l->show();
-        l->search();
-        return l;
-    }();
-    return *list;
+    for (const auto &w : gMainWindows)
+        if (w->size() == size)
+            return *w;
+    gMainWindows.push_back(std::make_unique<mdiOrMenu>());
+    mdiOrMenu &w = *gMainWindows.back();
+    w.resize(size);
+    return w;
+}
+
+// The ward's patient list as start-up leaves it, on the desk asked for.
+frmSearch &wardList(const Desk &desk = {})
+{
+    const bool framed = !desk.mainWindow.isEmpty();
+    if (gList && framed == bool(gMainWindow) && (!framed || gMainWindow->size() == desk.mainWindow))
+        return *gList;
+    if (frmFinal *chart = frmFinal::instance())
+        chart->close();
+    delete gList.data();
+    if (gMainWindow)
+        gMainWindow->hide();
+    gMainWindow = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (framed) {
+        gMainWindow = &mainWindowOf(desk.mainWindow);
+        gMainWindow->show();
+        gList = frmSearch::showIn(*gMainWindow);
+    } else {
+        gList = new frmSearch;
+        gList->show();
+    }
+    QApplication::processEvents();
+    gList->search();
+    QApplication::processEvents();
+    return *gList;
+}
+
+// The list of the desk now in use.
+frmSearch &currentList()
+{
+    return gList ? *gList : wardList();
 }
 
 std::vector<int> generatedRows()
 {
     std::vector<int> rows;
-    ::ui::FlexGrid *g = wardList().grid();
+    ::ui::FlexGrid *g = currentList().grid();
     for (int r = 1; r < g->rows(); ++r)
         if (g->textMatrix(r, frmSearch::colAdmNum).startsWith(QLatin1Char('9')))
             rows.push_back(r);
@@ -118,14 +185,14 @@ std::vector<int> generatedRows()
 
 QString admissionOfRow(int row)
 {
-    return wardList().grid()->textMatrix(row, frmSearch::colAdmNum);
+    return currentList().grid()->textMatrix(row, frmSearch::colAdmNum);
 }
 
 // The patient list's click and double-click on a row; the chart shows the
 // patient once its first tick ran.
 frmFinal *openChartFromList(int row)
 {
-    frmSearch &list = wardList();
+    frmSearch &list = currentList();
     list.choosePatient(row);
     list.openChart();
     frmFinal *chart = frmFinal::instance();
@@ -141,10 +208,14 @@ bool showsPatient(const frmFinal *chart, const QString &admission)
            && !chart->box(QStringLiteral("txtPatient")).startsWith(QLatin1Char(' '));
 }
 
-void BM_ChartOpen(benchmark::State &state, bool reopen)
+// ChartOpen/New's median, for the framed openings' ratio.
+double gTopLevelMedian = 0;
+
+void BM_ChartOpen(benchmark::State &state, bool reopen, Desk desk)
 {
     ui::ScriptedResponder boxes;
     ui::ModalResponder dialogs;
+    wardList(desk);
     const std::vector<int> rows = generatedRows();
     if (rows.size() < 2) {
         state.SkipWithError("no generated patients in the ward");
@@ -172,13 +243,146 @@ void BM_ChartOpen(benchmark::State &state, bool reopen)
     }
     closeChart();
     timings.report(state, kChart);
+    const double median = state.counters["median_ms"];
+    if (desk.mainWindow.isEmpty() && !reopen)
+        gTopLevelMedian = median;
+    else if (!desk.mainWindow.isEmpty() && gTopLevelMedian > 0)
+        state.counters["vs_top_level"] = median / gTopLevelMedian;
     state.counters["rows"] = filled;
     state.counters["done"] = done;
+    wardList(Desk{});
     if (boxes.count() > 0)
         state.SkipWithError(qPrintable(QStringLiteral("a box was shown: ") + boxes.last().text));
 }
-BENCHMARK_CAPTURE(BM_ChartOpen, New, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ChartOpen, Reopen, true)->Unit(benchmark::kMillisecond);
+const Desk kTopLevel{};
+const Desk kLaptop{QSize(1366, 768)};
+const Desk kDesktop{QSize(1600, 1000)};
+BENCHMARK_CAPTURE(BM_ChartOpen, New, false, kTopLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartOpen, Reopen, true, kTopLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartOpen, Framed/1366x768, false, kLaptop)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartOpen, Framed/1600x1000, false, kDesktop)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory in MB.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> f = statm.readAll().split(' ');
+    return f.size() > 1 ? f[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Every page of the chart shown once, as a nurse going through the tabs.
+int showEveryTab(frmFinal &chart)
+{
+    int pages = 0;
+    for (QTabWidget *tabs : chart.findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            ++pages;
+        }
+    return pages;
+}
+
+// Memory over 100 charts opened, gone through tab by tab and closed, framed
+// at 1600x1000: "rss_mb_<n>" after n charts, "growth_kb_per_chart" between
+// the 50th and the 100th, and "widgets_left" the widgets of the program
+// that the 100 charts left behind (0 when each chart takes its own along).
+void BM_ChartMemory(benchmark::State &state)
+{
+    ui::ScriptedResponder boxes;
+    ui::ModalResponder dialogs;
+    wardList(kDesktop);
+    const std::vector<int> rows = generatedRows();
+    if (rows.empty()) {
+        state.SkipWithError("no generated patients in the ward");
+        return;
+    }
+    closeChart();
+    // A first chart makes what the program makes once.
+    if (frmFinal *first = openChartFromList(rows.front()))
+        showEveryTab(*first);
+    closeChart();
+    int done = 0;
+    for (auto _ : state) {
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
+        std::map<int, double> rss;
+        int shown = 0;
+        for (int n = 1; n <= 100; ++n) {
+            const int row = rows[size_t(n) % rows.size()];
+            frmFinal *chart = openChartFromList(row);
+            if (chart && showsPatient(chart, admissionOfRow(row)) && showEveryTab(*chart) > 0)
+                ++shown;
+            closeChart();
+            if (n == 1 || n == 10 || n == 50 || n == 100)
+                rss[n] = residentMb();
+        }
+        for (const auto &[n, mb] : rss)
+            state.counters["rss_mb_" + std::to_string(n)] = mb;
+        state.counters["growth_kb_per_chart"] = (rss[100] - rss[50]) * 1024.0 / 50.0;
+        state.counters["widgets_left"] = double(QApplication::allWidgets().size() - widgetsBefore);
+        done += shown == 100 ? 1 : 0;
+    }
+    state.counters["done"] = done;
+    wardList(Desk{});
+}
+BENCHMARK(BM_ChartMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The option that makes this program time one first opening and end.
+const char kFirstOpening[] = "--first-chart-opening=";
+
+// One first opening after sign-in, framed in a main window of the given
+// size: printed as "first_ms <time> <1 when it showed the patient>".
+int firstOpening(const QSize &size)
+{
+    ui::ScriptedResponder boxes;
+    ui::ModalResponder dialogs;
+    wardList(Desk{size});
+    const std::vector<int> rows = generatedRows();
+    if (rows.empty())
+        return 1;
+    const int row = rows.front();
+    const auto t0 = Clock::now();
+    frmFinal *chart = openChartFromList(row);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const bool shown = showsPatient(chart, admissionOfRow(row)) && boxes.count() == 0;
+    std::printf("first_ms %.3f %d\n", ms, shown ? 1 : 0);
+    std::fflush(stdout);
+    return 0;
+}
+
+void BM_FirstChartOpen(benchmark::State &state, QSize size)
+{
+    bench::Timings timings;
+    int done = 0;
+    QString failure;
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("%1%2x%3").arg(QLatin1String(kFirstOpening)).arg(size.width()).arg(size.height())});
+        program.waitForFinished(-1);
+        const QStringList answer = QString::fromLocal8Bit(program.readAllStandardOutput()).split(QLatin1Char('\n'));
+        bool found = false;
+        for (const QString &line : answer) {
+            const QStringList f = line.split(QLatin1Char(' '));
+            if (f.size() == 3 && f[0] == QLatin1String("first_ms")) {
+                timings.add(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(f[1].toDouble())));
+                done += f[2] == QLatin1String("1") ? 1 : 0;
+                found = true;
+            }
+        }
+        if (!found)
+            failure = QStringLiteral("the opening program gave no time (exit code %1)").arg(program.exitCode());
+    }
+    timings.report(state, kChart);
+    state.counters["done"] = done;
+    if (!failure.isEmpty())
+        state.SkipWithError(qPrintable(failure));
+}
+BENCHMARK_CAPTURE(BM_FirstChartOpen, 1366x768, QSize(1366, 768))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstChartOpen, 1600x1000, QSize(1600, 1000))->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One work window: how the chart opens it, and whether a patient is one
 // the window opens for (a generated one; the benchmark takes the first of
@@ -402,7 +606,15 @@ void installStartupComponents()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QSize firstOpeningSize;
+    for (int i = 1; i < argc; ++i)
+        if (const QString a = QString::fromLocal8Bit(argv[i]); a.startsWith(QLatin1String(kFirstOpening))) {
+            const QStringList wh = a.mid(int(std::strlen(kFirstOpening))).split(QLatin1Char('x'));
+            if (wh.size() == 2)
+                firstOpeningSize = QSize(wh[0].toInt(), wh[1].toInt());
+        }
     QApplication app(argc, argv);
     gDatabase.path();
     // The subsystems as the program registers them.
@@ -414,6 +626,18 @@ int main(int argc, char **argv)
                               .clock = bench::HospitalDatabase::Clock::Generated});
     gStationName = QStringLiteral("Nexwald Ward");
     installStartupComponents();
+    if (firstOpeningSize.isValid()) {
+        const int code = firstOpening(firstOpeningSize);
+        if (frmFinal *chart = frmFinal::instance())
+            chart->close();
+        delete gList.data();
+        gMainWindows.clear();
+        bench::signOut();
+        return code;
+    }
+    std::printf("Display platform: %s%s\n", qPrintable(QGuiApplication::platformName()),
+                QGuiApplication::platformName() == QLatin1String("offscreen") ? " (no display: nothing is painted on a screen)"
+                                                                                : "");
     {
         const std::vector<int> rows = generatedRows();
         std::printf("Generated hospital (%s): %d generated patients in ward NWX now, %d in the list\n",
@@ -422,7 +646,8 @@ int main(int argc, char **argv)
     }
     bench::runBenchmarks(argc, argv);
     closeChart();
-    delete &wardList();
+    delete gList.data();
+    gMainWindows.clear();
     for (auto *g : {&gOrderDrugList, &gDrugList, &gLabResultViewer, &gCodeSearch, &gICDCodeSearch, &gActivityRequests,
                     &gActivityResults, &gConfinementResults, &gConfinement, &gChargeSlipList, &gIssuedMedicines,
                     &gPatientInfo})

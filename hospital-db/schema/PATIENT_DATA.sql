@@ -121,6 +121,8 @@ CREATE TABLE PATIENT_DATA..tbPatient (
 );
 CREATE INDEX ix_hospnum ON PATIENT_DATA..tbPatient (HospNum);
 CREATE INDEX ix_station ON PATIENT_DATA..tbPatient (StationID, DcrDate);
+-- The ward's discharged patients not yet billed (its patient list).
+CREATE INDEX ix_station_billing ON PATIENT_DATA..tbPatient (StationID, BillingDate);
 
 -- The ward-side extension of an admission (also of an emergency-room or
 -- out-patient visit that the ward keeps), one row per admission. The Okey
@@ -190,6 +192,7 @@ CREATE TABLE PATIENT_DATA..tbOutPatient (
     IsReceivableUpdate int DEFAULT 1
 );
 CREATE INDEX ix_hospnum ON PATIENT_DATA..tbOutPatient (HospNum);
+CREATE INDEX ix_station ON PATIENT_DATA..tbOutPatient (StationID, DcrDate);
 
 -- The history of an emergency-room or out-patient visit.
 CREATE TABLE PATIENT_DATA..tbOutpatientHistory (

@@ -11,8 +11,11 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 
+#include <QBackingStore>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
+#include <QWindow>
 #include <vector>
 
 namespace orders {
@@ -119,6 +122,49 @@ void loadPending(frmFinal &chart)
     g->setEnabled(true);
 }
 
+// Paints the widget alone into its window's surface and shows it there at
+// once. A widget's own repaint() flushes every pending paint of its window:
+// the chart being filled, the header just loaded, the page laid out again
+// when the meter appeared, which made each step of the meter a paint of the
+// whole chart. Whatever else waits is painted in the ordinary way, once the
+// chart's loading returns to the event loop.
+void paintAlone(QWidget &w)
+{
+    QWidget *window = w.window();
+    QBackingStore *store = window->backingStore();
+    QWindow *handle = window->windowHandle();
+    if (!store || !handle || !handle->isExposed() || !w.isVisible() || store->size().isEmpty())
+        return;
+    const QRegion visible = w.visibleRegion();
+    if (visible.isEmpty())
+        return;
+    const QPoint offset = w.mapTo(window, QPoint(0, 0));
+    const QRegion area = visible.translated(offset) & QRect(QPoint(0, 0), store->size());
+    if (area.isEmpty())
+        return;
+    store->beginPaint(area);
+    if (QPaintDevice *device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.setClipRegion(area);
+        w.render(&painter, offset, visible, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    store->endPaint();
+    store->flush(area, handle);
+}
+
+// The meter's step: the bar painted alone, rather than through the bar's own
+// repaint (see paintAlone).
+void stepMeter(QProgressBar &meter, int value)
+{
+    if (meter.value() == value)
+        return;
+    const bool updates = meter.updatesEnabled();
+    meter.setUpdatesEnabled(false);
+    meter.setValue(value);
+    meter.setUpdatesEnabled(updates);
+    paintAlone(meter);
+}
+
 void fill(frmFinal &chart, ::ui::FlexGrid *g, db::Recordset rs)
 {
     if (rs.eof()) {
@@ -143,7 +189,7 @@ void fill(frmFinal &chart, ::ui::FlexGrid *g, db::Recordset rs)
         // The meter advances by tenths: each step is painted at once, and a
         // step per percent cost more than the filling itself.
         if (meter)
-            meter->setValue((rs.position() + 1) * 10 / count * 10);
+            stepMeter(*meter, (rs.position() + 1) * 10 / count * 10);
         QStringList cells;
         for (size_t i = 0; i < columns.size(); ++i)
             cells << (columns[i] >= 0 ? rs.text(columns[i]) : rs.text(QLatin1String(fields[i])));

@@ -7,7 +7,10 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 using testsupport::OrdersTest;
 
@@ -98,6 +101,53 @@ TEST_F(ActivityPageTest, TheListsShowProcessedPendingAndResultedRequests)
     EXPECT_EQ(pending->colWidthTwips(7), 0);
     EXPECT_EQ(pending->colWidthTwips(10), 0);
     EXPECT_EQ(pending->textMatrix(1, 12), "LB-260390");
+}
+
+// The widgets of a window that were painted, and how often.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget &window)
+    {
+        window.installEventFilter(this);
+        for (QWidget *w : window.findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    QMap<QObject *, int> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted[watched];
+        return false;
+    }
+};
+
+TEST_F(ActivityPageTest, TheMeterMovesWhileTheListsFillWithoutPaintingTheChart)
+{
+    frmFinal *chart = patientChart();
+    testsupport::child<QTabWidget>(*chart, "tabSSTab1")
+        ->setCurrentWidget(testsupport::child<QWidget>(*chart, "tabNursesActivityPage"));
+    chart->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+    QApplication::processEvents();
+    auto *meter = testsupport::child<QProgressBar>(*chart, "ProgressBarMeter");
+    PaintRecorder recorder(*chart);
+    // The header load again (F5): the meter shown, the lists filled with
+    // their requests, the meter hidden; nothing of the chart but the meter
+    // is painted before the load returns to the event loop.
+    chart->LoadPatientHeader();
+    QStringList others;
+    for (auto it = recorder.painted.cbegin(); it != recorder.painted.cend(); ++it)
+        if (it.key() != meter)
+            others << it.key()->objectName() + QLatin1Char(' ') + QLatin1String(it.key()->metaObject()->className());
+    EXPECT_TRUE(others.isEmpty()) << others.join(QStringLiteral(", ")).toStdString();
+    // Processed 2 lines, resulted 2: the meter at half and full in each.
+    EXPECT_GE(recorder.painted.value(meter), 3);
+    EXPECT_EQ(meter->value(), 100);
+    // The lists are painted afterwards, in the ordinary way.
+    QApplication::processEvents();
+    EXPECT_GT(recorder.painted.value(grid(*chart, "mshflexProcessed_0")), 0);
 }
 
 TEST_F(ActivityPageTest, AnAdmissionWithoutRequestsShowsEmptyDisabledLists)

@@ -13,6 +13,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -155,8 +156,23 @@ TEST(Terminate, HookReceivesTheExitCodeAndCanBeRestored)
 TEST(TerminateDeathTest, DefaultEndsTheProgramWithTheCode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QTemporaryDir dir;
-    app::setProgramLogPath(dir.filePath("end.log"));
+    // The threadsafe style runs this body again in a child process, which
+    // ends through std::exit past every destructor: a folder of its own would
+    // stay in the temp folder. The child writes into the parent's folder,
+    // named in the environment it inherits.
+    static const char kFolder[] = "NS_TERMINATE_TEST_FOLDER";
+    std::optional<QTemporaryDir> own;
+    QString folder = qEnvironmentVariable(kFolder);
+    if (folder.isEmpty()) {
+        own.emplace();
+        ASSERT_TRUE(own->isValid());
+        folder = own->path();
+        qputenv(kFolder, folder.toLocal8Bit());
+    }
+    const QString log = QDir(folder).filePath("end.log");
+    app::setProgramLogPath(log);
     EXPECT_EXIT(app::terminateProgram(5), ::testing::ExitedWithCode(5), "");
     app::setProgramLogPath(QString());
+    qunsetenv(kFolder);
+    EXPECT_TRUE(readAll(log).contains("exit code 5")) << "the child made a folder of its own";
 }

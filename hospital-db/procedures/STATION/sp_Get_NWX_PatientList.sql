@@ -55,12 +55,23 @@ FROM (SELECT C.HospNum, C.IDNum, C.AdmDate, C.DcrDate, C.BillingDate FROM PATIEN
       SELECT C.HospNum, C.IDNum, C.AdmDate, C.DcrDate, C.BillingDate FROM PATIENT_DATA..tbPatient C
       WHERE @SearchType = 'A' AND @LastName = ''
       UNION ALL
+      -- The ward's admissions still admitted, then those discharged and not
+      -- yet billed: each by its own index (station and discharge, station
+      -- and billing), so that the ward's years of billed stays are not read.
       SELECT C.HospNum, C.IDNum, C.AdmDate, C.DcrDate, C.BillingDate FROM PATIENT_DATA..tbPatient C
       WHERE ISNULL(@SearchType, '') <> 'A'
         AND C.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
                            FROM PATIENT_DATA..tbHospitalInfo)
         AND C.StationAcknowledged IS NOT NULL
-        AND (C.DcrDate IS NULL OR C.BillingDate IS NULL)) P
+        AND C.DcrDate IS NULL
+      UNION ALL
+      SELECT C.HospNum, C.IDNum, C.AdmDate, C.DcrDate, C.BillingDate FROM PATIENT_DATA..tbPatient C
+      WHERE ISNULL(@SearchType, '') <> 'A'
+        AND C.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
+                           FROM PATIENT_DATA..tbHospitalInfo)
+        AND C.StationAcknowledged IS NOT NULL
+        AND C.BillingDate IS NULL
+        AND C.DcrDate IS NOT NULL) P
 INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 LEFT OUTER JOIN PATIENT_DATA..tbPatient2 X ON X.IDNum = P.IDNum
 WHERE M.LastName LIKE REPLACE(REPLACE(REPLACE(@LastName, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
@@ -71,13 +82,17 @@ SELECT O.HospNum, O.IDNum,
        RTRIM(ISNULL(M.LastName, '')) + ', ' + RTRIM(ISNULL(M.FirstName, '')) + ' ' + RTRIM(ISNULL(M.MiddleName, '')),
        O.AdmDate, O.DcrDate, O.BillingDate,
        0, ''
-FROM PATIENT_DATA..tbOutPatient O
+-- Every visit, or the ward's visits still open (by their station's index).
+FROM (SELECT V.HospNum, V.IDNum, V.AdmDate, V.DcrDate, V.BillingDate FROM PATIENT_DATA..tbOutPatient V
+      WHERE @SearchType = 'A'
+      UNION ALL
+      SELECT V.HospNum, V.IDNum, V.AdmDate, V.DcrDate, V.BillingDate FROM PATIENT_DATA..tbOutPatient V
+      WHERE ISNULL(@SearchType, '') <> 'A'
+        AND V.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
+                           FROM PATIENT_DATA..tbHospitalInfo)
+        AND V.DcrDate IS NULL) O
 INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
-WHERE (@SearchType = 'A'
-       OR (O.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
-                          FROM PATIENT_DATA..tbHospitalInfo)
-           AND O.DcrDate IS NULL))
-  AND M.LastName LIKE REPLACE(REPLACE(REPLACE(@LastName, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
+WHERE M.LastName LIKE REPLACE(REPLACE(REPLACE(@LastName, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
   AND O.HospNum LIKE REPLACE(REPLACE(REPLACE(@HospNum, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
   AND O.IDNum LIKE REPLACE(REPLACE(REPLACE(@IDNum, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
 ORDER BY 3, 2;
