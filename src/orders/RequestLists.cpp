@@ -152,9 +152,9 @@ void paintAlone(QWidget &w)
     store->flush(area, handle);
 }
 
-// The meter's step: the bar painted alone, rather than through the bar's own
-// repaint (see paintAlone).
-void stepMeter(QProgressBar &meter, int value)
+// The meter's step: its box (the bar with its caption) painted alone, rather
+// than through the bar's own repaint (see paintAlone).
+void stepMeter(frmFinal &chart, QProgressBar &meter, int value)
 {
     if (meter.value() == value)
         return;
@@ -162,7 +162,8 @@ void stepMeter(QProgressBar &meter, int value)
     meter.setUpdatesEnabled(false);
     meter.setValue(value);
     meter.setUpdatesEnabled(updates);
-    paintAlone(meter);
+    QWidget *box = meter.parentWidget();
+    paintAlone(box && box != &chart ? *box : meter);
 }
 
 void fill(frmFinal &chart, ::ui::FlexGrid *g, db::Recordset rs)
@@ -189,7 +190,7 @@ void fill(frmFinal &chart, ::ui::FlexGrid *g, db::Recordset rs)
         // The meter advances by tenths: each step is painted at once, and a
         // step per percent cost more than the filling itself.
         if (meter)
-            stepMeter(*meter, (rs.position() + 1) * 10 / count * 10);
+            stepMeter(chart, *meter, (rs.position() + 1) * 10 / count * 10);
         QStringList cells;
         for (size_t i = 0; i < columns.size(); ++i)
             cells << (columns[i] >= 0 ? rs.text(columns[i]) : rs.text(QLatin1String(fields[i])));

@@ -132,14 +132,15 @@ TEST_F(ActivityPageTest, TheMeterMovesWhileTheListsFillWithoutPaintingTheChart)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
     QApplication::processEvents();
     auto *meter = testsupport::child<QProgressBar>(*chart, "ProgressBarMeter");
+    auto *box = testsupport::child<QWidget>(*chart, "pctMeter");
     PaintRecorder recorder(*chart);
     // The header load again (F5): the meter shown, the lists filled with
-    // their requests, the meter hidden; nothing of the chart but the meter
-    // is painted before the load returns to the event loop.
+    // their requests, the meter hidden; nothing of the chart but the meter's
+    // box is painted before the load returns to the event loop.
     chart->LoadPatientHeader();
     QStringList others;
     for (auto it = recorder.painted.cbegin(); it != recorder.painted.cend(); ++it)
-        if (it.key() != meter)
+        if (it.key() != box && it.key()->parent() != box)
             others << it.key()->objectName() + QLatin1Char(' ') + QLatin1String(it.key()->metaObject()->className());
     EXPECT_TRUE(others.isEmpty()) << others.join(QStringLiteral(", ")).toStdString();
     // Processed 2 lines, resulted 2: the meter at half and full in each.
