@@ -68,7 +68,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -262,14 +261,27 @@ BENCHMARK_CAPTURE(BM_ChartOpen, Reopen, true, kTopLevel)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_ChartOpen, Framed/1366x768, false, kLaptop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChartOpen, Framed/1600x1000, false, kDesktop)->Unit(benchmark::kMillisecond);
 
-// The process's resident memory in MB.
-double residentMb()
+// The process's resident memory in MB: its own (heap and stacks, RssAnon)
+// and the pages of files mapped into it (RssFile: the program's libraries,
+// and the database pages read through SQLite's memory map, up to its size).
+struct Resident {
+    double anonMb = 0;
+    double fileMb = 0;
+};
+Resident resident()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> f = statm.readAll().split(' ');
-    return f.size() > 1 ? f[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    Resident r;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 2 && f[0] == "RssAnon:")
+            r.anonMb = f[1].toDouble() / 1024.0;
+        else if (f.size() >= 2 && f[0] == "RssFile:")
+            r.fileMb = f[1].toDouble() / 1024.0;
+    }
+    return r;
 }
 
 // Every page of the chart shown once, as a nurse going through the tabs.
@@ -286,9 +298,10 @@ int showEveryTab(frmFinal &chart)
 }
 
 // Memory over 100 charts opened, gone through tab by tab and closed, framed
-// at 1600x1000: "rss_mb_<n>" after n charts, "growth_kb_per_chart" between
-// the 50th and the 100th, and "widgets_left" the widgets of the program
-// that the 100 charts left behind (0 when each chart takes its own along).
+// at 1600x1000: "anon_mb_<n>" and "file_mb_<n>" after n charts (see
+// resident), "anon_growth_kb_per_chart" between the 50th and the 100th, "widgets_left" the widgets of the program that
+// the 100 charts left behind and "objects_left" the objects left under the
+// main window and the application (0 when each chart takes its own along).
 void BM_ChartMemory(benchmark::State &state)
 {
     ui::ScriptedResponder boxes;
@@ -305,9 +318,15 @@ void BM_ChartMemory(benchmark::State &state)
         showEveryTab(*first);
     closeChart();
     int done = 0;
+    // The objects a chart could leave behind: under the main window (the
+    // work area, its menus and bars) and under the application.
+    const auto objects = [] {
+        return gMainWindow->findChildren<QObject *>().size() + qApp->findChildren<QObject *>().size();
+    };
     for (auto _ : state) {
         const qsizetype widgetsBefore = QApplication::allWidgets().size();
-        std::map<int, double> rss;
+        const qsizetype objectsBefore = objects();
+        std::map<int, Resident> rss;
         int shown = 0;
         for (int n = 1; n <= 100; ++n) {
             const int row = rows[size_t(n) % rows.size()];
@@ -316,12 +335,15 @@ void BM_ChartMemory(benchmark::State &state)
                 ++shown;
             closeChart();
             if (n == 1 || n == 10 || n == 50 || n == 100)
-                rss[n] = residentMb();
+                rss[n] = resident();
         }
-        for (const auto &[n, mb] : rss)
-            state.counters["rss_mb_" + std::to_string(n)] = mb;
-        state.counters["growth_kb_per_chart"] = (rss[100] - rss[50]) * 1024.0 / 50.0;
+        for (const auto &[n, mb] : rss) {
+            state.counters["anon_mb_" + std::to_string(n)] = mb.anonMb;
+            state.counters["file_mb_" + std::to_string(n)] = mb.fileMb;
+        }
+        state.counters["anon_growth_kb_per_chart"] = (rss[100].anonMb - rss[50].anonMb) * 1024.0 / 50.0;
         state.counters["widgets_left"] = double(QApplication::allWidgets().size() - widgetsBefore);
+        state.counters["objects_left"] = double(objects() - objectsBefore);
         done += shown == 100 ? 1 : 0;
     }
     state.counters["done"] = done;
