@@ -183,6 +183,9 @@ BENCHMARK_CAPTURE(BM_RepeatCheck, NothingToday, false)->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
+    // No window is shown: the benchmark runs where there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gDatabase.path();
     return bench::runBenchmarks(argc, argv);

@@ -203,6 +203,9 @@ BENCHMARK(BM_AdministeredMedicinesLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // No window is shown: the benchmark runs where there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gDatabase.path();
     kAdmission = gDatabase.open()
