@@ -203,11 +203,19 @@ bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
         if (handleKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
-    if (watched == m_editor && clickEntersCell
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        enterCell();
-        return true;
+    if (watched == m_editor && clickEntersCell) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton || mouse->buttons().testFlag(Qt::LeftButton)) {
+                // The press is the cell's click; the rest of it would move
+                // the caret or drag a selection out of the text selected.
+                if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+                    enterCell();
+                return true;
+            }
+        }
     }
     return FlexGrid::eventFilter(watched, event);
 }
