@@ -96,7 +96,7 @@ protected:
             break;
         }
         case Window::CashAssessment: {
-            signIn(QStringLiteral("SNURSE"));
+            signIn(QStringLiteral("CNURSE"));
             frmFinal *chart = openChart(QStringLiteral("104213"), QStringLiteral("261103"));
             chart->cmdNextPatient_Click(frmFinal::btnCashAssessment);
             frmCashAssessment *w = frmCashAssessment::instance();
@@ -197,7 +197,7 @@ protected:
             QTest::mouseClick(o.grid->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
-    int savedLines(const Opened &o, int quantity, double amount)
+    int savedLines(const Opened &o, int quantity, const db::Decimal &amount)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + o.table
                           + QStringLiteral(" WHERE IDNum = ? AND ItemID = ? AND Quantity = ? AND Amount = ?"),
@@ -238,7 +238,8 @@ TEST_F(EntryBoxTest, AfterARefusalAClickOpensTheBoxOnTheCellAndTypingReplacesIts
                 ++quantity;
                 SCOPED_TRACE(std::string(w.name) + ", " + r.name + (sameCell ? ", the same cell" : ", another cell first"));
                 const Opened &o = open(w.window);
-                ASSERT_NE(o.window, nullptr) << boxes.texts().join(" / ").toStdString();
+                ASSERT_NE(o.window, nullptr) << boxes.texts().join(" / ").toStdString() << " | "
+                                             << dialogs.shownNames().join(" / ").toStdString();
                 QLineEdit *box = o.grid->editor();
                 ASSERT_TRUE(box->isVisible());
                 boxes.clear();
@@ -267,13 +268,21 @@ TEST_F(EntryBoxTest, AfterARefusalAClickOpensTheBoxOnTheCellAndTypingReplacesIts
                 // window gives it back.
                 if (r.refusal == Refusal::Department && w.window != Window::Charges && w.window != Window::Receivable)
                     EXPECT_EQ(o.grid->textMatrix(1, charges::colDept), "");
+                // A refused department keeps the box where it is, with the
+                // focus.
+                if (r.refusal == Refusal::Department) {
+                    EXPECT_TRUE(box->isVisible());
+                    EXPECT_EQ(o.window->focusWidget(), box);
+                }
 
                 if (!sameCell)
                     click(o, 1, refusedCol == charges::colDept ? int(charges::colCode) : int(charges::colDept));
                 click(o, 1, refusedCol);
                 EXPECT_EQ(o.grid->row(), 1);
                 EXPECT_EQ(o.grid->col(), refusedCol);
-                ASSERT_TRUE(box->isVisible()) << "a click on the cell lays the box over it";
+                EXPECT_TRUE(box->isVisible()) << "a click on the cell lays the box over it";
+                if (!box->isVisible())
+                    continue;
                 EXPECT_EQ(box->text(), o.grid->textMatrix(1, refusedCol));
                 EXPECT_EQ(box->selectedText(), box->text()) << "all of the cell's text selected";
                 EXPECT_EQ(o.window->focusWidget(), box);
@@ -287,12 +296,15 @@ TEST_F(EntryBoxTest, AfterARefusalAClickOpensTheBoxOnTheCellAndTypingReplacesIts
                 EXPECT_EQ(o.grid->textMatrix(1, charges::colDept), o.dept);
                 EXPECT_EQ(o.grid->textMatrix(1, charges::colCode), o.code);
                 EXPECT_EQ(o.grid->textMatrix(1, charges::colQuantity), typed);
-                const double unit = o.grid->textMatrix(1, charges::colUnitPrice).toDouble();
-                EXPECT_GT(unit, 0);
-                const double amount = o.grid->textMatrix(1, charges::colAmount).toDouble();
-                EXPECT_EQ(amount, quantity * unit);
+                const auto number = [&o](int col) {
+                    return db::Decimal::parse(o.grid->textMatrix(1, col).trimmed()).value_or(db::Decimal());
+                };
+                const db::Decimal unit = number(charges::colUnitPrice);
+                EXPECT_GT(unit, db::Decimal());
+                const db::Decimal amount = unit * db::Decimal(quantity);
+                EXPECT_EQ(number(charges::colAmount).toPlainString(), amount.toPlainString());
                 o.save();
-                EXPECT_EQ(savedLines(o, quantity, quantity * unit), 1) << boxes.texts().join(" / ").toStdString();
+                EXPECT_EQ(savedLines(o, quantity, amount), 1) << boxes.texts().join(" / ").toStdString();
             }
         }
     }
