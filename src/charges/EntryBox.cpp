@@ -91,6 +91,8 @@ void wireEntryWindow(QWidget &window, const EntryWindowWiring &w)
     grid->numericColumns = w.numericColumns;
     grid->prompt = w.prompt;
     grid->canEditRow = w.canEditRow;
+    // A click on the grid, the current cell included, runs the cell entry.
+    grid->clickEntersCell = true;
     QObject::connect(grid, &ui::EntryGrid::promptChanged, w.promptLabel, &QLabel::setText);
     QObject::connect(grid, &ui::EntryGrid::enterPressed, &window, w.enter);
     if (w.cellLeft)

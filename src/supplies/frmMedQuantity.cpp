@@ -73,6 +73,9 @@ void frmMedQuantity::LoadLastAdvanceQuantity()
         ui->txtAmtPosted->clear();
     }
     ui->txtAmtAdministered->clear();
+    // The nurse types first into the first box open to her: the unit of a
+    // first entry, else the amount administered (the others are locked).
+    (last ? ui->txtAmtAdministered : ui->txtUnit)->setFocus();
 }
 
 void frmMedQuantity::amountAdministeredChanged()

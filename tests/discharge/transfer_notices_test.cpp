@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using testsupport::child;
@@ -167,6 +169,26 @@ TEST_F(Notices, ANewDietIsRecordedWithItsLogRowAndTheRemarksAsTheDietaryDepartme
         EXPECT_TRUE(logRemarks(id).last().endsWith(
             QStringLiteral("NEWDIET:LOW SALT, LOW FAT DIET NEWREMARKS:No added salt; patient's own utensils|CNURSE")));
     }
+}
+
+TEST_F(Notices, ADietNoticeOpensInTheNewDietWhereEnterOpensTheSearch)
+{
+    // The stored diet's code is loaded: Return anywhere but the new diet
+    // would save the old diet and ask for a sign-in.
+    frmPostDiet dlg(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("REGULAR DIET"));
+    dialogs.queue([this, &dlg](QDialog &shown) {
+        EXPECT_EQ(&shown, &dlg);
+        QWidget *focus = dlg.focusWidget();
+        EXPECT_EQ(focus, child<QLineEdit>(dlg, QStringLiteral("txtNewDiet")));
+        if (focus) {
+            queuePick(3);
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        return int(QDialog::Rejected);
+    });
+    ui::execModal(dlg);
+    EXPECT_EQ(dialogs.shownNames(), (QStringList{"frmPostDiet", "frmCodeSearchList"}));
+    EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtNewDiet"))->text(), "LOW SALT, LOW FAT DIET");
 }
 
 TEST_F(Notices, ADietWhoseLogRowFailsIsNotRecorded)

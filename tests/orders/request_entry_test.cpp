@@ -5,6 +5,7 @@
 #include "rules/ExamChecks.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 using orders::frmRequest;
 using testsupport::child;
@@ -300,5 +301,30 @@ TEST_F(RequestEntryTest, QuantityLettersCannotBeTypedAndMaximumOneIsSaid)
         EXPECT_EQ(cell(w, 2, 3), "1");
         EXPECT_EQ(cell(w, 2, 4), "100");
         EXPECT_EQ(boxes.unexpected(), 0);
+    });
+}
+
+TEST_F(RequestEntryTest, TheBoxFollowsAProfilesLineWhenTheLineAboveItGoes)
+{
+    frmFinal *chart = patientChart();
+    withWindow(*chart, "LB", [&](frmRequest &w) {
+        queueRemarks();
+        enter(w, "NA");
+        w.moveTo(2, 1);
+        // ELEC holds NA: the NA line goes and ELEC moves up to line 1.
+        boxes.queue(ui::Answer::Ok);
+        enter(w, "ELEC");
+        ASSERT_EQ(cell(w, 1, 1), "ELEC");
+        EXPECT_EQ(current(w), QPoint(1, 1));
+        QLineEdit *box = w.entryBox();
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), "ELEC");
+        ui::EntryGrid *g = w.grid();
+        EXPECT_EQ(box->geometry(), g->visualRect(g->model()->index(0, 1))) << "the box lies over ELEC's code";
+        // Enter there completes the line it shows.
+        queueRemarks(QStringLiteral("electrolytes"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(cell(w, 1, 7), "electrolytes");
+        EXPECT_EQ(cell(w, 2, 1), "");
     });
 }

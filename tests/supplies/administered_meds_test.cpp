@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using testsupport::SuppliesTest;
 using supplies::frmAdministeredMeds;
@@ -329,6 +330,31 @@ TEST_F(AdministeredMedsTest, AdvanceQuantityContinuesTheChainAndIsSavedWithItsAd
     w->cmdAdvQty_Click();
     EXPECT_EQ(boxes.last().text,
               "No more available HEPARIN 5000IU/ML VIAL  to administer. Please request from Pharmacy department.");
+}
+
+TEST_F(AdministeredMedsTest, TheAdvanceDialogOpensInTheFirstBoxOpenToTyping)
+{
+    auto w = open();
+    // A first entry starts at the unit; a chain's next entry, whose unit
+    // and amounts are locked, at the amount administered.
+    struct Case {
+        const char *item, *slip, *focused;
+    } cases[] = {{"PARA500", "C099993A", "txtUnit"}, {"HEPA5000", "C099994A", "txtAmtAdministered"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        pick(*w, QLatin1String(c.item), QLatin1String(c.slip));
+        QString typed;
+        dialogs.queue([&c, &typed](QDialog &d) {
+            QWidget *focus = d.focusWidget();
+            EXPECT_EQ(focus, testsupport::child<QLineEdit>(d, QLatin1String(c.focused)));
+            if (focus)
+                QTest::keyClicks(focus, QStringLiteral("3"));
+            typed = testsupport::child<QLineEdit>(d, QLatin1String(c.focused))->text();
+            return int(QDialog::Rejected);
+        });
+        w->cmdAdvQty_Click();
+        EXPECT_EQ(typed, "3");
+    }
 }
 
 TEST_F(AdministeredMedsTest, FirstAdvanceEntryAndTheDialogsRefusals)

@@ -32,6 +32,9 @@ frmPostDiet::frmPostDiet(const QString &admissionId, const QString &hospitalNumb
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     load();
+    // The nurse starts at the new diet, where Enter opens the diet search;
+    // the old diet is only shown.
+    ui->txtNewDiet->setFocus();
 }
 
 frmPostDiet::~frmPostDiet() = default;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -21,6 +22,23 @@ EntryGrid::EntryGrid(QWidget *parent) : FlexGrid(parent)
     // follows its cell rather than staying where the cell was.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { followCell(); });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { followCell(); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (clickEntersCell && !m_moving && r + 1 == row() && c == col())
+            enterCell();
+    });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { followLine(); });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { followLine(); });
+}
+
+void EntryGrid::followLine()
+{
+    // The current cell stays on its line when lines above it go or come;
+    // the cell left next is that line's.
+    if (currentRow() >= 0 && currentColumn() >= 0) {
+        m_lastRow = row();
+        m_lastCol = col();
+    }
+    followCell();
 }
 
 void EntryGrid::followCell()
@@ -184,6 +202,20 @@ bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         if (handleKey(static_cast<QKeyEvent *>(event)))
             return true;
+    }
+    if (watched == m_editor && clickEntersCell) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton || mouse->buttons().testFlag(Qt::LeftButton)) {
+                // The press is the cell's click; the rest of it would move
+                // the caret or drag a selection out of the text selected.
+                if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+                    enterCell();
+                return true;
+            }
+        }
     }
     return FlexGrid::eventFilter(watched, event);
 }

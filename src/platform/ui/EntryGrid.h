@@ -41,6 +41,11 @@ public:
     // The last column End may reach (-1: the last column). End steps right
     // up to it; when no column up to it takes the box, the cursor stays.
     int endBound = -1;
+    // A click on the grid runs the cell-entry steps, on the current cell
+    // too: after a refusal hid the box, a click on its cell lays it there
+    // again. The box lies over its cell, so a click on the box is a click on
+    // the cell: the cell's text comes back into it, all of it selected.
+    bool clickEntersCell = false;
 
     // PutTextBox: shows the column's prompt, places the box over the cell
     // (unless the column is excluded) and puts the cell's text into it.
@@ -78,6 +83,9 @@ private:
     void onCellChanged();
     // Moves the open box onto the current cell after the columns changed.
     void followCell();
+    // Lines removed or inserted above the current one move it: the box goes
+    // with its line.
+    void followLine();
     bool handleKey(QKeyEvent *event);
 
     QLineEdit *m_editor = nullptr;

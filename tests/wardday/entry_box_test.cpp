@@ -1,0 +1,311 @@
+#include "WardFixture.h"
+
+#include "assessments/ClinicalAssessmentLines.h"
+#include "assessments/frmAssessmentClinical.h"
+#include "assessments/frmCashAssessment.h"
+#include "charges/ChargeLines.h"
+#include "charges/EntryBox.h"
+#include "charges/frmCharge.h"
+#include "patients/PatientContext.h"
+#include "platform/ui/EntryGrid.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmSearchRecievable.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::child;
+using testsupport::WardTest;
+
+namespace {
+
+// The four windows that enter charge lines through the box laid over the
+// entry grid, each shown as the nurse sees it, typed into with the keys and
+// clicked with the mouse.
+class EntryBoxTest : public WardTest {
+protected:
+    enum class Window { Charges, CashAssessment, ClinicalAssessment, Receivable };
+
+    // One opened window: its grid, the line it takes and where its save
+    // writes that line.
+    struct Opened {
+        QWidget *window = nullptr;
+        ui::EntryGrid *grid = nullptr;
+        QString dept, code, zeroCode;
+        QString table, admission;
+        std::function<void()> save;
+    };
+
+    void SetUp() override
+    {
+        WardTest::SetUp();
+        // Amounts hidden, so that a line priced 0 is refused in every window;
+        // no Stat question and no slip to answer.
+        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 0, isStat = 0, "
+                                        "IsPrintChargeSlip = 0"));
+        // A service and an examination without a price for any class.
+        wardDb().execute(QStringLiteral(
+            "INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSectionID, IsOpenCLose, "
+            "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, Status) "
+            "VALUES ('NWX-ZERO', 'NO PRICE SERVICE', 'NWX', '0', 0, 0, 0, 0, 0, 0, 0, 0, 'A')"));
+        wardDb().execute(QStringLiteral(
+            "INSERT INTO BUILD_FILE..tbCoCTExam (CtExamID, CtExam, RateA, RateB, RateC, RateD, RateE, RateF, RateG, "
+            "RateH, Status) VALUES ('CT-ZERO', 'NO PRICE EXAM', 0, 0, 0, 0, 0, 0, 0, 0, 'A')"));
+        // The clinical sections price 261130 by the class of its room.
+        wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial) VALUES ('261130', 0)"));
+        LoadSettingsFrom(wardDb());
+    }
+    void TearDown() override
+    {
+        closeOpened();
+        WardTest::TearDown();
+    }
+
+    void closeOpened()
+    {
+        delete m_opened.window;
+        m_opened = {};
+        QApplication::processEvents();
+    }
+
+    Opened &open(Window which)
+    {
+        closeOpened();
+        Opened o;
+        o.dept = QStringLiteral("NWX");
+        o.code = QStringLiteral("NWX-NEB");
+        o.zeroCode = QStringLiteral("NWX-ZERO");
+        switch (which) {
+        case Window::Charges: {
+            signIn(QStringLiteral("SNURSE"));
+            frmFinal *chart = openChart(QStringLiteral("104243"), QStringLiteral("261133"));
+            chart->sideButton(frmFinal::btnPostCharges)->click();
+            QApplication::processEvents();
+            for (frmCharge *w : frmCharge::openWindows())
+                if (w->context().admissionId() == QLatin1String("261133"))
+                    o.window = w;
+            o.table = QStringLiteral("BILLING..tbBillDailyBill");
+            o.admission = QStringLiteral("261133");
+            o.save = [this, w = o.window] {
+                boxes.queue(ui::Answer::Yes);
+                queueSignIn();
+                child<QPushButton>(*w, "Command1_0")->click();
+            };
+            break;
+        }
+        case Window::CashAssessment: {
+            signIn(QStringLiteral("CNURSE"));
+            frmFinal *chart = openChart(QStringLiteral("104213"), QStringLiteral("261103"));
+            chart->cmdNextPatient_Click(frmFinal::btnCashAssessment);
+            frmCashAssessment *w = frmCashAssessment::instance();
+            o.window = w;
+            o.table = QStringLiteral("BILLING..tbCashAssessment");
+            o.admission = QStringLiteral("261103");
+            o.save = [this, w] {
+                boxes.queue(ui::Answer::Yes);
+                queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+                w->Command1_Click(0);
+            };
+            break;
+        }
+        case Window::ClinicalAssessment: {
+            signIn(QStringLiteral("SNURSE"));
+            patients::ChartLaunch launch;
+            launch.windowName = QStringLiteral("frmAssessmentClinical");
+            launch.header.txtId = QStringLiteral("261130");
+            launch.header.txtPno = QStringLiteral("104240");
+            launch.header.txtRoom = QStringLiteral("317-B");
+            launch.header.txtPatient = QStringLiteral("PATIENT 261130");
+            const db::Recordset rs = wardDb().callProcedure(
+                QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"), {QStringLiteral("261130"), 0});
+            for (int r = 0; r < rs.recordCount(); ++r)
+                launch.departments.append({rs.at(r, 0).toString(), rs.at(r, 1).toString()});
+            auto *w = new frmAssessmentClinical(launch, ChartPatientContext());
+            w->lines().askRemarks = [](const QString &, const QString &) { return assessments::ExamRemarks{}; };
+            o.window = w;
+            o.dept = QStringLiteral("CT");
+            o.code = QStringLiteral("CT01");
+            o.zeroCode = QStringLiteral("CT-ZERO");
+            o.table = QStringLiteral("BILLING..tbCashAssessment");
+            o.admission = QStringLiteral("261130");
+            o.save = [this, w] {
+                queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+                w->Command1_Click(0);
+            };
+            break;
+        }
+        case Window::Receivable: {
+            // Late charges are entered by the supervisor, for a patient
+            // discharged last month.
+            signIn(QStringLiteral("ADMIN"));
+            auto *w = new frmRecievable;
+            dialogs.queue([](QDialog &d) {
+                auto *search = dynamic_cast<frmSearchRecievable *>(&d);
+                if (!search)
+                    return int(QDialog::Rejected);
+                for (int i = 0; i < 3; ++i)
+                    child<QLineEdit>(d, QStringLiteral("txtSearch_%1").arg(i))
+                        ->setText(i == 2 ? QStringLiteral("261207") : QString());
+                search->SearchPatients();
+                auto *list = child<ui::FlexGrid>(d, "MSHFlexList");
+                for (int r = 1; r < list->rows(); ++r)
+                    if (list->textMatrix(r, 2) == QLatin1String("261207"))
+                        list->setRow(r);
+                search->pick();
+                return int(QDialog::Accepted);
+            });
+            w->Command1_Click(3);
+            o.window = w;
+            o.table = QStringLiteral("BILLING..tbBillDailyBill");
+            o.admission = QStringLiteral("261207");
+            o.save = [this, w] {
+                boxes.queue(ui::Answer::Yes);
+                queueSignIn(QStringLiteral("ADMIN"), QStringLiteral("admin123"));
+                w->Command1_Click(0);
+            };
+            break;
+        }
+        }
+        if (o.window) {
+            o.grid = dynamic_cast<charges::EntryWindowParts *>(o.window)->entryGrid();
+            o.window->show();
+            o.window->activateWindow();
+            QApplication::processEvents();
+        }
+        m_opened = o;
+        return m_opened;
+    }
+
+    // Keys typed into the box, then Enter.
+    static void type(const Opened &o, const QString &text)
+    {
+        QLineEdit *box = o.grid->editor();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // A click where the cell is on the screen: on the box when the box lies
+    // there, else on the grid.
+    static void click(const Opened &o, int row, int col)
+    {
+        const QPoint at = o.grid->visualRect(o.grid->model()->index(row - 1, col)).center();
+        QWidget *onTop = o.grid->viewport()->childAt(at);
+        if (onTop)
+            QTest::mouseClick(onTop, Qt::LeftButton, {}, onTop->mapFrom(o.grid->viewport(), at));
+        else
+            QTest::mouseClick(o.grid->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    int savedLines(const Opened &o, int quantity, const db::Decimal &amount)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + o.table
+                          + QStringLiteral(" WHERE IDNum = ? AND ItemID = ? AND Quantity = ? AND Amount = ?"),
+                      {o.admission, o.code, quantity, amount});
+    }
+
+private:
+    Opened m_opened;
+};
+
+} // namespace
+
+// After each refusal a click on the refused cell, straight or after another
+// cell, puts the box there with the cell's text all selected and the focus
+// in it: what the nurse types next replaces it, and the line, its amount and
+// the saved row hold what she typed last.
+TEST_F(EntryBoxTest, AfterARefusalAClickOpensTheBoxOnTheCellAndTypingReplacesItsText)
+{
+    enum class Refusal { Department, ZeroPrice, QuantityZero, QuantityHalf };
+    const struct {
+        Window window;
+        const char *name;
+    } windows[] = {{Window::Charges, "Post Charges"},
+                   {Window::CashAssessment, "Cash Assessment"},
+                   {Window::ClinicalAssessment, "Clinical Assessment"},
+                   {Window::Receivable, "Receivable Update"}};
+    const struct {
+        Refusal refusal;
+        const char *name;
+    } refusals[] = {{Refusal::Department, "department"},
+                    {Refusal::ZeroPrice, "zero price"},
+                    {Refusal::QuantityZero, "quantity 0"},
+                    {Refusal::QuantityHalf, "quantity 1/2"}};
+    int quantity = 1;
+    for (const auto &w : windows) {
+        for (const auto &r : refusals) {
+            for (const bool sameCell : {true, false}) {
+                ++quantity;
+                SCOPED_TRACE(std::string(w.name) + ", " + r.name + (sameCell ? ", the same cell" : ", another cell first"));
+                const Opened &o = open(w.window);
+                ASSERT_NE(o.window, nullptr) << boxes.texts().join(" / ").toStdString() << " | "
+                                             << dialogs.shownNames().join(" / ").toStdString();
+                QLineEdit *box = o.grid->editor();
+                ASSERT_TRUE(box->isVisible());
+                boxes.clear();
+                int refusedCol = charges::colDept;
+                switch (r.refusal) {
+                case Refusal::Department:
+                    type(o, QStringLiteral("ZZ"));
+                    break;
+                case Refusal::ZeroPrice:
+                    type(o, o.dept);
+                    type(o, o.zeroCode);
+                    break;
+                case Refusal::QuantityZero:
+                case Refusal::QuantityHalf:
+                    type(o, o.dept);
+                    type(o, o.code);
+                    ASSERT_EQ(o.grid->col(), int(charges::colQuantity)) << boxes.texts().join(" / ").toStdString();
+                    type(o, r.refusal == Refusal::QuantityZero ? QStringLiteral("0") : QStringLiteral("1/2"));
+                    refusedCol = charges::colQuantity;
+                    break;
+                }
+                // The refusal (after the question whether to repeat an item
+                // posted today, where the window asks it).
+                ASSERT_GE(boxes.count(), 1);
+                // The department of a refused code is the old one where the
+                // window gives it back.
+                if (r.refusal == Refusal::Department && w.window != Window::Charges && w.window != Window::Receivable)
+                    EXPECT_EQ(o.grid->textMatrix(1, charges::colDept), "");
+                // A refused department keeps the box where it is, with the
+                // focus.
+                if (r.refusal == Refusal::Department) {
+                    EXPECT_TRUE(box->isVisible());
+                    EXPECT_EQ(o.window->focusWidget(), box);
+                }
+
+                if (!sameCell)
+                    click(o, 1, refusedCol == charges::colDept ? int(charges::colCode) : int(charges::colDept));
+                click(o, 1, refusedCol);
+                EXPECT_EQ(o.grid->row(), 1);
+                EXPECT_EQ(o.grid->col(), refusedCol);
+                EXPECT_TRUE(box->isVisible()) << "a click on the cell lays the box over it";
+                if (!box->isVisible())
+                    continue;
+                EXPECT_EQ(box->text(), o.grid->textMatrix(1, refusedCol));
+                EXPECT_EQ(box->selectedText(), box->text()) << "all of the cell's text selected";
+                EXPECT_EQ(o.window->focusWidget(), box);
+
+                const QString typed = QString::number(quantity);
+                if (refusedCol == charges::colDept) {
+                    type(o, o.dept);
+                    type(o, o.code);
+                }
+                type(o, typed);
+                EXPECT_EQ(o.grid->textMatrix(1, charges::colDept), o.dept);
+                EXPECT_EQ(o.grid->textMatrix(1, charges::colCode), o.code);
+                EXPECT_EQ(o.grid->textMatrix(1, charges::colQuantity), typed);
+                const auto number = [&o](int col) {
+                    return db::Decimal::parse(o.grid->textMatrix(1, col).trimmed()).value_or(db::Decimal());
+                };
+                const db::Decimal unit = number(charges::colUnitPrice);
+                EXPECT_GT(unit, db::Decimal());
+                const db::Decimal amount = unit * db::Decimal(quantity);
+                EXPECT_EQ(number(charges::colAmount).toPlainString(), amount.toPlainString());
+                o.save();
+                EXPECT_EQ(savedLines(o, quantity, amount), 1) << boxes.texts().join(" / ").toStdString();
+            }
+        }
+    }
+}
