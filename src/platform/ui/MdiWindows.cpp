@@ -1,9 +1,71 @@
 #include "platform/ui/MdiWindows.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QSet>
 
 namespace ui {
+
+namespace {
+
+// Watches a window opened from another one: when it is hidden (closed), the
+// window it was opened from is made active again, once the closing is over
+// (the work area first activates a window of its own choosing, and the
+// keyboard moves to the next control in line, which may be in another
+// window).
+class ReturnOnClose : public QObject {
+public:
+    ReturnOnClose(QWidget *watched, QWidget *opener) : QObject(watched), m_opener(opener)
+    {
+        setObjectName(QStringLiteral("returnOnClose"));
+        watched->installEventFilter(this);
+    }
+    void setOpener(QWidget *opener) { m_opener = opener; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only the window's own hiding, not its main window's being
+        // minimised (which hides it too, but leaves it hidden by nobody).
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isHidden()
+            && m_opener) {
+            const QPointer<QWidget> opener = m_opener;
+            QMetaObject::invokeMethod(
+                opener.data(),
+                [opener] {
+                    if (opener)
+                        activateAgain(opener);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_opener;
+};
+
+void returnOnClose(QWidget *watched, QWidget *opener)
+{
+    if (auto *existing = watched->findChild<ReturnOnClose *>(QStringLiteral("returnOnClose"), Qt::FindDirectChildrenOnly))
+        existing->setOpener(opener);
+    else
+        new ReturnOnClose(watched, opener);
+}
+
+// A window the nurse works in: not the assistant, its balloon, a tool tip or
+// a menu, which never take the keyboard.
+bool takesKeyboard(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && type != Qt::ToolTip && type != Qt::Popup
+           && type != Qt::SplashScreen && !w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+} // namespace
 
 QMdiArea *mdiAreaOf(const QWidget *window)
 {
@@ -18,8 +80,13 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized)
 {
     if (!area)
         return nullptr;
+    QMdiSubWindow *below = area->activeSubWindow();
     QMdiSubWindow *sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed, it hands the work area back to the child window the nurse
+    // opened it from, not to whichever the area would pick.
+    if (below && below->widget())
+        returnOnClose(sub, below->widget());
     if (maximized)
         sub->showMaximized();
     else
@@ -30,8 +97,11 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized)
 void bringToFront(QWidget *window, bool maximized)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
+        if (QMdiArea *area = sub->mdiArea()) {
+            if (QMdiSubWindow *below = area->activeSubWindow(); below && below != sub && below->widget())
+                returnOnClose(sub, below->widget());
+            area->setActiveSubWindow(sub);
+        }
         if (maximized)
             sub->showMaximized();
         else
@@ -41,6 +111,68 @@ void bringToFront(QWidget *window, bool maximized)
         window->raise();
         window->activateWindow();
     }
+}
+
+void activateAgain(QWidget *window)
+{
+    if (!window)
+        return;
+    // A modal window still open in front (a menu the closed window was
+    // opened from) is the window below: it keeps the keyboard.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window->window() && modal->isVisible()) {
+        if (!modal->isActiveWindow())
+            modal->activateWindow();
+        return;
+    }
+    if (!window->isVisible())
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    window->window()->activateWindow();
+    QWidget *last = window->focusWidget();
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        window->setFocus(Qt::OtherFocusReason);
+}
+
+void openFrom(QWidget *opener, const std::function<void()> &open)
+{
+    const QPointer<QWidget> guard(opener);
+    // The window the nurse was in: a menu the opener's window stands below,
+    // or the opener's own.
+    const QPointer<QWidget> workedIn = QApplication::activeWindow();
+    const QPointer<QMdiArea> area = opener ? mdiAreaOf(opener) : nullptr;
+    QSet<const QObject *> before;
+    const QObject *activeBefore = area ? area->activeSubWindow() : nullptr;
+    if (area)
+        for (QMdiSubWindow *sub : area->subWindowList())
+            before.insert(sub);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before.insert(w);
+    open();
+    if (!guard)
+        return;
+    QList<QWidget *> left;
+    if (area) {
+        QMdiSubWindow *active = area->activeSubWindow();
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (sub->widget() != opener && sub->isVisible()
+                && (!before.contains(sub) || (sub == active && active != activeBefore)))
+                left << sub;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.contains(w) && w != opener->window() && takesKeyboard(w))
+            left << w;
+    for (QWidget *w : std::as_const(left))
+        returnOnClose(w, opener);
+    if (!left.isEmpty())
+        return;
+    if (workedIn && workedIn != opener->window() && workedIn->isVisible() && takesKeyboard(workedIn))
+        activateAgain(workedIn);
+    else
+        activateAgain(opener);
 }
 
 void closeWindow(QWidget *window)
