@@ -163,8 +163,8 @@ TEST_F(WindowsOpenedFromAChild, TheChartIsInFrontWithTheKeyboardWhenTheWindowClo
             ui::closeWindow(w);
             // The keyboard moves on as the window closes, here to the list.
             list->setFocus();
-            settle();
         }
+        settle();
         EXPECT_TRUE(chartInFront());
         EXPECT_EQ(QApplication::focusWidget(), chartBox);
     }

@@ -18,7 +18,7 @@ namespace {
 // window).
 class ReturnOnClose : public QObject {
 public:
-    ReturnOnClose(QWidget *watched, QWidget *opener) : QObject(watched), m_opener(opener)
+    ReturnOnClose(QWidget *watched, QWidget *opener) : QObject(watched), m_watched(watched), m_opener(opener)
     {
         setObjectName(QStringLiteral("returnOnClose"));
         watched->installEventFilter(this);
@@ -28,23 +28,28 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Only the window's own hiding, not its main window's being
-        // minimised (which hides it too, but leaves it hidden by nobody).
-        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isHidden()
-            && m_opener) {
+        // Closed, or a window of its own hidden by itself (a dialog's done);
+        // a sub-window the work area hides behind a maximised one, or a
+        // window hidden with its main window, is not closed.
+        const bool closing = event->type() == QEvent::Close;
+        const bool hidden = event->type() == QEvent::Hide && m_watched && m_watched->isWindow() && m_watched->isHidden();
+        if ((closing || hidden) && m_opener) {
             const QPointer<QWidget> opener = m_opener;
+            const QPointer<QWidget> window = m_watched;
+            // Once the closing is over, and only if it was not refused.
             QMetaObject::invokeMethod(
                 opener.data(),
-                [opener] {
-                    if (opener)
+                [opener, window] {
+                    if (opener && (!window || window->isHidden()))
                         activateAgain(opener);
                 },
                 Qt::QueuedConnection);
         }
-        return false;
+        return QObject::eventFilter(watched, event);
     }
 
 private:
+    QPointer<QWidget> m_watched;
     QPointer<QWidget> m_opener;
 };
 
@@ -80,7 +85,7 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized)
 {
     if (!area)
         return nullptr;
-    QMdiSubWindow *below = area->activeSubWindow();
+    QMdiSubWindow *below = area->currentSubWindow();
     QMdiSubWindow *sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // Closed, it hands the work area back to the child window the nurse
@@ -98,7 +103,7 @@ void bringToFront(QWidget *window, bool maximized)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
         if (QMdiArea *area = sub->mdiArea()) {
-            if (QMdiSubWindow *below = area->activeSubWindow(); below && below != sub && below->widget())
+            if (QMdiSubWindow *below = area->currentSubWindow(); below && below != sub && below->widget())
                 returnOnClose(sub, below->widget());
             area->setActiveSubWindow(sub);
         }
@@ -144,7 +149,7 @@ void openFrom(QWidget *opener, const std::function<void()> &open)
     const QPointer<QWidget> workedIn = QApplication::activeWindow();
     const QPointer<QMdiArea> area = opener ? mdiAreaOf(opener) : nullptr;
     QSet<const QObject *> before;
-    const QObject *activeBefore = area ? area->activeSubWindow() : nullptr;
+    const QObject *activeBefore = area ? area->currentSubWindow() : nullptr;
     if (area)
         for (QMdiSubWindow *sub : area->subWindowList())
             before.insert(sub);
@@ -156,7 +161,7 @@ void openFrom(QWidget *opener, const std::function<void()> &open)
         return;
     QList<QWidget *> left;
     if (area) {
-        QMdiSubWindow *active = area->activeSubWindow();
+        QMdiSubWindow *active = area->currentSubWindow();
         for (QMdiSubWindow *sub : area->subWindowList())
             if (sub->widget() != opener && sub->isVisible()
                 && (!before.contains(sub) || (sub == active && active != activeBefore)))
