@@ -193,3 +193,27 @@ TEST_F(WindowsOpenedFromAChild, AModalWindowStillOpenKeepsTheKeyboard)
 }
 
 } // namespace
+
+namespace {
+
+// A modal dialog opened anywhere (a sign-in, a message box) gives the window
+// it was opened from the keyboard back when it closes, though the window
+// system handed it elsewhere.
+TEST_F(WindowsOpenedFromAChild, AModalDialogHandsTheKeyboardBackToItsOwner)
+{
+    ui::returnKeyboardFromDialogs();
+    QDialog signIn(chart, Qt::Dialog | Qt::FramelessWindowHint);
+    auto *box = new QLineEdit(&signIn);
+    signIn.setWindowModality(Qt::ApplicationModal);
+    signIn.show();
+    signIn.activateWindow();
+    box->setFocus();
+    settle();
+    signIn.hide();
+    list->setFocus();
+    settle();
+    EXPECT_TRUE(chartInFront());
+    EXPECT_EQ(QApplication::focusWidget(), chartBox);
+}
+
+} // namespace

@@ -61,6 +61,34 @@ void returnOnClose(QWidget *watched, QWidget *opener)
         new ReturnOnClose(watched, opener);
 }
 
+// Gives the window a modal dialog was opened from the keyboard back when the
+// dialog closes. The window system is free to hand it to any window, or to
+// none, when the dialog goes.
+class DialogOwnerReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && w->isHidden() && w->windowModality() != Qt::NonModal && w->parentWidget()
+                && w->inherits("QDialog")) {
+                const QPointer<QWidget> owner = w->parentWidget();
+                QMetaObject::invokeMethod(
+                    owner.data(),
+                    [owner] {
+                        if (owner && owner->isVisible())
+                            activateAgain(owner);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A window the nurse works in: not the assistant, its balloon, a tool tip or
 // a menu, which never take the keyboard.
 bool takesKeyboard(const QWidget *w)
@@ -178,6 +206,15 @@ void openFrom(QWidget *opener, const std::function<void()> &open)
         activateAgain(workedIn);
     else
         activateAgain(opener);
+}
+
+void returnKeyboardFromDialogs()
+{
+    static QPointer<DialogOwnerReturn> filter;
+    if (filter || !qApp)
+        return;
+    filter = new DialogOwnerReturn(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void closeWindow(QWidget *window)

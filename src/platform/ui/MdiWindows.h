@@ -19,6 +19,11 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized);
 // (maximized when asked) or, outside a work area, the window raised.
 void bringToFront(QWidget *window, bool maximized);
 
+// From now on, a modal dialog that closes gives the window it was opened
+// from the keyboard back (see activateAgain), wherever the window system
+// would put it. Installed once for the application.
+void returnKeyboardFromDialogs();
+
 // Closes the window, or its sub-window when it stands in a work area.
 void closeWindow(QWidget *window);
 
