@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 namespace orders {
 
@@ -79,6 +83,123 @@ void keepLineMeasures(QListWidget *list)
         return;
     list->setItemDelegate(new MeasuredLinesDelegate(list));
     // The view's own delegate is the view's child; nothing else uses it.
+    if (current && current->parent() == list)
+        delete current;
+}
+
+namespace {
+
+// Where the code columns of an exam line begin (character 51).
+constexpr int kExamTail = 50;
+// The room a name takes before its code columns when the list has it.
+constexpr int kNameRoom = 48;
+constexpr int kGap = 2;
+const QChar kCut(0x2026);
+
+void split(const QString &line, ExamLinesDelegate::Layout layout, QString &name, QString &tail)
+{
+    if (layout == ExamLinesDelegate::Layout::Section) {
+        tail = line.right(2);
+        name = line.left(qMax(0, line.size() - 2)).trimmed();
+    } else {
+        tail = line.mid(kExamTail);
+        name = line.left(kExamTail).trimmed();
+    }
+}
+
+} // namespace
+
+ExamLinesDelegate::ExamLinesDelegate(Layout layout, QObject *parent) : MeasuredLinesDelegate(parent), m_layout(layout) {}
+
+QString ExamLinesDelegate::compactText(const QString &line, Layout layout)
+{
+    QString name, tail;
+    split(line, layout, name, tail);
+    return name.isEmpty() ? tail : name + QString(kGap, QLatin1Char(' ')) + tail;
+}
+
+QString ExamLinesDelegate::shownText(const QString &line, Layout layout, int columns)
+{
+    if (layout == Layout::Exam && line.size() <= columns)
+        return line;
+    QString name, tail;
+    split(line, layout, name, tail);
+    const int room = qMin(kNameRoom, columns - int(tail.size()) - kGap);
+    if (room <= 0)
+        return tail;
+    if (name.size() > room)
+        name = name.left(room - 1) + kCut;
+    return name.leftJustified(room) + QString(kGap, QLatin1Char(' ')) + tail;
+}
+
+void ExamLinesDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    MeasuredLinesDelegate::initStyleOption(option, index);
+    // Measured (and kept) as name and code, which is what a wide enough
+    // list shows of it; the padding is the list's to give.
+    option->text = compactText(option->text, m_layout);
+}
+
+int ExamLinesDelegate::columnsFor(const QStyleOptionViewItem &option) const
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem opt = option;
+    // The row no wider than the part of the list that shows.
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
+        opt.rect.setWidth(qMin(opt.rect.width(), view->viewport()->width() - opt.rect.left()));
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).width() - 2 * margin;
+    const int advance = QFontMetrics(opt.font).horizontalAdvance(QLatin1Char('M'));
+    return advance > 0 ? width / advance : 0;
+}
+
+void ExamLinesDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    MeasuredLinesDelegate::initStyleOption(&opt, index);
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(opt.widget))
+        opt.rect.setWidth(qMin(opt.rect.width(), view->viewport()->width() - opt.rect.left()));
+    opt.text = shownText(opt.text, m_layout, columnsFor(opt));
+    const QWidget *widget = opt.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+bool ExamLinesDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+        QStyleOptionViewItem opt = option;
+        MeasuredLinesDelegate::initStyleOption(&opt, index);
+        const QString line = opt.text;
+        if (shownText(line, m_layout, columnsFor(opt)).contains(kCut)) {
+            QToolTip::showText(event->globalPos(), compactText(line, m_layout), view);
+            return true;
+        }
+    }
+    return MeasuredLinesDelegate::helpEvent(event, view, option, index);
+}
+
+QFont examListFont()
+{
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
+    fixed.setPointSizeF(9.75);
+    return fixed;
+}
+
+void showExamLines(QListWidget *list, ExamLinesDelegate::Layout layout)
+{
+    if (!list)
+        return;
+    list->setFont(examListFont());
+    // The name gives way to the list's width rather than the code columns
+    // to a scroll bar.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QAbstractItemDelegate *current = list->itemDelegate();
+    list->setItemDelegate(new ExamLinesDelegate(layout, list));
     if (current && current->parent() == list)
         delete current;
 }

@@ -241,6 +241,8 @@ void OrderEntry::wire()
         if (!list)
             continue;
         list->setSortingEnabled(true);
+        showExamLines(list, QLatin1String(name) == QLatin1String("lstListOthers") ? ExamLinesDelegate::Layout::Section
+                                                                                  : ExamLinesDelegate::Layout::Exam);
         connect(list, &QListWidget::itemChanged, this, [this, list, guarded](QListWidgetItem *item) {
             guarded([&] { listClicked(list, item); })();
         });

@@ -1,7 +1,9 @@
 #include "patients/ChartTargets.h"
 
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
+#include "patients/frmFinal.h"
 #include "shell/WindowNames.h"
 
 #include <QHash>
@@ -87,11 +89,13 @@ bool openChartWindow(frmFinal &chart, const ChartLaunch &launch)
     if (!opener) {
         ui::msgBox(QStringLiteral("%1 is not available yet in this version.").arg(chartFunctionName(launch.windowName)),
                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
+        ui::activateAgain(&chart);
         return false;
     }
     // The opened window's failure shows the common error box, as the main
-    // window's openers do, rather than escaping the chart's handler.
-    ui::guarded([&] { opener(chart, launch); });
+    // window's openers do, rather than escaping the chart's handler. When the
+    // window closes the nurse is back in the chart, with the keyboard.
+    ui::openFrom(&chart, [&] { ui::guarded([&] { opener(chart, launch); }); });
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
@@ -170,8 +171,12 @@ private:
 };
 
 Assistant::Assistant(const QString &characterId, const QString &pictureFile, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_characterId(characterId)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      m_characterId(characterId)
 {
+    // The character is only looked at and clicked: the keyboard stays with
+    // the window the nurse works in, also when the window in front of it
+    // closes and the window system looks for the next one to give it to.
     setObjectName(QStringLiteral("Agent1"));
     setWindowTitle(characterId);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -379,8 +384,8 @@ bool Assistant::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
         placeSoon();
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && qobject_cast<QDialog *>(watched)
-        && static_cast<QWidget *>(watched)->isWindow())
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched != this && watched != m_balloon
+        && watched->isWidgetType() && hasTitleBar(static_cast<QWidget *>(watched)))
         placeSoon();
     // A page that fills itself when it first shows (the chart's result
     // tabs) brings controls the last placing did not see.
@@ -422,11 +427,38 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts) const
         if (!titleBar.isEmpty())
             controls << titleBar;
     }
-    // ...and those of the dialogs open in front of the main window.
+    // ...and those of the dialogs open in front of the main window...
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && qobject_cast<QDialog *>(w))
             controls << controlsOf(w, nullptr, texts);
+    // ...and the title bars of every window, whose buttons close, move and
+    // size it (a modal window centred over the main window has them in the
+    // middle of the work area).
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w != m_balloon && w->isVisible() && hasTitleBar(w))
+            controls << titleBarOf(w);
     return controls;
+}
+
+bool Assistant::hasTitleBar(const QWidget *w)
+{
+    if (!w->isWindow() || w->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+QRect Assistant::titleBarOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    if (inside.top() > frame.top())
+        return QRect(frame.left(), frame.top(), frame.width(), inside.top() - frame.top());
+    // The window system has not told the frame (not yet, or never): a title
+    // bar's height over and under the window's top edge, which holds the
+    // title bar wherever it is drawn.
+    const int height = qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 24);
+    return QRect(frame.left(), frame.top() - height, frame.width(), 2 * height);
 }
 
 namespace {

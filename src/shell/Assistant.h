@@ -105,6 +105,10 @@ public:
     // The controls (and labels) the character keeps clear of now, and the
     // area it stands in.
     QList<QRect> controlsToKeepClear(QList<QRect> *texts = nullptr) const;
+    // Whether a window shows a title bar with its buttons, and where that
+    // bar is on the screen (the top strip of the window's frame).
+    static bool hasTitleBar(const QWidget *window);
+    static QRect titleBarOf(const QWidget *window);
     QRect standingArea() const;
     // Places the character again by the rules above.
     void place();

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyboardLocks.h"
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/Assistant.h"
@@ -189,6 +190,8 @@ mdiOrMenu::mdiOrMenu(QWidget *parent) : QMainWindow(parent), m_mdi(new QMdiArea(
 {
     setObjectName(QStringLiteral("mdiOrMenu"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A sign-in or a message box closing leaves the nurse where she was.
+    ui::returnKeyboardFromDialogs();
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(QColor(54, 89, 131));
     setCentralWidget(m_mdi);

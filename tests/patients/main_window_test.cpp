@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include "platform/ui/MdiWindows.h"
 
 using testsupport::child;
 using testsupport::PatientsTest;
@@ -180,6 +184,75 @@ TEST_F(InTheMainWindow, OpenersUnderUnknownNamesAreReportedInTheProgramLog)
         EXPECT_EQ(logged().contains(QLatin1Char('"') + name + QLatin1Char('"')), c.reported);
     }
     app::setProgramLogPath(QString());
+}
+
+} // namespace
+
+namespace {
+
+// Whatever work window the chart opens (a child window beside it, as Post
+// Charges and Cash Assessment; a modal window closed through its
+// confirmation, as the request entries), once it closes the chart is the
+// active child again and has the keyboard, though the work area or the
+// window system would have handed it to the Patient List.
+TEST_F(InTheMainWindow, TheChartIsInFrontAgainWhenAWindowItOpenedCloses)
+{
+    main->openWindow(QStringLiteral("frmSearch"));
+    frmSearch *list = frmSearch::instance();
+    const int row = rowOf(*list, "261102");
+    list->grid()->setRow(row);
+    list->choosePatient(row);
+    list->openChart();
+    frmFinal *chart = frmFinal::instance();
+    ASSERT_TRUE(chart);
+    runFirstTick(*chart);
+    QPointer<QWidget> beside;
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    const struct {
+        const char *window;
+        bool modal;
+    } cases[] = {{"frmCharge", false}, {"frmCashAssessment", false}, {"frmPHEntry", true}, {"frmCSREntry", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString name = QLatin1String(c.window);
+        recordChartWindows({name});
+        patients::setChartOpener(name, [&, modal = c.modal](frmFinal &chart, const patients::ChartLaunch &) {
+            auto *w = new QWidget;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            auto *box = new QLineEdit(w);
+            if (modal) {
+                // Shown, worked in, closed after its Yes; the keyboard goes
+                // elsewhere as it closes.
+                QDialog entry(&chart);
+                entry.show();
+                settle();
+                entry.hide();
+                list->grid()->setFocus();
+                delete w;
+                return;
+            }
+            ui::addToArea(ui::mdiAreaOf(&chart), w, true);
+            box->setFocus();
+            beside = w;
+        });
+        patients::ChartLaunch launch;
+        launch.windowName = name;
+        patients::openChartWindow(*chart, launch);
+        settle();
+        if (beside) {
+            ui::closeWindow(beside);
+            // The work area and the keyboard move on to the list.
+            list->grid()->setFocus();
+            settle();
+        }
+        ASSERT_TRUE(main->mdiArea()->activeSubWindow());
+        EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), chart);
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == chart || chart->isAncestorOf(focused));
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "platform/ui/MdiWindows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +52,168 @@ TEST(MdiWindows, AWindowLivesAndDiesWithItsSubWindow)
     alone.show();
     ui::closeWindow(&alone);
     EXPECT_FALSE(alone.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A main window whose work area holds a list and, opened from it, a chart
+// with a box that has the keyboard: the two children the nurse goes between.
+class WindowsOpenedFromAChild : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        main.show();
+        list = new QLineEdit(QStringLiteral("list"));
+        ui::addToArea(area, list, true);
+        chart = new QWidget;
+        chartBox = new QLineEdit(chart);
+        ui::addToArea(area, chart, true);
+        main.activateWindow();
+        chartBox->setFocus();
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // A work window with a box of its own that takes the keyboard.
+    static QWidget *workWindow()
+    {
+        auto *w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = new QLineEdit(w);
+        box->setObjectName(QStringLiteral("box"));
+        return w;
+    }
+    bool chartInFront() const
+    {
+        return area->activeSubWindow() && area->activeSubWindow()->widget() == chart;
+    }
+
+public:
+    QMainWindow main;
+    QMdiArea *area = new QMdiArea;
+    QLineEdit *list = nullptr;
+    QWidget *chart = nullptr;
+    QLineEdit *chartBox = nullptr;
+};
+
+// Whatever kind of window the chart opens (a child window beside it, one
+// already open brought forward again, a window of its own, a modal window
+// that came and went), once it closes the chart is the active child again
+// and its box has the keyboard back.
+TEST_F(WindowsOpenedFromAChild, TheChartIsInFrontWithTheKeyboardWhenTheWindowCloses)
+{
+    struct Case {
+        const char *what;
+        std::function<QWidget *(WindowsOpenedFromAChild &)> open;  // the window left open, or null
+    };
+    const QList<Case> cases = {
+        {"a child window beside the chart",
+         [](WindowsOpenedFromAChild &t) {
+             QWidget *w = workWindow();
+             ui::openFrom(t.chart, [&] { ui::addToArea(t.area, w, true); });
+             return w;
+         }},
+        {"a child window opened earlier, brought forward",
+         [](WindowsOpenedFromAChild &t) {
+             QWidget *w = workWindow();
+             ui::addToArea(t.area, w, true);
+             t.area->setActiveSubWindow(t.area->subWindowList().at(1));
+             settle();
+             ui::openFrom(t.chart, [&] { ui::bringToFront(w, true); });
+             return w;
+         }},
+        {"a window of its own",
+         [](WindowsOpenedFromAChild &t) {
+             QWidget *w = workWindow();
+             w->setParent(t.chart, Qt::Window);
+             ui::openFrom(t.chart, [&] { w->show(); });
+             return w;
+         }},
+        {"a modal window that came and went",
+         [](WindowsOpenedFromAChild &t) {
+             ui::openFrom(t.chart, [&] {
+                 QDialog dialog(t.chart);
+                 auto *box = new QLineEdit(&dialog);
+                 dialog.show();
+                 dialog.activateWindow();
+                 box->setFocus();
+                 settle();
+                 t.list->setFocus();  // the keyboard moved on as the window closed
+                 dialog.hide();
+             });
+             return static_cast<QWidget *>(nullptr);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        chartBox->setFocus();
+        settle();
+        if (QWidget *w = c.open(*this)) {
+            settle();
+            w->activateWindow();
+            w->findChild<QLineEdit *>(QStringLiteral("box"))->setFocus();
+            settle();
+            ui::closeWindow(w);
+            // The keyboard moves on as the window closes, here to the list.
+            list->setFocus();
+        }
+        settle();
+        EXPECT_TRUE(chartInFront());
+        EXPECT_EQ(QApplication::focusWidget(), chartBox);
+    }
+}
+
+// A modal window still open in front (the menu the closed window was opened
+// from) keeps the keyboard: the chart below it is not made active.
+TEST_F(WindowsOpenedFromAChild, AModalWindowStillOpenKeepsTheKeyboard)
+{
+    QDialog menu(chart);
+    auto *menuBox = new QLineEdit(&menu);
+    menu.setWindowModality(Qt::ApplicationModal);
+    menu.show();
+    menu.activateWindow();
+    menuBox->setFocus();
+    settle();
+    ui::openFrom(chart, [&] {
+        QDialog entry(&menu);
+        entry.show();
+        settle();
+        entry.hide();
+    });
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &menu);
+    EXPECT_EQ(QApplication::focusWidget(), menuBox);
+}
+
+} // namespace
+
+namespace {
+
+// A modal dialog opened anywhere (a sign-in, a message box) gives the window
+// it was opened from the keyboard back when it closes, though the window
+// system handed it elsewhere.
+TEST_F(WindowsOpenedFromAChild, AModalDialogHandsTheKeyboardBackToItsOwner)
+{
+    ui::returnKeyboardFromDialogs();
+    QDialog signIn(chart, Qt::Dialog | Qt::FramelessWindowHint);
+    auto *box = new QLineEdit(&signIn);
+    signIn.setWindowModality(Qt::ApplicationModal);
+    signIn.show();
+    signIn.activateWindow();
+    box->setFocus();
+    settle();
+    signIn.hide();
+    list->setFocus();
+    settle();
+    EXPECT_TRUE(chartInFront());
+    EXPECT_EQ(QApplication::focusWidget(), chartBox);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/ui/TitleWidth.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -254,3 +256,55 @@ TEST_F(ErrorBoxTest, DatabaseErrorKeepsTheFailedStatementInTheProgramLog)
     EXPECT_TRUE(log.contains("Conversion failed")) << log.toStdString();
     EXPECT_TRUE(log.contains("UPDATE tbl SET a = ? WHERE b = ?")) << log.toStdString();
 }
+
+namespace {
+
+// A box stands centred over the window that asked: a modal dialog in front
+// (framed, or frameless as the sign-in dialogs are), else the active window.
+TEST(MsgBoxReal, ABoxStandsCentredOverTheWindowThatAsked)
+{
+    QWidget main;
+    main.setGeometry(100, 80, 700, 500);
+    main.show();
+    main.activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char *what;
+        Qt::WindowFlags flags;  // of a dialog in front; none: the main window asks
+        bool modal;
+    };
+    const QList<Case> cases = {
+        {"a modal dialog", Qt::Dialog, true},
+        {"a frameless modal dialog", Qt::Dialog | Qt::FramelessWindowHint, true},
+        {"a frameless dialog of the main window", Qt::Dialog | Qt::FramelessWindowHint, false},
+        {"the main window", Qt::WindowFlags(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QDialog> dialog;
+        QWidget *asking = &main;
+        main.activateWindow();
+        QApplication::processEvents();
+        if (c.flags) {
+            dialog = std::make_unique<QDialog>(&main, c.flags);
+            dialog->setGeometry(420, 300, 330, 170);
+            dialog->setModal(c.modal);
+            dialog->show();
+            dialog->activateWindow();
+            QApplication::processEvents();
+            asking = dialog.get();
+        }
+        std::unique_ptr<QMessageBox> box(
+            ui::createMessageBox(QStringLiteral("Unauthorized User for this department(NWX-Nexwald Ward)"), Buttons::Ok,
+                                 Icon::Information, QStringLiteral("Notification"), 0));
+        box->show();
+        QApplication::processEvents();
+        const QPoint centre = asking->frameGeometry().center();
+        const QPoint boxCentre = box->frameGeometry().center();
+        EXPECT_LE(std::abs(boxCentre.x() - centre.x()), 30) << boxCentre.x() << " " << centre.x();
+        EXPECT_LE(std::abs(boxCentre.y() - centre.y()), 50) << boxCentre.y() << " " << centre.y();
+        box->hide();
+    }
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QWindow>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -248,3 +251,55 @@ TEST(Assistant, KeepsClearOfAMaximisedChildsTitleButtons)
     EXPECT_FALSE(agent.balloonGeometry().intersects(titleButtons));
     EXPECT_FALSE(agent.pictureGeometry().intersects(onScreen(button)));
 }
+
+namespace {
+
+// The character is looked at and clicked, never typed at: neither it nor its
+// balloon takes the keyboard, so that when a window closes the window system
+// hands it on to a window the nurse works in. (The offscreen platform hands
+// the keyboard to every window shown, whatever it asks: the window system is
+// told through the windows' flags.)
+TEST(Assistant, NeverTakesTheKeyboard)
+{
+    Assistant agent(QLatin1String(Assistant::kCharacterId), QString());
+    agent.Show();
+    agent.Speak(QStringLiteral("There are available patients ready to be discharge!"));
+    QApplication::processEvents();
+    auto *balloon = agent.findChild<QWidget *>(QStringLiteral("balloon"));
+    ASSERT_TRUE(balloon);
+    for (const QWidget *w : {static_cast<const QWidget *>(&agent), static_cast<const QWidget *>(balloon)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+        ASSERT_TRUE(w->windowHandle());
+        EXPECT_TRUE(w->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    }
+}
+
+// The title bar of every window in front (a modal dialog centred over the
+// main window, a window of its own) holds buttons the nurse clicks: the
+// character and its balloon step off it. The bar is taken as the top strip
+// of the window's frame.
+TEST_F(AssistantInAWindow, KeepsClearOfTheTitleBarsOfTheWindowsInFront)
+{
+    agent.Show();
+    agent.Speak(QStringLiteral("There are available patients ready to be discharge!"));
+    const QRect stand = agent.pictureGeometry().united(agent.balloonGeometry());
+    for (const bool dialog : {true, false}) {
+        SCOPED_TRACE(dialog ? "a dialog" : "a window of its own");
+        std::unique_ptr<QWidget> window(dialog ? static_cast<QWidget *>(new QDialog(&main)) : new QWidget);
+        // Its title bar runs across the middle of where the character
+        // stands; nothing else of it is a control.
+        window->setGeometry(QRect(stand.left() - 40, stand.center().y(), stand.width() + 80, 200));
+        window->show();
+        runPlacing();
+        const QRect frame = window->frameGeometry();
+        const QRect titleBar(frame.topLeft(), QSize(frame.width(), 24));
+        EXPECT_FALSE(agent.pictureGeometry().intersects(titleBar));
+        EXPECT_FALSE(agent.balloonGeometry().intersects(titleBar));
+        window->hide();
+        runPlacing();
+    }
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "supplies/frmPharmacyRequest.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -141,6 +143,50 @@ TEST_F(MenuTest, PharmacyRefusalsOfClearedAndFinalOrder)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, "Patient is already cleared by (Pharmacy Department). If you have requests to make, "
                                  "notify the Billing staff immediately for further instructions.");
+}
+
+} // namespace
+
+namespace {
+
+// The menu stays up until its Exit: when a window it opened closes, the
+// menu is the window in front again, with the keyboard, wherever the window
+// system put the keyboard meanwhile. Exit then closes it.
+TEST_F(MenuTest, TheMenuIsInFrontAgainWhenItsWindowClosesAndGoesWithExit)
+{
+    frmFinal *chart = openChart(QStringLiteral("104211"), QStringLiteral("261101"));
+    chart->show();
+    setHospital(QStringLiteral("IsAllowPostReturnMedicinesInNWX"), 1);
+    LoadSettings();
+    patients::setChartOpener(QStringLiteral("frmReturn"), [](frmFinal &chart, const patients::ChartLaunch &) {
+        QDialog returns(&chart);
+        returns.show();
+        returns.activateWindow();
+        QApplication::processEvents();
+        returns.hide();
+        // The window system hands the keyboard to another window.
+        chart.activateWindow();
+        QApplication::processEvents();
+    });
+    for (const QString &revenue : {QStringLiteral("PH"), QStringLiteral("CS")}) {
+        SCOPED_TRACE(revenue.toStdString());
+        frmPharmacyRequest menu(*chart, chart);
+        menu.SetRevenue(revenue);
+        menu.show();
+        menu.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &menu);
+        auto *returns = menu.findChild<QPushButton *>(QStringLiteral("cmdRequest_3"));
+        ASSERT_TRUE(returns->isEnabled());
+        returns->setFocus();
+        menu.cmdRequest_Click(3);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &menu);
+        EXPECT_EQ(QApplication::focusWidget(), returns);
+        EXPECT_TRUE(menu.isVisible());
+        menu.cmdRequest_Click(2);
+        EXPECT_FALSE(menu.isVisible());
+    }
 }
 
 } // namespace

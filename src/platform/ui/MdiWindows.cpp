@@ -1,9 +1,104 @@
 #include "platform/ui/MdiWindows.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QSet>
 
 namespace ui {
+
+namespace {
+
+// Watches a window opened from another one: when it is hidden (closed), the
+// window it was opened from is made active again, once the closing is over
+// (the work area first activates a window of its own choosing, and the
+// keyboard moves to the next control in line, which may be in another
+// window).
+class ReturnOnClose : public QObject {
+public:
+    ReturnOnClose(QWidget *watched, QWidget *opener) : QObject(watched), m_watched(watched), m_opener(opener)
+    {
+        setObjectName(QStringLiteral("returnOnClose"));
+        watched->installEventFilter(this);
+    }
+    void setOpener(QWidget *opener) { m_opener = opener; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Closed, or a window of its own hidden by itself (a dialog's done);
+        // a sub-window the work area hides behind a maximised one, or a
+        // window hidden with its main window, is not closed.
+        const bool closing = event->type() == QEvent::Close;
+        const bool hidden = event->type() == QEvent::Hide && m_watched && m_watched->isWindow() && m_watched->isHidden();
+        if ((closing || hidden) && m_opener) {
+            const QPointer<QWidget> opener = m_opener;
+            const QPointer<QWidget> window = m_watched;
+            // Once the closing is over, and only if it was not refused.
+            QMetaObject::invokeMethod(
+                opener.data(),
+                [opener, window] {
+                    if (opener && (!window || window->isHidden()))
+                        activateAgain(opener);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_watched;
+    QPointer<QWidget> m_opener;
+};
+
+void returnOnClose(QWidget *watched, QWidget *opener)
+{
+    if (auto *existing = watched->findChild<ReturnOnClose *>(QStringLiteral("returnOnClose"), Qt::FindDirectChildrenOnly))
+        existing->setOpener(opener);
+    else
+        new ReturnOnClose(watched, opener);
+}
+
+// Gives the window a modal dialog was opened from the keyboard back when the
+// dialog closes. The window system is free to hand it to any window, or to
+// none, when the dialog goes.
+class DialogOwnerReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && w->isHidden() && w->windowModality() != Qt::NonModal && w->parentWidget()
+                && w->inherits("QDialog")) {
+                const QPointer<QWidget> owner = w->parentWidget();
+                QMetaObject::invokeMethod(
+                    owner.data(),
+                    [owner] {
+                        if (owner && owner->isVisible())
+                            activateAgain(owner);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A window the nurse works in: not the assistant, its balloon, a tool tip or
+// a menu, which never take the keyboard.
+bool takesKeyboard(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && type != Qt::ToolTip && type != Qt::Popup
+           && type != Qt::SplashScreen && !w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+} // namespace
 
 QMdiArea *mdiAreaOf(const QWidget *window)
 {
@@ -18,8 +113,13 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized)
 {
     if (!area)
         return nullptr;
+    QMdiSubWindow *below = area->currentSubWindow();
     QMdiSubWindow *sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed, it hands the work area back to the child window the nurse
+    // opened it from, not to whichever the area would pick.
+    if (below && below->widget())
+        returnOnClose(sub, below->widget());
     if (maximized)
         sub->showMaximized();
     else
@@ -30,8 +130,11 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized)
 void bringToFront(QWidget *window, bool maximized)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
+        if (QMdiArea *area = sub->mdiArea()) {
+            if (QMdiSubWindow *below = area->currentSubWindow(); below && below != sub && below->widget())
+                returnOnClose(sub, below->widget());
+            area->setActiveSubWindow(sub);
+        }
         if (maximized)
             sub->showMaximized();
         else
@@ -41,6 +144,77 @@ void bringToFront(QWidget *window, bool maximized)
         window->raise();
         window->activateWindow();
     }
+}
+
+void activateAgain(QWidget *window)
+{
+    if (!window)
+        return;
+    // A modal window still open in front (a menu the closed window was
+    // opened from) is the window below: it keeps the keyboard.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window->window() && modal->isVisible()) {
+        if (!modal->isActiveWindow())
+            modal->activateWindow();
+        return;
+    }
+    if (!window->isVisible())
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    window->window()->activateWindow();
+    QWidget *last = window->focusWidget();
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        window->setFocus(Qt::OtherFocusReason);
+}
+
+void openFrom(QWidget *opener, const std::function<void()> &open)
+{
+    const QPointer<QWidget> guard(opener);
+    // The window the nurse was in: a menu the opener's window stands below,
+    // or the opener's own.
+    const QPointer<QWidget> workedIn = QApplication::activeWindow();
+    const QPointer<QMdiArea> area = opener ? mdiAreaOf(opener) : nullptr;
+    QSet<const QObject *> before;
+    const QObject *activeBefore = area ? area->currentSubWindow() : nullptr;
+    if (area)
+        for (QMdiSubWindow *sub : area->subWindowList())
+            before.insert(sub);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before.insert(w);
+    open();
+    if (!guard)
+        return;
+    QList<QWidget *> left;
+    if (area) {
+        QMdiSubWindow *active = area->currentSubWindow();
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (sub->widget() != opener && sub->isVisible()
+                && (!before.contains(sub) || (sub == active && active != activeBefore)))
+                left << sub;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.contains(w) && w != opener->window() && takesKeyboard(w))
+            left << w;
+    for (QWidget *w : std::as_const(left))
+        returnOnClose(w, opener);
+    if (!left.isEmpty())
+        return;
+    if (workedIn && workedIn != opener->window() && workedIn->isVisible() && takesKeyboard(workedIn))
+        activateAgain(workedIn);
+    else
+        activateAgain(opener);
+}
+
+void returnKeyboardFromDialogs()
+{
+    static QPointer<DialogOwnerReturn> filter;
+    if (filter || !qApp)
+        return;
+    filter = new DialogOwnerReturn(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void closeWindow(QWidget *window)

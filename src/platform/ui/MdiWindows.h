@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -17,7 +19,26 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized);
 // (maximized when asked) or, outside a work area, the window raised.
 void bringToFront(QWidget *window, bool maximized);
 
+// From now on, a modal dialog that closes gives the window it was opened
+// from the keyboard back (see activateAgain), wherever the window system
+// would put it. Installed once for the application.
+void returnKeyboardFromDialogs();
+
 // Closes the window, or its sub-window when it stands in a work area.
 void closeWindow(QWidget *window);
+
+// Makes `window` the one the nurse works in again: the modal window still
+// open in front when there is one (the window below the one that closed),
+// otherwise `window`'s sub-window made the active one and its top-level
+// window activated, the keyboard on the control that last had it.
+void activateAgain(QWidget *window);
+
+// Runs `open`, which opens windows from `opener`. Whatever `open` leaves
+// open (a new or re-shown sub-window of the opener's work area, a new
+// top-level window) gives the opener back the keyboard when it closes; when
+// nothing is left open (a modal window came and went) the window the nurse
+// was in (the opener's, or a menu open in front of it) has it back at once. Windows that never take the keyboard (the assistant, tool tips)
+// are left alone.
+void openFrom(QWidget *opener, const std::function<void()> &open);
 
 } // namespace ui

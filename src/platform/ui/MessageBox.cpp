@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QtDebug>
 #include <memory>
 
@@ -46,6 +47,35 @@ bool headless()
 {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
+
+// The box centres itself over the window that asked once it has its final
+// size (which it takes as it shows), from where that window stands as the
+// program placed it. The window system's own idea of a frameless dialog's
+// place can lag behind (it stays at the screen's corner), and a box placed by
+// it lands at the corner too.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget *asking = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!asking || !asking->isVisible())
+            return;
+        const QRect over = asking->frameGeometry();
+        QRect box(QPoint(0, 0), frameGeometry().size());
+        box.moveCenter(over.center());
+        const QScreen *screen = asking->screen();
+        if (screen) {
+            const QRect s = screen->availableGeometry();
+            box.moveTo(qBound(s.left(), box.left(), qMax(s.left(), s.right() - box.width() + 1)),
+                       qBound(s.top(), box.top(), qMax(s.top(), s.bottom() - box.height() + 1)));
+        }
+        move(box.topLeft());
+    }
+};
 
 } // namespace
 
@@ -121,8 +151,7 @@ QMessageBox *createMessageBox(const QString &text, Buttons buttons, Icon icon,
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QApplication::activeWindow();
-    auto *box = new QMessageBox(messageIcon(icon), effectiveTitle(title), text,
-                                QMessageBox::NoButton, parent);
+    auto *box = new CentredMessageBox(messageIcon(icon), effectiveTitle(title), text, QMessageBox::NoButton, parent);
     for (Answer answer : buttonAnswers(buttons))
         box->addButton(standardButton(answer));
     box->setDefaultButton(standardButton(defaultAnswer(buttons, defaultButton)));
