@@ -7,13 +7,16 @@
 #include "shell/Session.h"
 
 #include <exception>
+#include <functional>
 
-void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
-                     const QString &stationId)
+namespace {
+
+void writeLogRow(const std::function<db::Connection &()> &conn, const QString &admissionId, const QString &remarks,
+                 const QString &userId, const QString &stationId)
 {
     QString failure;
     try {
-        shell::connection().execute(
+        conn().execute(
             QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
                            "Values(?,GetDate(), ?,?,Host_Name(),?)"),
             {admissionId, stationlog::fitRemarks(remarks), userId, stationId});
@@ -29,6 +32,20 @@ void WriteStationLog(const QString &admissionId, const QString &remarks, const Q
     // row is missing and what it would have said.
     app::programLog(QStringLiteral("Station log not written (%1): admission \"%2\", remarks \"%3\", user \"%4\", station \"%5\"")
                         .arg(failure, admissionId, remarks, userId, stationId));
+}
+
+} // namespace
+
+void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationId)
+{
+    writeLogRow([]() -> db::Connection & { return shell::connection(); }, admissionId, remarks, userId, stationId);
+}
+
+void WriteStationLog(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationId)
+{
+    writeLogRow([&conn]() -> db::Connection & { return conn; }, admissionId, remarks, userId, stationId);
 }
 
 void SaveStationLogs(const QString &admissionId, const QString &remarks, const QString &userId,

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Connection;
+}
+
 // The station log (STATION..tbStationLogs): the ward's audit trail, one row
 // per recorded action on a patient, stamped with the server's time and the
 // desktop's name. Rows are only ever added.
@@ -14,6 +18,10 @@
 // still cannot be written goes to the program log with its four values
 // instead of being lost without a trace.
 void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationId);
+// The same row through the connection handed in (a save that runs on it
+// writes its log row in its own transaction).
+void WriteStationLog(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
                      const QString &stationId);
 
 // Adds a row through the procedure STATION..sp_Save_Station_Logs, the form
