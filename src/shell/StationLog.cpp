@@ -42,11 +42,6 @@ void WriteStationLog(const QString &admissionId, const QString &remarks, const Q
     writeLogRow([]() -> db::Connection & { return shell::connection(); }, admissionId, remarks, userId, stationId);
 }
 
-void WriteStationLog(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
-                     const QString &stationId)
-{
-    writeLogRow([&conn]() -> db::Connection & { return conn; }, admissionId, remarks, userId, stationId);
-}
 
 void SaveStationLogs(const QString &admissionId, const QString &remarks, const QString &userId,
                      const QString &stationCode)
@@ -56,6 +51,12 @@ void SaveStationLogs(const QString &admissionId, const QString &remarks, const Q
 }
 
 namespace stationlog {
+
+void writeRow(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
+              const QString &stationId)
+{
+    writeLogRow([&conn]() -> db::Connection & { return conn; }, admissionId, remarks, userId, stationId);
+}
 
 QString fitRemarks(const QString &remarks)
 {

@@ -19,10 +19,6 @@ class Connection;
 // instead of being lost without a trace.
 void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
                      const QString &stationId);
-// The same row through the connection handed in (a save that runs on it
-// writes its log row in its own transaction).
-void WriteStationLog(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
-                     const QString &stationId);
 
 // Adds a row through the procedure STATION..sp_Save_Station_Logs, the form
 // the height-and-weight, diet and doctors windows use; the admission number
@@ -34,6 +30,12 @@ void SaveStationLogs(const QString &admissionId, const QString &remarks, const Q
 // The remarks of the rows the windows write, and the few rows with a form of
 // their own.
 namespace stationlog {
+
+// WriteStationLog's row through the connection handed in, errors ignored the
+// same way: a save that runs on that connection writes its log row in its
+// own transaction.
+void writeRow(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
+              const QString &stationId);
 
 // The length of STATION..tbStationLogs.Remarks (and of the procedure's
 // @Remarks), in characters.

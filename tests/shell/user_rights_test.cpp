@@ -157,7 +157,7 @@ TEST_F(ShellTest, TheSignInScreensDemoUsersSignInAtTheWardWithTheirListedRights)
     screenSession.setSettings(ConnectionSettings{});
     frmLogin screen(screenSession);
     const QString listed = screen.findChild<QLabel *>(QStringLiteral("lblDemoUsers"))->text();
-    static const QRegularExpression pair(QStringLiteral("([A-Z]+) / ([a-z0-9]+)"));
+    static const QRegularExpression pair(QStringLiteral("([A-Z]+) / ([a-z]+[0-9]+)"));
     QStringList users;
     for (auto it = pair.globalMatch(listed); it.hasNext();) {
         const auto m = it.next();
@@ -231,7 +231,7 @@ TEST_F(ShellTest, UserSearchMatchesHostileTextLiterally)
         EXPECT_NO_THROW(users = shell::searchNurseUsers("NWX", c.typed)) << c.typed.toStdString();
         EXPECT_EQ(codesOf(users), c.expected) << c.typed.toStdString();
     }
-    EXPECT_EQ(conn().open("SELECT COUNT(*) AS n FROM BUILD_FILE..tbCoUsers").integer("n"), 5);
+    EXPECT_EQ(conn().open("SELECT COUNT(*) AS n FROM BUILD_FILE..tbCoUsers").integer("n"), 6);
 }
 
 // ---------------------------------------------------------------- the rights editor
@@ -362,7 +362,7 @@ TEST_F(RightsEditorTest, SearchFillsTheUsersGridOrEmptiesAndDisablesIt)
     // The search button searches too; the whole ward for an empty box.
     txtEmployeeID()->clear();
     QTest::mouseClick(child<QPushButton>("cmdSearch"), Qt::LeftButton);
-    EXPECT_EQ(grid()->rows(), 4);
+    EXPECT_EQ(grid()->rows(), 5);
 
     // Nobody found: no message, the frame stays visible but disabled. Pasted
     // text is not filtered and is matched as written.

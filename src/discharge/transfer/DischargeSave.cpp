@@ -207,10 +207,10 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
         saveReferral(conn, id, QString(), QString());
         saveHamaReason(conn, id, QString());
     }
-    WriteStationLog(conn, id,
-                    stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis, entry.dispositionCode,
-                                                entry.reason, entry.transferTo),
-                    userId, stationCode);
+    stationlog::writeRow(conn, id,
+                         stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis, entry.dispositionCode,
+                                                     entry.reason, entry.transferTo),
+                         userId, stationCode);
     tx.commit();
     return mode == SaveMode::SaveOnly ? SaveOutcome::Saved : SaveOutcome::Discharged;
 }
