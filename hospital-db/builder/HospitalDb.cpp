@@ -290,11 +290,13 @@ void removeDatabaseFiles(const QString &path)
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
-void buildInto(const QString &path, const BuildProgress &progress)
+void buildInto(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress)
 {
     db::DemoOptions opts;
     opts.path = path;
     opts.procedures = catalog();
+    // The seed's GETDATE() is the server clock the file will be opened on.
+    opts.clock = clock;
     auto conn = db::DemoConnection::open(opts);
     db::Transaction tx(*conn);
     const QStringList schema = schemaFiles();
@@ -329,13 +331,18 @@ void buildInto(const QString &path, const BuildProgress &progress)
 
 void createDemoDatabase(const QString &path, const BuildProgress &progress)
 {
+    createDemoDatabase(path, db::ClockSetting{}, progress);
+}
+
+void createDemoDatabase(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress)
+{
     // Built beside the target and moved into place, so that a failed build
     // never leaves a half-made database for the next start to open.
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString building = path + QStringLiteral(".building");
     removeDatabaseFiles(building);
     try {
-        buildInto(building, progress);
+        buildInto(building, clock, progress);
     } catch (...) {
         removeDatabaseFiles(building);
         throw;
@@ -349,7 +356,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
                                                      const BuildProgress &progress)
 {
     if (!QFileInfo::exists(path))
-        createDemoDatabase(path, progress);
+        createDemoDatabase(path, clock, progress);
     db::DemoOptions opts;
     opts.path = path;
     opts.procedures = catalog();

@@ -26,10 +26,16 @@ QString schemaToSqlite(const QString &schemaText);
 using BuildProgress = std::function<void(int done, int total)>;
 
 // Creates a fresh demo database file (replacing any file there) from the
-// schema and seed files.
+// schema and seed files. The seed's dates that stand relative to the
+// present (GETDATE() in the seed) are taken from the server clock of the
+// demo database that will be opened on the file, so that seeded notices and
+// orders stand in that clock's past, not in the desktop's.
+void createDemoDatabase(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress = {});
+// The same on the desktop's clock.
 void createDemoDatabase(const QString &path, const BuildProgress &progress = {});
 
-// Opens a demo database, creating it first when the file does not exist.
+// Opens a demo database on the given server clock, creating it first (on
+// that clock) when the file does not exist.
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock = {},
                                                      const BuildProgress &progress = {});
 

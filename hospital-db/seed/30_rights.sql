@@ -26,10 +26,12 @@ INSERT INTO STATION..tbNurseUserSettings (ItemID, Description, Status) VALUES
 -- The demo users' rights. The charge nurse's text was written by hand long
 -- ago and carries " 5 " with blanks; it still means right 5. RELIEF is a
 -- relief nurse whose rights were all taken away by hand: a single bar, no
--- right at all.
+-- right at all. TNURSE, a trainee, views results (10) but may not print them
+-- (no 16).
 INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn) VALUES
 ('ADMIN', '|1|2|3|4|5|6|8|9|10|11|12|13|16|17|18|19|20|21|22|29', 'ADMIN', '2024-01-08 09:00:00'),
 ('CNURSE', '|1|2|3|4| 5 |6|8|9|10|11|12|16|17|18|19|21|22|29', 'ADMIN', '2024-01-08 09:05:00'),
 ('SNURSE', '|1|3|6|10|11|16', 'ADMIN', '2024-01-08 09:10:00'),
+('TNURSE', '|1|10|11', 'ADMIN', '2024-01-08 09:12:00'),
 ('QNURSE', '|1|10', 'ADMIN', '2024-01-08 09:15:00'),
 ('RELIEF', '|', 'ADMIN', '2024-02-02 14:30:00');

@@ -49,11 +49,9 @@ INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, T
 ('104270', '261150', 'QOVA-NEB', 350, 2, DATEADD(hour, -26, GETDATE()), 'QOVA', 'X', 'QNURSE', 'NEBULIZATION', 'I', 'D', '401', 'QOVA', 'D005', '200101', 'AR-QOVA', 'OCAMPO, LOURDES V.', ''),
 ('104270', '261150', 'CS-PNSS1L', 110, 1, DATEADD(hour, -2, GETDATE()), 'CS', 'X', 'QNURSE', 'PLAIN NSS 1 LITER', 'I', 'D', '401', 'QOVA', '', '200102', 'AR-CS', '', '');
 
--- The professional fees saved with two discharge orders: the first case
--- rate's doctor, and the other doctors.
+-- The professional fees saved with 261114's discharge order (processed):
+-- the first case rate's doctor, and the other doctors.
 INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES
-('261101', 'D001', 'SANTIAGO, EMILIO R.', 12000, 1, '1'),
-('261101', 'D002', 'NAVARRO, CELIA B.', 3500, 1, ''),
 ('261114', 'D002', 'NAVARRO, CELIA B.', 15000, 1, '1'),
 ('261114', 'D003', 'AQUINO, RAFAEL D.', 25000, 2, ''),
 ('261114', 'D006', 'O''NEILL, BRENDAN', 8000, 3, '');

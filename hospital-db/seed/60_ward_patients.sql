@@ -159,6 +159,9 @@ INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID, OkeyWX, PatientsMed, transp
 ('260902', '1', 1, 0, '0', '0', 0, NULL, NULL, 'PAY', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
 ('261160', '1', 1, 0, '0', '0', 0, NULL, NULL, 'PAY', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
 
+-- Every admission has the history record the admitting program makes with
+-- it, except 261123, kept without one on purpose: the discharge must refuse
+-- (there is nowhere to keep the final diagnosis) rather than report it saved.
 INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, AdmittingImpression, Height, Weight, FinalDiagnosis, Precautions) VALUES
 ('261101', 'PNEUMONIA, COMMUNITY ACQUIRED, MODERATE RISK', 'COUGH AND FEVER FOR 5 DAYS', 'CAP-MR', '152', '48', NULL, NULL),
 ('261102', 'TYPE 2 DIABETES MELLITUS, UNCONTROLLED', 'POLYURIA AND BLURRED VISION', 'T2DM', '170', '82', NULL, NULL),

@@ -38,6 +38,20 @@ INSERT INTO STATION..tbPxICDRVS (IDNUM, CASETYPE, RVS, ICD, ICDDESCRIPTION, RVSD
 INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES
 ('261115', 'D004', 'Santos, Miguel Lazaro', 4500, 1, '1');
 
+-- Every other discharge order the ward saved or sent has its doctors' fees
+-- too: the attending doctor in the first grid (no case rate tagged yet), and
+-- 261107's second attending doctor among the others. (261117's order was
+-- revoked, which took its fees away; no admission keeps fees without an
+-- order.)
+INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES
+('261107', 'D003', 'Aquino, Rafael Dominguez', 6500, 1, '1'),
+('261107', 'D004', 'Santos, Miguel Lazaro', 2500, 1, ''),
+('261124', 'D003', 'Aquino, Rafael Dominguez', 7500, 1, '1'),
+('261130', 'D004', 'Santos, Miguel Lazaro', 18000, 1, '1'),
+('261131', 'D007', 'Velasco, Corazon Mendoza', 6000, 1, '1'),
+('261132', 'D001', 'Santiago, Emilio Reyes', 5000, 1, '1'),
+('261150', 'D005', 'Ocampo, Lourdes Villanueva', 4000, 1, '1');
+
 -- 261114: nine final diagnoses saved.
 INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS (IDNUM, DIAGNOSISID, ORDERNUMBER, PRIMARYDIAGNOSIS) VALUES
 ('261114', 'A09.0', 1, 'Y'), ('261114', 'A15.0', 2, 'N'), ('261114', 'A91', 3, 'N'),

@@ -5,6 +5,8 @@ INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Se
 ('104290', 'QUIRANTE', 'ESTELA', 'MANALO', 'F', '1969-04-21 00:00:00', 'M', '5 Lakandula St., Calder', 'A-', 'FILIPINO', 'ROMAN CATHOLIC', 'MR. QUIRANTE', 'FATHER OF ESTELA', 'MOTHER OF ESTELA', '104290', 'CALDER');
 INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, AccountNumII, AdmDate, DcrDate, RoomID, StationID, BillingDate, Age, HowAdmittedID, AttendingDr1, AttendingDr2, AdmittingDr, StationAcknowledged, AcknowledgedBy) VALUES
 ('261190', '104290', '104290', NULL, '2026-11-20 09:00:00', '2026-11-25 10:00:00', NULL, 'SRW', '2026-11-25 08:00:00', '57 Y', '1', 'D002', NULL, 'D002', '2026-11-20 09:20:00', 'SNURSE');
+INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, FinalDiagnosis) VALUES
+('261190', 'HEPATITIS B EXPOSURE', 'NEEDLESTICK INJURY', 'HEPATITIS B EXPOSURE, VACCINATED');
 
 INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationName) VALUES
 ('G-HEPB', 'HEPATITIS B VACCINE', 'IMMUNIZATION');

@@ -340,12 +340,19 @@ public:
                           const QString &dispositionCode, const QString &userId, const QString &roomId,
                           const QString &doctorCode) override
     {
+        return DischargePatientOn(m_conn(), admissionId, dischargeDateTime, resultCode, dispositionCode, userId, roomId,
+                                  doctorCode);
+    }
+
+    bool DischargePatientOn(db::Connection &conn, const QString &admissionId, const QString &dischargeDateTime,
+                            const QString &resultCode, const QString &dispositionCode, const QString &userId,
+                            const QString &roomId, const QString &doctorCode) override
+    {
         Q_UNUSED(roomId);
         Q_UNUSED(doctorCode);
         const QDateTime when = text::parseOldDateTime(dischargeDateTime);
         if (!when.isValid())
             return false;
-        db::Connection &conn = m_conn();
         int changed = conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, "
                                                   "DispositionID = ?, DischargedBy = ? WHERE IDNum = ? AND DcrDate IS NULL"),
                                    {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(),
@@ -354,8 +361,12 @@ public:
             changed = conn.execute(
                 QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = ? WHERE IDNum = ? AND DcrDate IS NULL"),
                 {when, admissionId.trimmed()});
-        if (changed > 0 && admissionId.trimmed() == m_data.IDNumber.trimmed())
-            Refresh();
+        // Read back through the same connection: another one would not see
+        // the discharge before the caller commits.
+        if (changed > 0 && admissionId.trimmed() == m_data.IDNumber.trimmed()) {
+            const QString loaded = m_data.IDNumber;
+            readAdmission(conn, loaded, m_data);
+        }
         return changed > 0;
     }
 

@@ -7,13 +7,16 @@
 #include "shell/Session.h"
 
 #include <exception>
+#include <functional>
 
-void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
-                     const QString &stationId)
+namespace {
+
+void writeLogRow(const std::function<db::Connection &()> &conn, const QString &admissionId, const QString &remarks,
+                 const QString &userId, const QString &stationId)
 {
     QString failure;
     try {
-        shell::connection().execute(
+        conn().execute(
             QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
                            "Values(?,GetDate(), ?,?,Host_Name(),?)"),
             {admissionId, stationlog::fitRemarks(remarks), userId, stationId});
@@ -31,6 +34,15 @@ void WriteStationLog(const QString &admissionId, const QString &remarks, const Q
                         .arg(failure, admissionId, remarks, userId, stationId));
 }
 
+} // namespace
+
+void WriteStationLog(const QString &admissionId, const QString &remarks, const QString &userId,
+                     const QString &stationId)
+{
+    writeLogRow([]() -> db::Connection & { return shell::connection(); }, admissionId, remarks, userId, stationId);
+}
+
+
 void SaveStationLogs(const QString &admissionId, const QString &remarks, const QString &userId,
                      const QString &stationCode)
 {
@@ -39,6 +51,12 @@ void SaveStationLogs(const QString &admissionId, const QString &remarks, const Q
 }
 
 namespace stationlog {
+
+void writeRow(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
+              const QString &stationId)
+{
+    writeLogRow([&conn]() -> db::Connection & { return conn; }, admissionId, remarks, userId, stationId);
+}
 
 QString fitRemarks(const QString &remarks)
 {

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Connection;
+}
+
 // The station log (STATION..tbStationLogs): the ward's audit trail, one row
 // per recorded action on a patient, stamped with the server's time and the
 // desktop's name. Rows are only ever added.
@@ -26,6 +30,12 @@ void SaveStationLogs(const QString &admissionId, const QString &remarks, const Q
 // The remarks of the rows the windows write, and the few rows with a form of
 // their own.
 namespace stationlog {
+
+// WriteStationLog's row through the connection handed in, errors ignored the
+// same way: a save that runs on that connection writes its log row in its
+// own transaction.
+void writeRow(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
+              const QString &stationId);
 
 // The length of STATION..tbStationLogs.Remarks (and of the procedure's
 // @Remarks), in characters.

@@ -23,7 +23,8 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
         // second ward's nurse works at a station this desktop never signs
         // in to).
         ui->lblDemoUsers->setText(tr("Demo users (user ID / password): ADMIN / admin123 (administrator, user rights), "
-                                     "CNURSE / charge123 (charge nurse, supervisor), SNURSE / nurse123 (staff nurse)."));
+                                     "CNURSE / charge123 (charge nurse, supervisor), SNURSE / nurse123 (staff nurse), "
+                                     "TNURSE / nurse123 (nurse trainee: views results, does not print them)."));
     } else {
         ui->lblServer->setText(tr("Server: %1   Database: %2").arg(s.shownServer(), s.shownDatabase()));
         ui->lblDemoUsers->hide();

@@ -599,7 +599,10 @@ bool mdiOrMenu::startUp()
     if (!gSession->Connected())
         gSession->ShowMain();
     if (!gSession->Connected()) {
-        ui::msgBox(QStringLiteral("Connection failed."), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Warning"));
+        // A settings file that cannot be used has already been named, with
+        // its line, by the component: one message, not a vaguer second one.
+        if (gSession->settingsError().isEmpty())
+            ui::msgBox(QStringLiteral("Connection failed."), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Warning"));
         return false;
     }
 

@@ -680,6 +680,10 @@ TEST_F(CaseRateOrderTest, TheDescriptionDialogsRefuseABlankDescriptionAndKeepWha
 
 TEST_F(CaseRateOrderTest, WithoutTheCaseRateLayoutsTheFreeTextsAreSent)
 {
+    // Fees saved with an earlier order of the case-rate layout.
+    wardDb().execute("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) "
+                     "VALUES ('261101', 'D001', 'Santiago, Emilio Reyes', 12000, 1, '1'), "
+                     "('261101', 'D002', 'Navarro, Celia Bautista', 3500, 1, '')");
     // The chart loads the settings: they are changed after it.
     const discharge::OrderPatient patient = patientOf("104211", "261101");
     gDOrderCaseRate = false;
@@ -703,7 +707,7 @@ TEST_F(CaseRateOrderTest, WithoutTheCaseRateLayoutsTheFreeTextsAreSent)
                                     "STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?",
                                     "261101");
     EXPECT_EQ(notice, QStringList{"F|ONEILS PNEUMONIA|NONE|DR. CRUZ 500"});
-    // The saved fees of the reports' demo are not touched outside the layout.
+    // The saved fees are not touched outside the layout.
     EXPECT_EQ(fees("261101").size(), 2);
     gDOrderCaseRate = true;
     gUseICDNurseDischarge = true;

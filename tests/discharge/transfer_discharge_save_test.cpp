@@ -121,7 +121,7 @@ TEST_F(DischargeSave, TheStayRuleJudgesTheCodesBeingSavedInBothKindsOfChoice)
         {true, "2", "1", true, false, true, false},
     };
     const QStringList ids = {"261110", "261111", "261112", "261113", "261115", "261116", "261117",
-                             "261118", "261119", "261120", "261121", "261122", "261123", "261124"};
+                             "261118", "261119", "261120", "261121", "261122", "261125", "261124"};
     int n = 0;
     for (const Case &c : cases) {
         const QString id = ids.at(n++);
@@ -355,6 +355,106 @@ TEST_F(DischargeSave, AFailedWriteOrARefusedDischargeRollsEverythingBack)
     EXPECT_EQ(historyText("FinalDiagnosis", QStringLiteral("261131")), "Crohn's disease");
     EXPECT_EQ(logRemarks(QStringLiteral("261131")).size(), logRows);
     EXPECT_EQ(dlg.openedAdmission(), "261131");
+}
+
+// Handed another desktop's connection, the save writes every row through it
+// alone, in its one transaction. Neither connection waits for the other's
+// lock, so a row written on the program's own connection (the patient
+// component's discharge, the log row) would fail at once or stand apart
+// from the save: a failure after the discharge would leave the patient
+// discharged.
+TEST_F(DischargeSave, ADischargeThroughAnotherConnectionWritesEveryRowInItsOneTransaction)
+{
+    auto other = database().openAnother();
+    other->setBusyTimeout(0);
+    dynamic_cast<db::DemoConnection &>(wardDb()).setBusyTimeout(0);
+    const auto entryFor = [](const QString &id) {
+        discharge::DischargeEntry e;
+        e.admissionId = id;
+        e.room = QStringLiteral("320-3");
+        e.doctorCode = QStringLiteral("D001");
+        e.dischargeDate = now().addSecs(-600);
+        e.finalDiagnosis = QStringLiteral("UPPER GI BLEEDING, RESOLVED");
+        e.resultCode = QStringLiteral("2");
+        e.dispositionCode = QStringLiteral("1");
+        return e;
+    };
+    const QString id = QStringLiteral("261131");
+    ASSERT_TRUE(component().ValidateAdmission(id));
+    EXPECT_EQ(discharge::saveDischarge(*other, &component().Admission(), entryFor(id), discharge::SaveMode::Discharge,
+                                       true, QStringLiteral("CNURSE"), QStringLiteral("NWX")),
+              discharge::SaveOutcome::Discharged);
+    EXPECT_FALSE(other->inTransaction());
+    EXPECT_TRUE(discharged(id));
+    EXPECT_EQ(patientText("DischargedBy", id), "CNURSE");
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {id})
+                  .dateTime(0),
+              now());
+    EXPECT_EQ(historyText("FinalDiagnosis", id), "UPPER GI BLEEDING, RESOLVED");
+    const QStringList log = logRemarks(id);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Discharged patient; Saved Result: 2;"))) << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral("|CNURSE")));
+    // The component shows the discharge it recorded.
+    EXPECT_EQ(component().Admission().DischargeDate(), now().addSecs(-600));
+
+    // A write after the discharge fails: the discharge goes with it.
+    const QString second = QStringLiteral("261132");
+    const qsizetype logRows = logRemarks(second).size();
+    conn().runNativeScript(QStringLiteral("CREATE TRIGGER fail_referral BEFORE UPDATE OF ReasonReferredTo ON "
+                                          "PATIENT_DATA__tbPatient BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    ASSERT_TRUE(component().ValidateAdmission(second));
+    EXPECT_THROW(discharge::saveDischarge(*other, &component().Admission(), entryFor(second),
+                                          discharge::SaveMode::Discharge, false, QStringLiteral("CNURSE"),
+                                          QStringLiteral("NWX")),
+                 db::DbError);
+    EXPECT_FALSE(other->inTransaction());
+    EXPECT_FALSE(discharged(second));
+    EXPECT_NE(historyText("FinalDiagnosis", second), "UPPER GI BLEEDING, RESOLVED");
+    EXPECT_EQ(logRemarks(second).size(), logRows);
+}
+
+// An admission without its history record (the admitting program makes it)
+// has nowhere to keep the final diagnosis: the save refuses before writing
+// anything, says why, and keeps what the nurse entered.
+TEST_F(DischargeSave, AnAdmissionWithoutAHistoryRecordIsNeitherDischargedNorReportedSaved)
+{
+    const QString id = QStringLiteral("261123");
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {id}), 0);
+    setMember(id, false);
+    readyForDischarge(id, 48);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ResultID = NULL, DispositionID = NULL WHERE IDNum = ?"), {id});
+    for (const bool saveOnly : {false, true}) {
+        SCOPED_TRACE(saveOnly ? "save only" : "discharge");
+        exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = ?"), {saveOnly ? 1 : 0});
+        LoadSettingsFrom(wardDb());
+        boxes.clear();
+        frmDischargeComm dlg;
+        open(dlg, id);
+        choose(dlg, false, QStringLiteral("2"), QStringLiteral("5"));
+        enter(dlg, QStringLiteral("CELLULITIS, LEFT LEG"), QStringLiteral("Family will care for him at home"));
+        if (saveOnly) {
+            boxes.queue(Answer::Ok);
+            queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        } else {
+            queueDischargeAnswers();
+        }
+        dlg.save();
+        const QString expected = discharge::noHistoryMessage(
+            id, saveOnly ? discharge::SaveMode::SaveOnly : discharge::SaveMode::Discharge);
+        EXPECT_EQ(boxes.last().text, expected);
+        EXPECT_TRUE(expected.contains(id));
+        EXPECT_EQ(boxes.last().icon, ui::Icon::Exclamation);
+        EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Patient successfully discharged.")));
+        EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Information successfully saved.")));
+        EXPECT_FALSE(discharged(id));
+        EXPECT_EQ(patientText("ResultID", id), "");
+        EXPECT_EQ(patientText("DispositionID", id), "");
+        EXPECT_TRUE(logRemarks(id).isEmpty());
+        EXPECT_EQ(dlg.openedAdmission(), id);  // the entry stays
+        EXPECT_EQ(child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"))->toPlainText(), "CELLULITIS, LEFT LEG");
+        EXPECT_FALSE(wardDb().inTransaction());
+    }
 }
 
 TEST_F(DischargeSave, F2LogsTheOverrideWhetherOrNotTheNurseSignsIn)

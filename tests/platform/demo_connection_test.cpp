@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -322,6 +323,71 @@ TEST(DemoDatabase, BuildsFromItsFilesAndReplacesAnOldFile)
     EXPECT_EQ(conn->open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
     EXPECT_FALSE(hospitaldb::schemaFiles().isEmpty());
     EXPECT_GE(hospitaldb::catalog()->size(), 1);
+}
+
+// The seed's rows that stand relative to the present are made on the server
+// clock the file is opened on (the settings' clock), not on the desktop's:
+// they keep their distance from that clock, and nothing that has happened
+// stands in its future.
+TEST(DemoDatabase, SeededDatesFollowTheServerClockTheFileIsMadeFor)
+{
+    QTemporaryDir dir;
+    db::ClockSetting clock;
+    clock.fixed = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+    auto conn = hospitaldb::openDemoDatabase(dir.filePath("hospital.db"), clock);
+    const QDateTime now = conn->serverNow();
+    ASSERT_EQ(now, *clock.fixed);
+    EXPECT_EQ(conn->open("SELECT NoticeDate FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261131'").dateTime(0),
+              now.addSecs(-3 * 3600));
+    EXPECT_EQ(conn->open("SELECT ORDEREDDATE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261130'").dateTime(0),
+              now.addSecs(-3600));
+    EXPECT_EQ(conn->open("SELECT RequestDate FROM STATION..tbNurseCommunicationFile WHERE RequestNum = 'LB-260390'")
+                  .dateTime(0),
+              now.addSecs(-30 * 3600));
+    const struct {
+        const char *table, *column;
+    } happened[] = {
+        {"STATION..TBNURSEDISCHARGENOTICE", "NoticeDate"},
+        {"STATION..TBNURSEDISCHARGENOTICE", "ORDEREDDATE"},
+        {"STATION..tbNurseCommunicationFile", "RequestDate"},
+        {"STATION..tbNurseLogBook", "TransDate"},
+        {"BILLING..tbCashAssessment", "TransDate"},
+        {"INVENTORY..tbInvStockcard", "TransDate"},
+        {"BILLING..tbBillClaimSlip", "ClaimSlipDate"},
+        {"BILLING..tbBillDischargeSlip", "SlipDate"},
+    };
+    for (const auto &h : happened)
+        EXPECT_EQ(conn->open(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 > ?")
+                                 .arg(QLatin1String(h.table), QLatin1String(h.column)),
+                             {now})
+                      .integer(0),
+                  0)
+            << h.table << "." << h.column;
+}
+
+// The demo hospital tells one story: every admission has its history record
+// (but the one kept without it for the discharge's refusal), and the doctors'
+// fees saved with a discharge order are there for every order the ward saved
+// or sent, and for no admission without one (a revoked order took its fees).
+TEST_F(DemoDbTest, TheSeedHasNoContradictions)
+{
+    const auto ids = [&](const char *sql) {
+        QStringList out;
+        for (db::Recordset rs = conn().open(QString::fromLatin1(sql)); !rs.eof(); rs.moveNext())
+            out << rs.text(0).trimmed();
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(ids("SELECT P.IDNum FROM PATIENT_DATA..tbPatient P LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H "
+                  "ON H.IDNum = P.IDNum WHERE H.IDNum IS NULL"),
+              QStringList{"261123"});
+    EXPECT_EQ(ids("SELECT DISTINCT F.IDNUM FROM STATION..TBNURSEPROFFEES F LEFT OUTER JOIN "
+                  "STATION..TBNURSEDISCHARGENOTICE N ON N.IDNUM = F.IDNUM "
+                  "WHERE N.IDNUM IS NULL OR ISNULL(N.RECORDSTATUS, '') = 'R'"),
+              QStringList{});
+    EXPECT_EQ(ids("SELECT N.IDNUM FROM STATION..TBNURSEDISCHARGENOTICE N WHERE ISNULL(N.RECORDSTATUS, '') <> 'R' "
+                  "AND NOT EXISTS (SELECT 1 FROM STATION..TBNURSEPROFFEES F WHERE F.IDNUM = N.IDNUM)"),
+              QStringList{});
 }
 
 // A small generated hospital, made once for the tests that read it.

@@ -205,7 +205,12 @@ TEST_F(ReportTemplatesTest, EveryTemplateOfTheReportsFolderRendersTheDemoData)
           QString(), QStringLiteral("301"), QStringLiteral("6000"), QStringLiteral("08:15:00 AM"), QString(), QString(),
           QString(), QStringLiteral("Pascual, Liza"), QStringLiteral("SANTIAGO, EMILIO R.")},
          {{QStringLiteral("HospitalBill"), {QStringLiteral("261101")}}, {QStringLiteral("MedicalFee"), {QStringLiteral("261101")}}},
-         {},
+         [this] {
+             // The doctors' fees of a discharge order saved for the patient.
+             exec(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, "
+                                 "CASETYPE) VALUES ('261101', 'D001', 'SANTIAGO, EMILIO R.', 12000, 1, '1'), "
+                                 "('261101', 'D002', 'NAVARRO, CELIA B.', 3500, 1, '')"));
+         },
          {QStringLiteral("STATEMENT OF ACCOUNT"), QStringLiteral("PHARMACY"), QStringLiteral("FIRST CASE RATE"),
           QStringLiteral("TOTAL AMOUNT DUE")}},
         {"RadioResult.Rpt",

@@ -119,16 +119,43 @@ TEST_F(ShellTest, SwitchesFollowTheirReadingRules)
     EXPECT_FALSE(gParameters.ShowNewPatients());
 }
 
+// Whole or nothing: a load that cannot read the ward's settings table, the
+// switches or both (as a lost connection would leave them) keeps every
+// setting and switch of the previous load in force, and says so once.
 TEST_F(ShellTest, AFailedLoadKeepsTheSettingsInForceAndSaysSo)
 {
-    ASSERT_TRUE(gIsShowAmount);
-    ASSERT_TRUE(gParameters.ShowNewPatients());
-    // Make the ward's table unreadable, as a lost connection would.
+    const struct {
+        const char *what;
+        QStringList missing;
+    } cases[] = {
+        {"the ward's table", {"STATION__tbNursing_Settings"}},
+        {"the switches", {"STATION__tbNurseSetup"}},
+        {"the ward's table and the switches", {"STATION__tbNursing_Settings", "STATION__tbNurseSetup"}},
+    };
     auto &demo = dynamic_cast<db::DemoConnection &>(gSession->sqlConnection());
-    demo.runNativeScript(QStringLiteral("DROP TABLE STATION__tbNursing_Settings"));
-    EXPECT_FALSE(LoadSettings());
-    EXPECT_TRUE(gIsShowAmount);
-    EXPECT_TRUE(gParameters.ShowNewPatients());
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\n\nPlease notify your IT department.")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(LoadSettings());
+        ASSERT_TRUE(gIsShowAmount);
+        ASSERT_TRUE(gDOrderCaseRate);
+        ASSERT_EQ(gAssessmentMaxItems, 20);
+        ASSERT_TRUE(gParameters.ShowNewPatients());
+        ASSERT_EQ(gParameters.PortableAmount(), 250);
+        // Rows that a complete load would take in, to show that none was.
+        conn().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 0"));
+        for (const QString &table : c.missing)
+            demo.runNativeScript(QStringLiteral("ALTER TABLE %1 RENAME TO %1_gone").arg(table));
+        boxes.clear();
+        EXPECT_FALSE(LoadSettings());
+        EXPECT_TRUE(gIsShowAmount);
+        EXPECT_TRUE(gDOrderCaseRate);
+        EXPECT_EQ(gAssessmentMaxItems, 20);
+        EXPECT_TRUE(gParameters.ShowNewPatients());
+        EXPECT_EQ(gParameters.PortableAmount(), 250);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\n\nPlease notify your IT department.")));
+        for (const QString &table : c.missing)
+            demo.runNativeScript(QStringLiteral("ALTER TABLE %1_gone RENAME TO %1").arg(table));
+        conn().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 1"));
+    }
 }

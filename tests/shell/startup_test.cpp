@@ -12,9 +12,11 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -227,6 +229,32 @@ TEST_F(StartUpTest, ProgramEndsOnASecondCopyOrAFailedSignIn)
     mdiOrMenu third;
     EXPECT_FALSE(third.startUp());
     EXPECT_EQ(boxes.last().text, "Connection failed.");
+    EXPECT_FALSE(gIsSessionStarted);
+}
+
+// A connection settings file with a bad line: the program says which line,
+// once, and ends; no vague "Connection failed." follows.
+TEST_F(StartUpTest, ABadSettingsFileIsNamedOnceAndEndsTheProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("connection.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[database]\nbackend=demo\nclock=offset:soon\n");
+    }
+    components::Registry::instance().registerClass(QLatin1String(shell::progid::CurrentUser), [path] {
+        qputenv("NURSING_STATION_CONNECTION", path.toLocal8Bit());
+        auto s = std::make_unique<clsCurrentuser>();
+        qunsetenv("NURSING_STATION_CONNECTION");
+        return std::unique_ptr<components::Component>(std::move(s));
+    });
+    mdiOrMenu w;
+    EXPECT_FALSE(w.startUp());
+    ASSERT_EQ(boxes.count(), 1) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(path + QStringLiteral(", line 3"))) << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(dialogs.count(), 0);  // no sign-in screen
     EXPECT_FALSE(gIsSessionStarted);
 }
 

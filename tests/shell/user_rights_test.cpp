@@ -3,14 +3,19 @@
 #include "platform/ui/FlexGrid.h"
 #include "shell/NurseUsers.h"
 #include "shell/UserRights.h"
+#include "shell/SignInCheck.h"
+#include "shell/clsCurrentuser.h"
+#include "shell/frmLogin.h"
 #include "shell/frmUser.h"
 #include "shell/frmUserRights.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -142,6 +147,32 @@ TEST_F(ShellTest, SeededRightsReadAsTheWardExpects)
     }
 }
 
+// Every demo user the sign-in screen lists signs in at the ward's station
+// with the password listed beside it; among them is a nurse who views results
+// (right 10) without printing them (right 16), and only the administrator may
+// edit rights.
+TEST_F(ShellTest, TheSignInScreensDemoUsersSignInAtTheWardWithTheirListedRights)
+{
+    clsCurrentuser screenSession;
+    screenSession.setSettings(ConnectionSettings{});
+    frmLogin screen(screenSession);
+    const QString listed = screen.findChild<QLabel *>(QStringLiteral("lblDemoUsers"))->text();
+    static const QRegularExpression pair(QStringLiteral("([A-Z]+) / ([a-z]+[0-9]+)"));
+    QStringList users;
+    for (auto it = pair.globalMatch(listed); it.hasNext();) {
+        const auto m = it.next();
+        users << m.captured(1);
+        EXPECT_TRUE(shell::checkUserDepartmentAccess(conn(), m.captured(1), m.captured(2), QStringLiteral("NWX")))
+            << m.captured(1).toStdString();
+    }
+    EXPECT_EQ(users, (QStringList{"ADMIN", "CNURSE", "SNURSE", "TNURSE"}));
+    QStringList viewWithoutPrint;
+    for (const QString &u : users)
+        if (CheckUserRight(QStringLiteral("10"), u) && !CheckUserRight(QStringLiteral("16"), u))
+            viewWithoutPrint << u;
+    EXPECT_EQ(viewWithoutPrint, QStringList{"TNURSE"});
+}
+
 // ---------------------------------------------------------------- the user search
 
 TEST_F(ShellTest, UserSearchFindsTheWardsUsersByCodePrefixOrNamePart)
@@ -156,7 +187,7 @@ TEST_F(ShellTest, UserSearchFindsTheWardsUsersByCodePrefixOrNamePart)
         {"NWX", "nurse", {}},  // the code must begin with it
         {"NWX", "PAS", {"SNURSE"}},
         {"NWX", "ramona", {"CNURSE"}},
-        {"NWX", "", {"CNURSE", "SNURSE", "ADMIN"}},  // by last name
+        {"NWX", "", {"CNURSE", "SNURSE", "TNURSE", "ADMIN"}},  // by last name
         {" NWX ", "adm", {"ADMIN"}},
         {"NWX", "tolentino", {}},  // another ward's nurse
         {"QOVA", "", {"QNURSE", "ADMIN"}},
@@ -168,7 +199,7 @@ TEST_F(ShellTest, UserSearchFindsTheWardsUsersByCodePrefixOrNamePart)
             << c.station << " / " << c.typed;
 
     const auto users = shell::searchNurseUsers("NWX", "");
-    ASSERT_EQ(users.size(), 3);
+    ASSERT_EQ(users.size(), 4);
     EXPECT_EQ(users[0].name, "Dizon, Ramona Abad");
     EXPECT_EQ(users[0].position, "Charge Nurse");
     EXPECT_EQ(users[1].name, "Pascual, Liza");  // no middle name, no trailing blank
@@ -200,7 +231,7 @@ TEST_F(ShellTest, UserSearchMatchesHostileTextLiterally)
         EXPECT_NO_THROW(users = shell::searchNurseUsers("NWX", c.typed)) << c.typed.toStdString();
         EXPECT_EQ(codesOf(users), c.expected) << c.typed.toStdString();
     }
-    EXPECT_EQ(conn().open("SELECT COUNT(*) AS n FROM BUILD_FILE..tbCoUsers").integer("n"), 5);
+    EXPECT_EQ(conn().open("SELECT COUNT(*) AS n FROM BUILD_FILE..tbCoUsers").integer("n"), 6);
 }
 
 // ---------------------------------------------------------------- the rights editor
@@ -331,7 +362,7 @@ TEST_F(RightsEditorTest, SearchFillsTheUsersGridOrEmptiesAndDisablesIt)
     // The search button searches too; the whole ward for an empty box.
     txtEmployeeID()->clear();
     QTest::mouseClick(child<QPushButton>("cmdSearch"), Qt::LeftButton);
-    EXPECT_EQ(grid()->rows(), 4);
+    EXPECT_EQ(grid()->rows(), 5);
 
     // Nobody found: no message, the frame stays visible but disabled. Pasted
     // text is not filtered and is matched as written.

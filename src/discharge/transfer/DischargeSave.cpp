@@ -150,22 +150,44 @@ QString hospitalIdOf(db::Connection &conn, const QString &hospitalName)
     return rs.eof() ? QString() : rs.text(0);
 }
 
+QString noHistoryMessage(const QString &admissionId, SaveMode mode)
+{
+    const QString what = mode == SaveMode::Discharge ? QStringLiteral("The patient was not discharged")
+                                                     : QStringLiteral("Nothing was saved");
+    return what + QStringLiteral(": admission ") + admissionId.trimmed()
+           + QStringLiteral(" has no patient history record, so its final diagnosis cannot be stored.\r\n\r\n"
+                            "Please notify your IT department.");
+}
+
 SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *admission, const DischargeEntry &entry,
                           SaveMode mode, bool autoBillingDate, const QString &userId, const QString &stationCode)
 {
     const QString id = entry.admissionId.trimmed();
     db::Transaction tx(conn);
+    // The final diagnosis goes into the admission's history record, which
+    // the admitting program makes: without it the diagnosis would be stored
+    // nowhere while the nurse is told it was saved.
+    if (conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {id}).isEmpty()) {
+        tx.rollback();
+        return SaveOutcome::NoHistory;
+    }
     if (mode == SaveMode::Discharge) {
         if (!admission)
             throw db::DbError(QStringLiteral("The patient component is not available."));
-        if (!admission->DischargePatient(id, text::usDateTime(entry.dischargeDate), entry.resultCode,
-                                         entry.dispositionCode, userId.trimmed(), entry.room, entry.doctorCode)) {
+        if (!admission->DischargePatientOn(conn, id, text::usDateTime(entry.dischargeDate), entry.resultCode,
+                                           entry.dispositionCode, userId.trimmed(), entry.room, entry.doctorCode)) {
             tx.rollback();
             return SaveOutcome::NotDischarged;
         }
     }
-    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
-                 {entry.finalDiagnosis.trimmed(), id});
+    if (conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
+                     {entry.finalDiagnosis.trimmed(), id})
+        == 0) {
+        tx.rollback();
+        if (admission)
+            admission->Refresh();
+        return SaveOutcome::NoHistory;
+    }
     if (mode == SaveMode::SaveOnly) {
         conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DispositionID = ?, ResultID = ? WHERE IDNum = ?"),
                      {entry.dispositionCode, entry.resultCode, id});
@@ -185,10 +207,10 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
         saveReferral(conn, id, QString(), QString());
         saveHamaReason(conn, id, QString());
     }
-    WriteStationLog(id,
-                    stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis, entry.dispositionCode,
-                                                entry.reason, entry.transferTo),
-                    userId, stationCode);
+    stationlog::writeRow(conn, id,
+                         stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis, entry.dispositionCode,
+                                                     entry.reason, entry.transferTo),
+                         userId, stationCode);
     tx.commit();
     return mode == SaveMode::SaveOnly ? SaveOutcome::Saved : SaveOutcome::Discharged;
 }

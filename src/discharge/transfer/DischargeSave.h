@@ -128,18 +128,26 @@ struct DischargeEntry {
 };
 
 enum class SaveMode { SaveOnly, Discharge };
-enum class SaveOutcome { Saved, Discharged, NotDischarged };
+// NoHistory: the admission has no history record to take the final
+// diagnosis (the admitting program makes it); nothing was written.
+enum class SaveOutcome { Saved, Discharged, NotDischarged, NoHistory };
 
-// Writes the entry in one transaction: in the save-only mode the final
-// diagnosis and the codes; otherwise the discharge through the patient
-// component and then the final diagnosis and (with autoBillingDate) the
-// billing date where it is still empty; in both the reasons of the
-// disposition (the other reasons emptied) and the station-log row. Any
-// failed write rolls all back and throws db::DbError. A discharge the
-// component refuses rolls back and answers NotDischarged. Texts are stored
-// as given, whatever quotes they hold.
+// Writes the entry in one transaction on `conn` and on no other connection
+// (the patient component's discharge and the station-log row included): in
+// the save-only mode the final diagnosis and the codes; otherwise the
+// discharge through the patient component and then the final diagnosis and
+// (with autoBillingDate) the billing date where it is still empty; in both
+// the reasons of the disposition (the other reasons emptied) and the
+// station-log row. Any failed write rolls all back and throws db::DbError.
+// A discharge the component refuses rolls back and answers NotDischarged;
+// an admission without a history record writes nothing and answers
+// NoHistory. Texts are stored as given, whatever quotes they hold.
 SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *admission, const DischargeEntry &entry,
                           SaveMode mode, bool autoBillingDate, const QString &userId, const QString &stationCode);
+
+// What the window says when the save answers NoHistory: what did not
+// happen, and why.
+QString noHistoryMessage(const QString &admissionId, SaveMode mode);
 
 // The receiving hospital's code in the catalogue by its exact name
 // (trimmed); empty when the hospital is not catalogued.

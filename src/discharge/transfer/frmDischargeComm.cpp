@@ -499,6 +499,12 @@ void frmDischargeComm::save()
             conn(), ps ? &ps->Admission() : nullptr, entry,
             saveOnly ? discharge::SaveMode::SaveOnly : discharge::SaveMode::Discharge, gAutoBillingDate,
             gValidatedUserId.trimmed(), gStationCode);
+        if (outcome == discharge::SaveOutcome::NoHistory) {
+            info(discharge::noHistoryMessage(m_admissionId, saveOnly ? discharge::SaveMode::SaveOnly
+                                                                     : discharge::SaveMode::Discharge),
+                 ::ui::Icon::Exclamation);
+            return;
+        }
         if (outcome == discharge::SaveOutcome::NotDischarged) {
             info(QStringLiteral("The patient could not be discharged."), ::ui::Icon::Exclamation);
             return;

@@ -200,6 +200,20 @@ public:
     virtual bool DischargePatient(const QString &admissionId, const QString &dischargeDateTime,
                                   const QString &resultCode, const QString &dispositionCode, const QString &userId,
                                   const QString &roomId, const QString &doctorCode) = 0;
+    // The same discharge written through the connection handed in (a save's
+    // transaction on that connection, another desktop's connection) and no
+    // other, so that the save's rows commit or roll back together and nothing
+    // waits on a lock the save itself holds. A component that cannot write
+    // through another connection discharges on its own.
+    virtual bool DischargePatientOn(db::Connection &conn, const QString &admissionId,
+                                    const QString &dischargeDateTime, const QString &resultCode,
+                                    const QString &dispositionCode, const QString &userId, const QString &roomId,
+                                    const QString &doctorCode)
+    {
+        Q_UNUSED(conn);
+        return DischargePatient(admissionId, dischargeDateTime, resultCode, dispositionCode, userId, roomId,
+                                doctorCode);
+    }
 
 protected:
     AdmissionData m_data;
