@@ -8,6 +8,7 @@
 #include "charges/frmPipe.h"
 #include "discharge/caserate/frmSpecificDiagnosis.h"
 #include "discharge/cdf/frmCdfViewing.h"
+#include "rules/frmCodeSearchList.h"
 #include "orders/SectionWindows.h"
 #include "orders/frmPrintRequestForm.h"
 #include "orders/frmReprintLabForm.h"
@@ -49,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <optional>
 
 using testsupport::PatientsTest;
 
@@ -166,11 +168,26 @@ public:
             s.asked << boxes.shown().at(i).text;
         if (!seen.contains(name))
             seen.insert(name, s);
+        if (!shell::isKnownWindowName(name) && !firstUnnamed)
+            firstUnnamed = s;
     }
+    // The first window of a run whose name is no window name of the
+    // program (the ICD code search shows its list under its own name).
+    std::optional<Seen> firstUnnamed;
+    // The next transaction sign-in is answered by a nurse signing in.
+    bool signInNext = false;
     void answerDialogs()
     {
         while (dialogs.pending() < 20)
             dialogs.queue([this](QDialog &d) {
+                if (signInNext && d.objectName() == QLatin1String("frmTransaction_UserValidation")) {
+                    signInNext = false;
+                    d.findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
+                    QLineEdit *pw = d.findChild<QLineEdit *>(QStringLiteral("txtAccessCode"));
+                    pw->setText(QStringLiteral("nurse123"));
+                    QTest::keyClick(pw, Qt::Key_Return);
+                    return int(QDialog::Rejected);
+                }
                 pressEsc(d);
                 return int(QDialog::Rejected);
             });
@@ -190,25 +207,33 @@ public:
 
     // Opens a window as the route does and presses Esc in every window that
     // opened: the modal ones while they are open, the others after.
-    void run(const std::function<void()> &open)
+    void run(const std::function<void()> &open, const QString &route = QString())
     {
+        firstUnnamed.reset();
         closeWindows();
         const QList<QMdiSubWindow *> before = main->mdiArea()->subWindowList();
         const QList<QWidget *> topBefore = QApplication::topLevelWidgets();
         answerDialogs();
         ui::guarded(open);
         QApplication::processEvents();
+        QList<QPointer<QWidget>> opened;
         for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
             if (!before.contains(sub) && sub->widget())
-                pressEsc(*sub->widget());
+                opened << sub->widget();
         if (frmFinal *c = frmFinal::instance(); c && !seen.contains(QStringLiteral("frmFinal")))
-            pressEsc(*c);
+            opened << c;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (!topBefore.contains(top) && top->isVisible() && top != main.get() && !qobject_cast<QMenu *>(top))
-                pressEsc(*top);
+                opened << top;
+        for (const QPointer<QWidget> &w : opened)
+            if (w && w->isVisible())
+                pressEsc(*w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
             if (!before.contains(sub))
                 delete sub;
+        if (!route.isEmpty() && !seen.contains(route) && firstUnnamed)
+            seen.insert(route, *firstUnnamed);
         for (QWidget *top : QApplication::topLevelWidgets())
             if (!topBefore.contains(top) && top != main.get() && !qobject_cast<QMenu *>(top) && top->isVisible())
                 top->deleteLater();
@@ -216,10 +241,13 @@ public:
     }
     void alone(QWidget *window)
     {
-        std::unique_ptr<QWidget> owned(window);
+        // A window closed by Esc may delete itself.
+        QPointer<QWidget> owned(window);
         window->show();
         QApplication::processEvents();
         pressEsc(*window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete owned.data();
     }
 
     std::unique_ptr<mdiOrMenu> main;
@@ -251,7 +279,7 @@ TEST_F(EscEveryWindow, EscClosesExactlyTheWindowsWithACancelButton)
                               : supplies ? chartOf("104229", "261119")
                                          : chart();
                 patients::openChartWindow(c, launch);
-            });
+            }, name);
         }
     }
     for (const orders::frmSectionExams::Member &m : orders::frmSectionExams::members())
@@ -260,6 +288,13 @@ TEST_F(EscEveryWindow, EscClosesExactlyTheWindowsWithACancelButton)
         orders::gSectionWindows.showRequestEntry(chart(), QStringLiteral("Laboratory"), QStringLiteral("LB"));
     });
     run([&] { chart(); });
+    // The diagnosis-code search's list of the codes that match a text.
+    run([&] {
+        db::Recordset rows({QStringLiteral("Code"), QStringLiteral("Description")});
+        rows.appendRow({QStringLiteral("J18.9"), QStringLiteral("PNEUMONIA, UNSPECIFIED")});
+        rows.appendRow({QStringLiteral("J15.9"), QStringLiteral("BACTERIAL PNEUMONIA, UNSPECIFIED")});
+        alone(new frmCodeSearchList(QStringLiteral("List of Diagnosis Codes (ICD)"), rows));
+    }, QStringLiteral("ValidateICDCode"));
     run([&] {
         if (QPushButton *b = chart().findChild<QPushButton *>(QStringLiteral("cmdPrecautions")))
             b->click();
@@ -268,8 +303,11 @@ TEST_F(EscEveryWindow, EscClosesExactlyTheWindowsWithACancelButton)
         if (QPushButton *b = chart().findChild<QPushButton *>(QStringLiteral("cmdNextPatient_0")))
             b->click();
     });
+    // The patient data check opens after a transaction sign-in.
     run([&] {
-        if (QPushButton *b = chart().findChild<QPushButton *>(QStringLiteral("cmdNextPatient_12")))
+        frmFinal &c = chart();
+        signInNext = true;
+        if (QPushButton *b = c.findChild<QPushButton *>(QStringLiteral("cmdNextPatient_12")))
             b->click();
     });
     run([&] { alone(new orders::frmPrintRequestForm(chart())); });
@@ -324,14 +362,16 @@ TEST_F(EscEveryWindow, EscClosesExactlyTheWindowsWithACancelButton)
             faults << name + QStringLiteral(": not opened");
             continue;
         }
-        const Seen &s = seen.value(name);
+        const Seen s = seen.value(name);
         const bool closed = s.closedFromBox || s.closedFromWindow;
         if (closed != bool(row))
             faults << name + (row ? QStringLiteral(": Esc left it open") : QStringLiteral(": Esc closed it"));
         if (row && s.hadBox && !s.closedFromBox)
             faults << name + QStringLiteral(": Esc in its box left it open");
         const QStringList expectedAsks = row && row->asks ? QStringList{QLatin1String(row->asks)} : QStringList();
-        if (closed == bool(row) && s.asked != expectedAsks && !(row && row->asks == nullptr && s.asked.isEmpty()))
+        // (A window that stays may still act on Esc in its box, as the
+        // charge-slip number box saves.)
+        if (row && closed && s.asked != expectedAsks)
             faults << name + QStringLiteral(": asked ") + s.asked.join(QStringLiteral(" / "));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
