@@ -257,11 +257,6 @@ bool frmSearchRecievable::eventFilter(QObject *watched, QEvent *event)
 
 void frmSearchRecievable::keyPressEvent(QKeyEvent *event)
 {
-    // Close and Esc only hide the dialog.
-    if (event->key() == Qt::Key_Escape) {
-        hide();
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
     QDialog::keyPressEvent(event);

@@ -97,16 +97,6 @@ void frmChargeSlipVerification::showEvent(QShowEvent *event)
     loadSequence();
 }
 
-void frmChargeSlipVerification::keyPressEvent(QKeyEvent *event)
-{
-    // The dialog has no cancel: it closes by its Close and Exit only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void registerChargeSlipSetting()
 {
     mdiOrMenu::setOpener(QStringLiteral("frmChargeSlipVerification"), [](mdiOrMenu &main) {

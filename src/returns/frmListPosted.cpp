@@ -1,4 +1,5 @@
 #include "returns/frmListPosted.h"
+#include "platform/ui/EscKey.h"
 
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -9,7 +10,6 @@
 #include "shell/Session.h"
 #include "ui_frmListPosted.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -35,6 +35,7 @@ frmListPosted::frmListPosted(QWidget *parent)
     });
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmListPosted::cmdPrint_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    ::ui::setCancelButton(this, ui->cmdClose);
 }
 
 frmListPosted::~frmListPosted() = default;
@@ -199,16 +200,6 @@ bool frmListPosted::eventFilter(QObject *watched, QEvent *event)
             HighlightCurrentCell(true);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmListPosted::keyPressEvent(QKeyEvent *event)
-{
-    // Esc does what Close does.
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace returns

@@ -1,4 +1,5 @@
 #include "returns/frmReturn.h"
+#include "platform/ui/EscKey.h"
 
 #include "charges/clsDrug.h"
 #include "patients/ChartTargets.h"
@@ -95,6 +96,7 @@ frmReturn::frmReturn(QWidget *parent)
     connect(m_post, &QPushButton::clicked, this, &frmReturn::post);
     connect(m_clearRow, &QPushButton::clicked, this, &frmReturn::deleteRow);
     connect(m_close, &QPushButton::clicked, this, &frmReturn::reject);
+    ::ui::setCancelButton(this, m_close);
     connect(m_posted, &QPushButton::clicked, this, [this] {
         frmListPosted list(this);
         list.isCSRMode = isCSRMode;

@@ -1,4 +1,5 @@
 #include "rules/frmRemarks.h"
+#include "platform/ui/EscKey.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
@@ -36,6 +37,7 @@ frmRemarks::frmRemarks(QWidget *parent)
       ui(std::make_unique<Ui::frmRemarks>())
 {
     ui->setupUi(this);
+    ::ui::setEscCloses(this);
     // Typed letters arrive in upper case; a typed quote never arrives.
     for (QPlainTextEdit *box : {ui->txtRemarks, ui->txtReason})
         ::ui::KeyFilter::install(box, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);

@@ -1,4 +1,5 @@
 #include "shell/frmLogin.h"
+#include "platform/ui/EscKey.h"
 
 #include "platform/app/ProgramLog.h"
 #include "platform/db/DbError.h"
@@ -34,6 +35,7 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
     setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::confirm);
     connect(ui->cmdCancel, &QPushButton::clicked, this, &frmLogin::reject);
+    ::ui::setCancelButton(this, ui->cmdCancel);
     m_task = new shell::ConnectTask(this);
     connect(m_task, &shell::ConnectTask::progress, this, &frmLogin::showStatus);
     connect(m_task, &shell::ConnectTask::connected, this, [this] {

@@ -1,4 +1,5 @@
 #include "shell/frmReportViewer.h"
+#include "platform/ui/EscKey.h"
 #include "ui_frmReportViewer.h"
 
 #include "shell/Reports.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -16,6 +16,7 @@
 frmReportViewer::frmReportViewer(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmReportViewer>())
 {
     ui->setupUi(this);
+    ::ui::setEscCloses(this);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -83,18 +84,6 @@ void frmReportViewer::showEvent(QShowEvent *event)
 {
     load();
     QWidget::showEvent(event);
-}
-
-void frmReportViewer::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void frmReportViewer::closeEvent(QCloseEvent *event)

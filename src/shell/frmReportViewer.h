@@ -40,7 +40,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Esc closes the viewer, as it closes the modal viewer.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load();

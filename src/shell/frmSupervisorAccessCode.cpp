@@ -1,4 +1,5 @@
 #include "shell/frmSupervisorAccessCode.h"
+#include "platform/ui/EscKey.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
@@ -40,6 +41,7 @@ frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
     ui->txtAccessCode->installEventFilter(this);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmSupervisorAccessCode::confirm);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmSupervisorAccessCode::reject);
+    ::ui::setCancelButton(this, ui->cmdClose);
 }
 
 frmSupervisorAccessCode::~frmSupervisorAccessCode() = default;

@@ -1,4 +1,5 @@
 #include "shell/frmTransaction_UserValidation.h"
+#include "platform/ui/EscKey.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
@@ -53,6 +54,7 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmTransaction_UserValidation>())
 {
     ui->setupUi(this);
+    ::ui::setEscCloses(this);
     // A quote typed in any field is dropped, as the old form's key preview did.
     for (QWidget *field : {static_cast<QWidget *>(ui->txtUserID), static_cast<QWidget *>(ui->txtAccessCode),
                            static_cast<QWidget *>(ui->txtRemarks)})

@@ -194,8 +194,6 @@ void frmRequestEntry::keyPressEvent(QKeyEvent *event)
         cmdMedOption_Click(2);
         return;
     }
-    if (event->key() == Qt::Key_Escape)
-        return;
     QDialog::keyPressEvent(event);
 }
 

@@ -270,14 +270,19 @@ TEST_F(Notices, DischargeSheetsAreColouredSavedOnceAndUpdatedOnARetry)
     EXPECT_TRUE(dlg.changed());
     queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     boxes.queue(Answer::Ok);
-    dialogs.queue([](QDialog &d) { return int(d.result()); });  // the sheet's viewer
+    // The sheet's viewer; the report is released when it closes.
+    OpenReport shown;
+    dialogs.queue([&shown](QDialog &d) {
+        shown = gReport;
+        return int(d.result());
+    });
     EXPECT_TRUE(dlg.saveAndPrint());
-    ASSERT_EQ(gReport.parameters.size(), 4);
-    EXPECT_EQ(gReport.parameters.value(0).toString(), "261131");
-    EXPECT_EQ(gReport.parameters.value(1).toString(), gHospitalName);
-    EXPECT_EQ(gReport.parameters.value(2).toString(), gHospitalAddress);
-    EXPECT_EQ(gReport.parameters.value(3).toString(), name);
-    EXPECT_TRUE(gReport.templatePath.endsWith(QStringLiteral("DischargeInstructions_MedicationSheet.rpt"), Qt::CaseInsensitive));
+    ASSERT_EQ(shown.parameters.size(), 4);
+    EXPECT_EQ(shown.parameters.value(0).toString(), "261131");
+    EXPECT_EQ(shown.parameters.value(1).toString(), gHospitalName);
+    EXPECT_EQ(shown.parameters.value(2).toString(), gHospitalAddress);
+    EXPECT_EQ(shown.parameters.value(3).toString(), name);
+    EXPECT_TRUE(shown.templatePath.endsWith(QStringLiteral("DischargeInstructions_MedicationSheet.rpt"), Qt::CaseInsensitive));
     const db::Recordset sheet = wardDb().open(QStringLiteral(
         "SELECT Instructions, Medications, UserID, TransNum FROM STATION..tbNurseDischargeInstructions WHERE IDNum = '261131'"));
     ASSERT_EQ(sheet.recordCount(), 1);

@@ -64,22 +64,26 @@ TEST_F(RequestReprintTest, PharmacySavesItemsAndTheDuplicateCopy)
 
         // A sign-in, then the modal viewer with the duplicate copy.
         queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        // The report as the viewer shows it; it is released when the viewer
+        // closes.
+        OpenReport shown;
         dialogs.queue([&](QDialog &d) {
             viewerTitle = d.windowTitle();
+            shown = gReport;
             return int(QDialog::Accepted);
         });
         w.items()->setCurrentCell(0, 1);
         child<QPushButton>(w, "cmdPrint")->click();
-        ASSERT_EQ(gReport.parameters.size(), 13);
-        EXPECT_EQ(QFileInfo(gReport.templatePath).fileName(), "PHCSRequest.RPT");
-        EXPECT_EQ(gReport.parameters[0].toString(), "DUPLICATE COPY");
-        EXPECT_EQ(gReport.parameters[8].toString(), "PH");
-        EXPECT_EQ(gReport.parameters[9].toString(), "261119");
-        EXPECT_EQ(gReport.parameters[10].toString(), "CNURSE");  // who signed in, not who requested
-        EXPECT_FALSE(gReport.parameters[7].toString().isEmpty());
-        EXPECT_EQ(gReport.parameters[11].toBool(), true);
-        EXPECT_EQ(gReport.parameters[12].toString(), "TK-900101");
-        const QString text = report::renderToText(gReport);
+        ASSERT_EQ(shown.parameters.size(), 13);
+        EXPECT_EQ(QFileInfo(shown.templatePath).fileName(), "PHCSRequest.RPT");
+        EXPECT_EQ(shown.parameters[0].toString(), "DUPLICATE COPY");
+        EXPECT_EQ(shown.parameters[8].toString(), "PH");
+        EXPECT_EQ(shown.parameters[9].toString(), "261119");
+        EXPECT_EQ(shown.parameters[10].toString(), "CNURSE");  // who signed in, not who requested
+        EXPECT_FALSE(shown.parameters[7].toString().isEmpty());
+        EXPECT_EQ(shown.parameters[11].toBool(), true);
+        EXPECT_EQ(shown.parameters[12].toString(), "TK-900101");
+        const QString text = report::renderToText(shown);
         EXPECT_TRUE(text.contains("CEFTRIAXONE 1 G VIAL"));
         EXPECT_FALSE(text.contains("refill"));  // the other save's item
         // The items stay after the reprint.

@@ -159,9 +159,8 @@ void enter(QWidget *box, QWidget *eventTarget, Entry how, const QString &text)
 
 } // namespace
 
-// Every rule but the quote rules holds however the text enters: typed,
-// pasted, dropped or composed by an input method. The quote rules are a
-// typing rule: pasted and dropped text keeps its quotes.
+// Every rule holds however the text enters: typed, pasted, dropped or
+// composed by an input method.
 TEST(KeyFilter, ContentRulesHoldForEveryWayTextEnters)
 {
     const struct {
@@ -177,8 +176,8 @@ TEST(KeyFilter, ContentRulesHoldForEveryWayTextEnters)
         {"upper case, no digits", KeyFilter::UpperCase | KeyFilter::NoDigits, {}, "DELA CRUZ", "de1a cruz", "2024",
          "DEA CRUZ", "DEA CRUZ"},
         {"upper case, quote dropped", KeyFilter::UpperCase | KeyFilter::NoQuote, {}, "ROOM A", "o'neil", "",
-         "ONEIL", "O'NEIL"},
-        {"quote to backtick", KeyFilter::QuoteToBacktick, {}, "abc", "o'brien", "", "o`brien", "o'brien"},
+         "ONEIL", "ONEIL"},
+        {"quote to backtick", KeyFilter::QuoteToBacktick, {}, "abc", "o'brien", "", "o`brien", "o`brien"},
     };
     const Entry entries[] = {Entry::Typed, Entry::PastedByKey, Entry::PastedByMenu, Entry::Dropped, Entry::InputMethod};
     for (const auto &k : kinds) {
@@ -328,4 +327,188 @@ TEST(KeyFilter, AFullBoxTakesNoLineBreakAndALongerTextSetByTheProgramCanStillBeS
     EXPECT_EQ(remarks.text(), "abcde");
     QTest::keyClicks(&remarks, "x");
     EXPECT_EQ(remarks.text(), "abcde");
+}
+
+namespace {
+
+// Types `text` character by character as a keyboard or an input method
+// would: a character outside the basic plane in one key event, Tab and a
+// line break by their keys.
+void typeText(QWidget *box, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+        const QString ch = text.mid(i, pair ? 2 : 1);
+        i += ch.size();
+        if (ch == QLatin1String("\t")) {
+            QTest::keyClick(box, Qt::Key_Tab);
+        } else if (ch == QLatin1String("\n")) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+            QCoreApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
+            QCoreApplication::sendEvent(box, &release);
+        }
+    }
+}
+
+QString textOf(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line->text();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        return plain->toPlainText();
+    return qobject_cast<QTextEdit *>(box)->toPlainText();
+}
+
+QWidget *eventTargetOf(QWidget *box)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        return plain->viewport();
+    if (auto *rich = qobject_cast<QTextEdit *>(box))
+        return rich->viewport();
+    return box;
+}
+
+} // namespace
+
+// A paste keeps what typing keeps, character for character: an emoji, a
+// character outside the basic plane, a right-to-left mark and an emoji
+// joined from several enter whole, typed or pasted, in one-line and
+// multi-line boxes; a box drops only what its own rule drops when typed (the
+// apostrophe, control characters, line breaks and tabs in a one-line box).
+TEST(KeyFilter, APasteKeepsWhatTypingKeeps)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");             // U+1F600
+    const QString cjk = QString::fromUtf8("\xF0\xA0\x9C\x8E");               // U+2070E
+    const QString rlm = QString(QChar(0x200F));
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const struct {
+        const char *name;
+        KeyFilter::Modes modes;
+        QString text;
+        QString oneLine;    // what a one-line box holds after it
+        QString multiLine;  // what a multi-line box holds after it
+    } cases[] = {
+        {"emoji", {}, "pain 7/10 " + emoji, "pain 7/10 " + emoji, "pain 7/10 " + emoji},
+        {"outside the basic plane", {}, cjk + " ok", cjk + " ok", cjk + " ok"},
+        {"right-to-left mark", {}, "abc" + rlm + "def", "abc" + rlm + "def", "abc" + rlm + "def"},
+        {"joined emoji", {}, "with " + family, "with " + family, "with " + family},
+        {"upper case", KeyFilter::UpperCase, "bp ok " + emoji + cjk, "BP OK " + emoji + cjk, "BP OK " + emoji + cjk},
+        {"apostrophe dropped", KeyFilter::UpperCase | KeyFilter::NoQuote, "o'neil " + emoji, "ONEIL " + emoji,
+         "ONEIL " + emoji},
+        {"apostrophe to backtick", KeyFilter::QuoteToBacktick, "o'brien", "o`brien", "o`brien"},
+        {"digits only", KeyFilter::DigitsOnly, "1" + emoji + "2" + rlm + "3", "123", "123"},
+        {"control characters", {}, QStringLiteral("a\x07" "b\x1b" "c"), "abc", "abc"},
+        {"tab and line break", {}, "first\tline\nsecond" + emoji, "firstlinesecond" + emoji,
+         "firstline\nsecond" + emoji},
+    };
+    const struct {
+        const char *name;
+        std::function<QWidget *()> make;
+        bool multiLine;
+    } boxes[] = {
+        {"line edit", [] { return new QLineEdit; }, false},
+        {"plain text", [] { return new QPlainTextEdit; }, true},
+        {"rich text", [] { return new QTextEdit; }, true},
+    };
+    const Entry entries[] = {Entry::Typed, Entry::PastedByKey, Entry::PastedByMenu, Entry::Dropped};
+    for (const auto &c : cases) {
+        for (const auto &b : boxes) {
+            for (Entry how : entries) {
+                SCOPED_TRACE(std::string(c.name) + ", " + b.name + ", " + entryName(how));
+                QWidget host;
+                std::unique_ptr<QWidget> box(b.make());
+                box->setParent(&host);
+                auto *next = new QLineEdit(&host);  // where Tab goes
+                next->setObjectName("next");
+                KeyFilter::install(box.get(), c.modes);
+                host.show();
+                box->setFocus();
+                ui::ScriptedResponder shown;
+                if (how == Entry::Typed)
+                    typeText(box.get(), c.text);
+                else
+                    enter(box.get(), eventTargetOf(box.get()), how, c.text);
+                EXPECT_EQ(textOf(box.get()), b.multiLine ? c.multiLine : c.oneLine);
+                EXPECT_EQ(shown.count(), 0);
+                EXPECT_EQ(next->text(), QString());
+            }
+        }
+    }
+}
+
+// A limit counts characters as the column does, an emoji as one; a paste
+// that fits is kept whole, one that does not is refused whole, and a
+// character is never cut in two at the limit, also in a line edit whose own
+// length counts UTF-16 units.
+TEST(KeyFilter, ALimitCountsCharactersAndNeverCutsOneInTwo)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString field = QStringLiteral("Reason");
+    const struct {
+        const char *name;
+        std::function<QWidget *()> make;
+    } boxes[] = {
+        {"line edit", [] { return new QLineEdit; }},
+        {"line edit with its own length",
+         [] {
+             auto *e = new QLineEdit;
+             e->setMaxLength(200);
+             return e;
+         }},
+        {"plain text", [] { return new QPlainTextEdit; }},
+    };
+    const Entry entries[] = {Entry::Typed, Entry::PastedByKey, Entry::Dropped};
+    for (const auto &b : boxes) {
+        for (Entry how : entries) {
+            const struct {
+                const char *name;
+                QString held, entered;
+                bool kept;
+            } cases[] = {
+                // A 200-character reason ending in an emoji.
+                {"to the limit", QString(199, QLatin1Char('a')), emoji, true},
+                {"one over", QString(200, QLatin1Char('a')), emoji, false},
+                {"two emoji, one room", QString(199, QLatin1Char('a')), emoji + emoji, false},
+            };
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(b.name) + ", " + entryName(how) + ", " + c.name);
+                std::unique_ptr<QWidget> box(b.make());
+                ui::limitText(box.get(), 200, field);
+                box->show();
+                box->setFocus();
+                if (auto *line = qobject_cast<QLineEdit *>(box.get())) {
+                    line->setText(c.held);
+                    line->end(false);
+                } else {
+                    qobject_cast<QPlainTextEdit *>(box.get())->setPlainText(c.held);
+                    qobject_cast<QPlainTextEdit *>(box.get())->moveCursor(QTextCursor::End);
+                }
+                ui::ScriptedResponder shown;
+                if (how == Entry::Typed)
+                    typeText(box.get(), c.entered);
+                else
+                    enter(box.get(), eventTargetOf(box.get()), how, c.entered);
+                const QString text = textOf(box.get());
+                if (c.kept) {
+                    // (A drop lands where it is dropped, within the text.)
+                    EXPECT_TRUE(text.contains(c.entered));
+                    EXPECT_EQ(KeyFilter::charCount(text), 200);
+                } else {
+                    // Typing stops at the limit with whole characters; a
+                    // paste is refused whole with its message.
+                    const QString expected = how == Entry::Typed && c.held.size() < 200 ? c.held + emoji : c.held;
+                    EXPECT_EQ(text, expected);
+                    EXPECT_EQ(shown.count(), how == Entry::Typed ? 0 : 1);
+                }
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    EXPECT_FALSE(text.at(i).isSurrogate() && !(text.at(i).isHighSurrogate() && i + 1 < text.size()
+                                                                && text.at(i + 1).isLowSurrogate())
+                                 && !(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+                        << "half a character at " << i;
+            }
+        }
+    }
 }

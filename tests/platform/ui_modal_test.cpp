@@ -160,3 +160,85 @@ TEST(ModalHeadless, WithoutResponderRejectsInsteadOfWaiting)
     EXPECT_EQ(ui::execModal(dlg), QDialog::Rejected);
     EXPECT_FALSE(dlg.isVisible());
 }
+
+namespace {
+
+// A sign-in that, once the user is accepted, still waits for a required
+// reason; its cancel path forgets the user, as the program's does.
+class ReasonDialog : public QDialog {
+public:
+    ReasonDialog()
+    {
+        ok = new QPushButton("OK", this);
+        ok->setObjectName("cmdOK");
+        connect(ok, &QPushButton::clicked, this, [this] {
+            validatedUser = "NURSE1";
+            if (!reasonGiven)
+                return;  // "Please enter reason of cancellation.": stays open
+            accept();
+        });
+    }
+    void reject() override
+    {
+        validatedUser.clear();
+        ++rejects;
+        if (!keepsOpen)
+            QDialog::reject();
+    }
+    QPushButton *ok;
+    QString validatedUser;
+    bool reasonGiven = false;
+    bool keepsOpen = false;  // a dialog without a close box
+    int rejects = 0;
+};
+
+} // namespace
+
+// A dialog the handler leaves open is closed as its close box would close it,
+// running its cancel path: a sign-in that still waits for its reason never
+// reports a user. A dialog that will not close is noted.
+TEST(ModalResponderClose, ADialogLeftOpenIsClosedThroughItsCancelPath)
+{
+    ui::ScriptedResponder boxes;
+    ui::ModalResponder dialogs;
+    const struct {
+        const char *name;
+        bool keepsOpen;
+        int answer;
+        int result;
+        int rejects;
+        bool stayedOpen;
+    } cases[] = {
+        {"left open, answered Rejected", false, QDialog::Rejected, QDialog::Rejected, 1, false},
+        {"unanswered", false, -1, QDialog::Rejected, 1, false},
+        {"no close box", true, QDialog::Rejected, QDialog::Rejected, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReasonDialog dlg;
+        dlg.keepsOpen = c.keepsOpen;
+        if (c.answer >= 0)
+            dialogs.queue([&c](QDialog &d) {
+                d.findChild<QPushButton *>("cmdOK")->click();
+                return c.answer;
+            });
+        dialogs.clear();
+        EXPECT_EQ(ui::execModal(dlg), c.result);
+        EXPECT_EQ(dlg.validatedUser, QString());
+        EXPECT_EQ(dlg.rejects, c.rejects);
+        EXPECT_FALSE(dlg.isVisible());
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.shown().at(0).stayedOpen, c.stayedOpen);
+        EXPECT_EQ(dialogs.stayedOpen(), c.stayedOpen ? 1 : 0);
+    }
+    // Given the reason, OK closes it with the user.
+    ReasonDialog dlg;
+    dlg.reasonGiven = true;
+    dialogs.queue([](QDialog &d) {
+        d.findChild<QPushButton *>("cmdOK")->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(ui::execModal(dlg), QDialog::Accepted);
+    EXPECT_EQ(dlg.validatedUser, "NURSE1");
+    EXPECT_EQ(dlg.rejects, 0);
+}

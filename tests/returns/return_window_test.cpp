@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QMap>
+#include <QPlainTextEdit>
 
 #include <QPushButton>
 
@@ -86,7 +87,15 @@ TEST_F(ReturnWindowTest, PickQuantityAndPostDirectly)
     EXPECT_EQ(boxes.last().text, "Drug code is already in line  1.");
     EXPECT_EQ(cell(*w, 2, frmReturn::colCode), "");
 
-    queueSignIn();
+    // A return is posted under a sign-in that gives the reason it requires.
+    dialogs.queue([](QDialog &d) {
+        child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
+        child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
+        QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+        pw->setText(QStringLiteral("nurse123"));
+        QTest::keyClick(pw, Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
     queueSupervisor();
     dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });  // the slip's viewer
     w->post();
@@ -167,7 +176,15 @@ TEST_F(ReturnWindowTest, SendModeWritesOnlyTheRequestAndRefusesAPendingOne)
     pickFromList(1);
     enter(*w, QString());
     enter(*w, QStringLiteral("2"));
-    queueSignIn();
+    // A return is posted under a sign-in that gives the reason it requires.
+    dialogs.queue([](QDialog &d) {
+        child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
+        child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
+        QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+        pw->setText(QStringLiteral("nurse123"));
+        QTest::keyClick(pw, Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
     queueSupervisor();
     w->post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1001' "

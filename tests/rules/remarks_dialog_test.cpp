@@ -242,8 +242,8 @@ TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacte
         QTest::keyClicks(reason, QString(120, QLatin1Char('x')));
         EXPECT_EQ(reason->toPlainText(), QString(100, QLatin1Char('X')));
         // A pasted text that does not fit is refused whole, with a message
-        // naming the box, never cut; one that fits keeps its quotes (and is
-        // upper-cased).
+        // naming the box, never cut; one that fits is kept as typing it
+        // would be: upper-cased, without its quotes.
         remarks->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("O'Brien '; -- 100%") + QString(150, QLatin1Char('.')));
         QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
@@ -252,13 +252,13 @@ TEST_F(RemarksDialogTest, RemarksAreUpperCaseWithoutQuotesAtMostAHundredCharacte
         EXPECT_EQ(boxes.last().text, ui::KeyFilter::tooLongMessage(QStringLiteral("Remarks"), 100));
         QApplication::clipboard()->setText(QStringLiteral("O'Brien '; -- 100%") + QString(82, QLatin1Char('.')));
         QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(remarks->toPlainText().size(), 100);
+        EXPECT_EQ(remarks->toPlainText().size(), 98);
         child<QRadioButton>(d, "Option1_1")->click();
         enter(d);
     });
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->statFlag, "Y");
-    EXPECT_TRUE(answer->remarks.startsWith("O'BRIEN '; -- 100%")) << answer->remarks.toStdString();
+    EXPECT_TRUE(answer->remarks.startsWith("OBRIEN ; -- 100%")) << answer->remarks.toStdString();
     EXPECT_EQ(answer->reason.size(), 100);
 }
 

@@ -499,7 +499,13 @@ TEST_F(SignInDialogs, ThePickerHandsBackTheChosenRowOrNothing)
         // Mended: leaving without a choice hands back nothing, even when
         // this picker handed back a remark at its earlier showing.
         {"exit picture", [](QDialog &d, ui::FlexGrid &) { child<QToolButton>(d, "imgExit")->click(); }, ""},
-        {"Esc", [](QDialog &, ui::FlexGrid &g) { QTest::keyClick(&g, Qt::Key_Escape); }, ""},
+        // The picker has no cancel button: Esc leaves it open; its close box
+        // closes it without a choice.
+        {"close box after Esc", [](QDialog &d, ui::FlexGrid &g) {
+             QTest::keyClick(&g, Qt::Key_Escape);
+             EXPECT_TRUE(d.isVisible());
+             d.close();
+         }, ""},
     };
     frmCMRemarks picker;
     for (const Case &c : cases) {

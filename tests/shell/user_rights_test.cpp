@@ -559,7 +559,13 @@ TEST_F(ShellTest, PickerClosedWithoutAChoiceLeavesTheMailboxesEmpty)
         std::function<void(frmUser &)> close;
     } cases[] = {
         {"Close", [](frmUser &d) { d.findChild<QPushButton *>("cmdClose")->click(); }},
-        {"Esc", [](frmUser &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        // The picker has no cancel button: Esc leaves it open, its close
+        // box closes it.
+        {"close box after Esc", [](frmUser &d) {
+             QTest::keyClick(&d, Qt::Key_Escape);
+             EXPECT_TRUE(d.isVisible());
+             d.close();
+         }},
     };
     for (const Case &c : cases) {
         gPickedEmployeeCode = "STALE";

@@ -473,7 +473,15 @@ void WardDay::returnPartWithACreditMemo(const QString &slip)
     EXPECT_EQ(w.grid().textMatrix(1, returns::frmReturn::colIssued), "4");
     box->setText(QStringLiteral("2"));
     ASSERT_TRUE(w.acceptQuantity());
-    queueSignIn();
+    // The return's sign-in with the reason it requires.
+    dialogs.queue([](QDialog &d) {
+        testsupport::child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
+        testsupport::child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
+        QLineEdit *pw = testsupport::child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+        pw->setText(QStringLiteral("nurse123"));
+        QTest::keyClick(pw, Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
     queueSupervisor();
     dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });  // the memo's viewer
     boxes.clear();

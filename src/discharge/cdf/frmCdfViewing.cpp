@@ -1,4 +1,5 @@
 #include "discharge/cdf/frmCdfViewing.h"
+#include "platform/ui/EscKey.h"
 
 #include "platform/text/OldForms.h"
 #include "platform/ui/ModalDialog.h"
@@ -16,6 +17,7 @@ frmCdfViewing::frmCdfViewing(const patients::CdfSummary &summary, QWidget *paren
     ui->txtCDFBalance->setText(text::parenthesizedAmount(summary.CDFBalance));
     ui->txtNetHospBill->setText(text::parenthesizedAmount(summary.NetHospBill));
     connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    ::ui::setCancelButton(this, ui->cmdClose);
 }
 
 frmCdfViewing::~frmCdfViewing() = default;

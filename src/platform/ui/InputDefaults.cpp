@@ -1,5 +1,7 @@
 #include "platform/ui/InputDefaults.h"
 
+#include "platform/ui/EscKey.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -129,6 +131,7 @@ bool takesTabFocus(const QWidget *w, const QWidget *from)
 
 void installInputDefaults()
 {
+    installEscRule();
     static QObject *installed = nullptr;
     if (installed || !qApp)
         return;

@@ -15,6 +15,8 @@ namespace ui {
 //   keys still move between sections).
 // - Return and Enter on a focused push or tool button press it, in dialogs
 //   and windows alike, whatever the button's autoDefault.
+// - Esc at window level does what the window states (EscKey.h): its cancel
+//   button, its close, or nothing.
 void installInputDefaults();
 
 // Moves the focus from `from` to the next (or previous) control of its window

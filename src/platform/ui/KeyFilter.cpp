@@ -33,47 +33,105 @@ int keyForChar(QChar ch, int fallback)
     return fallback;
 }
 
+// One character of a text: a code point and how many UTF-16 units it takes
+// (a character outside the basic plane, such as an emoji or U+2070E, takes
+// two; a lone half of such a pair is one unit that is no character).
+struct CodePoint {
+    char32_t value;
+    int units;
+    bool lone;
+};
+
+CodePoint codePointAt(const QString &text, qsizetype i)
+{
+    const QChar ch = text.at(i);
+    if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(ch, text.at(i + 1)), 2, false};
+    return {ch.unicode(), 1, ch.isSurrogate()};
+}
+
+void appendCodePoint(QString &out, char32_t cp)
+{
+    if (QChar::requiresSurrogates(cp)) {
+        out.append(QChar(QChar::highSurrogate(cp)));
+        out.append(QChar(QChar::lowSurrogate(cp)));
+    } else {
+        out.append(QChar(char16_t(cp)));
+    }
+}
+
+bool isLineBreak(char32_t cp)
+{
+    return cp == U'\n' || cp == QChar::ParagraphSeparator || cp == QChar::LineSeparator;
+}
+
+// Control characters type nothing: their keys (Enter, Tab, Backspace) edit
+// or move instead. Everything else types itself, format characters (a
+// right-to-left mark, the joiner of an emoji sequence) included.
+bool isControl(char32_t cp)
+{
+    return QChar::category(cp) == QChar::Other_Control;
+}
+
 bool typesSomething(const QString &text)
 {
-    for (QChar ch : text) {
-        if (ch.isPrint())
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePoint cp = codePointAt(text, i);
+        i += cp.units;
+        if (!cp.lone && !isControl(cp.value))
             return true;
     }
     return false;
 }
 
-bool isDigit(QChar ch)
+bool isDigit(char32_t cp)
 {
-    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    return cp >= U'0' && cp <= U'9';
 }
 
-QString applyRules(const QString &text, KeyFilter::Modes modes, const KeyFilter::CharRule &allowed, bool typing)
+// What entering `text` leaves, typed or pasted alike, character by
+// character: half a character and control characters enter nothing, line
+// breaks (and tabs where the box types them) only in a multi-line box; then
+// the box's own rules.
+QString applyRules(const QString &text, KeyFilter::Modes modes, const KeyFilter::CharRule &allowed, KeyFilter::Lines lines)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar ch : text) {
-        if (!ch.isPrint()) {
-            // Control characters are keys when typed (they type nothing);
-            // entered as text only line breaks of multi-line text pass.
-            if (typing || ch == QLatin1Char('\n') || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
-                out.append(ch);
+    for (qsizetype i = 0; i < text.size();) {
+        const CodePoint at = codePointAt(text, i);
+        const QChar first = text.at(i);
+        const QChar second = at.units == 2 ? text.at(i + 1) : QChar();
+        i += at.units;
+        char32_t cp = at.value;
+        if (at.lone)
+            continue;
+        if (isLineBreak(cp) || cp == U'\t') {
+            const bool kept = lines == KeyFilter::Lines::MultiLineWithTabs
+                              || (lines == KeyFilter::Lines::MultiLine && cp != U'\t');
+            if (kept)
+                appendCodePoint(out, cp);
             continue;
         }
-        if (typing && ch == QLatin1Char('\'')) {
+        if (isControl(cp))
+            continue;
+        if (cp == U'\'') {
             if (modes & KeyFilter::NoQuote)
                 continue;
             if (modes & KeyFilter::QuoteToBacktick)
-                ch = QLatin1Char('`');
+                cp = U'`';
         }
-        if ((modes & KeyFilter::DigitsOnly) && !isDigit(ch))
+        if ((modes & KeyFilter::DigitsOnly) && !isDigit(cp))
             continue;
-        if ((modes & KeyFilter::NoDigits) && isDigit(ch))
+        if ((modes & KeyFilter::NoDigits) && isDigit(cp))
             continue;
-        if (allowed && !allowed(ch))
+        // A rule of characters sees both halves of a character outside the
+        // basic plane: a rule of what a box takes (digits, amounts) lets
+        // neither through, a rule of what it refuses lets both.
+        if (allowed && !(at.units == 2 ? allowed(first) && allowed(second) : allowed(QChar(char16_t(cp)))))
             continue;
         if (modes & KeyFilter::UpperCase)
-            ch = ch.toUpper();
-        out.append(ch);
+            cp = QChar::toUpper(cp);
+        appendCodePoint(out, cp);
     }
     return out;
 }
@@ -127,6 +185,11 @@ void KeyFilter::setLimit(int maxChars, const QString &fieldName)
 {
     m_limit = qMax(0, maxChars);
     m_fieldName = fieldName;
+    // The limit counts characters as the column does; a line edit's own
+    // length counts UTF-16 units and would stop at half of it, or cut a
+    // character outside the basic plane in two.
+    if (auto *edit = qobject_cast<QLineEdit *>(parent()); edit && m_limit > 0 && edit->maxLength() < 2 * m_limit)
+        edit->setMaxLength(qMin(32767, 2 * m_limit));
 }
 
 QString KeyFilter::tooLongMessage(const QString &fieldName, int maxChars)
@@ -181,19 +244,26 @@ bool KeyFilter::isNumberChar(QChar ch)
     return ch.unicode() >= 46 && ch.unicode() <= 57;
 }
 
-QString KeyFilter::filterText(const QString &typed, Modes modes, const CharRule &allowed)
+QString KeyFilter::filterText(const QString &typed, Modes modes, const CharRule &allowed, Lines lines)
 {
-    return applyRules(typed, modes, allowed, true);
+    return applyRules(typed, modes, allowed, lines);
 }
 
-QString KeyFilter::filterEntered(const QString &text, Modes modes, const CharRule &allowed)
+QString KeyFilter::filterEntered(const QString &text, Modes modes, const CharRule &allowed, Lines lines)
 {
-    return applyRules(text, modes, allowed, false);
+    return applyRules(text, modes, allowed, lines);
+}
+
+KeyFilter::Lines KeyFilter::boxLines() const
+{
+    if (!m_textBox)
+        return Lines::OneLine;
+    return m_textBox->property("insertsTab").toBool() ? Lines::MultiLineWithTabs : Lines::MultiLine;
 }
 
 QString KeyFilter::filterEnteredText(const QString &text) const
 {
-    return filterEntered(text, m_modes, m_allowed);
+    return filterEntered(text, m_modes, m_allowed, boxLines());
 }
 
 void KeyFilter::attachToLineEdit(QLineEdit *edit)
@@ -211,17 +281,32 @@ void KeyFilter::attachToLineEdit(QLineEdit *edit)
 
 void KeyFilter::lineEditEdited(QLineEdit *edit, const QString &text)
 {
-    const QString filtered = filterEnteredText(text);
+    // Only what this change entered goes through the rules: the text between
+    // the part the change kept at the start and the part it kept at the end.
+    // What the program had put in the box stays as it was shown.
+    const QString &before = m_lineTextBefore;
+    qsizetype head = 0;
+    while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < text.size() - head
+           && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    // Never between the two halves of one character.
+    if (head > 0 && head < text.size() && text.at(head).isLowSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    const qsizetype enteredEnd = text.size() - tail;
+    const QString filtered = text.left(head) + filterEnteredText(text.mid(head, enteredEnd - head)) + text.right(tail);
     if (m_limit > 0) {
-        const QString &before = m_lineTextBefore;
         const int length = charCount(filtered);
         if (length > m_limit && length > charCount(before)) {
             // Put back what the box held, the insertion point where the
             // change began.
-            const int cursor = int(qMax<qsizetype>(0, edit->cursorPosition() - (text.size() - before.size())));
             m_fixing = true;
             edit->setText(before);
-            edit->setCursorPosition(cursor);
+            edit->setCursorPosition(int(qMin(head, before.size())));
             m_fixing = false;
             if (!m_lastWasKey)
                 refusePaste();
@@ -230,10 +315,15 @@ void KeyFilter::lineEditEdited(QLineEdit *edit, const QString &text)
     }
     if (filtered == text)
         return;
-    const int cursor = int(filterEnteredText(text.left(edit->cursorPosition())).size());
+    const qsizetype at = edit->cursorPosition();
+    qsizetype cursor = at;
+    if (at >= enteredEnd)
+        cursor = at - (text.size() - filtered.size());
+    else if (at > head)
+        cursor = head + filterEnteredText(text.mid(head, at - head)).size();
     m_fixing = true;
     edit->setText(filtered);
-    edit->setCursorPosition(cursor);
+    edit->setCursorPosition(int(cursor));
     m_fixing = false;
 }
 
@@ -388,7 +478,7 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     const QString typed = key->text();
     if (!typesSomething(typed))
         return false;
-    const QString wanted = filterText(typed, m_modes, m_allowed);
+    const QString wanted = filterText(typed, m_modes, m_allowed, boxLines());
     if (textBoxTyping && !fits(textBoxLength(), textBoxSelectionLength(), charCount(wanted)))
         return true;  // the box is full: the key types nothing
     if (wanted == typed)

@@ -16,22 +16,26 @@ namespace ui {
 // changed. One installation holds for every way text enters the box: typed
 // keys, pasting (keyboard or context menu), dropping and input-method text.
 //
-// Two kinds of rules:
-// - Content rules (UpperCase, DigitsOnly, NoDigits, an allowed-character
-//   rule) hold for all text the user enters: pasted or dropped text keeps
-//   only the characters they let through, upper-cased where asked. Text the
-//   program sets (a stored name, a standard remark) is shown as it is.
-// - Quote rules (NoQuote, QuoteToBacktick) are a typing rule only: a pasted
-//   or dropped text keeps its quotes, which bound parameters store literally.
+// The rules (UpperCase, DigitsOnly, NoDigits, the quote rules, an
+// allowed-character rule) hold alike for all text the user enters: a paste
+// or drop keeps exactly what typing the same characters keeps. They work on
+// characters (code points), never on halves of one: an emoji, a character
+// outside the basic plane (U+2070E), a right-to-left mark or the joiner of an
+// emoji sequence enters whole wherever the box's rules let it. Control
+// characters type nothing, and line breaks (and tabs) enter only a
+// multi-line box that takes them typed. Text the program sets (a stored
+// name, a standard remark) is shown as it is, also when the nurse later
+// edits around it.
 //
-// Keys that type nothing printable (Backspace, Delete, arrows, Tab, Enter)
-// and shortcuts with Ctrl pass untouched. The filter is a convenience for the
+// Keys that type nothing (Backspace, Delete, arrows, Tab, Enter) and
+// shortcuts with Ctrl pass untouched. The filter is a convenience for the
 // person typing and a guard of what the box holds; values still travel to the
 // database as bound parameters.
 //
 // A limit (setLimit, limitText) is the most characters the box holds: the
-// size of the column or procedure parameter that receives its text, so that
-// a save never has to cut it. Typing stops at the limit (a line break counts
+// size of the column or procedure parameter that receives its text, counted
+// as the column counts (one character outside the basic plane is one), so
+// that a save never has to cut it. Typing stops at the limit (a line break counts
 // as one character); a pasted, dropped or input-method text that would take
 // the box over it is refused whole, a pasted or dropped one with a message
 // naming the field. Text the program sets is not limited.
@@ -80,14 +84,21 @@ public:
     // basic plane is one).
     static int charCount(const QString &text);
 
-    // What typing `typed` enters under `modes` (empty: nothing): every rule.
-    static QString filterText(const QString &typed, Modes modes, const CharRule &allowed = {});
-    // What pasting, dropping or setting `text` enters: the content rules only
-    // (quotes are kept).
-    static QString filterEntered(const QString &text, Modes modes, const CharRule &allowed = {});
+    // What a box takes of line breaks and tabs: a one-line box none (its
+    // Enter and Tab keys type nothing), a multi-line box line breaks, and
+    // tabs too where its Tab key types them.
+    enum class Lines { OneLine, MultiLine, MultiLineWithTabs };
 
-    // filterEntered under this filter's present rules.
+    // What typing `typed` enters under `modes` (empty: nothing): every rule.
+    static QString filterText(const QString &typed, Modes modes, const CharRule &allowed = {},
+                              Lines lines = Lines::MultiLine);
+    // What pasting or dropping `text` enters: the same as typing it.
+    static QString filterEntered(const QString &text, Modes modes, const CharRule &allowed = {},
+                                 Lines lines = Lines::MultiLine);
+
+    // filterEntered under this filter's present rules, for its box.
     QString filterEnteredText(const QString &text) const;
+    Lines boxLines() const;
 
     // The characters 46 to 57: ".", "/" and the digits (measurements typed
     // as numbers, such as height and weight).

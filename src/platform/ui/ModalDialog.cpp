@@ -46,14 +46,38 @@ private:
     std::optional<int> m_finished;
 };
 
-int runUnanswered(QDialog &dlg)
+// Closes a dialog that is still open the way the nurse would leave it:
+// Rejected through its close box (closeEvent, then its cancel path reject()),
+// another answer through done(). A dialog that refuses to close (one without
+// a close box, or whose close asked a question answered No) would still wait
+// in the program: it is noted and hidden, and answers Rejected.
+int closeAsTheNurseWould(QDialog &dlg, OpenDialog &open, int answer, bool *stayedOpen)
+{
+    if (answer == QDialog::Rejected)
+        dlg.close();
+    else if (answer == QDialog::Accepted)
+        dlg.accept();
+    else
+        dlg.done(answer);
+    if (open.finished())
+        return *open.finished();
+    if (!open.alive())
+        return answer;
+    if (!dlg.isVisible())
+        return dlg.result();   // closed without finishing (a close event accepted)
+    *stayedOpen = true;
+    qWarning().noquote() << "execModal: the dialog" << dlg.metaObject()->className() << dlg.objectName()
+                         << "did not close; it would still wait for the nurse";
+    dlg.setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+}
+
+int runUnanswered(QDialog &dlg, bool *stayedOpen)
 {
     OpenDialog open(dlg);
-    if (open.alive() && !open.finished())
-        dlg.reject();
-    if (open.alive() && !open.finished())
-        dlg.setResult(QDialog::Rejected);
-    return open.finished().value_or(QDialog::Rejected);
+    if (open.finished())
+        return *open.finished();
+    return closeAsTheNurseWould(dlg, open, QDialog::Rejected, stayedOpen);
 }
 
 } // namespace
@@ -65,7 +89,8 @@ int execModal(QDialog &dlg)
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         qWarning().noquote() << "execModal without a ModalResponder on the offscreen platform;"
                              << "rejecting" << dlg.metaObject()->className() << dlg.objectName();
-        return runUnanswered(dlg);
+        bool stayedOpen = false;
+        return runUnanswered(dlg, &stayedOpen);
     }
     return dlg.exec();
 }
@@ -105,6 +130,7 @@ void ModalResponder::clear()
 {
     m_shown.clear();
     m_unexpected = 0;
+    m_stayedOpen = 0;
 }
 
 int ModalResponder::run(QDialog &dlg)
@@ -116,9 +142,10 @@ int ModalResponder::run(QDialog &dlg)
                     QString::fromLatin1(dlg.metaObject()->className()), 0, false});
 
     int result = QDialog::Rejected;
+    bool stayedOpen = false;
     if (m_handlers.isEmpty()) {
         ++m_unexpected;
-        result = runUnanswered(dlg);
+        result = runUnanswered(dlg, &stayedOpen);
     } else {
         const Handler handler = m_handlers.takeFirst();
         m_shown[index].handled = true;
@@ -127,15 +154,17 @@ int ModalResponder::run(QDialog &dlg)
             result = *open.finished();
         } else {
             const int returned = handler(dlg);
-            if (open.finished()) {
+            if (open.finished())
                 result = *open.finished();
-            } else {
+            else if (!open.alive())
                 result = returned;
-                if (open.alive())
-                    dlg.setResult(returned);
-            }
+            else
+                result = closeAsTheNurseWould(dlg, open, returned, &stayedOpen);
         }
     }
+    m_shown[index].stayedOpen = stayedOpen;
+    if (stayedOpen)
+        ++m_stayedOpen;
     // Dialogs often set their caption while showing.
     m_shown[index].windowTitle = dlg.windowTitle();
     m_shown[index].result = result;
