@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QPalette>
 #include <QtDebug>
 #include <algorithm>
@@ -354,6 +357,63 @@ void FlexGrid::widenColumnsToContents()
             continue;
         setColumnWidth(c, qMax(columnWidth(c), contentWidth(c)));
     }
+    giveWayToOtherColumns();
+}
+
+void FlexGrid::setFreeTextColumn(int col)
+{
+    m_freeTextColumn = col;
+    // The layout check reads it: the column's cells may be cut.
+    setProperty("freeTextColumn", col >= 0 ? QVariant(col) : QVariant());
+    if (isVisible() && m_fitContents)
+        widenColumnsToContents();
+}
+
+void FlexGrid::giveWayToOtherColumns()
+{
+    const int c = m_freeTextColumn;
+    if (c < 0 || c >= columnCount() || isColumnHidden(c) || columnWidth(c) <= 1 || !isVisible())
+        return;
+    // Wide enough for its whole text when there is room, else what the
+    // other columns leave, down to its heading's width.
+    int others = 0;
+    for (int k = 0; k < columnCount(); ++k)
+        if (k != c && !isColumnHidden(k))
+            others += columnWidth(k);
+    int room = viewport()->width() - others;
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible()
+        && rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int least = 16;
+    if (const QTableWidgetItem *heading = horizontalHeaderItem(c))
+        least += QFontMetrics(horizontalHeader()->font()).horizontalAdvance(heading->text());
+    const int wanted = qMax(columnWidth(c), least);
+    setColumnWidth(c, qBound(least, room, wanted));
+}
+
+void FlexGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    if (m_freeTextColumn >= 0 && m_fitContents)
+        scheduleFit();
+}
+
+bool FlexGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_freeTextColumn >= 0) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex idx = indexAt(help->pos());
+        if (idx.isValid() && idx.column() == m_freeTextColumn) {
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            const QVariant own = idx.data(Qt::FontRole);
+            const QFontMetrics fm(own.isValid() ? own.value<QFont>() : font());
+            if (fm.horizontalAdvance(text) + 12 > columnWidth(idx.column())) {
+                QToolTip::showText(help->globalPos(), text, viewport(), visualRect(idx));
+                return true;
+            }
+        }
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 int FlexGrid::contentWidth(int col) const
