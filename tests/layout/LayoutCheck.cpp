@@ -158,6 +158,23 @@ QRect inkRect(const QWidget *w)
     return ink.translated(l->pos());
 }
 
+// A control lying within the rows of a list that shows nothing, clear of
+// its headings.
+bool notesEmptyList(const QWidget *list, const QWidget *note)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(list);
+    if (!view || !view->model())
+        return false;
+    const QAbstractItemModel *m = view->model();
+    for (int r = 0; r < qMin(m->rowCount(), kRowsMeasured); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!m->index(r, c).data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                return false;
+    const QRect rows(view->viewport()->mapTo(list->parentWidget(), QPoint(0, 0)), view->viewport()->size());
+    const QRect n = note->geometry();
+    return n.top() >= rows.top() && n.bottom() <= rows.bottom();
+}
+
 enum class Kind { Telling, FreeText, Other };
 
 // A column that tells lines apart holds numbers, amounts, dates, times or
@@ -308,7 +325,8 @@ public:
             if (header->isVisible() && !heading.trimmed().isEmpty()) {
                 const QVariant font = model->headerData(c, Qt::Horizontal, Qt::FontRole);
                 const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
-                const int needed = textWidth(fm, heading) + 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                // Blanks after a heading widen its column but show nothing.
+                const int needed = textWidth(fm, heading.trimmed()) + 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
                 if (needed > has)
                     fault(view, QStringLiteral("heading %1 of column %2 cut or wrapped (%3 px needed, %4 px wide)")
                                     .arg(quoted(heading))
@@ -449,6 +467,10 @@ public:
                 if (both.width() <= 2 || both.height() <= 2)
                     continue;
                 if ((isPanel(a) && a->geometry().contains(b->geometry())) || (isPanel(b) && b->geometry().contains(a->geometry())))
+                    continue;
+                // A frame laid over another swaps one part of the window for
+                // another; a notice over an empty list's rows says it is empty.
+                if ((isPanel(a) && isPanel(b)) || notesEmptyList(a, b) || notesEmptyList(b, a))
                     continue;
                 fault(a, QStringLiteral("overlaps %1 (%2x%3 px)").arg(nameOf(b)).arg(both.width()).arg(both.height()));
             }

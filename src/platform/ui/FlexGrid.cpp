@@ -363,15 +363,37 @@ void FlexGrid::widenColumnsToContents()
 void FlexGrid::setFreeTextColumn(int col)
 {
     m_freeTextColumn = col;
-    // The layout check reads it: the column's cells may be cut.
+    m_freeTextHeading.clear();
     setProperty("freeTextColumn", col >= 0 ? QVariant(col) : QVariant());
     if (isVisible() && m_fitContents)
         widenColumnsToContents();
 }
 
+void FlexGrid::setFreeTextColumn(const QString &heading)
+{
+    m_freeTextColumn = -1;
+    m_freeTextHeading = heading.simplified();
+    if (isVisible() && m_fitContents)
+        widenColumnsToContents();
+}
+
+int FlexGrid::freeTextColumn() const
+{
+    if (m_freeTextHeading.isEmpty())
+        return m_freeTextColumn;
+    for (int c = 0; c < columnCount(); ++c)
+        if (const QTableWidgetItem *h = horizontalHeaderItem(c);
+            h && h->text().simplified().compare(m_freeTextHeading, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 void FlexGrid::giveWayToOtherColumns()
 {
-    const int c = m_freeTextColumn;
+    const int c = freeTextColumn();
+    // The layout check reads it: the column's cells may be cut.
+    if (property("freeTextColumn").toInt() != c || !property("freeTextColumn").isValid())
+        setProperty("freeTextColumn", c >= 0 ? QVariant(c) : QVariant());
     if (c < 0 || c >= columnCount() || isColumnHidden(c) || columnWidth(c) <= 1 || !isVisible())
         return;
     // Wide enough for its whole text when there is room, else what the
@@ -385,8 +407,11 @@ void FlexGrid::giveWayToOtherColumns()
         && rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height())
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     int least = 16;
-    if (const QTableWidgetItem *heading = horizontalHeaderItem(c))
-        least += QFontMetrics(horizontalHeader()->font()).horizontalAdvance(heading->text());
+    if (const QTableWidgetItem *heading = horizontalHeaderItem(c)) {
+        const QVariant own = heading->data(Qt::FontRole);
+        least += QFontMetrics(own.isValid() ? own.value<QFont>() : horizontalHeader()->font())
+                     .horizontalAdvance(heading->text().trimmed());
+    }
     const int wanted = qMax(columnWidth(c), least);
     setColumnWidth(c, qBound(least, room, wanted));
 }
@@ -394,16 +419,16 @@ void FlexGrid::giveWayToOtherColumns()
 void FlexGrid::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
-    if (m_freeTextColumn >= 0 && m_fitContents)
+    if ((m_freeTextColumn >= 0 || !m_freeTextHeading.isEmpty()) && m_fitContents)
         scheduleFit();
 }
 
 bool FlexGrid::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && m_freeTextColumn >= 0) {
+    if (event->type() == QEvent::ToolTip && freeTextColumn() >= 0) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex idx = indexAt(help->pos());
-        if (idx.isValid() && idx.column() == m_freeTextColumn) {
+        if (idx.isValid() && idx.column() == freeTextColumn()) {
             const QString text = idx.data(Qt::DisplayRole).toString();
             const QVariant own = idx.data(Qt::FontRole);
             const QFontMetrics fm(own.isValid() ? own.value<QFont>() : font());

@@ -69,7 +69,10 @@ public:
     // hover. -1 (the default): every column keeps its width and the grid
     // scrolls.
     void setFreeTextColumn(int col);
-    int freeTextColumn() const { return m_freeTextColumn; }
+    // The same for the column under the heading (blanks and case aside),
+    // for grids whose columns come from the records they show.
+    void setFreeTextColumn(const QString &heading);
+    int freeTextColumn() const;
     // The width the grid needs to show all its shown columns side by side
     // with room for the vertical scroll bar and the frame.
     int widthForAllColumns() const;
@@ -189,6 +192,7 @@ private:
     bool m_fitContents = true;
     bool m_fitPending = false;
     int m_freeTextColumn = -1;
+    QString m_freeTextHeading;
     // Makes room for the other columns out of the free-text column.
     void giveWayToOtherColumns();
     bool isFixedCol(int col) const { return m_fixedFirstColumn && col == 0; }
