@@ -1,4 +1,5 @@
 #include "app/Subsystems.h"
+#include "platform/ui/Faces.h"
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     // names the ward.
     ui::setApplicationTitle(QStringLiteral("Ostrel Kelvor"));
     ui::installInputDefaults();
+    ui::installDesignedFaces();
 
     // The subsystems register their components and the windows the main
     // window opens for them.

@@ -116,6 +116,8 @@ void layOutAssessmentGrid(ui::FlexGrid &grid, int columns)
         grid.setTextMatrix(1, c, QString());
     grid.setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
     grid.setTextMatrix(1, 0, QStringLiteral(" 1"));
+    // The item's name gives way to the quantity, price and amount.
+    grid.setFreeTextColumn(3);
     grid.setColWidthTwips(4, 1000);
     const int col0 = grid.colWidthTwips(3) / 3 + 50;
     grid.setColWidthTwips(0, col0);

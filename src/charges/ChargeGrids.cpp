@@ -46,6 +46,8 @@ bool loadPostedCharges(ui::FlexGrid &list, const QString &hospitalNumber, const 
     list.clearGrid();
     list.setRows(2);
     list.setCols(8);
+    // The item's name gives way to the quantities and amounts.
+    list.setFreeTextColumn(QStringLiteral("Item Description"));
     times.clear();
     db::Recordset rs;
     bool loaded = !admissionId.trimmed().isEmpty();

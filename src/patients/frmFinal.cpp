@@ -93,6 +93,10 @@ frmFinal::frmFinal(QWidget *parent)
     ui->mshflexOrders->setCols(18);
     ui->mshflexOrders->setRows(2);
     ui->mshflexProcessed_1->setRows(2);
+    // The request lists' descriptions give way to the codes that tell the
+    // lines apart.
+    for (::ui::FlexGrid *g : {ui->mshflexProcessed_0, ui->mshflexProcessed_1, ui->mshflexProcessed_2})
+        g->setFreeTextColumn(1);
 
     // The pages other subsystems lay into the empty tabs from the third on
     // are built when the nurse first chooses one of them (buildPages): they

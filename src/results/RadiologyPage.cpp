@@ -69,6 +69,8 @@ RadiologyPage::RadiologyPage(frmFinal &chart, Section section, QWidget *parent)
         buttons[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(n.buttons)).arg(i));
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
+    // The exam's name gives way to the dates that tell its results apart.
+    ui->grdList->setFreeTextColumn(2);
     connect(ui->grdList, &::ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
         if (row > 0)
             showChosen();

@@ -126,6 +126,9 @@ frmAdministeredMeds::frmAdministeredMeds(QString admissionId, QString dateAdmitt
     ui::KeyFilter::install(ui->txtRemarks, ui::KeyFilter::NoQuote);
     ui->txtQuantity->installEventFilter(this);
 
+    // The medicine's name gives way to the quantities that tell its lines apart.
+    ui->mshFlexList->setFreeTextColumn(2);
+    ui->mshflexMeds->setFreeTextColumn(2);
     connect(ui->mshFlexList, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
         if (row >= 1)
             mshFlexList_Click(row);

@@ -110,6 +110,8 @@ void frmRequestEntry::load()
     grid->setFormatString(ph ? QStringLiteral("<# |<Code |<Item Description    |<Dosage |<Quantity|<Amount |<Remarks    |")
                              : QStringLiteral("<# |<Code |<Item Description    |<Dosage |<Quantity|<Amount |<Remarks "));
     grid->setCols(m_policy.cols);
+    // The item's name gives way to the quantity, amount and STAT columns.
+    grid->setFreeTextColumn(2);
     grid->setRows(2);
     grid->setTextMatrix(1, 0, QStringLiteral("1"));
     grid->setColWidthTwips(0, 400);

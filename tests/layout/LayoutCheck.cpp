@@ -4,6 +4,14 @@
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QRubberBand>
+#include <QSizeGrip>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -84,6 +92,121 @@ int shownWidth(const QWidget *w, const QWidget &window)
             break;
     }
     return shown.width();
+}
+
+
+// The parts a composite control lays out itself.
+bool isPartOfControl(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QComboBox *>(p) || qobject_cast<const QTabBar *>(p))
+            return true;
+        if (p->isWindow())
+            break;
+    }
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    const QWidget *p = w->parentWidget();
+    return qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QTabWidget *>(p)
+           || qobject_cast<const QStackedWidget *>(p) || qobject_cast<const QMdiSubWindow *>(p)
+           || qobject_cast<const QScrollBar *>(w) || qobject_cast<const QSizeGrip *>(w)
+           || qobject_cast<const QSplitterHandle *>(w) || qobject_cast<const QRubberBand *>(w);
+}
+
+// What a nurse reads or works: texts, boxes, buttons, lists and frames;
+// not bare panels without text of their own.
+bool isControl(const QWidget *w)
+{
+    if (isPartOfControl(w))
+        return false;
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return !l->text().trimmed().isEmpty() && l->pixmap().isNull();
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QGroupBox *>(w)
+           || qobject_cast<const QTabWidget *>(w);
+}
+
+// A control that frames others by design.
+bool isPanel(const QWidget *w)
+{
+    return qobject_cast<const QGroupBox *>(w) || qobject_cast<const QTabWidget *>(w)
+           || (qobject_cast<const QFrame *>(w) && !qobject_cast<const QAbstractScrollArea *>(w)
+               && !qobject_cast<const QLabel *>(w));
+}
+
+
+// Where a control shows itself in its parent: a label only where its text
+// stands (a transparent label's empty room covers nothing), anything else
+// its whole box.
+QRect inkRect(const QWidget *w)
+{
+    const auto *l = qobject_cast<const QLabel *>(w);
+    if (!l || l->wordWrap() || l->frameShape() != QFrame::NoFrame || l->autoFillBackground()
+        || l->styleSheet().contains(QLatin1String("background")))
+        return w->geometry();
+    const QFontMetrics fm = l->fontMetrics();
+    QSize text(0, 0);
+    for (const QString &line : shownCaption(l->text()).split(QLatin1Char('\n'))) {
+        text.setWidth(qMax(text.width(), fm.horizontalAdvance(line)));
+        text.setHeight(text.height() + fm.height());
+    }
+    const QRect inside = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QRect ink = QStyle::alignedRect(l->layoutDirection(), QStyle::visualAlignment(l->layoutDirection(), l->alignment()),
+                                          text.boundedTo(inside.size()), inside);
+    return ink.translated(l->pos());
+}
+
+// A control lying within the rows of a list that shows nothing, clear of
+// its headings.
+bool notesEmptyList(const QWidget *list, const QWidget *note)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(list);
+    if (!view || !view->model())
+        return false;
+    const QAbstractItemModel *m = view->model();
+    for (int r = 0; r < qMin(m->rowCount(), kRowsMeasured); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!m->index(r, c).data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                return false;
+    const QRect rows(view->viewport()->mapTo(list->parentWidget(), QPoint(0, 0)), view->viewport()->size());
+    const QRect n = note->geometry();
+    return n.top() >= rows.top() && n.bottom() <= rows.bottom();
+}
+
+enum class Kind { Telling, FreeText, Other };
+
+// A column that tells lines apart holds numbers, amounts, dates, times or
+// short codes, or says so in its heading; a free-text column holds names and
+// descriptions of several words.
+Kind kindOf(const QAbstractItemModel *model, int column, const QString &heading)
+{
+    static const QRegularExpression tellingHeading(
+        QStringLiteral("^(qty|quantity|amount|amt|date|time|code|stat|sta|room|fee|prof\\.? fee|price|unit ?p.*|total|no\\.?|#|"
+                       "result date|admission date|adm\\.? date|date .*|.* date|.* code|.*qty.*|.*amount.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression freeHeading(
+        QStringLiteral("desc|remark|name|particular|diagnos|procedure|item|instruction|message|note|medicine|exam"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (tellingHeading.match(heading).hasMatch())
+        return Kind::Telling;
+    if (freeHeading.match(heading).hasMatch())
+        return Kind::FreeText;
+    const int rows = qMin(model->rowCount(), kRowsMeasured);
+    int words = 0;
+    int filled = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QString t = model->index(r, column).data(Qt::DisplayRole).toString().trimmed();
+        if (t.isEmpty())
+            continue;
+        ++filled;
+        if (t.contains(QLatin1Char(' ')) && t.size() > 15)
+            ++words;
+    }
+    if (filled > 0 && words * 2 >= filled)
+        return Kind::FreeText;
+    return Kind::Other;
 }
 
 class Checker {
@@ -202,7 +325,8 @@ public:
             if (header->isVisible() && !heading.trimmed().isEmpty()) {
                 const QVariant font = model->headerData(c, Qt::Horizontal, Qt::FontRole);
                 const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
-                const int needed = textWidth(fm, heading) + 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                // Blanks after a heading widen its column but show nothing.
+                const int needed = textWidth(fm, heading.trimmed()) + 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
                 if (needed > has)
                     fault(view, QStringLiteral("heading %1 of column %2 cut or wrapped (%3 px needed, %4 px wide)")
                                     .arg(quoted(heading))
@@ -210,6 +334,11 @@ public:
                                     .arg(needed)
                                     .arg(has));
             }
+            // A free-text column that gives way to the others shows its
+            // whole text on hover.
+            const QVariant givesWay = view->property("freeTextColumn");
+            if (givesWay.isValid() && givesWay.toInt() == c)
+                continue;
             const int rows = qMin(model->rowCount(), kRowsMeasured);
             for (int r = 0; r < rows; ++r) {
                 if (!rowShown(r))
@@ -289,6 +418,137 @@ public:
         }
     }
 
+
+    // A control standing partly outside the frame or window it lies in
+    // shows only part of itself. Controls in a scrolling frame move into
+    // view; the parts of composite controls (a grid's scroll bars, a list
+    // box's button) are theirs to place.
+    void outside(const QWidget *w)
+    {
+        const QWidget *p = w->parentWidget();
+        if (!p || w == &m_window || w->isWindow() || isScrollViewport(p) || isPartOfControl(w))
+            return;
+        const QRect r = w->geometry();
+        const int right = r.right() - p->rect().right();
+        const int below = r.bottom() - p->rect().bottom();
+        const int left = -r.left();
+        const int above = -r.top();
+        if (qMax(qMax(right, below), qMax(left, above)) <= 1)
+            return;
+        QStringList sides;
+        if (right > 1)
+            sides << QStringLiteral("%1 px past the right").arg(right);
+        if (below > 1)
+            sides << QStringLiteral("%1 px past the bottom").arg(below);
+        if (left > 1)
+            sides << QStringLiteral("%1 px past the left").arg(left);
+        if (above > 1)
+            sides << QStringLiteral("%1 px past the top").arg(above);
+        fault(w, QStringLiteral("stands partly outside %1 (%2)")
+                     .arg(p == &m_window ? QStringLiteral("its window") : nameOf(p), sides.join(QStringLiteral(", "))));
+    }
+
+    // Two controls side by side in the same frame that cover each other.
+    // A frame, panel or picture holding a control wholly within it is its
+    // frame by design; partly over it, the control hides its edge or title.
+    void overlaps(const QWidget *parent)
+    {
+        QList<const QWidget *> shown;
+        for (const QObject *o : parent->children()) {
+            const auto *w = qobject_cast<const QWidget *>(o);
+            if (w && !w->isWindow() && w->isVisible() && w->width() > 1 && w->height() > 1 && isControl(w))
+                shown << w;
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                const QWidget *a = shown[i];
+                const QWidget *b = shown[j];
+                const QRect both = inkRect(a) & inkRect(b);
+                if (both.width() <= 2 || both.height() <= 2)
+                    continue;
+                if ((isPanel(a) && a->geometry().contains(b->geometry())) || (isPanel(b) && b->geometry().contains(a->geometry())))
+                    continue;
+                // A frame laid over another swaps one part of the window for
+                // another; a notice over an empty list's rows says it is empty.
+                if ((isPanel(a) && isPanel(b)) || notesEmptyList(a, b) || notesEmptyList(b, a))
+                    continue;
+                fault(a, QStringLiteral("overlaps %1 (%2x%3 px)").arg(nameOf(b)).arg(both.width()).arg(both.height()));
+            }
+        }
+    }
+
+    // A box the program filled whose end the nurse cannot see: a read-only
+    // box narrower than its text, or a text stopped at the box's length
+    // limit while its width has room for more.
+    void cutEnd(const QLineEdit *e)
+    {
+        const QString text = e->text();
+        if (e->isModified() || text.trimmed().isEmpty() || e->echoMode() != QLineEdit::Normal)
+            return;
+        const QFontMetrics fm = e->fontMetrics();
+        int room = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4;
+        if (e->hasFrame())
+            room -= 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        const int needed = fm.horizontalAdvance(text.trimmed());
+        if (e->isReadOnly() && needed > room) {
+            fault(e, QStringLiteral("text box cuts the end of %1 (%2 px needed, %3 px shown)").arg(quoted(text)).arg(needed).arg(room));
+            return;
+        }
+        if (e->maxLength() >= 32767 || text.size() != e->maxLength())
+            return;
+        // Codes and numbers fill their limit by design; words are cut.
+        static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}[ ,/.-]+[A-Za-z]"));
+        if (!words.match(text).hasMatch())
+            return;
+        if (fm.horizontalAdvance(text + QStringLiteral("WW")) <= room)
+            fault(e, QStringLiteral("text box cuts %1 at its limit of %2 characters with room for more")
+                         .arg(quoted(text))
+                         .arg(e->maxLength()));
+    }
+
+    // A window that opens with a grid's telling columns (quantity, amount,
+    // date, code) past its right edge while a free-text column takes the
+    // room that would show them: the lines cannot be told apart without
+    // scrolling. A grid may give its free-text column way, its whole text a
+    // hover away (its "freeTextColumn" property).
+    void tellingColumnsInView(const QAbstractItemView *view, const QHeaderView *header)
+    {
+        const QAbstractItemModel *model = view->model();
+        if (!model || header->length() <= view->viewport()->width() + 1)
+            return;
+        const int edge = view->viewport()->width() + header->offset();
+        int past = 0;
+        QString firstPast;
+        int freeRoom = 0;
+        QString freeName;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) <= 1)
+                continue;
+            const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+            const int end = header->sectionViewportPosition(c) + header->offset() + header->sectionSize(c);
+            const Kind kind = kindOf(model, c, heading);
+            if (kind == Kind::Telling && end > edge + 1) {
+                past = qMax(past, end - edge);
+                if (firstPast.isEmpty())
+                    firstPast = heading.isEmpty() ? QString::number(c) : heading;
+            } else if (kind == Kind::FreeText) {
+                const QFontMetrics fm(header->font());
+                const int least = qMax(fm.horizontalAdvance(heading) + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header),
+                                       fm.averageCharWidth() * 12);
+                if (header->sectionSize(c) - least > freeRoom) {
+                    freeRoom = header->sectionSize(c) - least;
+                    freeName = heading.isEmpty() ? QString::number(c) : heading;
+                }
+            }
+        }
+        if (past > 0 && freeRoom >= past)
+            fault(view, QStringLiteral("column %1 opens %2 px past the grid's right edge while column %3 holds %4 px of free text")
+                            .arg(quoted(firstPast))
+                            .arg(past)
+                            .arg(quoted(freeName))
+                            .arg(freeRoom));
+    }
+
 private:
     const QWidget &m_window;
     QStringList &m_out;
@@ -309,10 +569,14 @@ QStringList faults(const QWidget &window, const QRect &workArea)
     QStringList out;
     Checker check(window, out);
     check.windowSize(workArea);
+    check.overlaps(&window);
     const bool message = qobject_cast<const QMessageBox *>(&window) || window.objectName() == QLatin1String("frmCustomMessage");
     for (const QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisible() || w->width() <= 1 || w->height() <= 1)
             continue;
+        check.outside(w);
+        if (!isPartOfControl(w) && !qobject_cast<const QAbstractScrollArea *>(w))
+            check.overlaps(w);
         if (const auto *l = qobject_cast<const QLabel *>(w)) {
             check.label(l);
         } else if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
@@ -324,12 +588,17 @@ QStringList faults(const QWidget &window, const QRect &workArea)
         } else if (const auto *e = qobject_cast<const QLineEdit *>(w)) {
             if (!qobject_cast<const QAbstractSpinBox *>(e->parentWidget()))
                 check.textBox(e);
+            if (!isPartOfControl(e))
+                check.cutEnd(e);
             check.cutByFrame(e);
         } else if (const auto *t = qobject_cast<const QTableView *>(w)) {
             check.grid(t);
+            check.tellingColumnsInView(t, t->horizontalHeader());
             check.cutByFrame(t);
         } else if (const auto *t = qobject_cast<const QTreeView *>(w)) {
             check.tree(t);
+            if (t->header()->count() > 0 && !t->isHeaderHidden())
+                check.tellingColumnsInView(t, t->header());
             check.cutByFrame(t);
         } else if (const auto *p = qobject_cast<const QPlainTextEdit *>(w); p && message && p->isReadOnly()) {
             check.messageText(p, p->document());

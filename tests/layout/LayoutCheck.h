@@ -17,7 +17,17 @@ namespace layoutcheck {
 // - a text box whose text is shown from the middle rather than its start;
 // - a message window taller or wider than its text needs by more than a
 //   line, or too small for it;
-// - the window itself larger than the work area.
+// - the window itself larger than the work area;
+// - a control standing partly outside its window or the frame it lies in;
+// - two controls side by side covering each other (a frame holding a
+//   control wholly within it excepted);
+// - a box the program filled whose text stops at its length limit with
+//   room for more in its width;
+// - a grid that opens with a column that tells lines apart (quantity,
+//   amount, date, code) past its right edge while a free-text column holds
+//   the room that would show it. A grid whose free-text column gives way
+//   (its "freeTextColumn" property, whole texts on hover) may cut that
+//   column's cells.
 // Texts are measured in each control's own font, so that the check holds on
 // any platform's fonts.
 QStringList faults(const QWidget &window, const QRect &workArea);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,6 +41,23 @@ ui::FlexGrid *grid(QDialog &w, bool fit)
     g->setTextMatrix(1, 2, QStringLiteral("GAUZE PAD"));
     g->setColumnWidth(1, 40);
     return g;
+}
+
+// Two medicine lines that differ only in their quantities, in a grid whose
+// description column takes most of its width.
+void lines(QDialog &w, int freeTextColumn)
+{
+    w.setFixedSize(600, 300);
+    auto *g = new ui::FlexGrid(&w);
+    g->setObjectName(QStringLiteral("mshflexMeds"));
+    g->setGeometry(10, 10, 400, 200);
+    g->setCols(4);
+    g->setFormatString(QStringLiteral("|<Description|<Qty|>Amount"));
+    g->setColWidthTwips(1, 5400);
+    const QString medicine = QStringLiteral("PARACETAMOL 500MG TABLET Q6 HOURS FOR FEVER");
+    g->appendLine({medicine, QStringLiteral("10"), QStringLiteral("25.00")});
+    g->appendLine({medicine, QStringLiteral("4"), QStringLiteral("10.00")});
+    g->setFreeTextColumn(freeTextColumn);
 }
 
 const Case kCases[] = {
@@ -107,6 +125,71 @@ const Case kCases[] = {
      ""},
     {"a window taller than the work area", [](QDialog &w) { w.setFixedSize(800, 800); },
      "larger than the work area 1366x768"},
+    {"a frame running past the bottom of its window",
+     [](QDialog &w) {
+         auto *g = new QGroupBox(QStringLiteral("Message"), &w);
+         g->setObjectName(QStringLiteral("fraMessage"));
+         g->setGeometry(10, 230, 400, 81);
+     },
+     "fraMessage: stands partly outside its window (11 px past the bottom)"},
+    {"the same frame within its window",
+     [](QDialog &w) {
+         auto *g = new QGroupBox(QStringLiteral("Message"), &w);
+         g->setGeometry(10, 210, 400, 81);
+     },
+     ""},
+    {"a list covering the heading above it",
+     [](QDialog &w) {
+         auto *l = new QLabel(QStringLiteral("LIST OF POSSIBLE DESCRIPTIONS FOR FINAL DIAGNOSIS:"), &w);
+         l->setObjectName(QStringLiteral("lblHeading"));
+         l->setGeometry(10, 10, 400, 20);
+         auto *list = new QTableWidget(3, 1, &w);
+         list->setObjectName(QStringLiteral("lstDescriptions"));
+         list->setGeometry(10, 21, 400, 150);
+     },
+     "lblHeading: overlaps lstDescriptions"},
+    {"a frame holding its controls",
+     [](QDialog &w) {
+         auto *g = new QGroupBox(QStringLiteral("Patient"), &w);
+         g->setGeometry(10, 10, 400, 100);
+         auto *l = new QLabel(QStringLiteral("Name :"), &w);
+         l->setGeometry(20, 30, 60, 20);
+         auto *e = new QLineEdit(&w);
+         e->setGeometry(90, 30, 200, 22);
+     },
+     ""},
+    {"a box the program filled cut at its length limit",
+     [](QDialog &w) {
+         auto *e = new QLineEdit(&w);
+         e->setObjectName(QStringLiteral("txtCivilStatus"));
+         e->setReadOnly(true);
+         e->setMaxLength(12);
+         e->setGeometry(10, 10, 200, 22);
+         e->setText(QStringLiteral("WIDOW/WIDOWER"));
+     },
+     R"(txtCivilStatus: text box cuts "WIDOW/WIDOWE" at its limit of 12 characters)"},
+    {"a read-only box narrower than the text the program put in it",
+     [](QDialog &w) {
+         auto *e = new QLineEdit(&w);
+         e->setObjectName(QStringLiteral("txtProcedure"));
+         e->setReadOnly(true);
+         e->setGeometry(10, 10, 120, 22);
+         e->setText(QStringLiteral("OPEN REDUCTION, INTERNAL FIXATION"));
+     },
+     R"(txtProcedure: text box cuts the end of "OPEN REDUCTION, INTERNAL FIXATION")"},
+    {"a code that fills its box's limit",
+     [](QDialog &w) {
+         auto *e = new QLineEdit(&w);
+         e->setReadOnly(true);
+         e->setMaxLength(6);
+         e->setGeometry(10, 10, 200, 22);
+         e->setText(QStringLiteral("104211"));
+     },
+     ""},
+    {"a fixed window opening with the quantity past the grid's edge",
+     [](QDialog &w) { lines(w, -1); },
+     R"(mshflexMeds: column "Qty" opens)"},
+    {"the same grid whose description gives way", [](QDialog &w) { lines(w, 1); }, ""},
 };
 
 // The check names the window, the control and the text of what it finds,

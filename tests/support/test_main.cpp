@@ -1,3 +1,4 @@
+#include "platform/ui/Faces.h"
 #include "platform/ui/InputDefaults.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The keyboard defaults the program installs at its start.
     ui::installInputDefaults();
+    // The faces the windows were laid out for, as the program draws them.
+    if (qEnvironmentVariableIsEmpty("NS_NO_FACES")) ui::installDesignedFaces();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

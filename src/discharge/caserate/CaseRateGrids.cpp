@@ -515,6 +515,8 @@ void CaseRateDiagnosisGrid::setUp()
         m_ui.mshflxICD->setTextMatrix(0, c, heads.at(c));
         m_ui.mshflxICD->setColWidthTwips(c, widths[c]);
     }
+    // The diagnosis gives way to the codes and fees that tell the lines apart.
+    m_ui.mshflxICD->setFreeTextColumn(3);
     m_ui.mshflxICD->setRow(1);
     m_ui.mshflxICD->setCol(1);
     m_tags.clear();

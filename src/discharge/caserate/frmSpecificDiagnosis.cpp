@@ -56,7 +56,7 @@ void titleBand(QWidget *parent, const QString &colour, const QString &caption)
 {
     auto *bandLabel = new QLabel(parent);
     bandLabel->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
-    place(bandLabel, 30, 60, 7485, 525);
+    place(bandLabel, 30, 60, 7380, 525);
     auto *title = label(parent, "Label1", caption, 150, 120, 2475, 315);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 13pt;"));
 }

@@ -24,6 +24,8 @@ frmScheduleRequestStatus::frmScheduleRequestStatus(QWidget *parent)
 {
     ui->setupUi(this);
     ui->fraPendingRequest->hide();
+    // The description gives way to the dates that tell the requests apart.
+    ui->mshflexPending->setFreeTextColumn(QStringLiteral("Description"));
     connect(ui->mshflexPending, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
         if (row >= 1) {
             ui->mshflexPending->setRow(row);

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QPalette>
 #include <QtDebug>
 #include <algorithm>
@@ -354,6 +357,88 @@ void FlexGrid::widenColumnsToContents()
             continue;
         setColumnWidth(c, qMax(columnWidth(c), contentWidth(c)));
     }
+    giveWayToOtherColumns();
+}
+
+void FlexGrid::setFreeTextColumn(int col)
+{
+    m_freeTextColumn = col;
+    m_freeTextHeading.clear();
+    setProperty("freeTextColumn", col >= 0 ? QVariant(col) : QVariant());
+    if (isVisible() && m_fitContents)
+        widenColumnsToContents();
+}
+
+void FlexGrid::setFreeTextColumn(const QString &heading)
+{
+    m_freeTextColumn = -1;
+    m_freeTextHeading = heading.simplified();
+    if (isVisible() && m_fitContents)
+        widenColumnsToContents();
+}
+
+int FlexGrid::freeTextColumn() const
+{
+    if (m_freeTextHeading.isEmpty())
+        return m_freeTextColumn;
+    for (int c = 0; c < columnCount(); ++c)
+        if (const QTableWidgetItem *h = horizontalHeaderItem(c);
+            h && h->text().simplified().compare(m_freeTextHeading, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void FlexGrid::giveWayToOtherColumns()
+{
+    const int c = freeTextColumn();
+    // The layout check reads it: the column's cells may be cut.
+    if (property("freeTextColumn").toInt() != c || !property("freeTextColumn").isValid())
+        setProperty("freeTextColumn", c >= 0 ? QVariant(c) : QVariant());
+    if (c < 0 || c >= columnCount() || isColumnHidden(c) || columnWidth(c) <= 1 || !isVisible())
+        return;
+    // Wide enough for its whole text when there is room, else what the
+    // other columns leave, down to its heading's width.
+    int others = 0;
+    for (int k = 0; k < columnCount(); ++k)
+        if (k != c && !isColumnHidden(k))
+            others += columnWidth(k);
+    int room = viewport()->width() - others;
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible()
+        && rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int least = 16;
+    if (const QTableWidgetItem *heading = horizontalHeaderItem(c)) {
+        const QVariant own = heading->data(Qt::FontRole);
+        least += QFontMetrics(own.isValid() ? own.value<QFont>() : horizontalHeader()->font())
+                     .horizontalAdvance(heading->text().trimmed());
+    }
+    const int wanted = qMax(columnWidth(c), least);
+    setColumnWidth(c, qBound(least, room, wanted));
+}
+
+void FlexGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    if ((m_freeTextColumn >= 0 || !m_freeTextHeading.isEmpty()) && m_fitContents)
+        scheduleFit();
+}
+
+bool FlexGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && freeTextColumn() >= 0) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex idx = indexAt(help->pos());
+        if (idx.isValid() && idx.column() == freeTextColumn()) {
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            const QVariant own = idx.data(Qt::FontRole);
+            const QFontMetrics fm(own.isValid() ? own.value<QFont>() : font());
+            if (fm.horizontalAdvance(text) + 12 > columnWidth(idx.column())) {
+                QToolTip::showText(help->globalPos(), text, viewport(), visualRect(idx));
+                return true;
+            }
+        }
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 int FlexGrid::contentWidth(int col) const

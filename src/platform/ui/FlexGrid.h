@@ -62,6 +62,17 @@ public:
     // widths to the window.
     void setColumnsFitContents(bool on);
     bool columnsFitContents() const { return m_fitContents; }
+    // The column of free text (a description, remarks) that gives way when
+    // the columns do not all fit the grid's width: after widening, it is
+    // narrowed (no narrower than its heading) so that the columns that tell
+    // lines apart stand in view, and a cell it cuts shows its whole text on
+    // hover. -1 (the default): every column keeps its width and the grid
+    // scrolls.
+    void setFreeTextColumn(int col);
+    // The same for the column under the heading (blanks and case aside),
+    // for grids whose columns come from the records they show.
+    void setFreeTextColumn(const QString &heading);
+    int freeTextColumn() const;
     // The width the grid needs to show all its shown columns side by side
     // with room for the vertical scroll bar and the frame.
     int widthForAllColumns() const;
@@ -159,6 +170,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void scheduleFit();
@@ -178,6 +191,10 @@ private:
     bool m_fixedFirstColumn = true;
     bool m_fitContents = true;
     bool m_fitPending = false;
+    int m_freeTextColumn = -1;
+    QString m_freeTextHeading;
+    // Makes room for the other columns out of the free-text column.
+    void giveWayToOtherColumns();
     bool isFixedCol(int col) const { return m_fixedFirstColumn && col == 0; }
 };
 
