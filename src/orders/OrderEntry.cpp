@@ -369,7 +369,13 @@ void OrderEntry::layOutOrderGrid()
     g->resetToOneEmptyRow();
     g->setFormatString(QStringLiteral(" |<DEPT|<CODE|<DESCRIPTION") + QString(38, QLatin1Char(' '))
                        + QStringLiteral("|QTY|<AMOUNT|<SECTION|STAT|<REMARKS|LIST|STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS"));
-    const int w = g->width() * 15;
+    // The widths follow the width the grid was laid out for, not the size
+    // it has now: the first reset runs before the chart is shown, the later
+    // ones on a grid the layout has widened, and each must give the same
+    // columns. REMARKS gives way when they do not all fit, so that it stays
+    // in view.
+    const int w = kOrderGridTwips;
+    g->setFreeTextColumn(8);
     const int narrow = int(qRound(w / 13.0)) + 500;
     g->setColWidthTwips(0, 1);
     g->setColWidthTwips(3, g->colWidthTwips(0) + 4000);

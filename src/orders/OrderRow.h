@@ -43,6 +43,8 @@ struct OrderRow {
 // The order grid's columns.
 constexpr int kOrderCols = 19;
 constexpr int kBypassCol = 18;
+// The order grid's designed width, in twips; its column widths follow it.
+constexpr int kOrderGridTwips = 4155;
 
 // Appends a line to the order grid (into its empty first row when the grid
 // holds no order). While a STAT bypass is granted (gIsStatCashBypass) the

@@ -213,3 +213,38 @@ TEST_F(ChartSaveTest, LinesOrderedUnderAStatBypassCarryTheSupervisor)
     EXPECT_EQ(rows[1].bypassRemarks, "Allowed ");
     EXPECT_EQ(ordersGrid(*chart)->colWidthTwips(orders::kBypassCol), 0);
 }
+
+// A save resets the order grid; its columns come back as the chart opened
+// them, REMARKS within the grid's width at the ward's smaller screen.
+TEST_F(ChartSaveTest, TheOrderGridKeepsItsOpeningWidthsAfterASave)
+{
+    signIn(QStringLiteral("CNURSE"));
+    frmFinal *chart = patientChart();
+    ui::FlexGrid *g = ordersGrid(*chart);
+    for (QWidget *w = g; w && w != chart; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+    chart->resize(1366, 700);
+    QApplication::processEvents();
+    auto widths = [&] {
+        QList<int> out;
+        for (int c = 0; c < g->columnCount(); ++c)
+            out << g->columnWidth(c);
+        return out;
+    };
+    auto remarksInView = [&] {
+        return g->columnViewportPosition(8) + g->columnWidth(8) <= g->viewport()->width();
+    };
+    const QList<int> opening = widths();
+    EXPECT_TRUE(remarksInView()) << g->columnViewportPosition(8) << "+" << g->columnWidth(8) << " > " << g->viewport()->width();
+
+    order(*chart, "lstListLaboratory", "CBC");
+    queueSignIn();
+    queueDoctor();
+    boxes.clear();
+    save(*chart);
+    QApplication::processEvents();
+    ASSERT_TRUE(g->isEmptyGrid());
+    EXPECT_EQ(widths(), opening);
+    EXPECT_TRUE(remarksInView()) << g->columnViewportPosition(8) << "+" << g->columnWidth(8) << " > " << g->viewport()->width();
+}

@@ -412,7 +412,12 @@ void FlexGrid::giveWayToOtherColumns()
         least += QFontMetrics(own.isValid() ? own.value<QFont>() : horizontalHeader()->font())
                      .horizontalAdvance(heading->text().trimmed());
     }
-    const int wanted = qMax(columnWidth(c), least);
+    // What it would have with room to spare: the width the window gave it
+    // and its text, so that it grows back when the grid widens again.
+    int own = columnWidth(c);
+    if (c < m_widthTwips.size() && m_widthTwips.at(c) > 0)
+        own = qMax(twipsToPixels(m_widthTwips.at(c)), contentWidth(c));
+    const int wanted = qMax(own, least);
     setColumnWidth(c, qBound(least, room, wanted));
 }
 
