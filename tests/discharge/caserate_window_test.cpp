@@ -146,6 +146,11 @@ TEST_F(CaseRateOrderTest, ANewOrderTakesTheAdmissionsDoctorsAndTheChecklist)
     EXPECT_TRUE(ctl<QWidget>(*w, "Frame4")->isHidden());
     EXPECT_FALSE(ctl<QWidget>(*w, "Frame6")->isHidden());
     EXPECT_TRUE(ctl<QWidget>(*w, "Frame3")->isHidden());
+    // The operation options go with their caption: not under the operation
+    // frame.
+    EXPECT_TRUE(ctl<QWidget>(*w, "Label4")->isHidden());
+    for (const char *option : {"optWithOperation_0", "optWithOperation_1"})
+        EXPECT_TRUE(ctl<QWidget>(*w, option)->isHidden()) << option;
     // The first attending doctor, also the admitting one, stands in the
     // first case rate only; the additional doctor D001 is dropped, and so is
     // D004 listed a second time. D003 is the fifth attending doctor.
@@ -693,6 +698,8 @@ TEST_F(CaseRateOrderTest, WithoutTheCaseRateLayoutsTheFreeTextsAreSent)
     EXPECT_TRUE(ctl<QWidget>(*w, "frmGridPF")->isHidden());
     EXPECT_FALSE(ctl<QWidget>(*w, "Frame4")->isHidden());
     EXPECT_TRUE(ctl<QWidget>(*w, "Frame6")->isHidden());
+    for (const char *option : {"optWithOperation_0", "optWithOperation_1"})
+        EXPECT_FALSE(ctl<QWidget>(*w, option)->isHidden()) << option;
     // Typed apostrophes are dropped and letters arrive in capitals.
     auto *diagnosis = ctl<QPlainTextEdit>(*w, "txtMedDiagnosis");
     diagnosis->setFocus();

@@ -355,9 +355,6 @@ const QStringList kNotYetMended = {
     QStringLiteral("frmCharge (POST CHARGES) > txtDateAdmitted: text box cuts the end"),
     QStringLiteral("frmCharge (POST CHARGES) > txtAdiet: text box cuts the end"),
     QStringLiteral("frmCharge (POST CHARGES) > txtDiagnosis: text box cuts the end"),
-    // The case-rate order's operation options under the operation frame.
-    QStringLiteral("frmHBPSCaseRate (Discharge Order) > optWithOperation_0: overlaps frmNewOR"),
-    QStringLiteral("frmHBPSCaseRate (Discharge Order) > optWithOperation_1: overlaps frmNewOR"),
     // One chart of the seed data opens a pixel taller than the work area.
     QStringLiteral("frmFinal (Clinical Procedures ( Patient is Senior Citizen )) > frmFinal: window 1311x"),
     QStringLiteral("frmFinal (Clinical Procedures ( Patient is Senior Citizen )) > frmFinal: window lies partly outside"),

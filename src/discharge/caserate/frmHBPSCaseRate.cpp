@@ -405,6 +405,11 @@ void frmHBPSCaseRate::load()
         ui->Frame4->hide();
         ui->frmNewOR->show();
         ui->Label4->hide();
+        // The operation comes from the procedure rows here: the options,
+        // whose caption goes with them, would stand half under the
+        // operation frame, read by nothing.
+        optWithOperation0->hide();
+        optWithOperation1->hide();
         ui->flxRVS->clearGrid();
         ui->flxRVS->setCols(7);
         ui->flxRVS->setRows(2);
