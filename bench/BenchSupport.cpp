@@ -54,7 +54,11 @@ std::vector<QString> admissionIds(db::DemoConnection &conn)
 
 db::Connection &signIn(HospitalDatabase &database, const SignIn &how)
 {
-    auto conn = database.open(how.clock);
+    return signIn(database.open(how.clock), how);
+}
+
+db::Connection &signIn(std::unique_ptr<db::DemoConnection> conn, const SignIn &how)
+{
     gSession = std::make_unique<clsCurrentuser>();
     if (!how.station.isEmpty())
         gSession->PasswordDeptCode = how.station;

@@ -73,6 +73,8 @@ struct SignIn {
     bool loadSettings = true;
 };
 db::Connection &signIn(HospitalDatabase &database, const SignIn &how = SignIn());
+// The same on a connection of another file (how.clock is not used).
+db::Connection &signIn(std::unique_ptr<db::DemoConnection> conn, const SignIn &how = SignIn());
 
 // A component of the start-up table on the session's connection.
 template <class Component>

@@ -15,6 +15,12 @@
 //                      above: each iteration is a program of its own (this
 //                      one, started again) that signs in, shows the ward
 //                      list and times its first double-click
+//   SeededChartOpen    a seeded patient's chart (admission 261101), framed
+//                      at 1600x1000, on the generated hospital and on a
+//                      fresh seed database, each in a program of its own
+//                      (this one, started again): "hospital_ms" and
+//                      "seed_ms" are the medians of its openings after a
+//                      first, "vs_seed" the first over the second
 //   Window/<name>      each work window opened from the chart, through the
 //                      chart's own button, key or menu call, until it is
 //                      shown filled; and Receivable Update's patient
@@ -32,6 +38,8 @@
 // with the other benchmarks); NS_BENCH_LOGS the number of station-log rows.
 #include "app/Subsystems.h"
 #include "BenchSupport.h"
+#include "builder/Generator.h"
+#include "builder/HospitalDb.h"
 #include "assessments/Assessments.h"
 #include "chart/ChartRecords.h"
 #include "charges/Charges.h"
@@ -60,6 +68,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -406,6 +416,92 @@ void BM_FirstChartOpen(benchmark::State &state, QSize size)
 BENCHMARK_CAPTURE(BM_FirstChartOpen, 1366x768, QSize(1366, 768))->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_FirstChartOpen, 1600x1000, QSize(1600, 1000))->Unit(benchmark::kMillisecond)->Iterations(5);
 
+const char kSeededOpening[] = "--seeded-chart-opening=";
+const char kSeededAdmission[] = "261101";
+constexpr int kSeededOpenings = 15;
+
+// The seeded patient's chart opened framed at 1600x1000 after a first
+// opening, kSeededOpenings times: printed as "seeded_ms <time> <1 when it
+// showed the patient> <rows>" for each.
+int seededOpenings()
+{
+    ui::ScriptedResponder boxes;
+    ui::ModalResponder dialogs;
+    wardList(Desk{QSize(1600, 1000)});
+    int row = -1;
+    for (int r = 1; r < currentList().grid()->rows(); ++r)
+        if (admissionOfRow(r) == QLatin1String(kSeededAdmission))
+            row = r;
+    if (row < 0)
+        return 1;
+    openChartFromList(row);
+    closeChart();
+    for (int i = 0; i < kSeededOpenings; ++i) {
+        const auto t0 = Clock::now();
+        frmFinal *chart = openChartFromList(row);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const bool shown = showsPatient(chart, admissionOfRow(row)) && boxes.count() == 0;
+        std::printf("seeded_ms %.3f %d %d\n", ms, shown ? 1 : 0, chart ? rowsIn(*chart) : 0);
+        closeChart();
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+struct SeededRun {
+    double medianMs = 0;
+    int done = 0;
+    int rows = 0;
+    bool found = false;
+};
+
+// seededOpenings() in a program of its own, signed in on the given file.
+SeededRun seededRun(const QString &file)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {QLatin1String(kSeededOpening) + file});
+    program.waitForFinished(-1);
+    std::vector<double> ms;
+    SeededRun run;
+    for (const QString &line : QString::fromLocal8Bit(program.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        if (f.size() == 4 && f[0] == QLatin1String("seeded_ms")) {
+            ms.push_back(f[1].toDouble());
+            run.done += f[2] == QLatin1String("1") ? 1 : 0;
+            run.rows = f[3].toInt();
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    run.found = !ms.empty();
+    run.medianMs = ms.empty() ? 0 : ms[ms.size() / 2];
+    return run;
+}
+
+void BM_SeededChartOpen(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString seedFile = dir.filePath(QStringLiteral("seed.db"));
+    db::ClockSetting clock;
+    clock.fixed = hospitaldb::generatedNow();
+    hospitaldb::createDemoDatabase(seedFile, clock);
+    SeededRun hospital, seed;
+    for (auto _ : state) {
+        hospital = seededRun(gDatabase.path());
+        seed = seededRun(seedFile);
+    }
+    state.counters["hospital_ms"] = hospital.medianMs;
+    state.counters["seed_ms"] = seed.medianMs;
+    state.counters["vs_seed"] = seed.medianMs > 0 ? hospital.medianMs / seed.medianMs : 0;
+    state.counters["within_target"] = seed.medianMs > 0 && hospital.medianMs <= 1.25 * seed.medianMs ? 1 : 0;
+    state.counters["hospital_rows"] = hospital.rows;
+    state.counters["seed_rows"] = seed.rows;
+    state.counters["done"] = (hospital.done + seed.done) / (2 * kSeededOpenings);
+    if (!hospital.found || !seed.found)
+        state.SkipWithError("an opening program gave no time");
+}
+BENCHMARK(BM_SeededChartOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // One work window: how the chart opens it, and whether a patient is one
 // the window opens for (a generated one; the benchmark takes the first of
 // the ward whose gates let the window open).
@@ -631,25 +727,38 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QSize firstOpeningSize;
-    for (int i = 1; i < argc; ++i)
-        if (const QString a = QString::fromLocal8Bit(argv[i]); a.startsWith(QLatin1String(kFirstOpening))) {
+    QString seededFile;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String(kFirstOpening))) {
             const QStringList wh = a.mid(int(std::strlen(kFirstOpening))).split(QLatin1Char('x'));
             if (wh.size() == 2)
                 firstOpeningSize = QSize(wh[0].toInt(), wh[1].toInt());
+        } else if (a.startsWith(QLatin1String(kSeededOpening))) {
+            seededFile = a.mid(int(std::strlen(kSeededOpening)));
         }
+    }
     QApplication app(argc, argv);
-    gDatabase.path();
+    if (seededFile.isEmpty())
+        gDatabase.path();
     // The subsystems as the program registers them.
     app::registerSubsystems();
     shell::registerShellComponents();
-    bench::signIn(gDatabase, {.userId = QStringLiteral("CNURSE"),
-                              .employeeName = QStringLiteral("Charge Nurse"),
-                              .station = QStringLiteral("NWX"),
-                              .clock = bench::HospitalDatabase::Clock::Generated});
+    const bench::SignIn chargeNurse{.userId = QStringLiteral("CNURSE"),
+                                    .employeeName = QStringLiteral("Charge Nurse"),
+                                    .station = QStringLiteral("NWX"),
+                                    .clock = bench::HospitalDatabase::Clock::Generated};
+    if (seededFile.isEmpty()) {
+        bench::signIn(gDatabase, chargeNurse);
+    } else {
+        db::ClockSetting clock;
+        clock.fixed = hospitaldb::generatedNow();
+        bench::signIn(hospitaldb::openDemoDatabase(seededFile, clock), chargeNurse);
+    }
     gStationName = QStringLiteral("Nexwald Ward");
     installStartupComponents();
-    if (firstOpeningSize.isValid()) {
-        const int code = firstOpening(firstOpeningSize);
+    if (firstOpeningSize.isValid() || !seededFile.isEmpty()) {
+        const int code = seededFile.isEmpty() ? firstOpening(firstOpeningSize) : seededOpenings();
         if (frmFinal *chart = frmFinal::instance())
             chart->close();
         delete gList.data();

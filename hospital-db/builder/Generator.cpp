@@ -14,9 +14,10 @@ namespace hospitaldb {
 
 namespace {
 
-// Changed whenever the generator makes other rows, so that an old file is
-// made again.
-constexpr int kGeneratorVersion = 3;
+// Changed whenever the generator makes other rows or the schema it builds on
+// changes (4: the ward list's station indexes on the admissions and the
+// out-patients), so that an old file is made again.
+constexpr int kGeneratorVersion = 4;
 
 const char *const kLastNames[] = {"Santos", "Reyes", "Cruz", "Bautista", "Ocampo", "Garcia", "Mendoza", "Torres",
                                   "Villanueva", "Ramos", "Aquino", "Castillo", "Flores", "Dela Cruz", "Navarro"};
