@@ -116,8 +116,9 @@ frmFinal::frmFinal(QWidget *parent)
         patients::gChartPages.Initialize(*this);
     for (int page = 5; page <= 8; ++page)
         ui->tabSSTab2->setTabVisible(page, false);
-    if (gServerNow.isValid())
-        ui->MonthView1->setSelectedDate(gServerNow.date());
+    // The month view opens on the server's day, never the desktop's: the
+    // operating-room schedule lists the bookings of the day it shows.
+    ui->MonthView1->setSelectedDate((gServerNow.isValid() ? gServerNow : GetServerDateTime()).date());
     m_timer1->start();
 }
 
