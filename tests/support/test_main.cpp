@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     // The keyboard defaults the program installs at its start.
     ui::installInputDefaults();
     // The faces the windows were laid out for, as the program draws them.
-    if (qEnvironmentVariableIsEmpty("NS_NO_FACES")) ui::installDesignedFaces();
+    ui::installDesignedFaces();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
