@@ -48,6 +48,20 @@ protected:
                 return r;
         return -1;
     }
+    // The ward list opened in the main window, the patient chosen on it and
+    // the chart opened from it, past the chart's first tick.
+    frmSearch *openChartFromList(const char *admission)
+    {
+        main->openWindow(QStringLiteral("frmSearch"));
+        frmSearch *list = frmSearch::instance();
+        const int row = rowOf(*list, admission);
+        list->grid()->setRow(row);
+        list->choosePatient(row);
+        list->openChart();
+        if (frmFinal *chart = frmFinal::instance())
+            runFirstTick(*chart);
+        return list;
+    }
 
     std::unique_ptr<mdiOrMenu> main;
 };
@@ -95,15 +109,9 @@ TEST_F(InTheMainWindow, TheListOpensAsAChildAndDrivesThePatientMenus)
 
 TEST_F(InTheMainWindow, TheChartOpensBesideTheListAndGoesBackToIt)
 {
-    main->openWindow(QStringLiteral("frmSearch"));
-    frmSearch *list = frmSearch::instance();
-    const int row = rowOf(*list, "261102");
-    list->grid()->setRow(row);
-    list->choosePatient(row);
-    list->openChart();
+    frmSearch *list = openChartFromList("261102");
     frmFinal *chart = frmFinal::instance();
     ASSERT_TRUE(chart);
-    runFirstTick(*chart);
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(chart->box(QStringLiteral("txtPatient")), "REYES, JOSE CRUZ");
     EXPECT_TRUE(child<QLabel>(*list, QStringLiteral("lblProcedures_0"))->isEnabled());
@@ -197,15 +205,9 @@ namespace {
 // window system would have handed it to the Patient List.
 TEST_F(InTheMainWindow, TheChartIsInFrontAgainWhenAWindowItOpenedCloses)
 {
-    main->openWindow(QStringLiteral("frmSearch"));
-    frmSearch *list = frmSearch::instance();
-    const int row = rowOf(*list, "261102");
-    list->grid()->setRow(row);
-    list->choosePatient(row);
-    list->openChart();
+    frmSearch *list = openChartFromList("261102");
     frmFinal *chart = frmFinal::instance();
     ASSERT_TRUE(chart);
-    runFirstTick(*chart);
     QPointer<QWidget> beside;
     const auto settle = [] {
         for (int i = 0; i < 3; ++i)
