@@ -158,14 +158,7 @@ TEST_F(PendingRequestsTest, WindowRefusesANonPendingRowBeforeTheSignIn)
     EXPECT_EQ(boxes.last().text, "Sorry, you can't revoke this item. It's no longer pending.");
     w.grid().setRow(pending);
     // The revocation's sign-in with the reason it requires.
-    dialogs.queue([](QDialog &d) {
-        testsupport::child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
-        testsupport::child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("WRONG ITEM REQUESTED"));
-        QLineEdit *pw = testsupport::child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
-        pw->setText(QStringLiteral("nurse123"));
-        QTest::keyClick(pw, Qt::Key_Return);
-        return int(QDialog::Rejected);
-    });
+    queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("WRONG ITEM REQUESTED"));
     w.revoke();
     EXPECT_EQ(boxes.last().text, "You have successfully revoked PARACETAMOL 500MG TABLET.");
     EXPECT_EQ(logs(), 1);

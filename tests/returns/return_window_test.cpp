@@ -88,14 +88,7 @@ TEST_F(ReturnWindowTest, PickQuantityAndPostDirectly)
     EXPECT_EQ(cell(*w, 2, frmReturn::colCode), "");
 
     // A return is posted under a sign-in that gives the reason it requires.
-    dialogs.queue([](QDialog &d) {
-        child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
-        child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
-        QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
-        pw->setText(QStringLiteral("nurse123"));
-        QTest::keyClick(pw, Qt::Key_Return);
-        return int(QDialog::Rejected);
-    });
+    queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("RETURNED UNUSED"));
     queueSupervisor();
     dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });  // the slip's viewer
     w->post();
@@ -177,14 +170,7 @@ TEST_F(ReturnWindowTest, SendModeWritesOnlyTheRequestAndRefusesAPendingOne)
     enter(*w, QString());
     enter(*w, QStringLiteral("2"));
     // A return is posted under a sign-in that gives the reason it requires.
-    dialogs.queue([](QDialog &d) {
-        child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
-        child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
-        QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
-        pw->setText(QStringLiteral("nurse123"));
-        QTest::keyClick(pw, Qt::Key_Return);
-        return int(QDialog::Rejected);
-    });
+    queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("RETURNED UNUSED"));
     queueSupervisor();
     w->post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1001' "
