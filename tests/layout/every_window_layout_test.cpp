@@ -187,6 +187,10 @@ public:
         for (QMdiSubWindow *sub : main->mdiArea()->subWindowList()) {
             if (before.contains(sub) || !sub->widget())
                 continue;
+            // Each is checked as the nurse sees it when she brings it
+            // forward: turning another window's pages may have activated
+            // that one over it.
+            main->mdiArea()->setActiveSubWindow(sub);
             check(*sub->widget(), workArea());
             opened << layoutcheck::windowName(*sub->widget());
         }
@@ -345,20 +349,7 @@ const QStringList kFramesOfOtherWindows = {QStringLiteral("frmGridPF"), QStringL
 // Faults the check finds that are not mended yet, each by the start of its
 // report after the screen size; they are printed, not failed, and each
 // should leave this list with its mend.
-const QStringList kNotYetMended = {
-    // Post Charges' header boxes take what its grid layout leaves them at
-    // the smaller screen.
-    QStringLiteral("frmCharge (POST CHARGES) > txtPatient: text box cuts the end"),
-    QStringLiteral("frmCharge (POST CHARGES) > txtDoctor1: text box cuts the end"),
-    QStringLiteral("frmCharge (POST CHARGES) > txtDoctor2: text box cuts the end"),
-    QStringLiteral("frmCharge (POST CHARGES) > txtDoctor3: text box cuts the end"),
-    QStringLiteral("frmCharge (POST CHARGES) > txtDateAdmitted: text box cuts the end"),
-    QStringLiteral("frmCharge (POST CHARGES) > txtAdiet: text box cuts the end"),
-    QStringLiteral("frmCharge (POST CHARGES) > txtDiagnosis: text box cuts the end"),
-    // One chart of the seed data opens a pixel taller than the work area.
-    QStringLiteral("frmFinal (Clinical Procedures ( Patient is Senior Citizen )) > frmFinal: window 1311x"),
-    QStringLiteral("frmFinal (Clinical Procedures ( Patient is Senior Citizen )) > frmFinal: window lies partly outside"),
-};
+const QStringList kNotYetMended = {};
 
 bool notYetMended(const QString &fault)
 {
