@@ -371,6 +371,10 @@ int firstOpening(const QSize &size)
     ui::ScriptedResponder boxes;
     ui::ModalResponder dialogs;
     wardList(Desk{size});
+    // The program's own warm-up while the list is read (main's first turn
+    // of the event loop).
+    patients::warmUpChart(*gMainWindow);
+    settle();
     const std::vector<int> rows = generatedRows();
     if (rows.empty())
         return 1;

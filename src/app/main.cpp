@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -35,5 +36,8 @@ int main(int argc, char **argv)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         main.setGeometry(screen->availableGeometry());
     main.showMaximized();
+    // While the nurse reads the ward list, the program does the once-a-run
+    // work of its first chart (see patients::warmUpChart).
+    QTimer::singleShot(0, &main, [&main] { patients::warmUpChart(main); });
     return app.exec();
 }

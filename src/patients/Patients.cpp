@@ -2,12 +2,15 @@
 
 #include "patients/clsPatientSearch.h"
 #include "patients/frmCancelMaintainedRoom.h"
+#include "patients/frmFinal.h"
 #include "patients/frmInfo.h"
 #include "patients/frmMaintainedRoom.h"
 #include "patients/frmNewPatients.h"
 #include "patients/frmSearch.h"
 #include "platform/components/Registry.h"
 #include "shell/mdiOrMenu.h"
+
+#include <QMdiArea>
 
 namespace patients {
 
@@ -24,6 +27,11 @@ void registerWithShell()
                          [](mdiOrMenu &main) { frmMaintainedRoom::showChange(&main); });
     mdiOrMenu::setOpener(QStringLiteral("frmCancelMaintainedRoom"),
                          [](mdiOrMenu &main) { frmCancelMaintainedRoom::showRevoke(&main); });
+}
+
+void warmUpChart(mdiOrMenu &main)
+{
+    frmFinal::warmUp(main.mdiArea()->viewport()->size());
 }
 
 } // namespace patients

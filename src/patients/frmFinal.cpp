@@ -160,6 +160,26 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
     return chart;
 }
 
+void frmFinal::warmUp(const QSize &size)
+{
+    if (s_chart)
+        return;
+    auto *chart = new frmFinal;
+    // Its header is never loaded, and it goes at once rather than at the
+    // next turn of the event loop, so it is never taken for an open chart.
+    chart->m_timer1->stop();
+    chart->setAttribute(Qt::WA_DeleteOnClose, false);
+    chart->setAttribute(Qt::WA_DontShowOnScreen);
+    chart->resize(size);
+    chart->show();
+    // The request lists' statements, asked for nobody: their lists stay
+    // empty.
+    chart->Get_CanPenProc();
+    (void)chart->grab();
+    chart->close();
+    delete chart;
+}
+
 QPushButton *frmFinal::sideButton(int index) const
 {
     return findChild<QPushButton *>(QStringLiteral("cmdNextPatient_%1").arg(index));

@@ -38,6 +38,14 @@ public:
     // tabSSTab1; the header loads at the next tick of Timer1. The chart is
     // a child of the main window's area when one is given.
     static frmFinal *open(QMdiArea *area, const QString &hospitalNumber, const QString &admissionId, int page);
+    // Builds a chart off-screen at the given size, lays it out and paints
+    // it once, and throws it away without loading a patient: what the
+    // program does only once per run (loading faces and styles, making the
+    // exam lists' statements, growing its memory) is then done before the
+    // nurse opens her first chart rather than while she waits for it.
+    // Nothing is written and nothing is shown. Does nothing while a chart is
+    // open.
+    static void warmUp(const QSize &size);
 
     // The chart's own patient.
     const ChartPatientContext &patient() const { return m_patient; }
