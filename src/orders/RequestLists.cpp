@@ -13,6 +13,7 @@
 
 #include <QBackingStore>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QProgressBar>
 #include <QWindow>
@@ -153,8 +154,14 @@ void paintAlone(QWidget &w)
 }
 
 // The meter's step: its box (the bar with its caption) painted alone, rather
-// than through the bar's own repaint (see paintAlone).
-void stepMeter(frmFinal &chart, QProgressBar &meter, int value)
+// than through the bar's own repaint (see paintAlone), and no more than once
+// a frame: the lines are already read when they are put in the list, so a
+// list of a few dozen lines fills in well under a frame, and painting each
+// of its tenths would cost more than the filling (about 20 paints, 10 ms, at
+// every chart opening).
+int gMeterPaintMs = 16;
+
+void stepMeter(frmFinal &chart, QProgressBar &meter, int value, QElapsedTimer &sincePaint)
 {
     if (meter.value() == value)
         return;
@@ -162,6 +169,9 @@ void stepMeter(frmFinal &chart, QProgressBar &meter, int value)
     meter.setUpdatesEnabled(false);
     meter.setValue(value);
     meter.setUpdatesEnabled(updates);
+    if (gMeterPaintMs > 0 && sincePaint.elapsed() < gMeterPaintMs)
+        return;
+    sincePaint.start();
     QWidget *box = meter.parentWidget();
     paintAlone(box && box != &chart ? *box : meter);
 }
@@ -186,11 +196,14 @@ void fill(frmFinal &chart, ::ui::FlexGrid *g, db::Recordset rs)
     std::vector<int> columns;
     for (const char *f : fields)
         columns.push_back(rs.columnIndex(QLatin1String(f)));
+    // The first step is painted after a frame of filling: a list that fills
+    // faster shows no meter steps at all.
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        // The meter advances by tenths: each step is painted at once, and a
-        // step per percent cost more than the filling itself.
+        // The meter advances by tenths, painted as it goes (see stepMeter).
         if (meter)
-            stepMeter(chart, *meter, (rs.position() + 1) * 10 / count * 10);
+            stepMeter(chart, *meter, (rs.position() + 1) * 10 / count * 10, sincePaint);
         QStringList cells;
         for (size_t i = 0; i < columns.size(); ++i)
             cells << (columns[i] >= 0 ? rs.text(columns[i]) : rs.text(QLatin1String(fields[i])));
@@ -267,6 +280,11 @@ bool Get_CanPenProc(frmFinal &chart)
             ShowErrorMessage(e);
         return false;
     }
+}
+
+void setMeterPaintInterval(int ms)
+{
+    gMeterPaintMs = ms;
 }
 
 void Reload_PendingRequests(frmFinal &chart)

@@ -26,6 +26,11 @@ void registerRequestKinds();
 bool Get_CanPenProc(frmFinal &chart);
 void Reload_PendingRequests(frmFinal &chart);
 
+// While a list fills, the chart's meter moves at each tenth of its lines and
+// is painted at most once per this many milliseconds (a frame by default);
+// 0 paints every step.
+void setMeterPaintInterval(int ms);
+
 // The pending-request printouts: this station's (allStations false) or
 // every station's.
 void printPendingRequests(bool allStations);

@@ -133,6 +133,8 @@ TEST_F(ActivityPageTest, TheMeterMovesWhileTheListsFillWithoutPaintingTheChart)
     QApplication::processEvents();
     auto *meter = testsupport::child<QProgressBar>(*chart, "ProgressBarMeter");
     auto *box = testsupport::child<QWidget>(*chart, "pctMeter");
+    // Every step painted, as a list that takes frames to fill paints them.
+    orders::setMeterPaintInterval(0);
     PaintRecorder recorder(*chart);
     // The header load again (F5): the meter shown, the lists filled with
     // their requests, the meter hidden; nothing of the chart but the meter's
@@ -146,6 +148,7 @@ TEST_F(ActivityPageTest, TheMeterMovesWhileTheListsFillWithoutPaintingTheChart)
     // Processed 2 lines, resulted 2: the meter at half and full in each.
     EXPECT_GE(recorder.painted.value(meter), 3);
     EXPECT_EQ(meter->value(), 100);
+    orders::setMeterPaintInterval(16);
     // The lists are painted afterwards, in the ordinary way.
     QApplication::processEvents();
     EXPECT_GT(recorder.painted.value(grid(*chart, "mshflexProcessed_0")), 0);
