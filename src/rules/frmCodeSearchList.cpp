@@ -16,6 +16,9 @@ frmCodeSearchList::frmCodeSearchList(const QString &caption, const db::Recordset
     grid->bindRecordset(rows);
     grid->setColWidthTwips(0, 0);
     grid->resizeColumnsToContents();
+    // A long description gives way, whole on hover, so that a line's code
+    // and the columns after it stay in view.
+    grid->setFreeTextColumn(QStringLiteral("Description"));
     grid->setRow(1);
     grid->setCol(1);
     grid->installEventFilter(this);

@@ -6,6 +6,10 @@
 #include "rules/frmCodeSearchList.h"
 #include "support/CodeListAnswer.h"
 
+#include <QApplication>
+
+#include <algorithm>
+
 namespace {
 
 class CodeSearchTest : public testsupport::RulesTest {
@@ -115,4 +119,38 @@ TEST_F(CodeSearchTest, RegisteredUnderItsProgIdAndTakesItsStartUpProperties)
     EXPECT_EQ(created->CompanyName, "Nexwald General Hospital");
     // Without the connection hand-over it cannot search.
     EXPECT_THROW(created->SearchListing("D001", clsCodeSearch::Doctors), db::DbError);
+}
+
+// A long description gives way in the pick-list at its opening size: the
+// code before it and any column after it stand whole in view, and the
+// description's whole text is a hover away.
+TEST_F(CodeSearchTest, ALongDescriptionGivesWayToTheColumnsThatTellLinesApart)
+{
+    const struct {
+        const char *name;
+        const char *sql;
+    } lists[] = {
+        {"code and description", "SELECT Code, Description FROM Build_File..tbICDDiagMain ORDER BY Code"},
+        {"a column after the description",
+         "SELECT Code, Description, Code AS Again FROM Build_File..tbICDDiagMain ORDER BY Code"},
+    };
+    for (const auto &l : lists) {
+        frmCodeSearchList list(QStringLiteral("List of Diagnosis Codes (ICD)"), db().open(QLatin1String(l.sql)));
+        list.show();
+        QApplication::processEvents();
+        auto *grid = list.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
+        ASSERT_TRUE(grid) << l.name;
+        const int last = grid->cols() - 1;
+        EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width()) << l.name;
+        const int description = 2;
+        int longest = 0;
+        for (int r = 1; r < grid->rows(); ++r)
+            longest = std::max(longest, int(grid->textMatrix(r, description).size()));
+        EXPECT_GT(longest, 60) << l.name;  // the fixture holds a description that cannot fit
+        EXPECT_EQ(grid->property("freeTextColumn").toInt(), description) << l.name;
+        for (int c = 1; c <= last; ++c)
+            if (c != description)
+                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->textMatrix(1, c).trimmed()))
+                    << l.name << " column " << c;
+    }
 }
