@@ -8,6 +8,7 @@
 #include "shell/report/ReportEngine.h"
 #include "shell/report/ReportTemplate.h"
 #include "shell/report/ReportView.h"
+#include "support/PrintIsolation.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -623,6 +625,17 @@ TEST_F(ReportTest, TheViewersPrintAsksForThePrinterOrSaysThereIsNone)
     EXPECT_EQ(dialogs.count(), 1);
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_TRUE(isPdf(printed));
+}
+
+// The tests print only into their own files: on a PC with a print server and
+// a default queue they find no printer at all, so no job reaches a real queue
+// and no print dialog swaps a test's PDF file for the machine's printer.
+TEST(TestPrinting, TheMachinesPrintersAreOutOfTheTestsReach)
+{
+    EXPECT_EQ(qEnvironmentVariable("CUPS_SERVER"), testsupport::absentPrintServer());
+    EXPECT_FALSE(QFileInfo::exists(testsupport::absentPrintServer()));
+    EXPECT_TRUE(QPrinterInfo::availablePrinters().isEmpty());
+    EXPECT_TRUE(QPrinterInfo::defaultPrinter().isNull());
 }
 
 // A print counts only when the printer's queue took the job: a queue that

@@ -1,6 +1,8 @@
 #include "platform/ui/Faces.h"
 #include "platform/ui/InputDefaults.h"
 
+#include "support/PrintIsolation.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before Qt's printing first asks the print server for its queues.
+    testsupport::hideMachinePrinters();
     QApplication app(argc, argv);
     // The keyboard defaults the program installs at its start.
     ui::installInputDefaults();
