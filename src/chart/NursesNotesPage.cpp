@@ -25,6 +25,14 @@ void info(const QString &text, const QString &title = kNotification)
     ::ui::msgBox(text, ::ui::Buttons::Ok, ::ui::Icon::Information, title);
 }
 
+// Every apostrophe of a note is stored as a backtick, so that a pasted note
+// is kept by the same rule as a typed one (the chart's key preview drops a
+// typed apostrophe) and as the ward's older notes.
+QString storedNoteText(QString text)
+{
+    return text.replace(QLatin1Char('\''), QLatin1Char('`'));
+}
+
 } // namespace
 
 QString shiftOfHour(int hour)
@@ -136,12 +144,11 @@ void NursesNotesPage::save()
     {
         db::Transaction tx(conn);
         ui->cmdSaveNotes_0->setEnabled(false);
-        // The text goes as typed: an apostrophe pasted into it is kept.
         conn.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
                            {m_chart.box(QStringLiteral("txtId")),
                             QDateTime(ui->dtpNotes_0->date(), ui->dtpNotes_1->time()),
-                            ui->txtNotesEntry->toPlainText(), ui->cboShift_0->currentText(), gValidatedUserId,
-                            gStationCode});
+                            storedNoteText(ui->txtNotesEntry->toPlainText()), ui->cboShift_0->currentText(),
+                            gValidatedUserId, gStationCode});
         tx.commit();
     }
     ui->dtpNotes_0->setDate(gServerNow.date());
@@ -243,7 +250,7 @@ void NursesNotesPage::update()
     shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
                                       {ui->cboShift_1->currentText(),
                                        QDateTime(ui->dtpNotes_2->date(), ui->dtpNotes_3->time()),
-                                       ui->txtPrevNotes->toPlainText(), selectedTransNum()});
+                                       storedNoteText(ui->txtPrevNotes->toPlainText()), selectedTransNum()});
     m_editUserId.clear();
     info(QStringLiteral("Nurses notes successfully updated."));
     GetNurseNotes();

@@ -18,6 +18,19 @@ std::optional<db::Decimal> strictNumber(const QString &text)
     return db::Decimal::parse(t);
 }
 
+QDateTime storedDateTime(const QVariant &value)
+{
+    QDateTime dt = db::Recordset::valueToDateTime(value);
+    if (dt.isValid() || value.typeId() != QMetaType::QString)
+        return dt;
+    // Finer fractions of a second than a date value keeps.
+    const QString head = value.toString().trimmed().left(19);
+    dt = QDateTime::fromString(head, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(head, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return dt;
+}
+
 std::optional<LastAdvance> lastAdvance(db::Connection &conn, const QString &idNum, const QString &drugId)
 {
     const db::Recordset rs = conn.open(QStringLiteral("SELECT TOP 1 * FROM STATION..tbAdvMedicineQty WHERE IDNUM = ? and "

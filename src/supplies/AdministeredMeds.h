@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
@@ -20,6 +21,14 @@ namespace supplies {
 // A number typed into a box as the whole text (blanks around it allowed):
 // "2", "1.5"; "1/2", "." or "" are none.
 std::optional<db::Decimal> strictNumber(const QString &text);
+
+// A date and time as the database holds it: a date value, or a text in the
+// database's own form ("yyyy-mm-dd hh:mm:ss" and any fraction of a second,
+// of which the first 19 characters count) or in the desktops' own form
+// (with its AM or PM). Invalid for anything else. A list re-reads its dates
+// from here, never from the 12-hour text a grid shows: that text cut short
+// loses its AM or PM.
+QDateTime storedDateTime(const QVariant &value);
 
 // One advance-quantity row of a medicine, as the dialog prepares it: the
 // box texts as typed. It joins the chain only when the administration it

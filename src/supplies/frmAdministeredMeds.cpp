@@ -76,16 +76,11 @@ QList<Column> transColumns(bool loaded)
 const QList<Column> kDetailColumns = {{"", 0},          {"Date/Time Entered", 2000}, {"Date/Time Administered", 2000},
                                       {"Administered By", 2000}, {"Qty", 800},        {"", 2000}};
 
-// A date as the lists give it: the old text form, or the database's own
-// ("yyyy-mm-dd hh:mm:ss", of which the first 19 characters count).
+// A whole date text: the desktops' form (with its AM or PM) or the
+// database's own.
 QDateTime readDate(const QString &text)
 {
-    QDateTime dt = text::parseOldDateTime(text.trimmed());
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text.trimmed().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text.trimmed().left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    return dt;
+    return storedDateTime(QVariant(text));
 }
 
 void colourRows(ui::FlexGrid &g, int picked)
@@ -326,9 +321,13 @@ void frmAdministeredMeds::LoadItemTransactions()
         g.setEnabled(true);
         ui->cmdOption_0->setEnabled(true);
         medsClick(1);
-        for (int r = 1; r < g.rows(); ++r) {
-            const QDateTime dt = readDate(g.textMatrix(r, 1).left(19));
-            g.setTextMatrix(r, 1, dt.isValid() ? text::usDateTime(dt) : g.textMatrix(r, 1));
+        // Each issue's time to the second with its AM or PM, read from the
+        // stored value (the result's first column) and not from the grid's
+        // text.
+        for (int r = 1; r < g.rows() && r - 1 < rs.recordCount(); ++r) {
+            const QDateTime dt = storedDateTime(rs.at(r - 1, 0));
+            if (dt.isValid())
+                g.setTextMatrix(r, 1, text::usDateTime(dt));
         }
     } else {
         g.setEnabled(false);

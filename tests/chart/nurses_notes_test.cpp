@@ -75,7 +75,7 @@ TEST_F(NursesNotes, TheShiftFollowsTheServersHour)
 }
 
 // A note is stored under the sign-in with the page's date, time and shift,
-// its text exactly as entered, and listed first.
+// its text as entered (every apostrophe a backtick), and listed first.
 TEST_F(NursesNotes, SavingStoresTheNoteUnderTheSignInLiterally)
 {
     open();
@@ -88,7 +88,7 @@ TEST_F(NursesNotes, SavingStoresTheNoteUnderTheSignInLiterally)
     EXPECT_EQ(rs.text(1), QStringLiteral("SNURSE"));
     EXPECT_EQ(rs.dateTime(2), QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     EXPECT_EQ(rs.text(3), QStringLiteral("6AM-2PM"));
-    EXPECT_EQ(rs.text(4), hostile);
+    EXPECT_EQ(rs.text(4), QString(hostile).replace(QLatin1Char('\''), QLatin1Char('`')));
     EXPECT_EQ(rs.text(5), QStringLiteral("NWX"));
     EXPECT_EQ(list()->textMatrix(1, 5).toInt(), id);
     EXPECT_EQ(list()->textMatrix(1, 3), QStringLiteral("Pascual, Liza"));
@@ -164,6 +164,37 @@ TEST_F(NursesNotes, ALongNoteIsStoredWholeOrRefusedNeverCut)
                                                                        QStringLiteral("Notes"), 4000, 4001));
     }
     EXPECT_EQ(notes(), before);
+}
+
+// An apostrophe pasted into a note, new or corrected, is stored as a
+// backtick, as the ward's notes keep it; the box shows what was pasted.
+TEST_F(NursesNotes, PastedApostrophesAreStoredAsBackticks)
+{
+    open();
+    auto *entry = c<QPlainTextEdit>("txtNotesEntry");
+    entry->clear();
+    entry->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("Seen by Dr. O'Brien; 'no pain' per pt."));
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(entry->toPlainText(), QStringLiteral("Seen by Dr. O'Brien; 'no pain' per pt."));
+    queueSignIn();
+    button(0)->click();
+    const int id = count(QStringLiteral("SELECT MAX(TransNum) FROM STATION..tbNurseNotes"));
+    const QString storedNote = QStringLiteral("SELECT Notes FROM STATION..tbNurseNotes WHERE TransNum = ?");
+    EXPECT_EQ(text(storedNote, {id}), QStringLiteral("Seen by Dr. O`Brien; `no pain` per pt."));
+
+    pick(id);
+    queueSignIn();
+    button(1)->click();
+    auto *prev = c<QPlainTextEdit>("txtPrevNotes");
+    ASSERT_FALSE(prev->isReadOnly());
+    prev->setFocus();
+    prev->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Family's consent, O'Brien's orders."));
+    QTest::keyClick(prev, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(prev->toPlainText(), QStringLiteral("Family's consent, O'Brien's orders."));
+    button(2)->click();
+    EXPECT_EQ(text(storedNote, {id}), QStringLiteral("Family`s consent, O`Brien`s orders."));
 }
 
 // An empty note asks for no sign-in; a cancelled sign-in asks whether to go
@@ -246,7 +277,7 @@ TEST_F(NursesNotes, OnlyTheAuthorCorrectsANote)
         QStringLiteral("SELECT Dayshift, TransDate, Notes FROM STATION..tbNurseNotes WHERE TransNum = ?"), {id});
     EXPECT_EQ(rs.text(0), QStringLiteral("2PM-10PM"));
     EXPECT_EQ(rs.dateTime(1), QDateTime(QDate(2026, 12, 13), QTime(16, 45)));
-    EXPECT_EQ(rs.text(2), QStringLiteral("Vital signs stable; it's 16:45."));
+    EXPECT_EQ(rs.text(2), QStringLiteral("Vital signs stable; it`s 16:45."));
     EXPECT_FALSE(button(2)->isEnabled());
 }
 

@@ -1,6 +1,7 @@
 #include "SuppliesFixture.h"
 
 #include "platform/app/Folders.h"
+#include "platform/text/OldForms.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/Reports.h"
 #include "supplies/AdministeredMeds.h"
@@ -111,6 +112,64 @@ TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
         EXPECT_FALSE(control<QCheckBox>(*none, name)->isEnabled()) << name;
     EXPECT_FALSE(control<QGroupBox>(*none, "fraEntry")->isEnabled());
     EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A pharmacy issue is listed at the hour it was stored, to the second with
+// its AM or PM: the same moment that the details of the transaction show.
+TEST_F(AdministeredMedsTest, TransactionsAreListedAtTheHourTheyWereIssued)
+{
+    struct Case {
+        const char *stored;
+        const char *shown;
+    } cases[] = {
+        {"2026-12-13 08:05:09", "12/13/2026 08:05:09 AM"},
+        {"2026-12-13 12:00:00", "12/13/2026 12:00:00 PM"},
+        {"2026-12-13 13:00:00", "12/13/2026 01:00:00 PM"},
+        {"2026-12-13 20:45:53", "12/13/2026 08:45:53 PM"},
+        {"2026-12-13 22:10:30.997", "12/13/2026 10:10:30 PM"},
+        {"2026-12-14 00:20:00", "12/14/2026 12:20:00 AM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QDateTime stored = QDateTime::fromString(QLatin1String(c.stored), Qt::ISODateWithMs);
+        ASSERT_TRUE(stored.isValid());
+        exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET TransDate = ? WHERE Refnum = 'C099992A' "
+                            "AND ItemID = 'PARA500'"),
+             {stored});
+        auto w = open();
+        pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
+        ui::FlexGrid &meds = grid(*w, "mshflexMeds");
+        int row = 0;
+        for (int r = 1; r < meds.rows(); ++r)
+            if (meds.textMatrix(r, 6).trimmed() == QLatin1String("C099992A"))
+                row = r;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(meds.textMatrix(row, 1).toStdString(), c.shown);
+        w->mshflexMeds_Click(row);
+        const QString detail = grid(*w, "mshFlexTrans").textMatrix(1, 1);
+        EXPECT_EQ(text::parseOldDateTime(detail), text::parseOldDateTime(meds.textMatrix(row, 1)))
+            << detail.toStdString() << " in the details";
+    }
+}
+
+// The database's own form counts by its first 19 characters, whatever
+// fraction of a second follows; the desktops' form is read whole.
+TEST(StoredDateTime, ReadsTheDatabasesFormAndTheDesktopsWhole)
+{
+    const QDateTime evening(QDate(2026, 12, 13), QTime(20, 45, 53));
+    const std::pair<QVariant, QDateTime> cases[] = {
+        {QVariant(evening), evening},
+        {QVariant(QStringLiteral("2026-12-13 20:45:53")), evening},
+        {QVariant(QStringLiteral("2026-12-13 20:45:53.1234567")), evening},
+        {QVariant(QStringLiteral("2026-12-13T20:45:53.1234567")), evening},
+        {QVariant(QStringLiteral("12/13/2026 8:45:53 PM")), evening},
+        {QVariant(QStringLiteral("12/14/2026 12:20:00 AM")), QDateTime(QDate(2026, 12, 14), QTime(0, 20))},
+        {QVariant(QStringLiteral("")), QDateTime()},
+        {QVariant(QStringLiteral("pending")), QDateTime()},
+        {QVariant(), QDateTime()},
+    };
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(supplies::storedDateTime(value), expected) << value.toString().toStdString();
 }
 
 TEST_F(AdministeredMedsTest, SaveRecordsADoseWithinWhatIsLeftOfTheLine)
