@@ -10,15 +10,27 @@
 
 namespace bench {
 
+hospitaldb::GeneratorOptions generatorOptions()
+{
+    hospitaldb::GeneratorOptions o;
+    const auto set = [](const char *name, int &value) {
+        const QByteArray n = qgetenv(name);
+        if (!n.isEmpty())
+            value = n.toInt();
+    };
+    set("NS_BENCH_PATIENTS", o.patients);
+    set("NS_BENCH_ADMISSIONS", o.admissions);
+    set("NS_BENCH_LOGS", o.stationLogs);
+    set("NS_BENCH_REQUESTS", o.requests);
+    return o;
+}
+
 HospitalDatabase::HospitalDatabase(ExtraRows extra) : m_extra(extra) {}
 
 const QString &HospitalDatabase::path()
 {
     if (!m_path) {
-        hospitaldb::GeneratorOptions o;
-        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-        if (!logs.isEmpty())
-            o.stationLogs = logs.toInt();
+        const hospitaldb::GeneratorOptions o = generatorOptions();
         QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
         if (file.isEmpty())
             file = QDir::temp().filePath(QStringLiteral("ns-bench-hospital.db"));
@@ -49,6 +61,29 @@ std::vector<QString> admissionIds(db::DemoConnection &conn)
     for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
          !rs.eof(); rs.moveNext())
         ids.push_back(rs.text(0));
+    return ids;
+}
+
+QString busiestAdmission(db::DemoConnection &conn)
+{
+    return conn
+        .runNative(QStringLiteral("SELECT IDNum FROM STATION__tbNurseCommunicationFile WHERE IDNum >= '9000001' "
+                                  "AND RequestNum LIKE 'G-%' GROUP BY IDNum ORDER BY COUNT(*) DESC, IDNum LIMIT 1"))
+        .text(0);
+}
+
+std::vector<QString> sharedPastStays(db::DemoConnection &conn)
+{
+    const QString busiest = busiestAdmission(conn);
+    std::vector<QString> ids;
+    for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' "
+                                                          "AND IDNum <= '9999999' AND DcrDate IS NOT NULL "
+                                                          "AND BillingDate IS NOT NULL ORDER BY IDNum"));
+         !rs.eof(); rs.moveNext()) {
+        const QString id = rs.text(0);
+        if (id != QLatin1String(kMedicinesAdmission) && id != QLatin1String(kChartRecordsAdmission) && id != busiest)
+            ids.push_back(id);
+    }
     return ids;
 }
 

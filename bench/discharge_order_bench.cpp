@@ -7,8 +7,9 @@
 //
 // The database is the generator's hospital with the discharge order's rows
 // added: a full-size ICD catalogue (14,000 codes) and case-rate catalogue
-// (8,000), a notice for each of the 50,000 admissions, 200,000 assessment
-// lines and two million billing transactions.
+// (8,000), a notice for each shared past stay (BenchSupport.h), 200,000
+// assessment lines and two million billing transactions over them, and the
+// CDF patient's own transactions.
 //
 // NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h).
@@ -67,12 +68,10 @@ void addOrderRows(db::DemoConnection &conn)
                                           "Description, Status) VALUES (?, 'CR-AGE', ?, ?)"),
                            {code, words(3), pick(4) ? QStringLiteral("1") : QStringLiteral("0")});
     }
-    db::Recordset adm = conn.runNative(QStringLiteral("SELECT IDNum, HospNum FROM PATIENT_DATA__tbPatient "
-                                                      "WHERE IDNum >= '9000000' ORDER BY IDNum"));
     QStringList ids, hospnums;
-    for (; !adm.eof(); adm.moveNext()) {
-        ids << adm.text(0);
-        hospnums << adm.text(1);
+    for (const QString &id : bench::sharedPastStays(conn)) {
+        ids << id;
+        hospnums << conn.runNative(QStringLiteral("SELECT HospNum FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id}).text(0);
     }
     for (int i = 0; i < ids.size(); ++i)
         conn.runNative(QStringLiteral("INSERT INTO STATION__TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS, "

@@ -90,10 +90,7 @@ QString quarterHospital()
 {
     QFileInfo full(gDatabase.path());
     const QString file = full.dir().filePath(full.completeBaseName() + QStringLiteral(".quarter.") + full.suffix());
-    hospitaldb::GeneratorOptions o;
-    const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-    if (!logs.isEmpty())
-        o.stationLogs = logs.toInt();
+    hospitaldb::GeneratorOptions o = bench::generatorOptions();
     o.patients /= 4;
     o.admissions /= 4;
     o.stationLogs /= 4;
