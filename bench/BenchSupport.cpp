@@ -87,6 +87,52 @@ std::vector<QString> sharedPastStays(db::DemoConnection &conn)
     return ids;
 }
 
+QString icdCode(int i)
+{
+    return QStringLiteral("%1%2.%3").arg(QChar(u'A' + i % 26)).arg(i / 26 % 100, 2, 10, QLatin1Char('0')).arg(i / 2600);
+}
+
+bool hasDiagnosisCatalogues(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurse_BillingCheckListItem WHERE ItemNo = ?"),
+                          {kCheckListItems})
+               .value(0)
+               .toInt()
+           > 0;
+}
+
+void addDiagnosisCatalogues(db::DemoConnection &conn)
+{
+    static const char *const kWords[] = {"ACUTE", "CHRONIC", "PNEUMONIA", "FEVER", "INFECTION", "DISEASE", "SYNDROME",
+                                         "FRACTURE", "OF", "LUNG", "KIDNEY", "HEART", "LIVER", "UNSPECIFIED", "WITH",
+                                         "WITHOUT", "COMPLICATION", "HYPERTENSION", "DIABETES", "GASTROENTERITIS",
+                                         "ANEMIA", "STAGE"};
+    Picker pick;
+    const auto words = [&](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << QString::fromLatin1(kWords[pick(int(std::size(kWords)))]);
+        return out.join(QLatin1Char(' '));
+    };
+    db::Transaction tx(conn);
+    conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMedPackage (packageid, Package, Amount, PF, "
+                                  "HCIPercentage, PFPercentage, CaseRatePercentage, isAllowSecondCR) "
+                                  "VALUES ('CR-BENCH', 'BENCH PACKAGE', 15000, 4500, 35, 15, 50, 1)"));
+    for (int i = 0; i < kIcdCodes; ++i) {
+        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO BUILD_FILE__tbICDDiagMain (Code, Description) VALUES (?, ?)"),
+                       {icdCode(i), words(3 + pick(4))});
+        if (i < kCaseRates)
+            conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMed_MedicalCaseRates (ICDCode, PackageId, "
+                                          "Description, Status) VALUES (?, 'CR-BENCH', ?, ?)"),
+                           {icdCode(i), words(3), pick(4) ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    for (int i = 1; i <= kCheckListItems; ++i)
+        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO STATION__tbNurse_BillingCheckListItem (ItemNo, ItemCode, "
+                                      "Description, SortOrder, Active, DefaultStatus) VALUES (?, ?, ?, ?, 1, '0')"),
+                       {i, QString::number(i), QStringLiteral("ITEM %1").arg(i), i});
+    tx.commit();
+}
+
 db::Connection &signIn(HospitalDatabase &database, const SignIn &how)
 {
     return signIn(database.open(how.clock), how);

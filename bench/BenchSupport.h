@@ -95,6 +95,20 @@ QString busiestAdmission(db::DemoConnection &conn);
 // in IDNum order: every program may add rows to these.
 std::vector<QString> sharedPastStays(db::DemoConnection &conn);
 
+// The diagnosis catalogues at hospital size, which the discharge order, the
+// case-rate order and the windows opened from the chart all read: 14,000
+// ICD codes, 8,000 case rates (three in four of them current) of one
+// package, and ten billing-checklist items (the seed's seven and three
+// more). Every program that reads them adds the same rows (made with their
+// own random choices, each kept when already there), so that what each
+// shows does not depend on which of them ran first.
+inline constexpr int kIcdCodes = 14000;
+inline constexpr int kCaseRates = 8000;
+inline constexpr int kCheckListItems = 10;
+QString icdCode(int i);
+bool hasDiagnosisCatalogues(db::DemoConnection &conn);
+void addDiagnosisCatalogues(db::DemoConnection &conn);
+
 // A nurse of ward NWX signed in on the database, as start-up leaves her.
 struct SignIn {
     // The staff nurse; the charge nurse holds every right of the ward.

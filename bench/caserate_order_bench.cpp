@@ -9,8 +9,8 @@
 //
 // The database is the generator's hospital with a saved order and checklist
 // for each shared past stay and for the admission the benchmark times, a
-// patient of today of its own ward (BenchSupport.h), and a full-size ICD and
-// case-rate catalogue. NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// patient of today of its own ward, and the diagnosis catalogues at
+// hospital size (BenchSupport.h). NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "discharge/caserate/CaseRateLookups.h"
@@ -23,14 +23,9 @@
 
 namespace {
 
-constexpr int kIcdCodes = 14000;
-constexpr int kCaseRates = 8000;
-constexpr int kItems = 10;
-
-QString icdCode(int i)
-{
-    return QStringLiteral("%1%2.%3").arg(QChar(u'A' + i % 26)).arg(i / 26 % 100, 2, 10, QLatin1Char('0')).arg(i / 2600);
-}
+using bench::icdCode;
+constexpr int kCaseRates = bench::kCaseRates;
+constexpr int kItems = bench::kCheckListItems;
 
 // The benchmark's admission: the first patient still in its own ward that
 // billing has not taken on or revoked a discharge notice of, so that its
@@ -48,7 +43,12 @@ QString benchAdmission(db::DemoConnection &conn)
 bool hasOrderRows(db::DemoConnection &conn)
 {
     try {
-        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurse_BillingCheckList")).value(0).toInt() > 100000;
+        // Its own saved diagnoses, all added in one transaction: a count
+        // would not tell a smaller hospital's rows from none.
+        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbPxICDRVS WHERE ICDDESCRIPTION = 'SAVED'"))
+                   .value(0)
+                   .toInt()
+               > 0;
     } catch (const db::DbError &) {
         return false;
     }
@@ -56,23 +56,9 @@ bool hasOrderRows(db::DemoConnection &conn)
 
 void addOrderRows(db::DemoConnection &conn)
 {
+    bench::addDiagnosisCatalogues(conn);
     bench::Picker pick;
     db::Transaction tx(conn);
-    conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMedPackage (packageid, Package, Amount, PF, "
-                                  "HCIPercentage, PFPercentage, CaseRatePercentage, isAllowSecondCR) "
-                                  "VALUES ('CR-BENCH', 'BENCH PACKAGE', 15000, 4500, 35, 15, 50, 1)"));
-    for (int i = 0; i < kIcdCodes; ++i) {
-        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO BUILD_FILE__tbICDDiagMain (Code, Description) VALUES (?, ?)"),
-                       {icdCode(i), QStringLiteral("DIAGNOSIS %1").arg(i)});
-        if (i < kCaseRates)
-            conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMed_MedicalCaseRates (ICDCode, PackageId, "
-                                          "Description, Status) VALUES (?, 'CR-BENCH', ?, '1')"),
-                           {icdCode(i), QStringLiteral("CASE RATE %1").arg(i)});
-    }
-    for (int i = 1; i <= kItems; ++i)
-        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO STATION__tbNurse_BillingCheckListItem (ItemNo, ItemCode, "
-                                      "Description, SortOrder, Active, DefaultStatus) VALUES (?, ?, ?, ?, 1, '0')"),
-                       {i, QString::number(i), QStringLiteral("ITEM %1").arg(i), i});
     std::vector<QString> admissions = bench::sharedPastStays(conn);
     admissions.push_back(benchAdmission(conn));
     for (const QString &id : admissions) {

@@ -22,9 +22,12 @@ constexpr int kNotesPerAdmission = 12;
 constexpr int kVitalsPerAdmission = 12;
 const char *const kShifts[] = {"6AM-2PM", "2PM-10PM", "10PM-6AM"};
 
+// Its own patient with many stays, added in the same transaction as its
+// rows: a count would not tell a smaller hospital's rows from none.
 bool hasChartRows(db::DemoConnection &conn)
 {
-    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseNotes")).value(0).toInt() > 10000;
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient WHERE HospNum = 'G-MANY'")).value(0).toInt()
+           > 0;
 }
 
 void addChartRows(db::DemoConnection &conn)

@@ -112,8 +112,10 @@ void BM_WardListBySize(benchmark::State &state, bool quarter)
     bench::timed(
         state, [&] { return conn->callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"), args).recordCount(); },
         kTarget);
-    state.counters["admissions"] =
-        double(conn->runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient")).integer(0));
+    // The generator's admissions (the other programs add stays of their own).
+    state.counters["admissions"] = double(
+        conn->runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' AND IDNum <= '9999999'"))
+            .integer(0));
     if (quarter)
         gQuarterMedian = state.counters["median_ms"];
     else if (gQuarterMedian > 0)

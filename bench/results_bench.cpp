@@ -21,10 +21,15 @@ namespace {
 const char *const kSections[] = {"HEMATOLOGY", "BLOOD CHEMISTRY", "SEROLOGY", "CLINICAL MICROSCOPY"};
 const char *const kExams[] = {"HGB", "WBC", "PLT", "CREA", "K", "NA", "GLUC", "UA"};
 
+// Its own results ("L<admission>-<n>"), all added in one transaction: a
+// count would not tell a smaller hospital's rows from none.
 bool hasResultRows(db::DemoConnection &conn)
 {
     try {
-        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM LABORATORY__tbLabResult")).value(0).toInt() > 100000;
+        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM LABORATORY__tbLabResult WHERE RequestNum LIKE 'L9%'"))
+                   .value(0)
+                   .toInt()
+               > 0;
     } catch (const db::DbError &) {
         return false;
     }
