@@ -10,15 +10,27 @@
 
 namespace bench {
 
+hospitaldb::GeneratorOptions generatorOptions()
+{
+    hospitaldb::GeneratorOptions o;
+    const auto set = [](const char *name, int &value) {
+        const QByteArray n = qgetenv(name);
+        if (!n.isEmpty())
+            value = n.toInt();
+    };
+    set("NS_BENCH_PATIENTS", o.patients);
+    set("NS_BENCH_ADMISSIONS", o.admissions);
+    set("NS_BENCH_LOGS", o.stationLogs);
+    set("NS_BENCH_REQUESTS", o.requests);
+    return o;
+}
+
 HospitalDatabase::HospitalDatabase(ExtraRows extra) : m_extra(extra) {}
 
 const QString &HospitalDatabase::path()
 {
     if (!m_path) {
-        hospitaldb::GeneratorOptions o;
-        const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-        if (!logs.isEmpty())
-            o.stationLogs = logs.toInt();
+        const hospitaldb::GeneratorOptions o = generatorOptions();
         QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
         if (file.isEmpty())
             file = QDir::temp().filePath(QStringLiteral("ns-bench-hospital.db"));
@@ -50,6 +62,75 @@ std::vector<QString> admissionIds(db::DemoConnection &conn)
          !rs.eof(); rs.moveNext())
         ids.push_back(rs.text(0));
     return ids;
+}
+
+QString busiestAdmission(db::DemoConnection &conn)
+{
+    return conn
+        .runNative(QStringLiteral("SELECT IDNum FROM STATION__tbNurseCommunicationFile WHERE IDNum >= '9000001' "
+                                  "AND RequestNum LIKE 'G-%' GROUP BY IDNum ORDER BY COUNT(*) DESC, IDNum LIMIT 1"))
+        .text(0);
+}
+
+std::vector<QString> sharedPastStays(db::DemoConnection &conn)
+{
+    const QString busiest = busiestAdmission(conn);
+    std::vector<QString> ids;
+    for (db::Recordset rs = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' "
+                                                          "AND IDNum <= '9999999' AND DcrDate IS NOT NULL "
+                                                          "AND BillingDate IS NOT NULL ORDER BY IDNum"));
+         !rs.eof(); rs.moveNext()) {
+        const QString id = rs.text(0);
+        if (id != QLatin1String(kMedicinesAdmission) && id != QLatin1String(kChartRecordsAdmission) && id != busiest)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+QString icdCode(int i)
+{
+    return QStringLiteral("%1%2.%3").arg(QChar(u'A' + i % 26)).arg(i / 26 % 100, 2, 10, QLatin1Char('0')).arg(i / 2600);
+}
+
+bool hasDiagnosisCatalogues(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurse_BillingCheckListItem WHERE ItemNo = ?"),
+                          {kCheckListItems})
+               .value(0)
+               .toInt()
+           > 0;
+}
+
+void addDiagnosisCatalogues(db::DemoConnection &conn)
+{
+    static const char *const kWords[] = {"ACUTE", "CHRONIC", "PNEUMONIA", "FEVER", "INFECTION", "DISEASE", "SYNDROME",
+                                         "FRACTURE", "OF", "LUNG", "KIDNEY", "HEART", "LIVER", "UNSPECIFIED", "WITH",
+                                         "WITHOUT", "COMPLICATION", "HYPERTENSION", "DIABETES", "GASTROENTERITIS",
+                                         "ANEMIA", "STAGE"};
+    Picker pick;
+    const auto words = [&](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << QString::fromLatin1(kWords[pick(int(std::size(kWords)))]);
+        return out.join(QLatin1Char(' '));
+    };
+    db::Transaction tx(conn);
+    conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMedPackage (packageid, Package, Amount, PF, "
+                                  "HCIPercentage, PFPercentage, CaseRatePercentage, isAllowSecondCR) "
+                                  "VALUES ('CR-BENCH', 'BENCH PACKAGE', 15000, 4500, 35, 15, 50, 1)"));
+    for (int i = 0; i < kIcdCodes; ++i) {
+        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO BUILD_FILE__tbICDDiagMain (Code, Description) VALUES (?, ?)"),
+                       {icdCode(i), words(3 + pick(4))});
+        if (i < kCaseRates)
+            conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMed_MedicalCaseRates (ICDCode, PackageId, "
+                                          "Description, Status) VALUES (?, 'CR-BENCH', ?, ?)"),
+                           {icdCode(i), words(3), pick(4) ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    for (int i = 1; i <= kCheckListItems; ++i)
+        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO STATION__tbNurse_BillingCheckListItem (ItemNo, ItemCode, "
+                                      "Description, SortOrder, Active, DefaultStatus) VALUES (?, ?, ?, ?, 1, '0')"),
+                       {i, QString::number(i), QStringLiteral("ITEM %1").arg(i), i});
+    tx.commit();
 }
 
 db::Connection &signIn(HospitalDatabase &database, const SignIn &how)

@@ -4,6 +4,7 @@
 // "p90_ms" where asked).
 #pragma once
 
+#include "builder/Generator.h"
 #include "platform/components/OutsideComponent.h"
 #include "platform/db/DemoConnection.h"
 #include "platform/db/Recordset.h"
@@ -26,10 +27,15 @@ struct ExtraRows {
     void (*add)(db::DemoConnection &) = nullptr;
 };
 
+// The generator's options of the benchmarks' hospital: its defaults, or
+// NS_BENCH_PATIENTS, NS_BENCH_ADMISSIONS, NS_BENCH_LOGS (station-log rows)
+// and NS_BENCH_REQUESTS where set (a smaller hospital, to try the programs
+// out quickly).
+hospitaldb::GeneratorOptions generatorOptions();
+
 // The generator's hospital that every benchmark program measures on: the
 // file NS_BENCH_DB names (default: ns-bench-hospital.db in the temp folder)
-// with NS_BENCH_LOGS station-log rows (default 2,000,000), generated at the
-// first use and then kept. A benchmark that needs more rows than the
+// of generatorOptions(), generated at the first use and then kept. A benchmark that needs more rows than the
 // generator makes gives a check for them and the function that adds them,
 // run once when the check fails; the rows stay in the file for the next
 // programs, so that one generated file serves them all.
@@ -61,6 +67,47 @@ private:
 
 // Every admission of the database, in IDNum order.
 std::vector<QString> admissionIds(db::DemoConnection &conn);
+
+// Where a benchmark program's own rows go. The programs time the ward NWX's
+// patients of today (the ward list, the chart and the windows opened from
+// it, the polls, the discharge list), the generated patients discharged and
+// not yet billed (Receivable Update), the seeded ward's patients, and a few
+// admissions that one program times with rows of its own. Rows one program
+// added to any of those would change what another shows and how long it
+// takes, so that its figures would depend on which programs ran before it.
+// So a program adds its rows to the shared past stays below, and to the
+// admissions it times itself, which no other program touches.
+
+// The past stays two programs time with rows of their own.
+inline constexpr char kMedicinesAdmission[] = "9000124";     // supplies_bench
+inline constexpr char kChartRecordsAdmission[] = "9002500";  // chart_records_bench
+// The wards whose patients of today a program times with rows of its own
+// (no other program times a patient of these wards).
+inline constexpr char kResultsWard[] = "MED1";     // results_bench
+inline constexpr char kCaseRateWard[] = "SURG";    // caserate_order_bench
+
+// The generated admission with the most of the generator's exam requests:
+// orders_bench's busy patient. Counted on the generator's own requests, so
+// that rows added by the programs do not move it.
+QString busiestAdmission(db::DemoConnection &conn);
+
+// The generated past stays (discharged and billed) that no program times,
+// in IDNum order: every program may add rows to these.
+std::vector<QString> sharedPastStays(db::DemoConnection &conn);
+
+// The diagnosis catalogues at hospital size, which the discharge order, the
+// case-rate order and the windows opened from the chart all read: 14,000
+// ICD codes, 8,000 case rates (three in four of them current) of one
+// package, and ten billing-checklist items (the seed's seven and three
+// more). Every program that reads them adds the same rows (made with their
+// own random choices, each kept when already there), so that what each
+// shows does not depend on which of them ran first.
+inline constexpr int kIcdCodes = 14000;
+inline constexpr int kCaseRates = 8000;
+inline constexpr int kCheckListItems = 10;
+QString icdCode(int i);
+bool hasDiagnosisCatalogues(db::DemoConnection &conn);
+void addDiagnosisCatalogues(db::DemoConnection &conn);
 
 // A nurse of ward NWX signed in on the database, as start-up leaves her.
 struct SignIn {

@@ -8,8 +8,9 @@
 // timed calls, "within_target" 1 when it meets the target.
 //
 // The database is the generator's hospital with a saved order and checklist
-// for each of its 50,000 admissions and a full-size ICD and case-rate
-// catalogue. NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
+// for each shared past stay and for the admission the benchmark times, a
+// patient of today of its own ward, and the diagnosis catalogues at
+// hospital size (BenchSupport.h). NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "discharge/caserate/CaseRateLookups.h"
@@ -22,19 +23,32 @@
 
 namespace {
 
-constexpr int kIcdCodes = 14000;
-constexpr int kCaseRates = 8000;
-constexpr int kItems = 10;
+using bench::icdCode;
+constexpr int kCaseRates = bench::kCaseRates;
+constexpr int kItems = bench::kCheckListItems;
 
-QString icdCode(int i)
+// The benchmark's admission: the first patient still in its own ward that
+// billing has not taken on or revoked a discharge notice of, so that its
+// order can be sent.
+QString benchAdmission(db::DemoConnection &conn)
 {
-    return QStringLiteral("%1%2.%3").arg(QChar(u'A' + i % 26)).arg(i / 26 % 100, 2, 10, QLatin1Char('0')).arg(i / 2600);
+    return conn.runNative(QStringLiteral("SELECT P.IDNum FROM PATIENT_DATA__tbPatient P WHERE P.IDNum >= '9000000' "
+                                         "AND P.StationID = ? AND P.DcrDate IS NULL AND NOT EXISTS (SELECT 1 FROM "
+                                         "STATION__TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = P.IDNum "
+                                         "AND N.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY P.IDNum LIMIT 1"),
+                          {QString::fromLatin1(bench::kCaseRateWard)})
+        .text(0);
 }
 
 bool hasOrderRows(db::DemoConnection &conn)
 {
     try {
-        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurse_BillingCheckList")).value(0).toInt() > 100000;
+        // Its own saved diagnoses, all added in one transaction: a count
+        // would not tell a smaller hospital's rows from none.
+        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbPxICDRVS WHERE ICDDESCRIPTION = 'SAVED'"))
+                   .value(0)
+                   .toInt()
+               > 0;
     } catch (const db::DbError &) {
         return false;
     }
@@ -42,26 +56,12 @@ bool hasOrderRows(db::DemoConnection &conn)
 
 void addOrderRows(db::DemoConnection &conn)
 {
+    bench::addDiagnosisCatalogues(conn);
     bench::Picker pick;
     db::Transaction tx(conn);
-    conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMedPackage (packageid, Package, Amount, PF, "
-                                  "HCIPercentage, PFPercentage, CaseRatePercentage, isAllowSecondCR) "
-                                  "VALUES ('CR-BENCH', 'BENCH PACKAGE', 15000, 4500, 35, 15, 50, 1)"));
-    for (int i = 0; i < kIcdCodes; ++i) {
-        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO BUILD_FILE__tbICDDiagMain (Code, Description) VALUES (?, ?)"),
-                       {icdCode(i), QStringLiteral("DIAGNOSIS %1").arg(i)});
-        if (i < kCaseRates)
-            conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMed_MedicalCaseRates (ICDCode, PackageId, "
-                                          "Description, Status) VALUES (?, 'CR-BENCH', ?, '1')"),
-                           {icdCode(i), QStringLiteral("CASE RATE %1").arg(i)});
-    }
-    for (int i = 1; i <= kItems; ++i)
-        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO STATION__tbNurse_BillingCheckListItem (ItemNo, ItemCode, "
-                                      "Description, SortOrder, Active, DefaultStatus) VALUES (?, ?, ?, ?, 1, '0')"),
-                       {i, QString::number(i), QStringLiteral("ITEM %1").arg(i), i});
-    db::Recordset adm = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000'"));
-    for (; !adm.eof(); adm.moveNext()) {
-        const QString id = adm.text(0);
+    std::vector<QString> admissions = bench::sharedPastStays(conn);
+    admissions.push_back(benchAdmission(conn));
+    for (const QString &id : admissions) {
         for (int d = 1; d <= 9; ++d) {
             const QString code = icdCode(pick(kCaseRates));
             conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__TBPATIENTDIAGNOSIS (IDNUM, DIAGNOSISID, ORDERNUMBER, "
@@ -91,18 +91,6 @@ void addOrderRows(db::DemoConnection &conn)
 }
 
 bench::HospitalDatabase gDatabase({hasOrderRows, addOrderRows});
-
-// An admission half-way through the generated ones that billing has not
-// taken on or revoked a discharge notice of, so that its order can be sent.
-QString benchAdmission(db::DemoConnection &conn)
-{
-    return conn.runNative(QStringLiteral("SELECT P.IDNum FROM PATIENT_DATA__tbPatient P WHERE P.IDNum >= "
-                                         "(SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' "
-                                         "ORDER BY IDNum LIMIT 1 OFFSET 25000) AND NOT EXISTS (SELECT 1 FROM "
-                                         "STATION__TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = P.IDNum "
-                                         "AND N.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY P.IDNum LIMIT 1"))
-        .text(0);
-}
 
 // The statements of the window's loading, in its order.
 void BM_CaseRateLoad(benchmark::State &state)

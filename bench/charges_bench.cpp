@@ -5,7 +5,8 @@
 // is 1 when it meets the target.
 //
 // The database is the generator's hospital with years of charges added:
-// stock-card, log-book and daily-bill rows spread over its admissions.
+// stock-card, log-book and daily-bill rows spread over its shared past
+// stays and the seeded admission the benchmark posts to (BenchSupport.h).
 //
 // NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h); NS_BENCH_CHARGE_ROWS the number of
@@ -36,10 +37,14 @@ bool hasChargeRows(db::DemoConnection &conn)
            >= chargeRows() / 2;
 }
 
+// The seeded admission every timed call works on.
+const QString kAdmission = QStringLiteral("261113");
+
 void addChargeRows(db::DemoConnection &conn)
 {
     bench::Picker pick;
-    const std::vector<QString> admissions = bench::admissionIds(conn);
+    std::vector<QString> admissions = bench::sharedPastStays(conn);
+    admissions.push_back(kAdmission);
     const char *const items[] = {"GAUZE44", "IVSET", "SYR-3CC", "PARA500", "AMOX500", "NWX-NEB", "NWX-CBG", "OX-PSI"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
     db::Transaction tx(conn);
@@ -85,7 +90,7 @@ void BM_FiveLinePosting(benchmark::State &state)
 {
     signIn();
     charges::ChargeContext ctx;
-    ctx.header.txtId = QStringLiteral("261113");
+    ctx.header.txtId = kAdmission;
     ctx.header.txtPno = QStringLiteral("104223");
     ctx.header.txtRoom = QStringLiteral("312-B");
     ctx.deptCode = QStringLiteral("NWX");
@@ -157,7 +162,7 @@ void BM_RepeatCheck(benchmark::State &state, bool postedToday)
 {
     signIn();
     db::Connection &conn = gSession->sqlConnection();
-    const db::Params params{QStringLiteral("261113"), QStringLiteral("GAUZE44"), QStringLiteral("CS")};
+    const db::Params params{kAdmission, QStringLiteral("GAUZE44"), QStringLiteral("CS")};
     db::Transaction tx(conn);
     if (postedToday)
         conn.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "

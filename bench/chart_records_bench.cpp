@@ -4,7 +4,8 @@
 // calls, "within_target" is 1 when it meets the target.
 //
 // The database is the generator's hospital with years of nurses' notes and
-// vital signs for every admission, a patient with many stays, and years of
+// vital signs for every shared past stay and the admission the benchmark
+// times (BenchSupport.h), a patient with many stays, and years of
 // operating-room bookings. NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
@@ -21,20 +22,23 @@ constexpr int kNotesPerAdmission = 12;
 constexpr int kVitalsPerAdmission = 12;
 const char *const kShifts[] = {"6AM-2PM", "2PM-10PM", "10PM-6AM"};
 
+// Its own patient with many stays, added in the same transaction as its
+// rows: a count would not tell a smaller hospital's rows from none.
 bool hasChartRows(db::DemoConnection &conn)
 {
-    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseNotes")).value(0).toInt() > 10000;
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient WHERE HospNum = 'G-MANY'")).value(0).toInt()
+           > 0;
 }
 
 void addChartRows(db::DemoConnection &conn)
 {
     bench::Picker pick;
+    std::vector<QString> admissions = bench::sharedPastStays(conn);
+    admissions.push_back(QString::fromLatin1(bench::kChartRecordsAdmission));
     db::Transaction tx(conn);
-    db::Recordset adm = conn.runNative(QStringLiteral(
-        "SELECT IDNum, HospNum, AdmDate FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' AND IDNum <= '9999999'"));
-    for (; !adm.eof(); adm.moveNext()) {
-        const QString id = adm.text(0);
-        const QDateTime admitted = adm.dateTime(2);
+    for (const QString &id : admissions) {
+        const QDateTime admitted =
+            conn.runNative(QStringLiteral("SELECT AdmDate FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id}).dateTime(0);
         for (int i = 0; i < kNotesPerAdmission; ++i) {
             const QDateTime when = admitted.addSecs(i * 8 * 3600 + pick(3600));
             conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurseNotes (IDNum, UserID, TransDate, Dayshift, Notes, "
@@ -49,13 +53,14 @@ void addChartRows(db::DemoConnection &conn)
                            {id, db::demoDateTimeText(when)});
         }
     }
-    // One patient with many stays.
+    // One patient with many stays, each billed: none is a patient of today
+    // in a ward's lists.
     for (int i = 0; i < 60; ++i) {
         const QDateTime admitted = QDateTime(QDate(2015, 1, 1), QTime(8, 0)).addDays(i * 60);
-        conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, RoomID, "
-                                      "StationID) VALUES (?, 'G-MANY', ?, ?, '301', 'NWX')"),
+        conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, "
+                                      "RoomID, StationID) VALUES (?, 'G-MANY', ?, ?, ?, '301', 'NWX')"),
                        {QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0')), db::demoDateTimeText(admitted),
-                        db::demoDateTimeText(admitted.addDays(5))});
+                        db::demoDateTimeText(admitted.addDays(5)), db::demoDateTimeText(admitted.addDays(6))});
     }
     // Years of bookings, a dozen a day.
     for (int day = 0; day < 3 * 365; ++day) {
@@ -73,12 +78,10 @@ void addChartRows(db::DemoConnection &conn)
 
 bench::HospitalDatabase gDatabase({hasChartRows, addChartRows});
 
-// An admission of the generated hospital in the middle of the range.
-QString someAdmission(db::DemoConnection &conn)
+// The benchmark's own admission, a generated past stay (BenchSupport.h).
+QString someAdmission(db::DemoConnection &)
 {
-    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9025000' ORDER BY IDNum "
-                                         "LIMIT 1"))
-        .text(0);
+    return QString::fromLatin1(bench::kChartRecordsAdmission);
 }
 
 void BM_NotesList(benchmark::State &state)

@@ -6,9 +6,9 @@
 // calls, "within_target" 1 when it meets the target.
 //
 // The database is the generator's hospital with the discharge order's rows
-// added: a full-size ICD catalogue (14,000 codes) and case-rate catalogue
-// (8,000), a notice for each of the 50,000 admissions, 200,000 assessment
-// lines and two million billing transactions.
+// added: the diagnosis catalogues at hospital size (BenchSupport.h), a notice for each shared past stay (BenchSupport.h), 200,000
+// assessment lines and two million billing transactions over them, and the
+// CDF patient's own transactions.
 //
 // NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h).
@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kIcdCodes = 14000;
-constexpr int kCaseRates = 8000;
 constexpr int kAssessments = 200000;
 constexpr int kTransactions = 2000000;
 constexpr int kCdfPatientTransactions = 5000;
@@ -57,22 +55,12 @@ void addOrderRows(db::DemoConnection &conn)
         return out.join(QLatin1Char(' '));
     };
     const QDateTime now = QDateTime::currentDateTime();
+    bench::addDiagnosisCatalogues(conn);
     db::Transaction tx(conn);
-    for (int i = 0; i < kIcdCodes; ++i) {
-        const QString code = QStringLiteral("%1%2.%3").arg(QChar(u'A' + i % 26)).arg(i / 26 % 100, 2, 10, QLatin1Char('0')).arg(i / 2600);
-        conn.runNative(QStringLiteral("INSERT OR IGNORE INTO BUILD_FILE__tbICDDiagMain (Code, Description) VALUES (?, ?)"),
-                       {code, words(3 + pick(4))});
-        if (i < kCaseRates)
-            conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMed_MedicalCaseRates (ICDCode, PackageId, "
-                                          "Description, Status) VALUES (?, 'CR-AGE', ?, ?)"),
-                           {code, words(3), pick(4) ? QStringLiteral("1") : QStringLiteral("0")});
-    }
-    db::Recordset adm = conn.runNative(QStringLiteral("SELECT IDNum, HospNum FROM PATIENT_DATA__tbPatient "
-                                                      "WHERE IDNum >= '9000000' ORDER BY IDNum"));
     QStringList ids, hospnums;
-    for (; !adm.eof(); adm.moveNext()) {
-        ids << adm.text(0);
-        hospnums << adm.text(1);
+    for (const QString &id : bench::sharedPastStays(conn)) {
+        ids << id;
+        hospnums << conn.runNative(QStringLiteral("SELECT HospNum FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id}).text(0);
     }
     for (int i = 0; i < ids.size(); ++i)
         conn.runNative(QStringLiteral("INSERT INTO STATION__TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS, "

@@ -26,13 +26,11 @@ namespace {
 
 bench::HospitalDatabase gDatabase;
 
-// The admission with the most requests, as a busy patient's chart.
+// The admission with the most requests, as a busy patient's chart; the
+// other programs add no rows to it (BenchSupport.h).
 QString busiestAdmission(db::DemoConnection &conn)
 {
-    return conn
-        .runNative(QStringLiteral("SELECT IDNum FROM STATION__tbNurseCommunicationFile WHERE IDNum >= '9000001' "
-                                  "GROUP BY IDNum ORDER BY COUNT(*) DESC LIMIT 1"))
-        .text(0);
+    return bench::busiestAdmission(conn);
 }
 
 void BM_CatalogueReads(benchmark::State &state)

@@ -90,10 +90,7 @@ QString quarterHospital()
 {
     QFileInfo full(gDatabase.path());
     const QString file = full.dir().filePath(full.completeBaseName() + QStringLiteral(".quarter.") + full.suffix());
-    hospitaldb::GeneratorOptions o;
-    const QByteArray logs = qgetenv("NS_BENCH_LOGS");
-    if (!logs.isEmpty())
-        o.stationLogs = logs.toInt();
+    hospitaldb::GeneratorOptions o = bench::generatorOptions();
     o.patients /= 4;
     o.admissions /= 4;
     o.stationLogs /= 4;
@@ -115,8 +112,10 @@ void BM_WardListBySize(benchmark::State &state, bool quarter)
     bench::timed(
         state, [&] { return conn->callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"), args).recordCount(); },
         kTarget);
-    state.counters["admissions"] =
-        double(conn->runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient")).integer(0));
+    // The generator's admissions (the other programs add stays of their own).
+    state.counters["admissions"] = double(
+        conn->runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient WHERE IDNum >= '9000000' AND IDNum <= '9999999'"))
+            .integer(0));
     if (quarter)
         gQuarterMedian = state.counters["median_ms"];
     else if (gQuarterMedian > 0)

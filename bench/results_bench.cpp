@@ -1,5 +1,7 @@
 // The result reads of one admission and the verified-results lists of a ward
-// on a hospital-size demo database with years of results added: the
+// on a hospital-size demo database with years of results added (to the
+// shared past stays and the patients still in the benchmark's own ward,
+// MED1; BenchSupport.h): the
 // component's four kinds, the two table-by-day procedures, the heart-station
 // list, both verified-results lists of a ward and the printed mark. Target:
 // each at most 100 ms (median); "median_ms" is the median of the timed calls,
@@ -19,27 +21,37 @@ namespace {
 const char *const kSections[] = {"HEMATOLOGY", "BLOOD CHEMISTRY", "SEROLOGY", "CLINICAL MICROSCOPY"};
 const char *const kExams[] = {"HGB", "WBC", "PLT", "CREA", "K", "NA", "GLUC", "UA"};
 
+// Its own results ("L<admission>-<n>"), all added in one transaction: a
+// count would not tell a smaller hospital's rows from none.
 bool hasResultRows(db::DemoConnection &conn)
 {
     try {
-        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM LABORATORY__tbLabResult")).value(0).toInt() > 100000;
+        return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM LABORATORY__tbLabResult WHERE RequestNum LIKE 'L9%'"))
+                   .value(0)
+                   .toInt()
+               > 0;
     } catch (const db::DbError &) {
         return false;
     }
 }
 
-// For every admission: a dozen laboratory results over its stay,
-// two x-ray, one ultrasound and one CT result, two heart-station results and
-// their verified rows (printed but for one in fifty of the patients still in
-// the ward).
+// For every shared past stay and every patient still in the benchmark's
+// ward: a dozen laboratory results over its stay, two x-ray, one ultrasound
+// and one CT result, two heart-station results and their verified rows
+// (printed but for one in fifty of the patients still in the ward).
 void addResultRows(db::DemoConnection &conn)
 {
     bench::Picker pick;
+    std::vector<QString> admissions = bench::sharedPastStays(conn);
+    for (db::Recordset today = conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE StationID = ? "
+                                                             "AND DcrDate IS NULL ORDER BY IDNum"),
+                                              {QString::fromLatin1(bench::kResultsWard)});
+         !today.eof(); today.moveNext())
+        admissions.push_back(today.text(0));
     db::Transaction tx(conn);
-    db::Recordset adm = conn.runNative(QStringLiteral(
-        "SELECT IDNum, StationID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient ORDER BY IDNum"));
-    for (; !adm.eof(); adm.moveNext()) {
-        const QString id = adm.text(0);
+    for (const QString &id : admissions) {
+        const db::Recordset adm = conn.runNative(
+            QStringLiteral("SELECT IDNum, StationID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id});
         const QString station = adm.text(1);
         const QDateTime admitted = adm.dateTime(2);
         const bool inWard = !adm.dateTime(3).isValid();
@@ -85,11 +97,13 @@ void addResultRows(db::DemoConnection &conn)
 
 bench::HospitalDatabase gDatabase({hasResultRows, addResultRows});
 
-// An admission still in a ward, with results.
+const QString kWard = QString::fromLatin1(bench::kResultsWard);
+
+// An admission still in the benchmark's ward, with results.
 QString admissionOf(db::DemoConnection &conn)
 {
-    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE DcrDate IS NULL AND StationID = 'NWX' "
-                                         "ORDER BY IDNum DESC LIMIT 1"))
+    return conn.runNative(QStringLiteral("SELECT IDNum FROM PATIENT_DATA__tbPatient WHERE DcrDate IS NULL AND StationID = ? "
+                                         "ORDER BY IDNum DESC LIMIT 1"), {kWard})
         .text(0);
 }
 
@@ -116,9 +130,9 @@ void BM_VerifiedList(benchmark::State &state, int type)
 {
     auto conn = gDatabase.open();
     bench::timed(state, [&] {
-        return type == 0 ? conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {QStringLiteral("NWX")}).recordCount()
+        return type == 0 ? conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {kWard}).recordCount()
                          : conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"),
-                                               {QStringLiteral("NWX"), type})
+                                               {kWard, type})
                                .recordCount();
     }, bench::kAfterWarmUp);
 }

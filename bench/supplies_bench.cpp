@@ -7,7 +7,8 @@
 // The database is the generator's hospital with years of medicines added:
 // pharmacy and central-supply requests (pending and processed), pharmacy
 // issues on the stock card, the ward's medicine lines and administrations,
-// spread over its admissions.
+// spread over its shared past stays and the admission the benchmark times
+// (BenchSupport.h).
 //
 // NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h); NS_BENCH_ISSUE_ROWS the number of stock-card issues (default 1,000,000;
@@ -26,10 +27,11 @@
 
 namespace {
 
-// The admission every timed call works on: a generated stay with its share
-// of the medicines (about twenty issues), the first from 9000124 on with
-// medicine lines, so that a smaller number of issues still gives it some.
-QString kAdmission = QStringLiteral("9000124");
+// The admission every timed call works on: a generated past stay of this
+// benchmark's own, with its share of the medicines (one issue in 50,000,
+// about twenty; at least one when fewer are asked).
+const QString kAdmission = QString::fromLatin1(bench::kMedicinesAdmission);
+constexpr int kOwnShare = 50000;
 
 int issueRows()
 {
@@ -50,14 +52,14 @@ bool hasMedicineRows(db::DemoConnection &conn)
 void addMedicineRows(db::DemoConnection &conn)
 {
     bench::Picker pick;
-    const std::vector<QString> admissions = bench::admissionIds(conn);
+    const std::vector<QString> admissions = bench::sharedPastStays(conn);
     const char *const medicines[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001", "HEPA5000"};
     const char *const supplies[] = {"GAUZE44", "IVSET", "SYR-3CC", "GLOVES-M"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
     db::Transaction tx(conn);
     const int n = issueRows();
     for (int i = 0; i < n; ++i) {
-        const QString id = admissions[size_t(pick(int(admissions.size())))];
+        const QString id = i % kOwnShare == 0 ? kAdmission : admissions[size_t(pick(int(admissions.size())))];
         const QString item = QString::fromLatin1(medicines[pick(6)]);
         const QString slip = QStringLiteral("M%1A").arg(i);
         const QString when = db::demoDateTimeText(start.addSecs(qint64(i) * 90));
@@ -67,9 +69,9 @@ void addMedicineRows(db::DemoConnection &conn)
                                       "'', 'I', 0, 0)"),
                        {slip, item, when, id});
         const qint64 sequence = conn.runNative(QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
-        // The ward has brought most issues into its medicine lines and given
-        // one or two doses of each.
-        if (pick(10) != 0) {
+        // The ward has brought most issues into its medicine lines (all of
+        // the timed admission's) and given one or two doses of each.
+        if (id == kAdmission || pick(10) != 0) {
             conn.runNative(QStringLiteral("INSERT INTO STATION__tbNursePatientMedicines (IDNum, ItemID, RequestNum, "
                                           "SequenceNumber, RefNum, QuantityPosted, QuantityRec) VALUES (?, ?, ?, ?, ?, 6, 0)"),
                            {id, item, QString::number(sequence), sequence, slip});
@@ -208,9 +210,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gDatabase.path();
-    kAdmission = gDatabase.open()
-                     ->runNative(QStringLiteral("SELECT MIN(IDNum) FROM STATION__tbNursePatientMedicines "
-                                                "WHERE IDNum >= ?"), {kAdmission})
-                     .text(0);
     return bench::runBenchmarks(argc, argv);
 }

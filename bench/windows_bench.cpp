@@ -84,7 +84,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bench::HospitalDatabase gDatabase;
+// The discharge orders' windows read the diagnosis catalogues that the
+// order benchmarks add: the same rows, added here when they are not there
+// yet, so that the windows show as much whichever program ran first.
+bench::HospitalDatabase gDatabase({bench::hasDiagnosisCatalogues, bench::addDiagnosisCatalogues});
 
 const bench::Target kChart{.medianMs = 80.0};
 const bench::Target kWindow{.medianMs = 100.0};
