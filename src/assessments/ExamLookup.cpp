@@ -148,6 +148,7 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
             o.boxText = service.ResultCode;
             return o;
         }
+        clearItem(row);
         m_t.setCell(row, acCode, service.ResultCode);
         m_t.setCell(row, acDescription, service.field(QStringLiteral("OtherRevenue")));
         priceService(row, service, dept);
@@ -163,6 +164,7 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
         }
         const clsCodeSearch::clsListingRecord exam = cs.Record(family->kind);
         out.boxText = exam.ResultCode;
+        clearItem(row);
         m_t.setCell(row, acDescription, exam.field(QString::fromLatin1(family->nameMember)));
         m_t.setCell(row, acCode, exam.ResultCode);
         if (dept == QLatin1String("HS")) {

@@ -171,6 +171,20 @@ void LineEntry::clearColumns(int row, int from, int to)
         m_t.setCell(row, c, QString());
 }
 
+void LineEntry::clearItem(int row)
+{
+    clearColumns(row, colCode, m_t.cols() - 1);
+}
+
+bool LineEntry::holdsItem(int row) const
+{
+    for (int c = colCode; c < m_t.cols(); ++c) {
+        if (!m_t.cell(row, c).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 EntryOutcome LineEntry::refuseLine(int row, const LineRefusal &refusal)
 {
     critical(refusal.text, refusal.title);
@@ -206,18 +220,20 @@ EntryOutcome LineEntry::departmentStep(int row, const QString &text)
             m_t.setCell(row, colDept, previous);
         return stopped();
     }
-    // A new department empties the line it had: the code, price and
-    // readings of another department no longer belong to it.
+    // A new department empties the line it had: the item, its location,
+    // prices and readings belong to the other department, and a line left
+    // half of one and half of the other would post as neither.
     const QString description = m_t.cell(row, colDescription);
     const bool filled = !m_t.cell(row, m_rules.filledByCode ? colCode : colDescription).trimmed().isEmpty();
-    if (m_rules.departmentChangeClearsTo > 0 && !previous.isEmpty() && previous != text && filled) {
-        if (!askYesNo(QStringLiteral("This will remove ")
-                      + (m_rules.changeQuestionTrimsDescription ? description.trimmed() : description)
-                      + QStringLiteral(".") + kCrLf + kCrLf + QStringLiteral("Are you sure you want to continue?"))) {
+    if (!previous.trimmed().isEmpty() && previous.trimmed() != text.trimmed() && holdsItem(row)) {
+        if (m_rules.departmentChangeAsks && filled
+            && !askYesNo(QStringLiteral("This will remove ")
+                         + (m_rules.changeQuestionTrimsDescription ? description.trimmed() : description)
+                         + QStringLiteral(".") + kCrLf + kCrLf + QStringLiteral("Are you sure you want to continue?"))) {
             m_t.setCell(row, colDept, previous);
             return hidden();
         }
-        clearColumns(row, colCode, m_rules.departmentChangeClearsTo);
+        clearItem(row);
     }
     departmentAccepted(row, text);
     return {};
@@ -341,6 +357,7 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
             return o;
         }
     }
+    clearItem(row);
     m_t.setCell(row, colCode, item->DrugCode);
     QString description = item->DrugName;
     if (s.appendDescription && m_rules.itemDescription == ItemDescription::DescriptionThenName)
@@ -424,6 +441,7 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
             break;
         }
     }
+    clearItem(row);
     m_t.setCell(row, colCode, code);
     m_t.setCell(row, colDescription, record.field(QStringLiteral("OtherRevenue")));
     priceService(row, record, dept);
@@ -444,6 +462,7 @@ EntryOutcome LineEntry::doctorItem(int row, const QString &text)
     if (!rules::searchTellingNothingFound(cs, text, clsCodeSearch::Doctors))
         return stopped();
     const QString code = cs.DoctorRecord.ResultCode;
+    clearItem(row);
     m_t.setCell(row, colCode, code);
     m_t.setCell(row, colDescription,
                 cs.DoctorRecord.Lastname.trimmed() + QStringLiteral(", ") + cs.DoctorRecord.FirstName.trimmed());

@@ -77,9 +77,9 @@ struct LineEntryRules {
     // Department column.
     QString unknownDepartment;
     bool restoreRefusedDepartment = false;
-    // A new department on a filled line is asked for and empties the line
-    // up to this column (0: no question).
-    int departmentChangeClearsTo = 0;
+    // A new department on a line that holds an item always empties the
+    // line; this asks first (on a line with a description or code).
+    bool departmentChangeAsks = false;
     // The line counts as filled by its code rather than its description.
     bool filledByCode = false;
     bool changeQuestionTrimsDescription = true;
@@ -231,6 +231,13 @@ protected:
     // A price or quantity cell read by the window's reading.
     db::Decimal strictCell(int row, int col) const;
     void clearColumns(int row, int from, int to);
+    // Empties every column of the line's item (all but its number and
+    // department), hidden ones included: called where a new item is about
+    // to be written and where the department changes, so that nothing of
+    // the earlier item (its stock location, receivable code, prices,
+    // readings, dosage, package) is posted with the new one.
+    void clearItem(int row);
+    bool holdsItem(int row) const;
     EntryOutcome refuseLine(int row, const LineRefusal &refusal);
 
     ui::CellTable &m_t;

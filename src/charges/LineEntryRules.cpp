@@ -62,7 +62,7 @@ LineEntryRules lineEntryRules(EntryWindow w)
     //                                    charge        receivable     cash            walk-in        clinical
     r.unknownDepartment = per(w, notExist, doesNotExist, seeTheList, doesNotExist, seeTheList);
     r.restoreRefusedDepartment = per(w, false, false, true, true, true);
-    r.departmentChangeClearsTo = per(w, 0, int(colDosage), int(colTank), 10, 16);
+    r.departmentChangeAsks = per(w, false, true, true, true, true);
     r.filledByCode = per(w, false, false, false, true, false);
     r.changeQuestionTrimsDescription = per(w, true, false, true, true, true);
     r.pickUnlessPositive = per(w, false, true, true, true, true);

@@ -560,6 +560,15 @@ bool frmRequest::enterCode(int row)
         return false;
     const clsCodeSearch::clsListingRecord &rec = cs->Record(kind.kind);
     const QString code = rec.ResultCode;
+    // The exam typed over goes whole: its price, remarks, specimen and the
+    // other marks of its request, and the members its profile brought.
+    const QString earlier = cell(row, Code).trimmed();
+    if (!earlier.isEmpty())
+        RemoveProfileRows(earlier, *ui->mshflexProfileList);
+    for (int c = Code; c < kCols; ++c)
+        setCell(row, c, QString());
+    if (QTableWidgetItem *amount = ui->mshflexEntry->item(row - 1, Amount))
+        amount->setData(kBasePriceRole, QVariant());
     ui->txtEntry->setText(code);
     setCell(row, Code, code);
     setCell(row, Description, rec.field(QLatin1String(kind.nameField)));

@@ -285,7 +285,11 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
             return backTo(row, rcCode, false);
     }
 
-    // The line.
+    // The line. Nothing of the item it held before stays: a dosage and a
+    // quantity chosen for another medicine, or its generic mark and
+    // price, would be requested with this one.
+    for (int c = rcDescription; c < m_t.cols(); ++c)
+        m_t.setCell(row, c, QString());
     m_t.setCell(row, rcCode, text);
     if (kind == Generic) {
         const auto &g = drug.Generic();

@@ -433,3 +433,57 @@ TEST_F(LineEntryTest, TheConsumptionShownIsTheOneCharged)
             EXPECT_EQ(t.cell(1, colLastPsi), QLatin1String(c.changedLast));
     }
 }
+
+// A line typed as one item and typed over as another holds, column by
+// column (the hidden ones too: location, receivable code, base price,
+// readings, dosage), what the second item typed on a fresh line holds.
+TEST_F(LineEntryTest, ALineTypedOverHoldsOnlyTheNewItem)
+{
+    struct Line {
+        const char *dept;
+        const char *typed;
+        const char *quantity;  // nullptr: none typed
+        std::function<void()> answers;  // the pick-lists and pickers it opens
+    };
+    const auto feePick = [this] {
+        dialogs.queue([](QDialog &d) {
+            dynamic_cast<frmDoctorsFee &>(d).pickRow(2);
+            return int(QDialog::Accepted);
+        });
+    };
+    const Line supply{"CS", "50001", "3", {}};
+    const Line otherSupply{"CS", "GAU", "2", [this] { pickFromList(1); }};
+    const Line service{"NWX", "NWX-NEB", "2", {}};
+    const Line medicine{"PH", "10001", "4", [this] { pickFromList(4); }};
+    const Line doctor{"MD", "D001", nullptr, feePick};
+    const struct {
+        const char *name;
+        Line first, over;
+    } cases[] = {{"supply, then a service", supply, service},
+                 {"service, then a supply", service, supply},
+                 {"supply, then another supply", supply, otherSupply},
+                 {"medicine with its dosage, then a supply", medicine, supply},
+                 {"supply, then a doctor", supply, doctor},
+                 {"doctor, then a service", doctor, service}};
+    const auto typeLine = [](ChargeEntry &e, const Line &line) {
+        if (line.answers)
+            line.answers();
+        ASSERT_FALSE(e.departmentStep(1, QString::fromLatin1(line.dept)).stopped);
+        ASSERT_FALSE(e.itemStep(1, QString::fromLatin1(line.typed)).stopped);
+        if (line.quantity)
+            ASSERT_FALSE(e.quantityStep(1, QString::fromLatin1(line.quantity)).stopped);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MemoryTable fresh(kChargeColumns);
+        ChargeEntry freshEntry(fresh, ctx);
+        typeLine(freshEntry, c.over);
+        ui::MemoryTable typedOver(kChargeColumns);
+        ChargeEntry overEntry(typedOver, ctx);
+        typeLine(overEntry, c.first);
+        ASSERT_TRUE(CompleteRow(typedOver, 1));
+        typeLine(overEntry, c.over);
+        for (int col = colDept; col < kChargeColumns; ++col)
+            EXPECT_EQ(typedOver.cell(1, col), fresh.cell(1, col)) << "column " << col;
+    }
+}

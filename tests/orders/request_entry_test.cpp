@@ -328,3 +328,59 @@ TEST_F(RequestEntryTest, TheBoxFollowsAProfilesLineWhenTheLineAboveItGoes)
         EXPECT_EQ(cell(w, 2, 1), "");
     });
 }
+
+// An exam typed over another on the same line takes the whole line: the
+// members a profile typed first brought go with it, and the remarks and
+// marks of the earlier exam are not accepted with a profile that stops
+// short of its own remarks.
+TEST_F(RequestEntryTest, AnExamTypedOverTakesTheWholeLine)
+{
+    frmFinal *chart = patientChart();
+    const auto members = [](const ui::FlexGrid &profiles) {
+        QStringList out;
+        for (int r = 1; r < profiles.rows(); ++r)
+            if (!profiles.textMatrix(r, 1).trimmed().isEmpty())
+                out << profiles.textMatrix(r, 1) + "/" + profiles.textMatrix(r, 3);
+        return out;
+    };
+    withWindow(*chart, "LB", [&](frmRequest &w) {
+        const auto *profiles = w.findChild<ui::FlexGrid *>(QStringLiteral("mshflexProfileList"));
+        ASSERT_NE(profiles, nullptr);
+        queueRemarks(QStringLiteral("electrolytes"));
+        enter(w, "ELEC");
+        ASSERT_EQ(cell(w, 1, 1), "ELEC");
+        EXPECT_EQ(members(*profiles), (QStringList{"NA/ELEC", "K/ELEC", "CL/ELEC"}));
+        // The profile typed over by a single exam: its members go.
+        w.moveTo(1, 1);
+        queueRemarks(QStringLiteral("arterial"));
+        enter(w, "ABG");
+        EXPECT_EQ(cell(w, 1, 1), "ABG");
+        EXPECT_EQ(cell(w, 1, 7), "arterial");
+        EXPECT_EQ(members(*profiles), QStringList{});
+        enter(w, "3");
+        EXPECT_EQ(cell(w, 1, 4), "3600");
+
+        // The exam typed over by a profile holding the next line's exam:
+        // that line goes and the profile stands without remarks of its own,
+        // none of the exam's.
+        w.moveTo(2, 1);
+        queueRemarks(QStringLiteral("fasting"));
+        enter(w, "NA");
+        ASSERT_EQ(cell(w, 2, 1), "NA");
+        w.moveTo(1, 1);
+        boxes.queue(ui::Answer::Ok);
+        enter(w, "ELEC");
+        EXPECT_EQ(cell(w, 1, 1), "ELEC");
+        EXPECT_EQ(cell(w, 2, 1), "");
+        EXPECT_EQ(cell(w, 1, 3), "1");
+        EXPECT_EQ(cell(w, 1, 4), "650");
+        EXPECT_EQ(cell(w, 1, 7), "");
+        click(w, 0);
+    });
+    EXPECT_EQ(column(*chart, 2), QStringList{"ELEC"});
+    EXPECT_EQ(column(*chart, 4), QStringList{"1"});
+    EXPECT_EQ(column(*chart, 5), QStringList{"650"});
+    EXPECT_EQ(column(*chart, 8), QStringList{""});
+    EXPECT_EQ(members(*grid(*chart, "mshflexProfileList")), (QStringList{"NA/ELEC", "K/ELEC", "CL/ELEC"}));
+    EXPECT_EQ(boxes.unexpected(), 0);
+}

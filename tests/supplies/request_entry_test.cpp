@@ -221,3 +221,48 @@ TEST_F(RequestEntryTest, MedicineChecks)
 }
 
 } // namespace
+
+// A code typed over another item's takes the whole line: the dosage and
+// quantity chosen for the earlier medicine, its amount and price, are not
+// requested with the new one, whichever grid and however the item is found.
+TEST_F(RequestEntryTest, ACodeTypedOverTakesTheWholeLine)
+{
+    struct Case {
+        const char *name;
+        bool pharmacy;
+        const char *first;
+        int firstCol;  // the column of the first line's own entry
+        const char *firstEntry;
+        const char *over;  // found through the pick-list
+        // The line after the code typed over, from column 2 on.
+        QStringList line;
+        bool complete;
+    };
+    const QList<Case> cases{
+        // description, dosage, quantity, amount, remarks, generic mark, price, STAT
+        {"medicine with its dosage, then another medicine", true, "10001", 3, "BID", "PARA500",
+         {"PARACETAMOL 500MG TABLET TAB", "", "", "5", "", "0", "5", "N"}, false},
+        {"medicine with a quantity, then another medicine", true, "10001", 4, "6", "PARA500",
+         {"PARACETAMOL 500MG TABLET TAB", "", "", "5", "", "0", "5", "N"}, false},
+        // description, (dosage), quantity, amount, remarks, price, STAT
+        {"supply with a quantity, then another supply", false, "50001", 4, "5", "IVSET",
+         {"IV SET, MACRO DRIP SET", "", "1", "185", "", "185", "N"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MemoryTable t(c.pharmacy ? 10 : 9);
+        auto e = engine(t, c.pharmacy);
+        e->enter(1, 1, QString::fromLatin1(c.first));
+        e->enter(1, c.firstCol, QString::fromLatin1(c.firstEntry));
+        ASSERT_FALSE(t.cell(1, c.firstCol).isEmpty()) << boxes.texts().join(" / ").toStdString();
+        pickFromList(1);
+        const auto o = e->enter(1, 1, QString::fromLatin1(c.over).left(4));
+        ASSERT_FALSE(o.stopped) << boxes.texts().join(" / ").toStdString();
+        EXPECT_EQ(t.cell(1, 1), QString::fromLatin1(c.over));
+        QStringList line;
+        for (int col = 2; col < t.cols(); ++col)
+            line << t.cell(1, col);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(e->CompleteRow(1), c.complete);
+    }
+}

@@ -204,6 +204,31 @@ protected:
                       {o.admission, o.code, quantity, amount});
     }
 
+    // The rows of a table for the admission, each as its columns' texts
+    // joined by "|" (table and columns are this test's own names).
+    QStringList rowsOf(const QString &table, const QString &columns, const QString &admission)
+    {
+        const db::Recordset rs = wardDb().open(
+            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE IDNum = ?"),
+            {admission});
+        QStringList rows;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns.count(QLatin1Char(',')) + 1; ++c)
+                cells << rs.at(r, c).toString().trimmed();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // The rows of `after` that `before` did not hold.
+    static QStringList added(const QStringList &before, QStringList after)
+    {
+        for (const QString &row : before)
+            after.removeOne(row);
+        after.sort();
+        return after;
+    }
+
 private:
     Opened m_opened;
 };
@@ -306,6 +331,118 @@ TEST_F(EntryBoxTest, AfterARefusalAClickOpensTheBoxOnTheCellAndTypingReplacesIts
                 o.save();
                 EXPECT_EQ(savedLines(o, quantity, amount), 1) << boxes.texts().join(" / ").toStdString();
             }
+        }
+    }
+}
+
+// A line typed as one item and, before the save, typed over as another is
+// written as the grid shows it: the bill or assessment line under the
+// department and code shown, and the stock-card issue (with its stock
+// location) only of a supply shown, never of the item typed first, also
+// after that first line was refused.
+TEST_F(EntryBoxTest, ALineTypedOverIsWrittenAsTheGridShowsIt)
+{
+    struct Line {
+        const char *dept;
+        const char *code;
+        const char *quantity;
+        bool picked;  // found through the item pick-list
+        bool supply;  // a stock item of the supply room
+    };
+    struct Case {
+        const char *name;
+        Line first;
+        Line over;
+        bool firstRefused;
+    };
+    const Line supply{"CS", "50001", "3", false, true};
+    const Line otherSupply{"CS", "GAUZE44", "2", true, true};
+    const Line service{"NWX", "NWX-NEB", "2", false, false};
+    const Line tooManySupplies{"CS", "50001", "99999", false, true};
+    const QList<Case> stockCases{{"supply, then a service", supply, service, false},
+                                 {"service, then a supply", service, supply, false},
+                                 {"supply, then another supply", supply, otherSupply, false},
+                                 {"refused supply, then a service", tooManySupplies, service, true}};
+    // The clinical sections keep no stock: their exams and services.
+    const Line labExam{"LB", "CBC", "1", false, false};
+    const Line labService{"LB", "LB-VENI", "1", false, false};
+    const Line ctExam{"CT", "CT01", "2", false, false};
+    const Line tooManyLabExams{"LB", "CBC", "2", false, false};
+    const QList<Case> clinicalCases{{"exam, then a service", labExam, labService, false},
+                                    {"service, then an exam", labService, ctExam, false},
+                                    {"exam, then another exam", ctExam, labExam, false},
+                                    {"refused exam, then another exam", tooManyLabExams, ctExam, true}};
+    const struct {
+        Window window;
+        const char *name;
+        bool postsStock;
+    } windows[] = {{Window::Charges, "Post Charges", true},
+                   {Window::Receivable, "Receivable Update", true},
+                   {Window::CashAssessment, "Cash Assessment", false},
+                   {Window::ClinicalAssessment, "Clinical Assessment", false}};
+    const QString stockCard = QStringLiteral("INVENTORY..tbInvStockcard");
+    const QString stockColumns = QStringLiteral("ItemID, LocationID, Quantity");
+    for (const auto &w : windows) {
+        const bool clinical = w.window == Window::ClinicalAssessment;
+        for (const Case &c : clinical ? clinicalCases : stockCases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.name);
+            const Opened &o = open(w.window);
+            ASSERT_NE(o.window, nullptr);
+            if (auto *form = dynamic_cast<frmAssessmentClinical *>(o.window)) {
+                // Each exam brings remarks and a specimen of its own.
+                form->lines().askRemarks = [](const QString &exam, const QString &) {
+                    return assessments::ExamRemarks{exam.left(3), QStringLiteral("FOR ") + exam};
+                };
+            }
+            const QString billColumns = w.postsStock ? QStringLiteral("RevenueID, ItemID, Quantity")
+                                                     : QStringLiteral("RevenueID, ItemID, Quantity, Remarks, SpecimenID");
+            const QStringList billBefore = rowsOf(o.table, billColumns, o.admission);
+            const QStringList stockBefore = rowsOf(stockCard, stockColumns, o.admission);
+            boxes.clear();
+            const auto typeLine = [&](const Line &line) {
+                type(o, QString::fromLatin1(line.dept));
+                if (line.picked)
+                    testsupport::pickFromCodeList(dialogs, 1);
+                type(o, QString::fromLatin1(line.code));
+                type(o, QString::fromLatin1(line.quantity));
+            };
+            typeLine(c.first);
+            ASSERT_EQ(o.grid->textMatrix(1, charges::colCode), QString::fromLatin1(c.first.code))
+                << boxes.texts().join(" / ").toStdString();
+            if (c.firstRefused)
+                EXPECT_NE(o.grid->textMatrix(1, charges::colQuantity), QString::fromLatin1(c.first.quantity));
+            else
+                EXPECT_TRUE(charges::CompleteRow(ui::GridCells(*o.grid), 1)) << boxes.texts().join(" / ").toStdString();
+            // Back to the line's department, typed over with the other item
+            // (a window that asks before it empties the line is answered Yes).
+            click(o, 1, charges::colDept);
+            ASSERT_EQ(o.grid->col(), int(charges::colDept));
+            typeLine(c.over);
+            EXPECT_EQ(o.grid->textMatrix(1, charges::colDept), QString::fromLatin1(c.over.dept));
+            EXPECT_EQ(o.grid->textMatrix(1, charges::colCode), QString::fromLatin1(c.over.code));
+            EXPECT_EQ(o.grid->textMatrix(1, charges::colQuantity), QString::fromLatin1(c.over.quantity));
+            EXPECT_EQ(o.grid->textMatrix(1, charges::colLocation),
+                      c.over.supply ? QStringLiteral("CSR") : QString());
+            ASSERT_TRUE(charges::CompleteRow(ui::GridCells(*o.grid), 1)) << boxes.texts().join(" / ").toStdString();
+
+            o.save();
+            // The bill line: under the department shown (a supply's issue
+            // bills under the supply room).
+            QString billed = QString::fromLatin1(c.over.dept) + QLatin1Char('|') + QString::fromLatin1(c.over.code)
+                             + QLatin1Char('|') + QString::fromLatin1(c.over.quantity);
+            if (!w.postsStock && clinical)
+                billed += QStringLiteral("|FOR ") + QString::fromLatin1(c.over.code) + QLatin1Char('|')
+                          + QString::fromLatin1(c.over.code).left(3);
+            else if (!w.postsStock)
+                billed += QStringLiteral("||");
+            EXPECT_EQ(added(billBefore, rowsOf(o.table, billColumns, o.admission)), QStringList{billed})
+                << boxes.texts().join(" / ").toStdString();
+            // The stock card: the supply shown from its own room, nothing for
+            // a service or an exam.
+            QStringList issued;
+            if (w.postsStock && c.over.supply)
+                issued << QString::fromLatin1(c.over.code) + QStringLiteral("|CSR|") + QString::fromLatin1(c.over.quantity);
+            EXPECT_EQ(added(stockBefore, rowsOf(stockCard, stockColumns, o.admission)), issued);
         }
     }
 }
