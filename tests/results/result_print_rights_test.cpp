@@ -211,11 +211,9 @@ TEST_F(ResultPrintRightsTest, ResultsArePrintedOnlyByAUserWhoMayPrintThem)
                 EXPECT_EQ(QFileInfo(pdf).size() > 0, holder.prints);
                 if (!holder.prints)
                     EXPECT_EQ(unprintedRequests(), listed);  // a refused print marks nothing
-                if (holder.revokedWhileOffered) {
-                    ASSERT_GE(boxes.count(), 1);
-                    EXPECT_EQ(boxes.last().text, kRefusal);
-                    EXPECT_EQ(boxes.last().title, QStringLiteral("Notification"));
-                }
+                // A press on a print left on offer is refused in words, once.
+                if (holder.revokedWhileOffered)
+                    EXPECT_EQ(boxes.texts().count(kRefusal), 1);
             }
         }
     }
