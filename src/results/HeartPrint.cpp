@@ -77,6 +77,7 @@ void openHeartReports(const QString &letter, bool packageRow, const QString &req
 {
     for (const HeartReport &r : heartReportsFor(letter, packageRow, gClientName)) {
         OpenCrystalReport(reportTemplatePath(r.templateFile), heartReportValues(r.templateFile, packageRow, requestNum, ctx));
+        gReport.printRight = shell::resultPrintRight();
         ShowCrystalReport(false, r.caption, false, false);
     }
 }

@@ -193,6 +193,7 @@ void LabPage::tableClicked(int row)
     ::ui::guarded([&] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("LaboratoryResult_InTabularFormat_Graph.rpt")),
                           {m_chart.box(QStringLiteral("txtId")).trimmed(), t.textMatrix(row, t.cols() - 1).trimmed()});
+        gReport.printRight = shell::resultPrintRight();
         ShowCrystalReport(false, QString(), false, false);
     });
 }

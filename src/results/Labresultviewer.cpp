@@ -31,6 +31,7 @@ void Labresultviewer::openReport() const
     OpenCrystalReport(reportTemplatePath(templateName()),
                       {RequestNum.trimmed(), CSNumber.trimmed(), PatientName, HospitalNumber, IDNumber, RoomNumber,
                        Age, Sex, UserID, StationID});
+    gReport.printRight = shell::resultPrintRight();
 }
 
 Labresultviewer::Outcome Labresultviewer::Show_Results()

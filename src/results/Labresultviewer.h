@@ -24,8 +24,8 @@ public:
     // True: printed at once on the default printer when no window is shown
     // (ViewMode 1); with the window the result is shown and Print is in it.
     bool AutoPrint = false;
-    // 0: the results are shown in the viewer window (modal), whose Print
-    // follows gCanPrintReport; 1: no window.
+    // 0: the results are shown in the viewer window (modal), whose Print is
+    // offered to a user who may print results; 1: no window.
     qint16 ViewMode = 0;
     // The connection to read from (the shared one).
     db::Connection *sqlConnection = nullptr;
@@ -43,14 +43,16 @@ public:
     enum class Outcome { Shown, Printed, Failed };
     // Shows and/or prints as the members say. Failed: nothing to show, a
     // database or report error (in the common error box), or, without the
-    // window, a print that produced no paper. With ViewMode 0 the automatic
-    // print is made only for a user who may print results (gCanPrintReport),
-    // and the window is shown even when no paper came out.
+    // window, a print that produced no paper. Every printout, automatic or
+    // from the window, is made only for a user who may print results (the
+    // right asked at the print); the window is shown even when no paper came
+    // out.
     Outcome Show_Results();
 
     // The template of the printout.
     static QString templateName() { return QStringLiteral("LabResultViewer.rpt"); }
-    // Opens the printout of the current selection as gReport.
+    // Opens the printout of the current selection as gReport, guarded by the
+    // right to print results.
     void openReport() const;
 
 private:

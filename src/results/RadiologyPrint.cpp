@@ -60,6 +60,7 @@ PrintOutcome PrintRadiologyResults(db::Connection &conn, const RadiologyPrintInp
         }
         OpenCrystalReport(reportTemplatePath(QStringLiteral("RadioResult.Rpt")),
                           {settings.title, gHospitalName.trimmed(), gHospitalAddress.trimmed(), user.trimmed(), admission});
+        gReport.printRight = shell::resultPrintRight();
         if (!ShowCrystalReport(false, settings.caption, settings.directPrint, false))
             return PrintOutcome::Failed;
         return PrintOutcome::Printed;

@@ -264,6 +264,7 @@ void NeuroPage::print()
             OpenCrystalSubreport(QStringLiteral("NCVDataReport"), {file, hospitalNumber});
             OpenCrystalSubreport(QStringLiteral("EMGDataReport"), {file, hospitalNumber});
         }
+        gReport.printRight = shell::resultPrintRight();
         ShowCrystalReport(false, QStringLiteral("Neurology Results Viewing"), false, false);
     });
 }

@@ -12,6 +12,7 @@
 #include "shell/Components.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/UserRights.h"
 #include "shell/report/Printing.h"
 #include "ui_frmAutoPrint.h"
 
@@ -54,7 +55,7 @@ frmAutoPrint::frmAutoPrint(QWidget *parent) : QDialog(parent), ui(std::make_uniq
         grid(tab)->setFont(font());
         connect(grid(tab), &::ui::FlexGrid::cellClickedAt, this, [this, tab](int row, int) {
             if (row > 0)
-                printTaggedButton(tab)->setEnabled(true);
+                printTaggedButton(tab)->setEnabled(shell::printOffered(shell::resultPrintRight()));
         });
         connect(printAllButton(tab), &QPushButton::clicked, this, [this, tab] { printAll(tab); });
         connect(printTaggedButton(tab), &QPushButton::clicked, this, [this, tab] { printTagged(tab); });
@@ -161,8 +162,28 @@ void frmAutoPrint::RefreshAutoPrintLists()
     SetAutoPrintTabs();
 }
 
+void frmAutoPrint::offerPrinting()
+{
+    const bool offered = shell::printOffered(shell::resultPrintRight());
+    for (int tab = 0; tab < 4; ++tab) {
+        printAllButton(tab)->setEnabled(offered);
+        if (!offered)
+            printTaggedButton(tab)->setEnabled(false);
+    }
+}
+
+bool frmAutoPrint::printingAllowed()
+{
+    bool allowed = false;
+    ::ui::guarded([&] { allowed = shell::printAllowed(shell::resultPrintRight()); });
+    if (!allowed)
+        offerPrinting();
+    return allowed;
+}
+
 void frmAutoPrint::SetAutoPrintTabs()
 {
+    offerPrinting();
     for (int tab = 0; tab < 4; ++tab)
         ui->tabViewResults->setTabEnabled(tab, false);
     if (!m_hasRows[0] && !m_hasRows[1] && !m_hasRows[2] && !m_hasRows[3]) {
@@ -284,6 +305,9 @@ void frmAutoPrint::tellNothingPrinted()
 
 void frmAutoPrint::printAll(int tab)
 {
+    // Asked once for the whole list; each printout asks again.
+    if (!printingAllowed())
+        return;
     ::ui::FlexGrid &g = *grid(tab);
     const int rows = m_hasRows[tab] ? g.rows() - 1 : 0;
     // Without a printer that takes jobs nothing could be printed: say so
@@ -321,6 +345,8 @@ void frmAutoPrint::printAll(int tab)
 
 void frmAutoPrint::printTagged(int tab)
 {
+    if (!printingAllowed())
+        return;
     ::ui::FlexGrid &g = *grid(tab);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (tab == Laboratory)

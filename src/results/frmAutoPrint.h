@@ -54,6 +54,13 @@ public:
 private:
     void SetAutoPrintColumnWidths();
     void SetAutoPrintTabs();
+    // The print buttons follow the signed-in user's right to print results,
+    // asked at each reload of the lists; a Print Tagged is still enabled
+    // only by a click on its list.
+    void offerPrinting();
+    // The right asked at the moment of a print; a refusal is told and takes
+    // the print buttons away.
+    bool printingAllowed();
     // Prints a row of a tab; answers whether it may be marked printed.
     bool printRow(int tab, int row);
     bool PrintLabResult(int row);

@@ -49,7 +49,9 @@ frmLabResultViewer::frmLabResultViewer(const Labresultviewer &viewer, const db::
                       QStringLiteral("Result"), QStringLiteral("Unit"), QStringLiteral("NormalValue"),
                       QStringLiteral("ResultDate"), QStringLiteral("MedTech")});
 
-    ui->cmdPrint->setEnabled(gCanPrintReport);
+    // Asked of the user now, not read from gCanPrintReport, which other
+    // windows leave set for their own reports.
+    ui->cmdPrint->setEnabled(shell::printOffered(shell::resultPrintRight()));
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmLabResultViewer::print);
     connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -58,9 +60,13 @@ frmLabResultViewer::~frmLabResultViewer() = default;
 
 void frmLabResultViewer::print()
 {
-    if (!gCanPrintReport)
-        return;
     ::ui::guarded([&] {
+        // Asked again: the window may have stayed open while the right was
+        // taken away.
+        if (!shell::printAllowed(shell::resultPrintRight())) {
+            ui->cmdPrint->setEnabled(false);
+            return;
+        }
         m_viewer.openReport();
         if (ShowCrystalReport(false, windowTitle(), true, false))
             m_printed = true;

@@ -68,16 +68,20 @@ bool ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPr
     std::shared_ptr<const report::Rendered> rendered = report::render(gReport);
 
     if (directPrint) {
-        // The print permission does not apply here: the program itself asked
-        // for the paper (verified results, reprinted request forms).
+        // gCanPrintReport does not apply here: the program itself asked for
+        // the paper (verified results, reprinted request forms). A report
+        // whose printing a right guards is printed only for its holder.
         struct Release {
             ~Release() { ReleaseReport(); }
         } release;
+        if (!shell::printAllowed(gReport.printRight))
+            return false;
         return report::printToDefaultPrinter(*rendered);
     }
     if (modalViewer) {
         frmReportMedicationsheet viewer;
         viewer.setReport(rendered);
+        viewer.setPrintRight(gReport.printRight);
         viewer.setShowGroupTree(showGroupTree);
         viewer.setWindowTitle(caption);
         viewer.setDirectPrint(false);
@@ -86,6 +90,7 @@ bool ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPr
     }
     auto *viewer = new frmReportViewer();
     viewer->setReport(rendered);
+    viewer->setPrintRight(gReport.printRight);
     viewer->setShowGroupTree(showGroupTree);
     viewer->setWindowTitle(caption);
     viewer->setDirectPrint(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/UserRights.h"
+
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -27,6 +29,11 @@ struct OpenReport {
     // The engine's hospital-name field, which every template prints in its
     // heading: gHospitalName when the report was opened.
     QString hospitalName;
+    // The right that guards the printing of this report, set by its opener
+    // after OpenCrystalReport. A guarded report's viewer offers Print (and
+    // Save as PDF) by the right, not by gCanPrintReport, and asks it again
+    // at the print; a direct print of it is made only with the right.
+    shell::PrintRight printRight;
 };
 
 // The report last opened (the engine's current report). Direct printing and
@@ -64,8 +71,9 @@ void OpenCrystalSubreport(const QString &subreportName, const QVariantList &para
 // default printer (then releases gReport), shows it in the modal viewer
 // frmReportMedicationsheet, or opens it in a new child-window viewer
 // frmReportViewer. Answers false only for a direct print that produced no
-// paper because the desktop has no printer (the box saying so was shown);
-// a caller that records the print as done must not do so then.
+// paper because the desktop has no printer, or because the report's print
+// right is not held (the box saying so was shown); a caller that records
+// the print as done must not do so then.
 bool ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPrint, bool modalViewer);
 
 // Releases gReport (a closed viewer, a direct print).

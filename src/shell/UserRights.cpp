@@ -1,6 +1,7 @@
 #include "shell/UserRights.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/Session.h"
 
 namespace shell {
@@ -15,6 +16,30 @@ bool rightsTextHolds(const QString &rightsText, const QString &rightNumber)
     for (int i = 1; i < elements.size(); ++i)
         if (elements[i].trimmed() == wanted)
             return true;
+    return false;
+}
+
+PrintRight resultPrintRight()
+{
+    return {QString::fromLatin1(rights::PrintResults), QStringLiteral("Sorry, you don't have access right to Print Results.")};
+}
+
+bool printOffered(const PrintRight &guard)
+{
+    if (!guard.guards())
+        return true;
+    try {
+        return CheckUserRight(guard.right);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool printAllowed(const PrintRight &guard)
+{
+    if (!guard.guards() || CheckUserRight(guard.right))
+        return true;
+    ::ui::msgBox(guard.refusal, ::ui::Buttons::Ok, ::ui::Icon::Information, QStringLiteral("Notification"));
     return false;
 }
 

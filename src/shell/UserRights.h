@@ -42,4 +42,27 @@ namespace shell {
 // The rule on a rights text alone, for the editor and tests.
 bool rightsTextHolds(const QString &rightsText, const QString &rightNumber);
 
+// A print that a right of the signed-in user guards. It is asked twice:
+// when the print is offered (the state of a Print button) and again when
+// the print is made, so that a button left enabled by an earlier answer, by
+// another window or by another user cannot print.
+struct PrintRight {
+    QString right;    // empty: the print is not guarded by a right
+    QString refusal;  // told when the print is asked for without the right
+    bool guards() const { return !right.trimmed().isEmpty(); }
+};
+
+// Printing of diagnostic results (laboratory, radiology, heart station, the
+// trend graph, verified results): right 16.
+PrintRight resultPrintRight();
+
+// Whether the print may be offered now: the signed-in user holds the right
+// (an unguarded print always may). A database error answers no: the print
+// is not offered, and asking for it again tells the error.
+bool printOffered(const PrintRight &guard);
+// Whether the print may be made now. Without the right the refusal is told
+// (information icon, "Notification") and the answer is no. Database errors
+// pass to the caller.
+bool printAllowed(const PrintRight &guard);
+
 } // namespace shell

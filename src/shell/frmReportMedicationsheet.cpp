@@ -32,7 +32,10 @@ void frmReportMedicationsheet::load()
         return;
     m_loaded = true;
     ui->CRViewer1->setGroupTreeVisible(m_showGroupTree);
-    ui->CRViewer1->setPrintEnabled(true);
+    if (m_printRight.guards())
+        ui->CRViewer1->requirePrintRight(m_printRight);
+    else
+        ui->CRViewer1->setPrintEnabled(true);
     if (m_directPrint)
         QTimer::singleShot(0, ui->CRViewer1, &report::ReportView::printReport);
     else

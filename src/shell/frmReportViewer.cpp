@@ -40,7 +40,10 @@ void frmReportViewer::load()
     ui->CRViewer1->setGroupTreeVisible(m_showGroupTree);
     // Read now: the opener sets the permission for this one report and
     // gives it back right after the viewer has opened.
-    ui->CRViewer1->setPrintEnabled(gCanPrintReport);
+    if (m_printRight.guards())
+        ui->CRViewer1->requirePrintRight(m_printRight);
+    else
+        ui->CRViewer1->setPrintEnabled(gCanPrintReport);
     if (m_directPrint)
         QTimer::singleShot(0, ui->CRViewer1, &report::ReportView::printReport);
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/UserRights.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,8 +17,9 @@ class ReportView;
 // The report viewer as a child window of the main window: the report that
 // ShowCrystalReport filled, with page navigation, zoom, the group tree, Save
 // as PDF and Print (offered only while gCanPrintReport allowed it when the
-// viewer loaded). Each report opens a viewer of its own; closing one
-// releases gReport and leaves the others showing their reports.
+// viewer loaded, or, for a report a right guards, by that right). Each
+// report opens a viewer of its own; closing one releases gReport and leaves
+// the others showing their reports.
 class frmReportViewer : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,9 @@ public:
     // Write-only properties of the old viewer window.
     void setShowGroupTree(bool show) { m_showGroupTree = show; }
     void setDirectPrint(bool directPrint) { m_directPrint = directPrint; }
+    // The right that guards the report's printing (gReport's printRight):
+    // when it guards, it decides Print instead of gCanPrintReport.
+    void setPrintRight(const shell::PrintRight &guard) { m_printRight = guard; }
 
     report::ReportView *viewer() const;
 
@@ -48,6 +54,7 @@ private:
     bool m_showGroupTree = false;
     bool m_directPrint = false;
     bool m_loaded = false;
+    shell::PrintRight m_printRight;
     // Makes the child window the viewer was opened from active again.
     std::function<void()> m_giveBack;
 };

@@ -210,6 +210,20 @@ void ReportView::setPrintEnabled(bool enabled)
     m_export->setEnabled(enabled);
 }
 
+void ReportView::requirePrintRight(const shell::PrintRight &guard)
+{
+    m_printRight = guard;
+    setPrintEnabled(shell::printOffered(guard));
+}
+
+bool ReportView::printStillAllowed()
+{
+    if (shell::printAllowed(m_printRight))
+        return true;
+    setPrintEnabled(false);
+    return false;
+}
+
 void ReportView::setGroupTreeVisible(bool visible)
 {
     m_groupTree = visible;
@@ -294,6 +308,8 @@ void ReportView::printReport()
     if (!m_printEnabled || !m_report)
         return;
     ::ui::guarded([&] {
+        if (!printStillAllowed())
+            return;
         std::unique_ptr<QPrinter> printer = defaultPrinter(*m_report);
         if (!printer) {
             showNoPrinterBox();
@@ -312,6 +328,9 @@ void ReportView::printReport()
 bool ReportView::exportPdf()
 {
     if (!m_printEnabled || !m_report)
+        return false;
+    bool allowed = false;
+    if (!::ui::guarded([&] { allowed = printStillAllowed(); }) || !allowed)
         return false;
     QString name = m_report->title;
     name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|]+)")), QStringLiteral(" "));

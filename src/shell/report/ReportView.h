@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/UserRights.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -34,6 +36,10 @@ public:
     // print is not handed out as a file either.
     void setPrintEnabled(bool enabled);
     bool isPrintEnabled() const { return m_printEnabled; }
+    // Print and Save as PDF for the holders of a right: offered now by the
+    // signed-in user's right, and the right asked again at every print or
+    // save; a refusal then is told and takes the two buttons away.
+    void requirePrintRight(const shell::PrintRight &guard);
 
     // The group tree is displayed and enabled, or hidden and disabled.
     void setGroupTreeVisible(bool visible);
@@ -64,6 +70,8 @@ protected:
 
 private:
     void updateNavigation();
+    // The print right asked at the moment of a print or save.
+    bool printStillAllowed();
     // Until the user scrolls, pages or zooms, every new layout of the
     // preview (its first page generation, resizes, the opening zoom) shows
     // the top of page 1.
@@ -86,6 +94,7 @@ private:
     QToolButton *m_print = nullptr;
     QToolButton *m_export = nullptr;
     bool m_printEnabled = true;
+    shell::PrintRight m_printRight;
     bool m_groupTree = false;
     bool m_atStart = true;
 };
