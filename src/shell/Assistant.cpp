@@ -8,6 +8,9 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -384,15 +387,22 @@ bool Assistant::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
         placeSoon();
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched != this && watched != m_balloon
-        && watched->isWidgetType() && hasTitleBar(static_cast<QWidget *>(watched)))
-        placeSoon();
+    // A window in front that opens, closes, or is moved or sized (a dialog
+    // centring itself once shown) puts its controls somewhere else.
+    const QEvent::Type type = event->type();
+    const bool shownOrHidden = type == QEvent::Show || type == QEvent::Hide;
+    const bool movedOrSized = type == QEvent::Move || type == QEvent::Resize;
+    if ((shownOrHidden || movedOrSized) && watched != this && watched != m_balloon && watched->isWidgetType()) {
+        const auto *w = static_cast<QWidget *>(watched);
+        if (hasTitleBar(w) && (shownOrHidden || w->isVisible()))
+            placeSoon();
+    }
     // A page that fills itself when it first shows (the chart's result
     // tabs) brings controls the last placing did not see.
     if (event->type() == QEvent::Show && m_area && watched->isWidgetType()) {
         const QWidget *w = static_cast<QWidget *>(watched);
         const QWidget *window = w->window();
-        if (window != this && window != m_balloon && (window == m_area->window() || qobject_cast<const QDialog *>(window)))
+        if (window != this && window != m_balloon && (window == m_area->window() || isWorkedWindow(window)))
             placeSoon();
     }
     return QWidget::eventFilter(watched, event);
@@ -406,6 +416,17 @@ QRect Assistant::standingArea() const
     // their items.
     const QWidget *main = m_area->window();
     return QRect(main->mapToGlobal(QPoint(0, 0)), main->size());
+}
+
+bool Assistant::isWorkedWindow(const QWidget *w) const
+{
+    // Not the character and its balloon, nor a tool tip, a menu or a
+    // splash, which are only looked at.
+    if (!w || w == this || w == m_balloon || !w->isWindow() || !w->isVisible())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen && type != Qt::Tool
+           && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts) const
@@ -427,9 +448,11 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts) const
         if (!titleBar.isEmpty())
             controls << titleBar;
     }
-    // ...and those of the dialogs open in front of the main window...
+    // ...and those of the windows open in front of the main window, dialogs
+    // and windows of their own (a clinical assessment, a report viewer
+    // outside the work area)...
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && qobject_cast<QDialog *>(w))
+        if (isWorkedWindow(w) && w != m_area->window())
             controls << controlsOf(w, nullptr, texts);
     // ...and the title bars of every window, whose buttons close, move and
     // size it (a modal window centred over the main window has them in the
@@ -462,6 +485,25 @@ QRect Assistant::titleBarOf(const QWidget *window)
 }
 
 namespace {
+
+// The pages a drawing surface shows (the report viewer's paper), in global
+// coordinates, each cut to the part in view: the grey around them holds
+// nothing the nurse reads.
+QList<QRect> pagesOf(const QGraphicsView *view)
+{
+    QList<QRect> pages;
+    if (!view->scene())
+        return pages;
+    const QWidget *port = view->viewport();
+    const QRect shown(QPoint(0, 0), port->size());
+    for (const QGraphicsItem *item : view->scene()->items())
+        if (!item->parentItem() && item->isVisible()) {
+            const QRect r = view->mapFromScene(item->sceneBoundingRect()).boundingRect() & shown;
+            if (!r.isEmpty())
+                pages << QRect(port->mapToGlobal(r.topLeft()), r.size());
+        }
+    return pages;
+}
 
 bool isControl(const QWidget *w)
 {
@@ -518,6 +560,12 @@ void collectControls(const QWidget *parent, const QWidget *skip, QList<QRect> &c
                 if (QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
                     if (const QRect r = shownRect(c); !r.isEmpty())
                         controls << r;
+            continue;
+        }
+        if (auto *view = qobject_cast<QGraphicsView *>(w)) {
+            // Its pages and its scroll bars, not the surface around them.
+            controls << pagesOf(view);
+            collectControls(w, view->viewport(), controls, texts);
             continue;
         }
         if (isControl(w)) {
@@ -633,6 +681,9 @@ Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, 
     for (const QList<QRect> *obstacles : {&controlsAndTexts, &controls}) {
         if (obstacles == &controls && texts.isEmpty())
             break;
+        // The last pass also weighs the places that hide something (with no
+        // texts the first pass is the last).
+        const bool lastPass = obstacles == &controls || texts.isEmpty();
         // The full picture first, then smaller ones; for each the balloon
         // above the character, then beside it.
         for (const int percent : {100, 75, 50}) {
@@ -642,10 +693,20 @@ Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, 
                 arrange(pictureSize, text.isEmpty() ? QSize() : SpeechBalloon::sizeFor(text, tail, balloonFont), tail,
                         pictureRect, balloonRect);
                 const QSize size = pictureRect.united(balloonRect).size();
-                const int left = inside.left();
-                const int top = inside.top();
-                const int right = qMax(left, inside.right() - size.width() + 1);
-                const int bottom = qMax(top, inside.bottom() - size.height() + 1);
+                // Every place keeps picture and balloon whole on the screen,
+                // also where the area runs past the screen's edge or has no
+                // room for them.
+                const QRect bounds = screen.isValid() ? screen : inside;
+                const auto onScreenX = [&](int x) {
+                    return qBound(bounds.left(), x, qMax(bounds.left(), bounds.right() - size.width() + 1));
+                };
+                const auto onScreenY = [&](int y) {
+                    return qBound(bounds.top(), y, qMax(bounds.top(), bounds.bottom() - size.height() + 1));
+                };
+                const int left = onScreenX(inside.left());
+                const int top = onScreenY(inside.top());
+                const int right = onScreenX(qMax(inside.left(), inside.right() - size.width() + 1));
+                const int bottom = onScreenY(qMax(inside.top(), inside.bottom() - size.height() + 1));
                 // The corners first (lower right, lower left, upper right,
                 // upper left), then across the area from the lower right.
                 QList<QPoint> candidates = {{right, bottom}, {left, bottom}, {right, top}, {left, top}};
@@ -657,7 +718,7 @@ Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, 
                     const QRect bal = balloonRect.isNull() ? QRect() : balloonRect.translated(p);
                     if (!coversAny(pic, *obstacles) && !coversAny(bal, *obstacles))
                         return {pic, bal, tail, percent};
-                    if (obstacles != &controls)
+                    if (!lastPass)
                         continue;
                     const qint64 covered = coveredArea(pic, controls, bestCovered);
                     if (bestCovered >= 0 && covered >= bestCovered)

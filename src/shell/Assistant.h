@@ -132,6 +132,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A window the nurse works in, in front or behind: a dialog, the main
+    // window, a window of its own; not the character's own windows, nor a
+    // tool tip or a menu.
+    bool isWorkedWindow(const QWidget *w) const;
     static QPixmap drawnPicture();
     void sayNext();
     void placeOnDesktop();

@@ -9,6 +9,7 @@
 #include "shell/report/ReportTemplate.h"
 
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/TitleWidth.h"
 
 QString reportTemplatePath(const QString &fileName)
 {
@@ -83,7 +84,7 @@ bool ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPr
         viewer.setReport(rendered);
         viewer.setPrintRight(gReport.printRight);
         viewer.setShowGroupTree(showGroupTree);
-        viewer.setWindowTitle(caption);
+        ui::setCaption(viewer, caption);
         viewer.setDirectPrint(false);
         ui::execModal(viewer);
         return true;

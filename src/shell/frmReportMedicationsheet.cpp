@@ -1,6 +1,7 @@
 #include "shell/frmReportMedicationsheet.h"
 #include "ui_frmReportMedicationsheet.h"
 
+#include "platform/ui/EscKey.h"
 #include "shell/Reports.h"
 #include "shell/report/ReportView.h"
 
@@ -12,6 +13,9 @@ frmReportMedicationsheet::frmReportMedicationsheet(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
+    // A viewer holds nothing typed: Esc closes it, as it closes the child
+    // viewer.
+    ::ui::setEscCloses(this);
 }
 
 frmReportMedicationsheet::~frmReportMedicationsheet() = default;

@@ -1,5 +1,7 @@
 #include "shell/frmReportViewer.h"
 #include "platform/ui/EscKey.h"
+#include "platform/ui/MdiWindows.h"
+#include "platform/ui/TitleWidth.h"
 #include "ui_frmReportViewer.h"
 
 #include "shell/Reports.h"
@@ -61,6 +63,8 @@ void frmReportViewer::showInMainWindow()
         }
     }
     if (!mdi) {
+        // A window of its own: an empty caption leaves its title bar blank.
+        ::ui::setCaption(*this, windowTitle());
         showMaximized();
         return;
     }
@@ -99,6 +103,6 @@ void frmReportViewer::closeEvent(QCloseEvent *event)
     // the opener takes its place right after.
     if (m_giveBack) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            QMetaObject::invokeMethod(sub->mdiArea(), m_giveBack, Qt::QueuedConnection);
+            ::ui::handBackAfterClosing(sub->mdiArea(), m_giveBack);
     }
 }

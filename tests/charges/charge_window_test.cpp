@@ -4,9 +4,15 @@
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmListPackage.h"
 #include "charges/frmPipe.h"
+#include "platform/app/Folders.h"
 #include "platform/ui/EntryGrid.h"
+#include "shell/frmReportViewer.h"
+#include "shell/mdiOrMenu.h"
+#include "support/TestFolders.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -119,6 +125,51 @@ TEST_F(ChargeWindowTest, ALineTypedInTheGridIsPostedAndListed)
     EXPECT_EQ(list->textMatrix(4, 4), "-2");
     EXPECT_EQ(list->cellForeColor(4, 3), QColor(255, 0, 0));
     EXPECT_NE(list->cellForeColor(3, 3), QColor(255, 0, 0));
+}
+
+// In the main window, the chart maximised: the slip a posting prints opens
+// in its viewer in front of the charge window, though the sign-in closed in
+// the same step and hands the keyboard back to the charge window.
+TEST_F(ChargeWindowTest, TheSlipOfAPostingStandsInFrontOfTheChargeWindow)
+{
+    setHospital("IsPrintChargeSlip", 1);
+    // The ward's templates as the build copies them.
+    app::setApplicationFolder(testsupport::applicationFolder());
+    struct NoFolder {
+        ~NoFolder() { app::setApplicationFolder(QString()); }
+    } noFolder;
+    auto main = std::make_unique<mdiOrMenu>();
+    main->resize(1366, 768);
+    main->show();
+    frmFinal *chart = frmFinal::open(main->mdiArea(), QStringLiteral("104223"), QStringLiteral("261113"), 0);
+    runFirstTick(*chart);
+    chart->sideButton(5)->click();
+    QApplication::processEvents();
+    ASSERT_EQ(frmCharge::openWindows().size(), 1);
+    frmCharge *w = frmCharge::openWindows().constFirst();
+    ASSERT_EQ(main->mdiArea()->activeSubWindow()->widget(), w);
+    type(*w, "CS");
+    pickFromList(1);
+    type(*w, "GAUZE44");
+    type(*w, "2");
+
+    boxes.queue(ui::Answer::Yes);  // post
+    queueSignIn();
+    boxes.queue(ui::Answer::Yes);  // the preprinted form
+    child<QPushButton>(*w, "Command1_0")->click();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.unexpected(), 0);
+
+    QMdiSubWindow *front = main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(front);
+    auto *viewer = qobject_cast<frmReportViewer *>(front->widget());
+    ASSERT_TRUE(viewer) << "in front: " << front->windowTitle().toStdString();
+    EXPECT_EQ(viewer->windowTitle(), "Print ChargeSlip");
+    viewer->close();
+    QApplication::processEvents();
+    delete chart;
+    QApplication::processEvents();
 }
 
 TEST_F(ChargeWindowTest, DeleteRowKeepsTheOtherNumbers)

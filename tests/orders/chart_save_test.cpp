@@ -3,8 +3,11 @@
 #include "orders/OrderRow.h"
 #include "rules/Mailboxes.h"
 #include "shell/Settings.h"
+#include "shell/mdiOrMenu.h"
 
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using testsupport::OrdersTest;
 
@@ -247,4 +250,42 @@ TEST_F(ChartSaveTest, TheOrderGridKeepsItsOpeningWidthsAfterASave)
     ASSERT_TRUE(g->isEmptyGrid());
     EXPECT_EQ(widths(), opening);
     EXPECT_TRUE(remarksInView()) << g->columnViewportPosition(8) << "+" << g->columnWidth(8) << " > " << g->viewport()->width();
+}
+
+// In the main window, with the chart maximised: the laboratory request form
+// the save prints opens in its viewer in front of the chart, though the
+// requesting doctor's window closed in the same step and hands the keyboard
+// back to the chart. Closing the viewer brings the chart back.
+TEST_F(ChartSaveTest, TheFormASaveOpensStandsInFrontOfTheChart)
+{
+    signIn(QStringLiteral("CNURSE"));
+    auto main = std::make_unique<mdiOrMenu>();
+    main->resize(1366, 768);
+    main->show();
+    frmFinal *chart = frmFinal::open(main->mdiArea(), QStringLiteral("104239"), QStringLiteral("261129"), 0);
+    runFirstTick(*chart);
+    auto *chartSub = qobject_cast<QMdiSubWindow *>(chart->parentWidget());
+    ASSERT_TRUE(chartSub);
+    EXPECT_TRUE(chartSub->isMaximized());
+    order(*chart, "lstListLaboratory", "CBC");
+    queueSignIn();
+    queueDoctor();
+    save(*chart);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.unexpected(), 0);
+
+    QMdiSubWindow *front = main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(front);
+    auto *viewer = qobject_cast<frmReportViewer *>(front->widget());
+    ASSERT_TRUE(viewer) << "in front: " << front->windowTitle().toStdString();
+    EXPECT_EQ(viewer->windowTitle(), "LABORATORY REQUEST FORM");
+    EXPECT_EQ(main->mdiArea()->currentSubWindow(), front);
+
+    viewer->close();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), chartSub);
+    delete chart;
+    QApplication::processEvents();
 }

@@ -217,3 +217,75 @@ TEST_F(WindowsOpenedFromAChild, AModalDialogHandsTheKeyboardBackToItsOwner)
 }
 
 } // namespace
+
+namespace {
+
+// A window opened in the same step as a modal dialog or a work window closes
+// (the form a save prints after the sign-in, the slip a posting makes as its
+// window closes) is where the nurse goes next: the hand-back to the chart,
+// which comes once the closing is over, leaves it in front.
+TEST_F(WindowsOpenedFromAChild, AWindowOpenedAsAnotherClosesStaysInFront)
+{
+    ui::returnKeyboardFromDialogs();
+    struct Case {
+        const char *what;
+        // Opens the window that closes; the step that closes it opens `next`.
+        std::function<void(WindowsOpenedFromAChild &, const std::function<void()> &next)> closeAndOpen;
+        bool ownWindow;  // `next` is a window of its own, not a child window
+    };
+    const auto dialogCloses = [](WindowsOpenedFromAChild &t, const std::function<void()> &next) {
+        QDialog signIn(t.chart);
+        auto *box = new QLineEdit(&signIn);
+        signIn.setWindowModality(Qt::ApplicationModal);
+        signIn.show();
+        signIn.activateWindow();
+        box->setFocus();
+        settle();
+        signIn.hide();
+        next();
+    };
+    const auto workWindowCloses = [](WindowsOpenedFromAChild &t, const std::function<void()> &next) {
+        QWidget *work = workWindow();
+        ui::openFrom(t.chart, [&] { ui::addToArea(t.area, work, true); });
+        settle();
+        ui::closeWindow(work);
+        next();
+    };
+    const QList<Case> cases = {
+        {"a modal dialog closes, a child window opens", dialogCloses, false},
+        {"a work window closes, a child window opens", workWindowCloses, false},
+        {"a modal dialog closes, a window of its own opens", dialogCloses, true},
+        {"a work window closes, a window of its own opens", workWindowCloses, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(chart->parentWidget()));
+        main.activateWindow();
+        chartBox->setFocus();
+        settle();
+        QWidget *form = workWindow();
+        const QPointer<QWidget> guard(form);
+        c.closeAndOpen(*this, [&] {
+            if (c.ownWindow) {
+                form->setParent(&main, Qt::Window);
+                form->show();
+                form->activateWindow();
+            } else {
+                ui::addToArea(area, form, true);
+            }
+        });
+        settle();
+        ASSERT_TRUE(guard);
+        if (c.ownWindow) {
+            EXPECT_EQ(QApplication::activeWindow(), form);
+        } else {
+            ASSERT_TRUE(area->activeSubWindow());
+            EXPECT_EQ(area->activeSubWindow()->widget(), form);
+        }
+        ui::closeWindow(form);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace

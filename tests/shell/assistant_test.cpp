@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QDialog>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +134,80 @@ TEST_F(AssistantInAWindow, StepsAsideForADialogInFront)
     dialog.hide();
     runPlacing();
     EXPECT_TRUE(clearOf(buttons[0]));
+}
+
+// Any window the nurse works with in front of the main window, a dialog or
+// a window of its own (a clinical assessment), is kept clear of, also when it
+// moves over the character after it showed (a window centring itself).
+TEST_F(AssistantInAWindow, StepsAsideForAWindowInFrontWhereverItGoes)
+{
+    struct Case {
+        const char *what;
+        bool dialog;
+        bool movesAfterShowing;
+    };
+    for (const Case &c : {Case{"a dialog", true, false}, Case{"a window of its own", false, false},
+                          Case{"a dialog moved over the character", true, true},
+                          Case{"a window of its own moved over the character", false, true}}) {
+        SCOPED_TRACE(c.what);
+        agent.Show();
+        agent.Speak(QStringLiteral("There are available patients ready to be discharge!"));
+        runPlacing();
+        ASSERT_TRUE(clearOf(buttons[0]));
+        std::unique_ptr<QWidget> window(c.dialog ? static_cast<QWidget *>(new QDialog(&main)) : new QWidget);
+        auto *row = new QHBoxLayout(window.get());
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *box = new QLineEdit;
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        row->addWidget(box);
+        // Over the strip the page leaves free, with a box over all of it.
+        const QRect over = agent.pictureGeometry().united(agent.balloonGeometry()).adjusted(-20, -20, 20, 20);
+        window->setGeometry(c.movesAfterShowing ? over.translated(0, 2 * over.height()) : over);
+        window->show();
+        runPlacing();
+        if (c.movesAfterShowing) {
+            window->move(over.topLeft());
+            runPlacing();
+        }
+        EXPECT_TRUE(clearOf(box));
+        window->hide();
+        runPlacing();
+        agent.Stop();
+    }
+}
+
+// In a report viewer the page is what the nurse reads (a slip's number at
+// its top right): the page is kept clear of, the grey beside it is room to
+// stand on, though the whole viewer is one control that takes the keyboard.
+TEST(Assistant, KeepsClearOfTheReportPageNotOfTheGreyBesideIt)
+{
+    QDialog viewer;
+    auto *row = new QHBoxLayout(&viewer);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *view = new QGraphicsView;
+    auto *scene = new QGraphicsScene(view);
+    view->setScene(scene);
+    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row->addWidget(view);
+    viewer.resize(700, 500);
+    // The page takes the left part of the viewer.
+    scene->setSceneRect(0, 0, 300, 400);
+    QGraphicsRectItem *page = scene->addRect(scene->sceneRect(), QPen(Qt::black), QBrush(Qt::white));
+    viewer.show();
+    QApplication::processEvents();
+    const QRect inView = view->mapFromScene(page->sceneBoundingRect()).boundingRect();
+    const QRect pageOnScreen(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+    const QPoint grey = view->viewport()->mapToGlobal(QPoint(view->viewport()->width() - 50, 250));
+
+    const QList<QRect> controls = Assistant::controlsOf(&viewer);
+    bool pageKept = false;
+    for (const QRect &r : controls) {
+        EXPECT_FALSE(r.contains(grey)) << "the grey beside the page is taken";
+        pageKept = pageKept || r.contains(pageOnScreen.center());
+    }
+    EXPECT_TRUE(pageKept);
 }
 
 // A control that shows up later on the page in front (a page that fills
@@ -299,6 +376,50 @@ TEST_F(AssistantInAWindow, KeepsClearOfTheTitleBarsOfTheWindowsInFront)
         EXPECT_FALSE(agent.balloonGeometry().intersects(titleBar));
         window->hide();
         runPlacing();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Where the character stands, for the screen and the main window given: on
+// the screen, whole, in every case, and clear of the controls where the
+// screen has room for it.
+TEST(Assistant, StandsWholeOnTheScreenAndClearWhereThereIsRoom)
+{
+    const QSize picture(96, 120);
+    const QFont font;
+    const QString sentence = QStringLiteral("There are available patients ready to be discharge!");
+    const QRect screen(0, 0, 1366, 738);
+    struct Case {
+        const char *what;
+        QRect area;
+        QList<QRect> controls;
+        QString text;
+        bool roomLeft;  // a free place is there, on the screen
+    };
+    const QList<Case> cases = {
+        {"a free strip at the left", screen, {QRect(300, 0, 1066, 738)}, sentence, true},
+        {"the window runs past the screen's lower edge", QRect(0, 600, 1366, 768), {}, sentence, true},
+        {"the window runs past the right edge, its free part off the screen", QRect(1000, 0, 1000, 738),
+         {QRect(1000, 0, 366, 738)}, sentence, false},
+        {"the window is shorter than the character", QRect(200, 300, 800, 60), {}, sentence, true},
+        {"a page covered with controls but for a corner", screen,
+         {QRect(0, 0, 1366, 500), QRect(0, 500, 1100, 238)}, QString(), true},
+        {"nowhere free", screen, {screen}, sentence, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Assistant::Stand stand = Assistant::standFor(picture, c.text, font, c.area, c.controls, screen);
+        EXPECT_TRUE(screen.contains(stand.picture)) << stand.picture.x() << "," << stand.picture.y();
+        if (!c.text.isEmpty())
+            EXPECT_TRUE(screen.contains(stand.balloon)) << stand.balloon.x() << "," << stand.balloon.y();
+        if (c.roomLeft)
+            for (const QRect &control : c.controls) {
+                EXPECT_FALSE(stand.picture.intersects(control));
+                EXPECT_FALSE(stand.balloon.intersects(control));
+            }
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 using testsupport::ReportTest;
 
@@ -498,6 +499,39 @@ TEST_F(ReportTest, TheModalViewerOffersPrintingAlwaysAndReleasesTheReportWhenClo
     EXPECT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmReportMedicationsheet")});
     EXPECT_FALSE(gReport.isOpen);
     EXPECT_TRUE(viewers().isEmpty());
+}
+
+// The modal viewer holds nothing typed: Esc closes it, as it closes the
+// child viewer. Its title bar shows the caption it was given, and stays
+// blank for an empty one (the discharge instructions sheet): the window
+// system shows the program's name in the bar of a window whose title is
+// empty, so the title the window hands the window system must not be empty.
+TEST_F(ReportTest, TheModalViewerClosesOnEscAndShowsItsCaptionOrABlankTitle)
+{
+    struct Case {
+        const char *caption;
+        const char *shown;  // the title the bar shows, trimmed
+    };
+    for (const Case &c : {Case{"Medication Sheet", "Medication Sheet"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.caption);
+        OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {});
+        dialogs.clear();
+        dialogs.queue([&c](QDialog &dlg) -> int {
+            EXPECT_EQ(dlg.windowTitle().trimmed(), c.shown);
+            EXPECT_TRUE(dlg.windowHandle());
+            const QString handed = dlg.windowHandle() ? dlg.windowHandle()->title() : QString();
+            EXPECT_FALSE(handed.isEmpty()) << "the title bar would show the program's name";
+            EXPECT_EQ(handed.trimmed(), c.shown);
+            QWidget *focus = dlg.focusWidget() ? dlg.focusWidget() : &dlg;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            // Not closed by Esc: the nurse would still look at it.
+            return int(QDialog::Accepted);
+        });
+        ShowCrystalReport(false, QString::fromLatin1(c.caption), false, true);
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.shown().last().result, int(QDialog::Rejected)) << "Esc left the viewer open";
+        EXPECT_FALSE(gReport.isOpen);
+    }
 }
 
 TEST_F(ReportTest, ChildViewersEachKeepTheirReportAndClosingOneReleasesTheCurrentReport)

@@ -71,6 +71,7 @@ const EscCloses kEscCloses[] = {
     {"frmListPosted", nullptr},                  // Esc does what "&Close" does
     {"frmCdfViewing", nullptr},                  // "&Close" is its cancel button
     {"frmReportViewer", nullptr},                // the child report viewer
+    {"frmReportMedicationsheet", nullptr},       // the modal report viewer
 };
 
 // Names that are frames of another window, whose Esc is that window's.

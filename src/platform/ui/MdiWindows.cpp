@@ -11,6 +11,80 @@ namespace ui {
 
 namespace {
 
+// A window the nurse works in: not the assistant, its balloon, a tool tip or
+// a menu, which never take the keyboard.
+bool takesKeyboard(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && type != Qt::ToolTip && type != Qt::Popup
+           && type != Qt::SplashScreen && !w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+// Notes the order in which windows open: a window of its own shown, a child
+// window put into a work area (shown the first time: the work area shows and
+// hides its children as it pleases), or one brought to the front again. A
+// hand-back queued as a window closes looks here to learn whether a window
+// opened after the closing began.
+class OpenedWindows : public QObject {
+public:
+    static OpenedWindows &instance()
+    {
+        static QPointer<OpenedWindows> watcher;
+        if (!watcher) {
+            watcher = new OpenedWindows(qApp);
+            qApp->installEventFilter(watcher);
+            // The child windows already open opened before any closing to
+            // come.
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->isVisible())
+                    sub->setProperty(kShown, true);
+        }
+        return *watcher;
+    }
+    quint64 mark() const { return m_count; }
+    void opened(QWidget *window)
+    {
+        ++m_count;
+        m_opened.removeIf([window](const Opened &o) { return !o.window || o.window == window; });
+        m_opened.append({window, m_count});
+    }
+    // The window opened last after `mark` that is still open, or null.
+    QWidget *openedSince(quint64 mark) const
+    {
+        for (auto o = m_opened.crbegin(); o != m_opened.crend(); ++o)
+            if (o->order > mark && o->window && o->window->isVisible())
+                return o->window;
+        return nullptr;
+    }
+
+protected:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+                if (!sub->property(kShown).toBool()) {
+                    sub->setProperty(kShown, true);
+                    opened(sub);
+                }
+            } else if (w->isWindow() && takesKeyboard(w)) {
+                opened(w);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr const char *kShown = "ui_openedInArea";
+    struct Opened {
+        QPointer<QWidget> window;
+        quint64 order = 0;
+    };
+    QList<Opened> m_opened;
+    quint64 m_count = 0;
+};
+
 // Watches a window opened from another one: when it is hidden (closed), the
 // window it was opened from is made active again, once the closing is over
 // (the work area first activates a window of its own choosing, and the
@@ -37,13 +111,10 @@ protected:
             const QPointer<QWidget> opener = m_opener;
             const QPointer<QWidget> window = m_watched;
             // Once the closing is over, and only if it was not refused.
-            QMetaObject::invokeMethod(
-                opener.data(),
-                [opener, window] {
-                    if (opener && (!window || window->isHidden()))
-                        activateAgain(opener);
-                },
-                Qt::QueuedConnection);
+            handBackAfterClosing(opener.data(), [opener, window] {
+                if (opener && (!window || window->isHidden()))
+                    activateAgain(opener);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -76,27 +147,15 @@ protected:
             if (w->isWindow() && w->isHidden() && w->windowModality() != Qt::NonModal && w->parentWidget()
                 && w->inherits("QDialog")) {
                 const QPointer<QWidget> owner = w->parentWidget();
-                QMetaObject::invokeMethod(
-                    owner.data(),
-                    [owner] {
-                        if (owner && owner->isVisible())
-                            activateAgain(owner);
-                    },
-                    Qt::QueuedConnection);
+                handBackAfterClosing(owner.data(), [owner] {
+                    if (owner && owner->isVisible())
+                        activateAgain(owner);
+                });
             }
         }
         return QObject::eventFilter(watched, event);
     }
 };
-
-// A window the nurse works in: not the assistant, its balloon, a tool tip or
-// a menu, which never take the keyboard.
-bool takesKeyboard(const QWidget *w)
-{
-    const Qt::WindowType type = w->windowType();
-    return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && type != Qt::ToolTip && type != Qt::Popup
-           && type != Qt::SplashScreen && !w->testAttribute(Qt::WA_ShowWithoutActivating);
-}
 
 } // namespace
 
@@ -127,6 +186,30 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized)
     return sub;
 }
 
+void handBackAfterClosing(QObject *context, const std::function<void()> &handBack)
+{
+    if (!context || !qApp)
+        return;
+    const quint64 mark = OpenedWindows::instance().mark();
+    const QPointer<QObject> guard(context);
+    QMetaObject::invokeMethod(
+        context,
+        [guard, mark, handBack] {
+            if (!guard)
+                return;
+            // A window opened in the same step as the closing (the form a
+            // save prints, the slip a posting makes) is the one the nurse
+            // turns to next: it stays in front and has the keyboard.
+            if (QWidget *newer = OpenedWindows::instance().openedSince(mark)) {
+                auto *sub = qobject_cast<QMdiSubWindow *>(newer);
+                activateAgain(sub && sub->widget() ? sub->widget() : newer);
+                return;
+            }
+            handBack();
+        },
+        Qt::QueuedConnection);
+}
+
 void bringToFront(QWidget *window, bool maximized)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
@@ -139,10 +222,12 @@ void bringToFront(QWidget *window, bool maximized)
             sub->showMaximized();
         else
             sub->show();
+        OpenedWindows::instance().opened(sub);
     } else {
         window->show();
         window->raise();
         window->activateWindow();
+        OpenedWindows::instance().opened(window);
     }
 }
 

@@ -4,6 +4,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -23,6 +24,14 @@ void bringToFront(QWidget *window, bool maximized);
 // from the keyboard back (see activateAgain), wherever the window system
 // would put it. Installed once for the application.
 void returnKeyboardFromDialogs();
+
+// Runs `handBack` (giving the keyboard back to a window below the one that
+// is closing) once the closing is over, in the event loop, unless a window
+// was opened or brought to the front meanwhile and is still open: then the
+// one opened last is made active instead, so that handing back never buries
+// a window opened after the one that closed. Nothing runs when `context` is
+// gone by then.
+void handBackAfterClosing(QObject *context, const std::function<void()> &handBack);
 
 // Closes the window, or its sub-window when it stands in a work area.
 void closeWindow(QWidget *window);

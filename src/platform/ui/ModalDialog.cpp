@@ -23,6 +23,11 @@ public:
         dlg.setResult(0);
         m_connection = QObject::connect(&dlg, &QDialog::finished, &dlg,
                                         [this](int result) { m_finished = result; });
+        // Modal while it is open, as exec() shows it: what the program does
+        // as a modal window closes (the keyboard handed back to its owner)
+        // happens here too.
+        m_wasModal = dlg.testAttribute(Qt::WA_ShowModal);
+        dlg.setAttribute(Qt::WA_ShowModal, true);
         dlg.show();
         // Deliver what the dialog posted to itself while showing (deferred
         // loading, focus moves), as the dialog's own event loop would first.
@@ -33,6 +38,8 @@ public:
         QObject::disconnect(m_connection);
         if (m_dlg && m_dlg->isVisible())
             m_dlg->hide();
+        if (m_dlg)
+            m_dlg->setAttribute(Qt::WA_ShowModal, m_wasModal);
     }
     OpenDialog(const OpenDialog &) = delete;
     OpenDialog &operator=(const OpenDialog &) = delete;
@@ -44,6 +51,7 @@ private:
     QPointer<QDialog> m_dlg;
     QMetaObject::Connection m_connection;
     std::optional<int> m_finished;
+    bool m_wasModal = false;
 };
 
 // Closes a dialog that is still open the way the nurse would leave it:

@@ -34,4 +34,9 @@ void fitWidthToTitle(QWidget &window)
         window.resize(wanted, window.height());
 }
 
+void setCaption(QWidget &window, const QString &caption)
+{
+    window.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+}
+
 } // namespace ui

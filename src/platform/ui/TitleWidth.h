@@ -17,4 +17,10 @@ int titleBarWidth(const QString &title, const QFont &font);
 // never narrows it. Call after the title is set.
 void fitWidthToTitle(QWidget &window);
 
+// Gives a top-level window its caption; an empty caption leaves the title
+// bar blank. The window system's title bar shows the application's name for
+// a window whose title is empty, a name the nurse cannot place; a single
+// space shows nothing.
+void setCaption(QWidget &window, const QString &caption);
+
 } // namespace ui
