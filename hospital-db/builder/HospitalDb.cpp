@@ -6,6 +6,7 @@
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/db/TsqlTranslator.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -257,6 +258,47 @@ QString schemaToSqlite(const QString &schemaText)
     return out;
 }
 
+QDateTime seedInstant()
+{
+    return QDateTime(QDate(2026, 12, 14), QTime(6, 0));
+}
+
+int seedDayShift(const QDateTime &serverNow)
+{
+    // Counted on the calendar and the clock's face, as the seed's dates are
+    // written, so that a change to or from summer time moves no day.
+    const QDateTime seed = seedInstant();
+    qint64 days = seed.date().daysTo(serverNow.date());
+    if (serverNow.time() < seed.time())
+        --days;
+    return int(days);
+}
+
+QString shiftSeedDates(const QString &statement, int days)
+{
+    if (days == 0)
+        return statement;
+    // A whole quoted literal that is a date, with or without its time; the
+    // quote before it opens the literal (a closing quote is never followed
+    // by a digit in a statement).
+    static const QRegularExpression literal(
+        QStringLiteral(R"('(\d{4}-\d{2}-\d{2})((?:[ T]\d{2}:\d{2}(?::\d{2}(?:\.\d{1,3})?)?)?)')"));
+    QString out;
+    out.reserve(statement.size());
+    qsizetype from = 0;
+    for (auto it = literal.globalMatch(statement); it.hasNext();) {
+        const auto m = it.next();
+        const QDate date = QDate::fromString(m.captured(1), Qt::ISODate);
+        if (!date.isValid())
+            continue;
+        out += QStringView(statement).mid(from, m.capturedStart(0) - from);
+        out += u'\'' + date.addDays(days).toString(Qt::ISODate) + m.captured(2) + u'\'';
+        from = m.capturedEnd(0);
+    }
+    out += QStringView(statement).mid(from);
+    return out;
+}
+
 QStringList schemaFiles() { return filesUnder(QStringLiteral("schema")); }
 QStringList seedFiles() { return filesUnder(QStringLiteral("seed")); }
 QStringList procedureFiles() { return filesUnder(QStringLiteral("procedures")); }
@@ -314,12 +356,13 @@ void buildInto(const QString &path, const db::ClockSetting &clock, const BuildPr
     }
     db::tsql::TranslateOptions topts;
     topts.allowMultipleStatements = true;
+    const int days = seedDayShift(clock.now());
     for (const QString &file : seeds) {
         if (progress)
             progress(++done, total);
         try {
             for (const QString &stmt : splitStatements(readFile(file)))
-                conn->runNativeScript(db::tsql::translate(stmt, topts));
+                conn->runNativeScript(db::tsql::translate(shiftSeedDates(stmt, days), topts));
         } catch (const db::DbError &e) {
             throw db::DbError(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), e.description()), e.sql());
         }

@@ -3,6 +3,7 @@
 #include "platform/db/DemoConnection.h"
 #include "platform/db/ProcedureCatalog.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,11 +26,25 @@ QString schemaToSqlite(const QString &schemaText);
 // Told of the building's steps (one per schema and seed file): done of total.
 using BuildProgress = std::function<void(int done, int total)>;
 
+// The seed tells the ward's story as it stands early on the morning of its
+// day: every seeded event that has happened lies before this instant, and
+// only bookings (operating-room slots, a dialysis session, scheduled
+// operations) lie after it.
+QDateTime seedInstant();
+// Whole days the seed's written dates move for a file made on a server clock
+// that reads serverNow: the last day whose morning instant is not after it.
+int seedDayShift(const QDateTime &serverNow);
+// A seed statement with every date literal in it ('2026-12-14' or
+// '2026-12-14 08:15:00') moved by the given whole days; the time of day
+// stays. Other text is left as it is.
+QString shiftSeedDates(const QString &statement, int days);
+
 // Creates a fresh demo database file (replacing any file there) from the
-// schema and seed files. The seed's dates that stand relative to the
-// present (GETDATE() in the seed) are taken from the server clock of the
-// demo database that will be opened on the file, so that seeded notices and
-// orders stand in that clock's past, not in the desktop's.
+// schema and seed files, on the server clock of the demo database that will
+// be opened on the file: the seed's dates relative to the present
+// (GETDATE()) are taken from that clock, and its written dates move by
+// whole days with it (seedDayShift), so that the ward agrees with itself and
+// stands in that clock's past, not in the desktop's.
 void createDemoDatabase(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress = {});
 // The same on the desktop's clock.
 void createDemoDatabase(const QString &path, const BuildProgress &progress = {});

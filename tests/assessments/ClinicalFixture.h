@@ -15,8 +15,6 @@ protected:
     {
         AssessmentsTest::SetUp();
         assessments::registerClinicalListings();
-        // The ward prices 261130 by the class of the room.
-        exec(QStringLiteral("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial) VALUES ('261130', 0)"));
         clin = contextFor(QStringLiteral("261130"), QStringLiteral("104240"), QStringLiteral("317-B"));
         clin.departments.clear();
         const db::Recordset rs = wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),

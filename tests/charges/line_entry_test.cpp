@@ -149,8 +149,8 @@ TEST_F(LineEntryTest, ServicesArePricedByTheRateClass)
 {
     ASSERT_TRUE(item("NWX", "NWX-NEB"));
     EXPECT_EQ(cell(colDescription), "NEBULIZATION");
-    EXPECT_EQ(cell(colUnitPrice), "175");  // not classified by the ward: class A
-    EXPECT_EQ(cell(colAmount), "175");
+    EXPECT_EQ(cell(colUnitPrice), "225");  // an ordinary patient in a class-C room
+    EXPECT_EQ(cell(colAmount), "225");
     EXPECT_EQ(cell(colQuantity), "1");
     EXPECT_EQ(cell(colARCode), "AR-NWX");
     EXPECT_TRUE(cell(colLocation).isEmpty());
@@ -179,10 +179,10 @@ TEST_F(LineEntryTest, StatAddsOneUnitsSurchargeToTheAmount)
     boxes.queue(ui::Answer::Yes);
     EXPECT_FALSE(entry->quantityStep(1, "2").stopped);
     EXPECT_EQ(boxes.last().text, "Is it Stat/Holiday?");
-    EXPECT_EQ(cell(colAmount), "402.5");  // 2 x 175 + 175 x 30%
+    EXPECT_EQ(cell(colAmount), "517.5");  // 2 x 225 + 225 x 30%
     boxes.queue(ui::Answer::No);
     EXPECT_FALSE(entry->quantityStep(1, "3").stopped);
-    EXPECT_EQ(cell(colAmount), "525");
+    EXPECT_EQ(cell(colAmount), "675");
 }
 
 TEST_F(LineEntryTest, TheSettingsHandedToTheEngineDecideItsStepsWhateverTheGlobalsSay)
@@ -194,14 +194,14 @@ TEST_F(LineEntryTest, TheSettingsHandedToTheEngineDecideItsStepsWhateverTheGloba
         int statRate;
         bool checkStock;
         bool statAsked;
-        const char *amount;     // 2 nebulizations at 175, Stat answered Yes
+        const char *amount;     // 2 nebulizations at 225, Stat answered Yes
         bool glovesRefused;     // an item with no stock left
     };
     const Case cases[] = {
-        {true, 30, false, true, "402.5", false},
-        {true, 10, true, true, "367.5", true},
-        {false, 30, true, false, "350", true},
-        {false, 0, false, false, "350", false},
+        {true, 30, false, true, "517.5", false},
+        {true, 10, true, true, "472.5", true},
+        {false, 30, true, false, "450", true},
+        {false, 0, false, false, "450", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "stat " << c.stat << " rate " << c.statRate << " stock " << c.checkStock);

@@ -151,11 +151,13 @@ TEST_F(PostingTest, AFailureOnTheThirdLineLeavesNothing)
     // The readings cannot be stored: the third line fails after its charge.
     dynamic_cast<db::DemoConnection &>(wardDb()).runNativeScript(QStringLiteral("DROP TABLE \"INVENTORY__tbCSROxygen\""));
     const int before = count("SELECT COUNT(*) FROM STATION..tbNurseLogBook");
+    const char *issued = "SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261113'";
+    const int issuedBefore = count(issued);  // the seeded issue of the salbutamol charged earlier
     EXPECT_FALSE(save().has_value());
     EXPECT_TRUE(boxes.last().text.contains("Please notify your IT department."));
     EXPECT_EQ(counter(), "100000");
     EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook"), before);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261113'"), 0);
+    EXPECT_EQ(count(issued), issuedBefore);
     EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNWXChargePrint"), 0);
     EXPECT_EQ(scalar("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = 'GAUZE44'").toInt(), 300);
     EXPECT_TRUE(CompleteRow(*table, 1));  // the grid is kept

@@ -232,8 +232,7 @@ TEST_F(OrderEntryTest, PricesFollowThePatientClassAndTheInternationalRate)
                                     "WHERE XrayexamID = 'XR002'"));
     wardDb().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoXrayExam SET RateA = NULL, RateB = NULL, RateC = NULL, RateD = NULL, "
                                     "RateE = NULL, RateF = NULL, RateG = NULL, RateH = NULL WHERE XrayexamID = '5001'"));
-    wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational) "
-                                    "VALUES ('261116', 0, 'Y')"));
+    wardDb().execute(QStringLiteral("UPDATE STATION..tbNursePatientClass SET isInternational = 'Y' WHERE IDNum = '261116'"));
     frmFinal *chart = patientChart();
     ASSERT_TRUE(gParameters.AllowInternationalRate());
     order(*chart, "lstListXray", "XR001");

@@ -221,6 +221,8 @@ TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
         RecordingConnection rec(wardDb());
         rec.failOn = c.failOn;
         const int before = pending();
+        const QString billed = QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116'");
+        const int billedBefore = scalar(billed);  // the seeded bill of the ward's earlier slip
         try {
             orders::saveExamRequests(rec, input(), c.rows);
             ADD_FAILURE() << "saved";
@@ -231,7 +233,7 @@ TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
         }
         EXPECT_FALSE(wardDb().inTransaction());
         EXPECT_EQ(pending(), before);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116'")), 0);
+        EXPECT_EQ(scalar(billed), billedBefore);
     }
 }
 

@@ -57,7 +57,7 @@ TEST_F(RequestEntryTest, LaboratoryLinesWithQuantityProfilesAndAccept)
         EXPECT_EQ(cell(w, 1, 1), "NA");
         EXPECT_EQ(cell(w, 1, 2), "SODIUM");
         EXPECT_EQ(cell(w, 1, 3), "1");
-        EXPECT_EQ(cell(w, 1, 4), "250");  // class A: no class recorded
+        EXPECT_EQ(cell(w, 1, 4), "290");  // class C: an ordinary patient in a class-C room
         EXPECT_EQ(cell(w, 1, 5), "CHEM");
         EXPECT_EQ(cell(w, 1, 6), "Y");  // sodium always goes STAT
         EXPECT_EQ(cell(w, 1, 7), "fasting");
@@ -77,10 +77,10 @@ TEST_F(RequestEntryTest, LaboratoryLinesWithQuantityProfilesAndAccept)
         EXPECT_EQ(current(w), QPoint(2, 3));
         enter(w, "2/3");
         EXPECT_EQ(cell(w, 2, 3), "2");
-        EXPECT_EQ(cell(w, 2, 4), "2400");
+        EXPECT_EQ(cell(w, 2, 4), "2800");
         w.moveTo(2, 3);
         enter(w, "3");
-        EXPECT_EQ(cell(w, 2, 4), "3600");
+        EXPECT_EQ(cell(w, 2, 4), "4200");
         // STAT column: "y" is Y; "X" is refused and the cursor moves on.
         w.moveTo(2, 6);
         EXPECT_TRUE(w.messageLabel()->text().startsWith("Type [Y]-YES"));
@@ -113,7 +113,7 @@ TEST_F(RequestEntryTest, LaboratoryLinesWithQuantityProfilesAndAccept)
     EXPECT_EQ(column(*chart, 1), (QStringList{"LB", "LB"}));
     EXPECT_EQ(column(*chart, 2), (QStringList{"ABG", "ELEC"}));
     EXPECT_EQ(column(*chart, 4), (QStringList{"3", "1"}));
-    EXPECT_EQ(column(*chart, 5), (QStringList{"3600", "650"}));
+    EXPECT_EQ(column(*chart, 5), (QStringList{"4200", "760"}));
     EXPECT_EQ(column(*chart, 8), (QStringList{"O'Brien'; --", "electrolytes"}));
     ui::FlexGrid *profiles = grid(*chart, "mshflexProfileList");
     QStringList members;
@@ -264,8 +264,9 @@ TEST_F(RequestEntryTest, DeleteF3ExitAndTheDescriptionRule)
 TEST_F(RequestEntryTest, QuantityLettersCannotBeTypedAndMaximumOneIsSaid)
 {
     wardDb().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoUltraExam (UltraexamID, UltraExam, Isprocedure, Openquantity, "
-                                    "MaxQty, RateA, Status) VALUES ('US020', 'SERIAL SCAN', 1, 1, 3, 100, 'A'), "
-                                    "('US021', 'OPEN SCAN', 1, 1, NULL, 100, 'A'), ('US022', 'PAIRED SCAN', 1, 1, 2, 80, 'A')"));
+                                    "MaxQty, RateA, RateC, Status) VALUES ('US020', 'SERIAL SCAN', 1, 1, 3, 100, 100, 'A'), "
+                                    "('US021', 'OPEN SCAN', 1, 1, NULL, 100, 100, 'A'), "
+                                    "('US022', 'PAIRED SCAN', 1, 1, 2, 80, 80, 'A')"));
     EXPECT_EQ(GetUltrasoundMaxQty("US020"), db::Decimal::fromUnits(3 * db::Decimal::kFactor));
     EXPECT_EQ(GetUltrasoundMaxQty("US021"), db::Decimal::fromUnits(db::Decimal::kFactor));
     EXPECT_EQ(GetUltrasoundMaxQty("NONE"), db::Decimal::fromUnits(db::Decimal::kFactor));

@@ -101,6 +101,30 @@ TEST_F(ReturnWindowTest, PickQuantityAndPostDirectly)
     EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "");
 }
 
+// The medicines charged to 261101 on Post Charges were issued from the
+// pharmacy's stock card: typed, they are not refused as never posted, and
+// the list offers each on its slip with what is left to return (four of the
+// twelve tablets already came back).
+TEST_F(ReturnWindowTest, AMedicineChargedOnPostChargesCanBeReturned)
+{
+    auto w = open(false, QStringLiteral("261101"));
+    QStringList listed;
+    pickFromList(1, &listed);
+    enter(*w, QStringLiteral("PH-CEF1G"));
+    EXPECT_FALSE(boxes.texts().contains(QStringLiteral("That medicine was not posted to the patient.")));
+    EXPECT_EQ(listed, QStringList({"PH-CEF1G", "PH-PCM500"}));
+    EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "PH-CEF1G");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colSlip), "100102");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colIssued), "4");
+
+    w->grid().moveTo(2, frmReturn::colCode);
+    pickFromList(2);
+    enter(*w, QStringLiteral("PH-PCM500"));
+    EXPECT_FALSE(boxes.texts().contains(QStringLiteral("That medicine was not posted to the patient.")));
+    EXPECT_EQ(cell(*w, 2, frmReturn::colSlip), "100118");
+    EXPECT_EQ(cell(*w, 2, frmReturn::colIssued), "8");
+}
+
 TEST_F(ReturnWindowTest, UpDownChangesOnlyTheBoxAndAScrollTakesOnlyAnAllowedQuantity)
 {
     auto w = open(false);

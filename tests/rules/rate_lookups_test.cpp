@@ -32,14 +32,35 @@ TEST_F(RateLookupsTest, PatientPriceClass)
         {" 261102 ", " I ", "T-R1", "F"},
         {"261104", "I", "T-R1", "B"},     // isSpecial 2
         {"261105", "I", "T-R1", "B"},     // isSpecial Null
-        {"261120", "I", "T-R1", "A"},     // not classified: whatever the room
-        {"261120", "I", "T-R9", "A"},
+        {"T-NONE", "I", "T-R1", "A"},     // no class row: whatever the room
+        {"T-NONE", "I", "T-R9", "A"},
         {"261101", "I", "T-R9", ""},      // a room without a row
         {"261101", "I", "T-R2", ""},      // a room without a class
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetPatientRateClass(c.admission, c.type, c.room), c.expected)
             << c.admission << "|" << c.type << "|" << c.room;
+}
+
+// The ward's ordinary patients are priced at their room's class on every
+// path: the exam search asks for the patient's class, the chart's exam
+// lists read the room's, and the two agree.
+TEST_F(RateLookupsTest, EveryOrdinaryPatientOfTheWardIsPricedAtTheRoomsClass)
+{
+    db::Recordset rs = db().open(
+        "SELECT P.IDNum, P.RoomID FROM PATIENT_DATA..tbPatient P WHERE P.StationID = 'NWX' AND P.DcrDate IS NULL "
+        "AND NOT EXISTS (SELECT 1 FROM STATION..tbNursePatientClass C WHERE C.IDNum = P.IDNum "
+        "AND C.isSpecial IN (1, 9)) ORDER BY P.IDNum");
+    ASSERT_GT(rs.recordCount(), 20);
+    int notClassA = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString id = rs.text(0);
+        const QString room = rs.text(1);
+        const QString roomClass = GetRoomClassId(room);
+        notClassA += roomClass != QLatin1String("A");
+        EXPECT_EQ(GetPatientRateClass(id, QStringLiteral("I"), room), roomClass) << id.toStdString() << " in " << room.toStdString();
+    }
+    EXPECT_GT(notClassA, 0);
 }
 
 TEST_F(RateLookupsTest, RoomDoctorAndVisitLookUps)

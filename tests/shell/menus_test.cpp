@@ -32,8 +32,8 @@
 
 namespace {
 
-// The server's clock of these tests: the afternoon of a day on which the
-// demo ward admitted seven patients and discharged one.
+// The server's clock of these tests: an afternoon. The demo ward is made on
+// it as it stands that morning, with the three patients admitted before dawn.
 const QDateTime kServerNow(QDate(2026, 12, 13), QTime(16, 0, 0));
 
 const char *const kWindows[] = {"frmSearch",        "frmInfo",        "frmRecievable",           "frmChargeSlipVerification",
@@ -483,7 +483,9 @@ TEST_F(Menus, ACancelledDatePromptPrintsNothing)
 TEST_F(Menus, TheCensusAndTheDischargesAreOfTheServersDayAsItIsNow)
 {
     // The clock panel's last reading is yesterday's: the reports still
-    // print the day the server is in now.
+    // print the day the server is in now. 261114 goes home this afternoon.
+    conn().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261114'"),
+                   {kServerNow.addSecs(-2 * 3600)});
     gServerNow = kServerNow.addDays(-1);
     main->toolbarMenuItem(QStringLiteral("Census"))->trigger();
     EXPECT_EQ(gServerNow, kServerNow);
@@ -497,7 +499,7 @@ TEST_F(Menus, TheCensusAndTheDischargesAreOfTheServersDayAsItIsNow)
         admitted += int(census.integer(QStringLiteral("AdmittedToday")));
         discharged += int(census.integer(QStringLiteral("DischargedToday")));
     }
-    EXPECT_EQ(admitted, 7);
+    EXPECT_EQ(admitted, 3);
     EXPECT_EQ(discharged, 1);
 
     gServerNow = kServerNow.addDays(-1);

@@ -103,7 +103,7 @@ TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
     EXPECT_EQ(details.textMatrix(2, 3), "CNURSE");
 
     // An admission without issued medicines.
-    auto none = open(QStringLiteral("261110"));
+    auto none = open(QStringLiteral("261120"));
     for (const char *name : {"mshFlexList", "mshflexMeds", "mshFlexTrans", "mshflexDetails"})
         EXPECT_FALSE(grid(*none, name).isEnabled()) << name;
     for (const char *name : {"cmdOption_0", "cmdPrintMedsSheet"})

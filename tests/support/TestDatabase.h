@@ -33,8 +33,16 @@ class DemoDbTest : public ::testing::Test {
 protected:
     void SetUp() override { m_db = std::make_unique<TestDatabase>(clock()); }
     void TearDown() override { m_db.reset(); }
-    // Override to fix the server clock for the whole test.
-    virtual db::ClockSetting clock() const { return {}; }
+    // The server clock for the whole test; override to fix another. By
+    // default the ward's morning of the seed's day, so that no test reads the
+    // desktop's clock.
+    virtual db::ClockSetting clock() const { return wardMorning(); }
+    static db::ClockSetting wardMorning()
+    {
+        db::ClockSetting c;
+        c.fixed = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+        return c;
+    }
     db::DemoConnection &conn() { return m_db->conn(); }
     TestDatabase &database() { return *m_db; }
 

@@ -53,8 +53,6 @@ protected:
         wardDb().execute(QStringLiteral(
             "INSERT INTO BUILD_FILE..tbCoCTExam (CtExamID, CtExam, RateA, RateB, RateC, RateD, RateE, RateF, RateG, "
             "RateH, Status) VALUES ('CT-ZERO', 'NO PRICE EXAM', 0, 0, 0, 0, 0, 0, 0, 0, 'A')"));
-        // The clinical sections price 261130 by the class of its room.
-        wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial) VALUES ('261130', 0)"));
         LoadSettingsFrom(wardDb());
     }
     void TearDown() override

@@ -165,7 +165,7 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
         w->entryBox()->setText(QStringLiteral("MI-BRAIN"));
         QTest::keyClick(w->entryBox(), Qt::Key_Return);
         EXPECT_EQ(w->grid()->textMatrix(1, 2), "MRI BRAIN, PLAIN");
-        EXPECT_EQ(w->grid()->textMatrix(1, 4), "9500");  // class A: no class recorded
+        EXPECT_EQ(w->grid()->textMatrix(1, 4), "10200");  // class C: an ordinary patient in a class-C room
         child<QPushButton>(*w, QStringLiteral("cmdOption_0"))->click();  // Accept
         return int(QDialog::Accepted);
     });
