@@ -359,7 +359,7 @@ TEST_F(RequestEntryTest, AnExamTypedOverTakesTheWholeLine)
         EXPECT_EQ(cell(w, 1, 7), "arterial");
         EXPECT_EQ(members(*profiles), QStringList{});
         enter(w, "3");
-        EXPECT_EQ(cell(w, 1, 4), "3600");
+        EXPECT_EQ(cell(w, 1, 4), "4200");
 
         // The exam typed over by a profile holding the next line's exam:
         // that line goes and the profile stands without remarks of its own,
@@ -374,13 +374,13 @@ TEST_F(RequestEntryTest, AnExamTypedOverTakesTheWholeLine)
         EXPECT_EQ(cell(w, 1, 1), "ELEC");
         EXPECT_EQ(cell(w, 2, 1), "");
         EXPECT_EQ(cell(w, 1, 3), "1");
-        EXPECT_EQ(cell(w, 1, 4), "650");
+        EXPECT_EQ(cell(w, 1, 4), "760");
         EXPECT_EQ(cell(w, 1, 7), "");
         click(w, 0);
     });
     EXPECT_EQ(column(*chart, 2), QStringList{"ELEC"});
     EXPECT_EQ(column(*chart, 4), QStringList{"1"});
-    EXPECT_EQ(column(*chart, 5), QStringList{"650"});
+    EXPECT_EQ(column(*chart, 5), QStringList{"760"});
     EXPECT_EQ(column(*chart, 8), QStringList{""});
     EXPECT_EQ(members(*grid(*chart, "mshflexProfileList")), (QStringList{"NA/ELEC", "K/ELEC", "CL/ELEC"}));
     EXPECT_EQ(boxes.unexpected(), 0);

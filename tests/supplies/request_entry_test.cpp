@@ -255,7 +255,7 @@ TEST_F(RequestEntryTest, ACodeTypedOverTakesTheWholeLine)
         e->enter(1, 1, QString::fromLatin1(c.first));
         e->enter(1, c.firstCol, QString::fromLatin1(c.firstEntry));
         ASSERT_FALSE(t.cell(1, c.firstCol).isEmpty()) << boxes.texts().join(" / ").toStdString();
-        pickFromList(1);
+        testsupport::pickCodeFromCodeList(dialogs, QString::fromLatin1(c.over));
         const auto o = e->enter(1, 1, QString::fromLatin1(c.over).left(4));
         ASSERT_FALSE(o.stopped) << boxes.texts().join(" / ").toStdString();
         EXPECT_EQ(t.cell(1, 1), QString::fromLatin1(c.over));

@@ -27,4 +27,20 @@ inline void pickFromCodeList(ui::ModalResponder &dialogs, int row, QStringList *
     });
 }
 
+// Answers the next pick-list by picking the row that lists `code`, wherever
+// the list sorts it; a list without it is left without a pick.
+inline void pickCodeFromCodeList(ui::ModalResponder &dialogs, const QString &code)
+{
+    dialogs.queue([code](QDialog &d) {
+        auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
+        for (int r = 1; grid && r < grid->rows(); ++r) {
+            if (grid->textMatrix(r, 1).trimmed() == code) {
+                dynamic_cast<frmCodeSearchList &>(d).pickRow(r);
+                return int(QDialog::Accepted);
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
 } // namespace testsupport
