@@ -472,8 +472,9 @@ const GivingWayCase kGivingWay[] = {
 
 } // namespace
 
-// Where the columns do not all fit, the room beyond a column's text goes
-// first and then the widest text columns give way together; the columns
+// Where the columns of a grid with a free-text column do not all fit, the
+// room beyond a column's text goes first and then the widest text columns
+// give way together; the columns
 // that tell lines apart (dates, amounts) stay whole, and every column grows
 // back to the width the window gave it once the grid is wide enough.
 TEST(FlexGridFit, TextColumnsGiveWayFromTheWidestAndTellingColumnsStayWhole)
@@ -489,6 +490,7 @@ TEST(FlexGridFit, TextColumnsGiveWayFromTheWidestAndTellingColumnsStayWhole)
             g.setColWidthTwips(i + 1, c.twips[i]);
         for (int i = 0; i < c.cells.size(); ++i)
             g.setTextMatrix(1, i + 1, c.cells[i]);
+        g.setFreeTextColumn(1);
         g.resize(c.gridWidth, 200);
         g.show();
         QApplication::processEvents();

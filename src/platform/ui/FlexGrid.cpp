@@ -457,7 +457,9 @@ void FlexGrid::giveWayToOtherColumns()
     long long total = 0;
     for (const int w : widths)
         total += w;
-    if (isVisible() && total > room) {
+    // Only a grid that names its free-text column gives way; any other
+    // scrolls, its texts whole.
+    if (isVisible() && total > room && freeTextColumn() >= 0) {
         // First the room beyond each column's text, widest first.
         int excess = int(total - room);
         std::vector<int> floors(content.size());

@@ -51,7 +51,8 @@ public:
     // Widens every shown column (wider than a pixel) to its heading and its
     // longest text in the grid's fonts, so that nothing is cut or wrapped.
     // The twip widths were made for another font. When the columns so
-    // widened do not all fit the grid's width, they give way as a nurse
+    // widened do not all fit the width of a grid that names a free-text
+    // column (any other scrolls, its texts whole), they give way as a nurse
     // would want: first every column gives up the room it holds beyond its
     // text, widest first; then the text columns (names, descriptions: the
     // free-text column and those whose cells are words) are narrowed
