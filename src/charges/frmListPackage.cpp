@@ -115,6 +115,8 @@ void frmListPackage::LoadPackageItems(const QString &code)
         ui->cmdAccept->setEnabled(true);
     }
     items->setFormatString(QStringLiteral("||Code|Revenue|Description|Qty|Amt|Location|"));
+    // The description gives way to the quantity and the amount.
+    items->setFreeTextColumn(4);
     const int widths[] = {0, gParameters.NoPackageItemExclude() ? 0 : 350, 600, 800, 3500, 400,
                           gParameters.HidePackageItemPrice() ? 0 : 800, 0, 0};
     for (int c = 0; c < 9 && c < items->cols(); ++c)

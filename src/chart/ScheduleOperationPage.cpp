@@ -15,6 +15,7 @@
 #include "ui_ScheduleOperationPage.h"
 
 #include <QCalendarWidget>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLocale>
 
@@ -65,6 +66,10 @@ ScheduleOperationPage::ScheduleOperationPage(frmFinal &chart, QWidget *parent)
     for (int i = 0; i <= 3; ++i)
         if (auto *b = findChild<QPushButton *>(QStringLiteral("cmdSaveSchedule_%1").arg(i)))
             connect(b, &QPushButton::clicked, this, [this, i] { cmdSaveSchedule_Click(i); });
+    // The procedure's code box is never shown: its name takes the code's
+    // room too, so that a long procedure reads whole.
+    ui->laySchedEntry->removeWidget(ui->txtOperation_1);
+    ui->laySchedEntry->addWidget(ui->txtOperation_1, 2, 1, 1, 2);
     connect(ui->cmdProcedure, &QToolButton::clicked, this, &ScheduleOperationPage::procedureLookUp);
     connect(ui->Command1, &QToolButton::clicked, this, [this] { doctorLookUp(ui->txtSurgeon_0, ui->txtSurgeon_1); });
     connect(ui->Command2, &QToolButton::clicked, this,

@@ -67,6 +67,8 @@ frmSearchRecievable::frmSearchRecievable(QWidget *parent)
     });
     ui->MSHFlexList->installEventFilter(this);
     ui->MSHFlexList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The names give way to the dates that tell the stays apart.
+    ui->MSHFlexList->setFreeTextColumn(3);
     ResetPatientList();
     resize(1100, 480);
     ui->txtSearch_0->setFocus();

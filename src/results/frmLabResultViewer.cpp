@@ -42,6 +42,8 @@ frmLabResultViewer::frmLabResultViewer(const Labresultviewer &viewer, const db::
     ::ui::FlexGrid &g = *ui->grdResults;
     resetResultGrid(g, 9, QStringLiteral(" |<Request No.|<Section|<Examination|<Result|<Unit|<Normal Values|<Result Date|<Med. Tech."),
                     {1200, 2000, 3000, 1500, 1000, 1800, 2000, 1500});
+    // The texts give way to the result's date and the technologist.
+    g.setFreeTextColumn(3);
     db::Recordset rs = results;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         appendRecord(g, rs,

@@ -1,4 +1,5 @@
 #include "returns/frmClaimBillSLip.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -18,6 +19,9 @@ frmClaimBillSLip::frmClaimBillSLip(QWidget *parent)
       ui(std::make_unique<Ui::frmClaimBillSLip>())
 {
     ui->setupUi(this);
+    // Fixed border, no control box, no minimise or maximise button: the
+    // dialog closes by its own Exit.
+    ::ui::setTitleBarButtons(*this, ::ui::NoTitleBarButtons);
     connect(ui->lblExit_0, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->imgLegend_1, &QToolButton::clicked, this, &QDialog::reject);
     connect(ui->mshflexClaimBillSlip, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) { printRow(row); });

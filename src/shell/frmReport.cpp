@@ -21,6 +21,8 @@ frmReport::frmReport(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint());
+    // Its own caption shows whole too.
+    ui::fitWidthToTitle(*this);
 
     gReportDateFrom.clear();
     gReportDateTo.clear();

@@ -1,4 +1,5 @@
 #include "shell/frmUserLogs.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
@@ -48,7 +49,10 @@ QPointer<frmUserLogs> &openWindow()
 frmUserLogs::frmUserLogs(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frmUserLogs>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window);
+    // A window of its own with a title bar to move it by, and no close,
+    // minimise or maximise button: it closes by its own Close.
+    setWindowFlags(Qt::Dialog);
+    ::ui::setTitleBarButtons(*this, ::ui::NoTitleBarButtons);
     ui->txtEmployeeCode->hide();
 
     ui->cboTransactions->addItems(transactionTypes());
@@ -99,7 +103,6 @@ frmUserLogs *frmUserLogs::showWindow(QWidget *owner)
         // stays above the main window (it cannot be lost behind it on a
         // click), and it opens in the middle of the work area, clear of the
         // menu bar and the toolbar.
-        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         window->adjustSize();
         if (QMdiArea *area = main ? main->mdiArea() : nullptr) {
             const QRect room(area->mapToGlobal(QPoint(0, 0)), area->size());

@@ -124,6 +124,7 @@ frmAdministeredMeds::frmAdministeredMeds(QString admissionId, QString dateAdmitt
     // The medicine's name gives way to the quantities that tell its lines apart.
     ui->mshFlexList->setFreeTextColumn(2);
     ui->mshflexMeds->setFreeTextColumn(2);
+    ui->mshFlexTrans->setFreeTextColumn(3);
     connect(ui->mshFlexList, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
         if (row >= 1)
             mshFlexList_Click(row);

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace supplies {
 
@@ -45,6 +46,8 @@ frmRequestEntry::frmRequestEntry(RequestPolicy policy, RequestPatient patient, Q
     ui->setupUi(this);
     setObjectName(m_policy.pharmacy ? QStringLiteral("frmPHEntry") : QStringLiteral("frmCSREntry"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The information picture beside the note on what the save does.
+    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);
     ::ui::EntryGrid *grid = ui->mshflexEntry;
     grid->attachEditor(ui->txtEntry);

@@ -8,6 +8,8 @@
 #include "supplies/Transcription.h"
 #include "ui_frmTranscriptionStatus.h"
 
+#include <QStyle>
+
 namespace supplies {
 
 namespace {
@@ -34,6 +36,8 @@ frmTranscriptionStatus::frmTranscriptionStatus(QString admissionId, QWidget *par
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The information picture beside the hint on how to revoke a line.
+    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     connect(ui->MSHFlexAssess, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) {
         if (row >= 1)
             cmdOption_Click(0);

@@ -279,3 +279,17 @@ TEST_F(ScheduleOperation, TheCalendarStaysInTheServersMonth)
         EXPECT_EQ(schedule()->bookings().size(), c.bookings);
     }
 }
+
+// The procedure's name takes the room of its code box, which is never
+// shown: it spans from the doctors' code boxes below it to the end of their
+// names, rather than leaving the code's room empty to its left.
+TEST_F(ScheduleOperation, TheProcedureNameTakesTheRoomOfItsHiddenCode)
+{
+    open();
+    edit("txtOperation_1")->setText(QStringLiteral("OPEN REDUCTION, INTERNAL FIXATION"));
+    edit("txtOperation_1")->setCursorPosition(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(edit("txtOperation_0")->isVisible());
+    EXPECT_EQ(edit("txtOperation_1")->x(), edit("txtSurgeon_0")->x());
+    EXPECT_EQ(edit("txtOperation_1")->geometry().right(), edit("txtSurgeon_1")->geometry().right());
+}

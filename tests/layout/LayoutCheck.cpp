@@ -28,6 +28,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtMath>
+#include <functional>
+#include <utility>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -39,6 +41,9 @@ namespace {
 // Grids of thousands of rows are held to their first rows: the seed data's
 // widest texts are among them.
 constexpr int kRowsMeasured = 400;
+// The padding a grid may keep around a cell's text beyond what the check
+// measures it to need.
+constexpr int kPadding = 16;
 
 QString quoted(const QString &text)
 {
@@ -184,7 +189,8 @@ Kind kindOf(const QAbstractItemModel *model, int column, const QString &heading)
 {
     static const QRegularExpression tellingHeading(
         QStringLiteral("^(qty|quantity|amount|amt|date|time|code|stat|sta|room|fee|prof\\.? fee|price|unit ?p.*|total|no\\.?|#|"
-                       "result date|admission date|adm\\.? date|date .*|.* date|.* code|.*qty.*|.*amount.*)$"),
+                       "result date|admission date|adm\\.? date|date .*|.* date|.*\\bdate\\b.*|.*\\btime\\b.*|.* code|.*qty.*|"
+                       ".*amount.*)$"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression freeHeading(
         QStringLiteral("desc|remark|name|particular|diagnos|procedure|item|instruction|message|note|medicine|exam"),
@@ -334,11 +340,9 @@ public:
                                     .arg(needed)
                                     .arg(has));
             }
-            // A free-text column that gives way to the others shows its
-            // whole text on hover.
-            const QVariant givesWay = view->property("freeTextColumn");
-            if (givesWay.isValid() && givesWay.toInt() == c)
-                continue;
+            // A text column that gives way to the others shows its whole
+            // text on hover; a date, amount or code must stay whole.
+            const bool mayCut = givesWay(view, c) && kindOf(model, c, heading) != Kind::Telling;
             const int rows = qMin(model->rowCount(), kRowsMeasured);
             for (int r = 0; r < rows; ++r) {
                 if (!rowShown(r))
@@ -348,7 +352,9 @@ public:
                 if (text.trimmed().isEmpty())
                     continue;
                 const int needed = cellNeeds(view, idx, text) + (c == 0 ? indentOfColumn0 : 0);
-                if (needed > has) {
+                if (needed <= has)
+                    continue;
+                if (!mayCut) {
                     fault(view, QStringLiteral("cell %1 of column %2 (%3) cut or wrapped (%4 px needed, %5 px wide)")
                                     .arg(quoted(text))
                                     .arg(c)
@@ -357,12 +363,101 @@ public:
                                     .arg(has));
                     break;   // one cell per column tells it
                 }
+                // Cut while the room that would show it lies unused in
+                // another column, or while a wider text column keeps its
+                // width: the widest text gives way first.
+                // (A cell's few pixels of padding beyond its text are no room.)
+                const auto [spareCol, spare] = widestSpare(view, header, c, rowShown, indentOfColumn0);
+                if (spareCol >= 0 && spare > kPadding && spare >= needed - has) {
+                    fault(view, QStringLiteral("cell %1 of column %2 (%3) cut to %4 px while column %5 (%6) holds %7 px "
+                                               "beyond its text")
+                                    .arg(quoted(text))
+                                    .arg(c)
+                                    .arg(quoted(heading))
+                                    .arg(has)
+                                    .arg(spareCol)
+                                    .arg(quoted(model->headerData(spareCol, Qt::Horizontal, Qt::DisplayRole).toString()))
+                                    .arg(spare));
+                    break;
+                }
+                for (int k = 0; k < model->columnCount(); ++k) {
+                    if (k == c || header->isSectionHidden(k) || header->sectionSize(k) <= has + 4)
+                        continue;
+                    const QString other = model->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
+                    if (kindOf(model, k, other.simplified()) != Kind::FreeText)
+                        continue;
+                    // A text column given way down to its heading has no
+                    // more to give.
+                    const QVariant otherFont = model->headerData(k, Qt::Horizontal, Qt::FontRole);
+                    const int otherHeading =
+                        textWidth(QFontMetrics(otherFont.isValid() ? otherFont.value<QFont>() : header->font()), other.trimmed())
+                        + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                    if (header->sectionSize(k) <= otherHeading + kPadding)
+                        continue;
+                    fault(view, QStringLiteral("cell %1 of column %2 (%3) cut to %4 px while the wider text column %5 (%6) "
+                                               "keeps %7 px")
+                                    .arg(quoted(text))
+                                    .arg(c)
+                                    .arg(quoted(heading))
+                                    .arg(has)
+                                    .arg(k)
+                                    .arg(quoted(other))
+                                    .arg(header->sectionSize(k)));
+                    break;
+                }
+                break;
             }
         }
         if (header->length() > view->viewport()->width() + 1
             && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
             fault(view, QStringLiteral("columns run %1 px past the grid's width with no scroll bar")
                             .arg(header->length() - view->viewport()->width()));
+    }
+
+    // Whether the grid lets the column give way, its cut texts whole on
+    // hover: its "freeTextColumn" or one of its "givingWayColumns".
+    static bool givesWay(const QAbstractItemView *view, int c)
+    {
+        const QVariant freeText = view->property("freeTextColumn");
+        if (freeText.isValid() && freeText.toInt() == c)
+            return true;
+        return view->property("givingWayColumns").toList().contains(QVariant(c));
+    }
+
+    // The column, other than `except`, holding the most width beyond its
+    // heading and its widest cell, and how much.
+    static std::pair<int, int> widestSpare(const QAbstractItemView *view, const QHeaderView *header, int except,
+                                           const std::function<bool(int)> &rowShown, int indentOfColumn0)
+    {
+        const QAbstractItemModel *model = view->model();
+        const QStyle *s = view->style();
+        std::pair<int, int> best{-1, 0};
+        for (int k = 0; k < model->columnCount(); ++k) {
+            if (k == except || header->isSectionHidden(k) || header->sectionSize(k) <= 1)
+                continue;
+            const QString heading = model->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+            const QVariant font = model->headerData(k, Qt::Horizontal, Qt::FontRole);
+            int needed = textWidth(QFontMetrics(font.isValid() ? font.value<QFont>() : header->font()), heading)
+                         + 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            bool filled = false;
+            for (int r = 0; r < qMin(model->rowCount(), kRowsMeasured); ++r) {
+                if (!rowShown(r))
+                    continue;
+                const QModelIndex idx = model->index(r, k);
+                const QString text = idx.data(Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty())
+                    continue;
+                filled = true;
+                needed = qMax(needed, cellNeeds(view, idx, text) + (k == 0 ? indentOfColumn0 : 0));
+            }
+            // An empty column keeps its room for what is typed into it.
+            if (!filled)
+                continue;
+            const int spare = header->sectionSize(k) - needed;
+            if (spare > best.second)
+                best = {k, spare};
+        }
+        return best;
     }
 
     void grid(const QTableView *t)
@@ -418,6 +513,28 @@ public:
         }
     }
 
+
+    // The title of a window of its own, in the title bar a window manager
+    // draws: the desktop's sans-serif face in bold at 9 points, beside the
+    // window's icon and its buttons.
+    void title()
+    {
+        const Qt::WindowFlags flags = m_window.windowFlags();
+        if (!m_window.isWindow() || m_window.windowTitle().trimmed().isEmpty() || flags.testFlag(Qt::FramelessWindowHint)
+            || (flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowTitleHint)))
+            return;
+        QFont font(QStringLiteral("Sans Serif"));
+        font.setPointSizeF(9);
+        font.setBold(true);
+        constexpr int kIconButtonsAndMargins = 104;
+        const int needed = QFontMetrics(font).horizontalAdvance(m_window.windowTitle()) + kIconButtonsAndMargins;
+        const int has = m_window.frameGeometry().width();
+        if (needed > has)
+            m_out << QStringLiteral("%1: title cut in its title bar (%2 px needed, %3 px wide)")
+                         .arg(windowName(m_window))
+                         .arg(needed)
+                         .arg(has);
+    }
 
     // A control standing partly outside the frame or window it lies in
     // shows only part of itself. Controls in a scrolling frame move into
@@ -494,6 +611,13 @@ public:
             fault(e, QStringLiteral("text box cuts the end of %1 (%2 px needed, %3 px shown)").arg(quoted(text)).arg(needed).arg(room));
             return;
         }
+        // A box the program filled narrower than its text while the room
+        // that would show it lies empty to its left, in its row.
+        if (needed > room) {
+            const int free = emptyToTheLeft(e);
+            if (free >= needed - room)
+                fault(e, QStringLiteral("text box cuts the end of %1 while %2 px to its left lie empty").arg(quoted(text)).arg(free));
+        }
         if (e->maxLength() >= 32767 || text.size() != e->maxLength())
             return;
         // Codes and numbers fill their limit by design; words are cut.
@@ -504,6 +628,26 @@ public:
             fault(e, QStringLiteral("text box cuts %1 at its limit of %2 characters with room for more")
                          .arg(quoted(text))
                          .arg(e->maxLength()));
+    }
+
+    // The empty room between a control and the nearest control to its
+    // left in its row (or its frame's edge), less the usual spacing.
+    static int emptyToTheLeft(const QWidget *w)
+    {
+        const QWidget *p = w->parentWidget();
+        if (!p)
+            return 0;
+        int edge = 0;
+        for (const QObject *o : p->children()) {
+            const auto *other = qobject_cast<const QWidget *>(o);
+            if (!other || other == w || other->isWindow() || !other->isVisible() || !isControl(other))
+                continue;
+            const QRect r = other->geometry();
+            if (r.bottom() < w->y() || r.top() > w->geometry().bottom() || r.left() >= w->x())
+                continue;
+            edge = qMax(edge, r.right() + 1);
+        }
+        return qMax(0, w->x() - edge - 12);
     }
 
     // A window that opens with a grid's telling columns (quantity, amount,
@@ -569,6 +713,7 @@ QStringList faults(const QWidget &window, const QRect &workArea)
     QStringList out;
     Checker check(window, out);
     check.windowSize(workArea);
+    check.title();
     check.overlaps(&window);
     const bool message = qobject_cast<const QMessageBox *>(&window) || window.objectName() == QLatin1String("frmCustomMessage");
     for (const QWidget *w : window.findChildren<QWidget *>()) {

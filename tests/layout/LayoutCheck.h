@@ -25,9 +25,15 @@ namespace layoutcheck {
 //   room for more in its width;
 // - a grid that opens with a column that tells lines apart (quantity,
 //   amount, date, code) past its right edge while a free-text column holds
-//   the room that would show it. A grid whose free-text column gives way
-//   (its "freeTextColumn" property, whole texts on hover) may cut that
-//   column's cells.
+//   the room that would show it. A grid's text columns that give way (its
+//   "freeTextColumn" and "givingWayColumns" properties, whole texts on
+//   hover) may cut their cells, but a date, amount or code never, and a
+//   text only when no other column holds the room beyond its own text that
+//   would show it and no wider text column keeps its width;
+// - a box the program filled that cuts the end of its text while the room
+//   that would show it lies empty to its left;
+// - a window narrower than its title in the title bar a window manager
+//   draws.
 // Texts are measured in each control's own font, so that the check holds on
 // any platform's fonts.
 QStringList faults(const QWidget &window, const QRect &workArea);

@@ -27,7 +27,10 @@
 #include "platform/ui/MessageBox.h"
 #include "receivables/Receivables.h"
 #include "receivables/frmSearchRecievable.h"
+#include "results/Labresultviewer.h"
 #include "results/Results.h"
+#include "results/frmLabResultViewer.h"
+#include "shell/Session.h"
 #include "returns/Returns.h"
 #include "returns/frmListPosted.h"
 #include "returns/frmPendingReturnedItems.h"
@@ -52,6 +55,7 @@
 #include "supplies/frmMedQuantity.h"
 #include "supplies/frmTranscriptionStatus.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -311,8 +315,35 @@ QList<Route> routes()
                      t.showAlone(new frmCdfViewing(s));
                  }};
     out << Route{"frmListPackage", [](EveryWindow &t) {
+                     // With the items of the first package shown, as the
+                     // nurse sees them once she clicks it.
                      ui::MemoryTable lines(8);
-                     t.showAlone(new frmListPackage(lines));
+                     auto *w = new frmListPackage(lines);
+                     w->show();
+                     w->packageClicked(1);
+                     t.showAlone(w);
+                 }};
+    out << Route{"frmReport", [](EveryWindow &t) {
+                     // The date prompt as the income report asks it, under
+                     // its long caption.
+                     if (auto *item = t.main->findChild<QAction *>(QStringLiteral("mnuDetailed")))
+                         item->trigger();
+                 }};
+    out << Route{"frmSearchRecievable", [](EveryWindow &t) {
+                     // With the ward's discharged patients listed.
+                     auto *w = new frmSearchRecievable;
+                     w->show();
+                     w->SearchPatients();
+                     t.showAlone(w);
+                 }};
+    out << Route{"frmLabResultViewer", [](EveryWindow &t) {
+                     // The viewer's own component, as the results pages fill it.
+                     static results::Labresultviewer viewer;
+                     viewer.CSNumber = QStringLiteral("100201");
+                     viewer.RequestNum.clear();
+                     viewer.PatientName = QStringLiteral("SANTOS, MARIA LOPEZ");
+                     t.showAlone(new results::frmLabResultViewer(
+                         viewer, results::frmLabResultViewer::loadResults(shell::connection(), QString(), viewer.CSNumber)));
                  }};
     const QList<QPair<const char *, std::function<QWidget *()>>> alone = {
         {"frmPSIReading", [] { return new frmPSIReading; }},
@@ -320,7 +351,6 @@ QList<Route> routes()
         {"frmSpecificDiagnosis", [] { return new frmSpecificDiagnosis; }},
         {"frmSpecificProcedure", [] { return new frmSpecificProcedure; }},
         {"frmClinicalAssessmentRemarks", [] { return new frmClinicalAssessmentRemarks; }},
-        {"frmSearchRecievable", [] { return new frmSearchRecievable; }},
         {"frmSearcher", [] { return new frmSearcher; }},
         {"frmRemarks", [] { return new frmRemarks; }},
         {"frmRequestingDoctor", [] { return new frmRequestingDoctor; }},

@@ -44,11 +44,13 @@ ui::FlexGrid *grid(QDialog &w, bool fit)
 }
 
 // Two medicine lines that differ only in their quantities, in a grid whose
-// description column takes most of its width.
+// description column takes most of its width: the window's widths kept
+// (no free-text column), or fitted with the description giving way.
 void lines(QDialog &w, int freeTextColumn)
 {
     w.setFixedSize(600, 300);
     auto *g = new ui::FlexGrid(&w);
+    g->setColumnsFitContents(freeTextColumn >= 0);
     g->setObjectName(QStringLiteral("mshflexMeds"));
     g->setGeometry(10, 10, 400, 200);
     g->setCols(4);
@@ -59,6 +61,30 @@ void lines(QDialog &w, int freeTextColumn)
     g->appendLine({medicine, QStringLiteral("4"), QStringLiteral("10.00")});
     g->setFreeTextColumn(freeTextColumn);
 }
+
+// A list whose columns the window sized itself (no fitting), the given
+// columns marked as giving way: headings, widths in pixels, one row.
+void sized(QDialog &w, const QStringList &headings, const QList<int> &widths, const QStringList &cells,
+           const QList<int> &givingWay)
+{
+    auto *g = new ui::FlexGrid(&w);
+    g->setObjectName(QStringLiteral("mshflxICD"));
+    g->setColumnsFitContents(false);
+    g->setGeometry(10, 10, 580, 200);
+    g->setCols(int(headings.size()) + 1);
+    g->setColWidthTwips(0, 0);
+    for (int c = 0; c < headings.size(); ++c) {
+        g->setTextMatrix(0, c + 1, headings[c]);
+        g->setColumnWidth(c + 1, widths[c]);
+        g->setTextMatrix(1, c + 1, cells[c]);
+    }
+    QVariantList marked;
+    for (int c : givingWay)
+        marked << c;
+    g->setProperty("givingWayColumns", marked);
+}
+
+const QString kPneumonia = QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK");
 
 const Case kCases[] = {
     {"a grid column narrower than its cell", [](QDialog &w) { grid(w, false); },
@@ -190,6 +216,65 @@ const Case kCases[] = {
      [](QDialog &w) { lines(w, -1); },
      R"(mshflexMeds: column "Qty" opens)"},
     {"the same grid whose description gives way", [](QDialog &w) { lines(w, 1); }, ""},
+    {"a description cut while the case rate holds room beyond its short text",
+     [](QDialog &w) {
+         sized(w, {QStringLiteral("Description/Diagnosis"), QStringLiteral("Case Rate/Subgroup")}, {150, 266},
+               {kPneumonia, QStringLiteral("No case rate.")}, {1});
+     },
+     R"(mshflxICD: cell "COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK" of column 1 ("Description/Diagnosis") cut to 150 px while column 2)"},
+    {"a description given way to its heading while a wider text column keeps its width",
+     [](QDialog &w) {
+         sized(w, {QStringLiteral("Description"), QStringLiteral("Patient Name")}, {90, 200},
+               {QStringLiteral("Patient Name: DELA CRUZ, JUAN PONCE, ROOM 301 TO ROOM 415"),
+                QStringLiteral("DELA CRUZ, JUAN PONCE JUNIOR")},
+               {1});
+     },
+     R"(mshflxICD: cell "Patient Name: DELA CRUZ, JUAN PONCE, ROOM 301 TO ROOM 415" of column 1 ("Description") cut to 90 px while the wider text column 2)"},
+    {"a date that gives way like a text",
+     [](QDialog &w) {
+         sized(w, {QStringLiteral("Result Date"), QStringLiteral("Med. Tech.")}, {90, 200},
+               {QStringLiteral("12/01/2026 09:00:00 AM"), QStringLiteral("REYES, ANA")}, {1});
+     },
+     R"(mshflxICD: cell "12/01/2026 09:00:00 AM" of column 1 ("Result Date") cut)"},
+    {"texts given way together with no room left elsewhere",
+     [](QDialog &w) {
+         sized(w, {QStringLiteral("Description/Diagnosis"), QStringLiteral("Case Rate/Subgroup")}, {150, 150},
+               {kPneumonia, QStringLiteral("PHIC FIRST CASE RATE, PNEUMONIA, MODERATE RISK")}, {1, 2});
+     },
+     ""},
+    {"a procedure cut at the end of its box with empty room to its left",
+     [](QDialog &w) {
+         auto *l = new QLabel(QStringLiteral("Procedure:"), &w);
+         l->setGeometry(10, 10, 60, 22);
+         auto *e = new QLineEdit(&w);
+         e->setObjectName(QStringLiteral("txtOperation_1"));
+         e->setGeometry(220, 10, 120, 22);
+         e->setText(QStringLiteral("OPEN REDUCTION, INTERNAL FIXATION"));
+         e->setCursorPosition(0);
+     },
+     R"(txtOperation_1: text box cuts the end of "OPEN REDUCTION, INTERNAL FIXATION" while)"},
+    {"the same box taking the room beside its label",
+     [](QDialog &w) {
+         auto *l = new QLabel(QStringLiteral("Procedure:"), &w);
+         l->setGeometry(10, 10, 60, 22);
+         auto *e = new QLineEdit(&w);
+         e->setGeometry(76, 10, 264, 22);
+         e->setText(QStringLiteral("OPEN REDUCTION, INTERNAL FIXATION"));
+         e->setCursorPosition(0);
+     },
+     ""},
+    {"a window narrower than its title",
+     [](QDialog &w) {
+         w.setWindowTitle(QStringLiteral("Enter Report Date for Income Report"));
+         w.setFixedSize(300, 150);
+     },
+     "frmSample (Enter Report Date for Income Report): title cut in its title bar"},
+    {"the same window as wide as its title",
+     [](QDialog &w) {
+         w.setWindowTitle(QStringLiteral("Enter Report Date for Income Report"));
+         w.setFixedSize(450, 150);
+     },
+     ""},
 };
 
 // The check names the window, the control and the text of what it finds,
@@ -203,6 +288,8 @@ TEST(LayoutCheck, ReportsEachCutTextByWindowControlAndText)
         window.resize(600, 300);
         c.build(window);
         window.show();
+        // Settled: what the first round of events set off has run too.
+        QApplication::processEvents();
         QApplication::processEvents();
         if (c.afterShowing)
             c.afterShowing(window);
@@ -214,7 +301,7 @@ TEST(LayoutCheck, ReportsEachCutTextByWindowControlAndText)
         const auto it = std::find_if(found.begin(), found.end(),
                                      [&](const QString &f) { return f.contains(QLatin1String(c.reported)); });
         ASSERT_NE(it, found.end()) << found.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(it->startsWith(QStringLiteral("frmSample > "))) << it->toStdString();
+        EXPECT_TRUE(it->startsWith(QStringLiteral("frmSample"))) << it->toStdString();
     }
 }
 

@@ -175,3 +175,25 @@ TEST(EntryGrid, TheOpenBoxFollowsItsCellWhenColumnsBeforeItWiden)
     EXPECT_EQ(f.box->geometry(), cellRect());
     EXPECT_EQ(f.grid->col(), 4);
 }
+
+// A code typed longer than its cell reads whole as it is typed: the box
+// widens over the next cells from the cell's left edge, and goes back to
+// the cell's width for a shorter text.
+TEST(EntryGrid, TheBoxWidensToWhatIsTypedIntoANarrowCell)
+{
+    Fixture f;
+    f.grid->setGeometry(0, 0, 880, 280);
+    f.grid->maxLengths[2] = 20;
+    QApplication::processEvents();
+    f.grid->moveTo(1, 2);
+    ASSERT_TRUE(f.box->isVisible());
+    const QRect cell = f.grid->visualRect(f.grid->model()->index(0, 2));
+    f.box->setFocus();
+    QTest::keyClicks(f.box, QStringLiteral("OX-TANK-01"));
+    ASSERT_EQ(f.box->text(), QStringLiteral("OX-TANK-01"));
+    EXPECT_EQ(f.box->geometry().topLeft(), cell.topLeft());
+    EXPECT_GT(f.box->width(), f.box->fontMetrics().horizontalAdvance(f.box->text()));
+    EXPECT_GT(f.box->width(), cell.width());
+    f.box->setText(QStringLiteral("OX"));
+    EXPECT_EQ(f.box->geometry(), cell);
+}

@@ -436,3 +436,93 @@ TEST(FlexGridRecordset, HeadingsFromColumnNamesAndOneRowPerRecord)
     EXPECT_TRUE(g.isEmptyGrid());
     EXPECT_EQ(g.textMatrix(0, 1), "Code");
 }
+
+namespace {
+
+// A diagnosis list as the case-rate order lays it out: a description the
+// window made the widest, a case rate that holds a short text, and a fee
+// and a date that tell the lines apart.
+struct GivingWayCase {
+    const char *name;
+    int gridWidth;
+    QList<int> twips;          // columns 1..4
+    QStringList cells;         // columns 1..4 of the one data row
+    // Columns whose text must show whole.
+    QList<int> whole;
+    // Columns that may be cut, and must then be the widest text.
+    QList<int> cut;
+};
+
+const GivingWayCase kGivingWay[] = {
+    {"the case rate gives up its room beyond its text first", 640,
+     {4300, 4000, 1000, 2000},
+     {"COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK", "No case rate.", "12,000", "12/01/2026 09:00:00 AM"},
+     {1, 2, 3, 4}, {}},
+    {"the two texts give way together, the dates and fees whole", 520,
+     {4300, 4000, 1000, 2000},
+     {"COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK", "PHIC FIRST CASE RATE, PNEUMONIA, MODERATE RISK", "12,000",
+      "12/01/2026 09:00:00 AM"},
+     {3, 4}, {1, 2}},
+    {"a free text shorter than its room is left as it stands", 520,
+     {1500, 6000, 1000, 2000},
+     {"OXYGEN", "PHIC FIRST CASE RATE, PNEUMONIA, MODERATE RISK, WITH A VERY LONG NOTE ATTACHED", "12,000",
+      "12/01/2026 09:00:00 AM"},
+     {1, 3, 4}, {2}},
+};
+
+} // namespace
+
+// Where the columns of a grid with a free-text column do not all fit, the
+// room beyond a column's text goes first and then the widest text columns
+// give way together; the columns
+// that tell lines apart (dates, amounts) stay whole, and every column grows
+// back to the width the window gave it once the grid is wide enough.
+TEST(FlexGridFit, TextColumnsGiveWayFromTheWidestAndTellingColumnsStayWhole)
+{
+    for (const GivingWayCase &c : kGivingWay) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g;
+        g.setRows(2);
+        g.setCols(5);
+        g.setFormatString(" |<Description/Diagnosis|<Case Rate/Subgroup|>Hosp. Fee|<Operation Date");
+        g.setColWidthTwips(0, 0);
+        for (int i = 0; i < c.twips.size(); ++i)
+            g.setColWidthTwips(i + 1, c.twips[i]);
+        for (int i = 0; i < c.cells.size(); ++i)
+            g.setTextMatrix(1, i + 1, c.cells[i]);
+        g.setFreeTextColumn(1);
+        g.resize(c.gridWidth, 200);
+        g.show();
+        QApplication::processEvents();
+
+        int total = 0;
+        for (int col = 1; col <= 4; ++col)
+            total += g.columnWidth(col);
+
+        EXPECT_LE(total, g.viewport()->width());
+        for (int col : c.whole)
+            EXPECT_GE(g.columnWidth(col), g.contentWidth(col)) << "column " << col;
+        QList<int> cut;
+        for (int col = 1; col <= 4; ++col)
+            if (g.columnWidth(col) < g.contentWidth(col))
+                cut << col;
+        EXPECT_EQ(cut, c.cut);
+        QVariantList marked;
+        for (int col : c.cut)
+            marked << col;
+        EXPECT_EQ(g.property("givingWayColumns").toList(), marked);
+        // Cut texts give way at one level: none of them narrower than
+        // another by more than a pixel.
+        for (int a : cut)
+            for (int b : cut)
+                EXPECT_LE(std::abs(g.columnWidth(a) - g.columnWidth(b)), 1) << a << " and " << b;
+
+        // Wide enough: every column has the window's width or its text.
+        g.resize(1400, 200);
+        QApplication::processEvents();
+        for (int i = 0; i < c.twips.size(); ++i)
+            EXPECT_EQ(g.columnWidth(i + 1), qMax(FlexGrid::twipsToPixels(c.twips[i]), g.contentWidth(i + 1)))
+                << "column " << i + 1;
+        EXPECT_TRUE(g.property("givingWayColumns").toList().isEmpty());
+    }
+}

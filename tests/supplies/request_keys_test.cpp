@@ -2,6 +2,9 @@
 
 #include "platform/ui/EntryGrid.h"
 #include "supplies/frmRequestEntry.h"
+#include "supplies/frmTranscriptionStatus.h"
+
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QTest>
@@ -68,4 +71,31 @@ TEST_F(RequestKeysTest, EndInTheRemarksColumnStaysInRemarks)
         EXPECT_EQ(g->col(), 6);
         w.hide();
     }
+}
+
+// The note at the top of the request windows and the hint of the
+// transcription list each stand beside the information picture, not a
+// text standing in for it.
+TEST_F(RequestKeysTest, TheNotesShowTheInformationPicture)
+{
+    const auto picture = [](const QWidget &w) {
+        const auto *image = w.findChild<QLabel *>(QStringLiteral("Image1"));
+        EXPECT_NE(image, nullptr);
+        if (!image)
+            return;
+        EXPECT_TRUE(image->isVisible());
+        EXPECT_FALSE(image->pixmap().isNull());
+        EXPECT_TRUE(image->text().trimmed().isEmpty()) << image->text().toStdString();
+    };
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        supplies::frmRequestEntry w(c.pharmacy ? RequestPolicy::forPharmacy() : RequestPolicy::forSupply(), patient());
+        w.show();
+        picture(w);
+        w.hide();
+    }
+    SCOPED_TRACE("transcription status");
+    supplies::frmTranscriptionStatus status(QStringLiteral("261119"));
+    status.show();
+    picture(status);
 }

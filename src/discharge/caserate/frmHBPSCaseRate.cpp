@@ -1,4 +1,5 @@
 #include "discharge/caserate/frmHBPSCaseRate.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "discharge/caserate/CaseRateChecks.h"
 #include "discharge/caserate/CaseRateGrids.h"
@@ -74,7 +75,8 @@ frmHBPSCaseRate::frmHBPSCaseRate(const discharge::OrderPatient &patient, QWidget
     : QDialog(parent), m_patient(patient), m_watch(this), ui(std::make_unique<Ui::frmHBPSCaseRate>())
 {
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No control box, no minimise or maximise button.
+    ::ui::setTitleBarButtons(*this, ::ui::NoTitleBarButtons);
     setFixedSize(14520 / 15, 8985 / 15);
     // The layout is the old window's, drawn for its small system font.
     QFont small = font();

@@ -1,4 +1,5 @@
 #include "discharge/order/frmHBPS.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
@@ -53,8 +54,9 @@ frmHBPS::frmHBPS(const discharge::OrderPatient &patient, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmHBPS>()), m_patient(patient), m_watch(this)
 {
     ui->setupUi(this);
-    // Not movable, no control box: the window is left by its buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Not movable, no control box, no minimise or maximise button: the
+    // window is left by its buttons.
+    ::ui::setTitleBarButtons(*this, ::ui::NoTitleBarButtons);
 
     // No apostrophe can be typed anywhere in the window; the four texts take
     // capitals unless the ward switched that off.

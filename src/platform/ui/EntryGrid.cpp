@@ -30,6 +30,23 @@ EntryGrid::EntryGrid(QWidget *parent) : FlexGrid(parent)
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { followLine(); });
 }
 
+namespace {
+
+// The box laid over a cell is the cell's width, or wider while what is
+// typed into it is longer (up to the grid's right edge), so that the whole
+// entry reads as it is typed rather than a part of it.
+void placeOverCell(QLineEdit &editor, const QRect &cell)
+{
+    editor.setProperty("cellWidth", cell.width());
+    QRect r = cell;
+    const int needed = editor.fontMetrics().horizontalAdvance(editor.text()) + 8;
+    if (QWidget *viewport = editor.parentWidget(); viewport && needed > r.width())
+        r.setWidth(qMax(r.width(), qMin(needed, viewport->width() - r.x())));
+    editor.setGeometry(r);
+}
+
+} // namespace
+
 void EntryGrid::followLine()
 {
     // The current cell stays on its line when lines above it go or come;
@@ -47,7 +64,7 @@ void EntryGrid::followCell()
         return;
     const QRect r = visualRect(model()->index(row() - 1, col()));
     if (r.width() > 2 && r.height() > 2)
-        m_editor->setGeometry(r);
+        placeOverCell(*m_editor, r);
 }
 
 void EntryGrid::attachEditor(QLineEdit *editor)
@@ -57,6 +74,10 @@ void EntryGrid::attachEditor(QLineEdit *editor)
     editor->setFrame(false);
     editor->hide();
     editor->installEventFilter(this);
+    connect(editor, &QLineEdit::textChanged, this, [editor] {
+        if (!editor->isHidden())
+            placeOverCell(*editor, QRect(editor->pos(), QSize(editor->property("cellWidth").toInt(), editor->height())));
+    });
 }
 
 int EntryGrid::nextEditableColumn(int col, int dir, int bound) const
@@ -95,7 +116,7 @@ void EntryGrid::putTextBox(int col, int row)
     if (!isExcluded(col)) {
         const QRect r = visualRect(model()->index(row - 1, col));
         if (r.width() > 2 && r.height() > 2) {
-            m_editor->setGeometry(r);
+            placeOverCell(*m_editor, r);
             if (m_editor->isHidden())
                 m_editor->show();
         } else {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QtDebug>
 #include <algorithm>
 #include <array>
@@ -350,14 +351,166 @@ void FlexGrid::setRowHeightMinTwips(int twips)
     }
 }
 
+namespace {
+
+// The level at which the widest of the widths are cut so that together they
+// give up `excess` pixels, none below its floor: each width becomes
+// max(floor, min(width, level)).
+int levelGivingUp(const std::vector<int> &widths, const std::vector<int> &floors, int excess)
+{
+    const auto given = [&](int level) {
+        long long sum = 0;
+        for (size_t i = 0; i < widths.size(); ++i)
+            sum += widths[i] - qMax(floors[i], qMin(widths[i], level));
+        return sum;
+    };
+    int low = 0;
+    int high = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    // The highest level that gives up enough (or the floors, if none does).
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (given(mid) >= excess)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+bool looksLikeDateOrNumber(const QString &text)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("^[0-9][0-9/:.,\\- ]*( ?[AaPp]\\.?[Mm]\\.?)?$"));
+    return stamp.match(text).hasMatch();
+}
+
+// A column of names, descriptions or remarks, as opposed to one of the
+// dates, amounts, quantities and codes that tell lines apart.
+bool isTextColumn(const FlexGrid &g, int col)
+{
+    if (g.hasFixedFirstColumn() && col == 0)
+        return false;
+    if (col == g.freeTextColumn())
+        return true;
+    // A heading that names a date, an amount, a quantity or a code tells
+    // lines apart, whatever its cells hold.
+    static const QRegularExpression telling(
+        QStringLiteral("\\b(date|time|qty|quantity|amount|amt|code|no|fee|price|total|stat|status)\\b|#"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QTableWidgetItem *h = g.horizontalHeaderItem(col); h && telling.match(h->text()).hasMatch())
+        return false;
+    // Words: a name, a description, remarks.
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}.* .*[A-Za-z]"));
+    int filled = 0;
+    int text = 0;
+    for (int r = 0; r < qMin(g.rowCount(), 400); ++r) {
+        const QTableWidgetItem *cell = g.item(r, col);
+        const QString t = cell ? cell->text().trimmed() : QString();
+        if (t.isEmpty())
+            continue;
+        ++filled;
+        if (!looksLikeDateOrNumber(t) && words.match(t).hasMatch())
+            ++text;
+    }
+    return filled > 0 && text * 2 >= filled;
+}
+
+} // namespace
+
 void FlexGrid::widenColumnsToContents()
 {
     for (int c = 0; c < columnCount(); ++c) {
         if (isColumnHidden(c) || columnWidth(c) <= 1)
             continue;
-        setColumnWidth(c, qMax(columnWidth(c), contentWidth(c)));
+        // Wide enough for its text, and for the width the window gave it
+        // once the grid has the room again.
+        int wanted = qMax(columnWidth(c), contentWidth(c));
+        if (c < m_widthTwips.size() && m_widthTwips.at(c) > 0)
+            wanted = qMax(wanted, twipsToPixels(m_widthTwips.at(c)));
+        setColumnWidth(c, wanted);
     }
     giveWayToOtherColumns();
+}
+
+void FlexGrid::giveWayToOtherColumns()
+{
+    std::vector<int> cols;
+    std::vector<int> widths;
+    std::vector<int> content;  // what shows its heading and cells whole
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 1)
+            continue;
+        cols.push_back(c);
+        widths.push_back(columnWidth(c));
+        content.push_back(contentWidth(c));
+    }
+    // The grid's own width inside its frame, the vertical scroll bar taken
+    // off when it shows or will: the viewport may not have its final size
+    // yet while the grid is being shown.
+    int room = contentsRect().width();
+    if (verticalHeader()->isVisible())
+        room -= verticalHeader()->width();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || verticalScrollBar()->isVisible()
+        || (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+            && rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height()))
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    long long total = 0;
+    for (const int w : widths)
+        total += w;
+    // Only a grid that names its free-text column gives way; any other
+    // scrolls, its texts whole.
+    if (isVisible() && total > room && freeTextColumn() >= 0) {
+        // First the room beyond each column's text, widest first.
+        int excess = int(total - room);
+        std::vector<int> floors(content.size());
+        // (No column is narrower than the heading's least section.)
+        const int least = horizontalHeader()->minimumSectionSize();
+        for (size_t i = 0; i < widths.size(); ++i)
+            floors[i] = qMin(qMax(content[i], least), widths[i]);
+        const int level = levelGivingUp(widths, floors, excess);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const int w = qMax(floors[i], qMin(widths[i], level));
+            excess -= widths[i] - w;
+            widths[i] = w;
+        }
+        // Then the text columns together, widest first, down to their
+        // headings.
+        if (excess > 0) {
+            std::vector<size_t> text;
+            std::vector<int> textWidths;
+            std::vector<int> textFloors;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                if (!isTextColumn(*this, cols[i]))
+                    continue;
+                int least = 16;
+                if (const QTableWidgetItem *heading = horizontalHeaderItem(cols[i])) {
+                    const QVariant own = heading->data(Qt::FontRole);
+                    least += QFontMetrics(own.isValid() ? own.value<QFont>() : horizontalHeader()->font())
+                                 .horizontalAdvance(heading->text().trimmed());
+                }
+                text.push_back(i);
+                textWidths.push_back(widths[i]);
+                textFloors.push_back(qMin(qMax(least, horizontalHeader()->minimumSectionSize()), widths[i]));
+            }
+            const int textLevel = levelGivingUp(textWidths, textFloors, excess);
+            for (size_t k = 0; k < text.size(); ++k)
+                widths[text[k]] = qMax(textFloors[k], qMin(textWidths[k], textLevel));
+        }
+    }
+    // The layout check and the hover read them: these columns' cells may be
+    // cut, whole on hover.
+    QVariantList givingWay;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (columnWidth(cols[i]) != widths[i])
+            setColumnWidth(cols[i], widths[i]);
+        if (widths[i] < content[i])
+            givingWay << cols[i];
+    }
+    if (property("givingWayColumns").toList() != givingWay)
+        setProperty("givingWayColumns", givingWay);
+    const int c = freeTextColumn();
+    if (property("freeTextColumn").toInt() != c || !property("freeTextColumn").isValid())
+        setProperty("freeTextColumn", c >= 0 ? QVariant(c) : QVariant());
 }
 
 void FlexGrid::setFreeTextColumn(int col)
@@ -388,52 +541,24 @@ int FlexGrid::freeTextColumn() const
     return -1;
 }
 
-void FlexGrid::giveWayToOtherColumns()
-{
-    const int c = freeTextColumn();
-    // The layout check reads it: the column's cells may be cut.
-    if (property("freeTextColumn").toInt() != c || !property("freeTextColumn").isValid())
-        setProperty("freeTextColumn", c >= 0 ? QVariant(c) : QVariant());
-    if (c < 0 || c >= columnCount() || isColumnHidden(c) || columnWidth(c) <= 1 || !isVisible())
-        return;
-    // Wide enough for its whole text when there is room, else what the
-    // other columns leave, down to its heading's width.
-    int others = 0;
-    for (int k = 0; k < columnCount(); ++k)
-        if (k != c && !isColumnHidden(k))
-            others += columnWidth(k);
-    int room = viewport()->width() - others;
-    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !verticalScrollBar()->isVisible()
-        && rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height())
-        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    int least = 16;
-    if (const QTableWidgetItem *heading = horizontalHeaderItem(c)) {
-        const QVariant own = heading->data(Qt::FontRole);
-        least += QFontMetrics(own.isValid() ? own.value<QFont>() : horizontalHeader()->font())
-                     .horizontalAdvance(heading->text().trimmed());
-    }
-    // What it would have with room to spare: the width the window gave it
-    // and its text, so that it grows back when the grid widens again.
-    int own = columnWidth(c);
-    if (c < m_widthTwips.size() && m_widthTwips.at(c) > 0)
-        own = qMax(twipsToPixels(m_widthTwips.at(c)), contentWidth(c));
-    const int wanted = qMax(own, least);
-    setColumnWidth(c, qBound(least, room, wanted));
-}
-
 void FlexGrid::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
-    if ((m_freeTextColumn >= 0 || !m_freeTextHeading.isEmpty()) && m_fitContents)
+    // A grid that widens or narrows lets its columns grow back or give way.
+    if (m_fitContents)
         scheduleFit();
 }
 
 bool FlexGrid::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && freeTextColumn() >= 0) {
+    // A scroll bar coming or going changes the room the columns share.
+    if (event->type() == QEvent::Resize && m_fitContents)
+        scheduleFit();
+    if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex idx = indexAt(help->pos());
-        if (idx.isValid() && idx.column() == freeTextColumn()) {
+        if (idx.isValid()
+            && (idx.column() == freeTextColumn() || property("givingWayColumns").toList().contains(QVariant(idx.column())))) {
             const QString text = idx.data(Qt::DisplayRole).toString();
             const QVariant own = idx.data(Qt::FontRole);
             const QFontMetrics fm(own.isValid() ? own.value<QFont>() : font());

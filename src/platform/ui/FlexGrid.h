@@ -49,8 +49,18 @@ public:
     int rowHeightTwips(int row) const;
     void setRowHeightMinTwips(int twips);
     // Widens every shown column (wider than a pixel) to its heading and its
-    // longest text in the grid's fonts, so that nothing is cut or wrapped;
-    // never narrows one. The twip widths were made for another font.
+    // longest text in the grid's fonts, so that nothing is cut or wrapped.
+    // The twip widths were made for another font. When the columns so
+    // widened do not all fit the width of a grid that names a free-text
+    // column (any other scrolls, its texts whole), they give way as a nurse
+    // would want: first every column gives up the room it holds beyond its
+    // text, widest first; then the text columns (names, descriptions: the
+    // free-text column and those whose cells are words) are narrowed
+    // together from the widest down, no narrower than their headings, so
+    // that the dates, amounts, quantities and codes that tell lines apart
+    // stay whole and in view. A cell so cut shows its whole text on hover;
+    // the columns cut are the grid's "givingWayColumns" property. A column
+    // grows back to its width in twips, or its text, as the grid widens.
     void widenColumnsToContents();
     // The width a column needs to show its heading and every cell whole in
     // the grid's fonts.
@@ -63,11 +73,9 @@ public:
     void setColumnsFitContents(bool on);
     bool columnsFitContents() const { return m_fitContents; }
     // The column of free text (a description, remarks) that gives way when
-    // the columns do not all fit the grid's width: after widening, it is
-    // narrowed (no narrower than its heading) so that the columns that tell
-    // lines apart stand in view, and a cell it cuts shows its whole text on
-    // hover. -1 (the default): every column keeps its width and the grid
-    // scrolls.
+    // the columns do not all fit the grid's width, with the other text
+    // columns (see widenColumnsToContents), whatever its cells hold. -1
+    // (the default): the text columns are told by their cells.
     void setFreeTextColumn(int col);
     // The same for the column under the heading (blanks and case aside),
     // for grids whose columns come from the records they show.
@@ -193,7 +201,8 @@ private:
     bool m_fitPending = false;
     int m_freeTextColumn = -1;
     QString m_freeTextHeading;
-    // Makes room for the other columns out of the free-text column.
+    // Makes room for the columns that tell lines apart out of the room
+    // beyond the columns' texts and then out of the text columns.
     void giveWayToOtherColumns();
     bool isFixedCol(int col) const { return m_fixedFirstColumn && col == 0; }
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/TitleWidth.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -14,9 +15,18 @@ constexpr int kTitleBarAllowance = 130;
 
 int titleBarWidth(const QString &title, const QFont &font)
 {
+    // Window managers draw titles in their own font, commonly the desktop's
+    // sans-serif face in bold and no smaller than 9 points, which runs
+    // wider than the window's own small face.
     QFont bold = font;
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarAllowance;
+    QFont desktop = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    desktop.setFamilies({desktop.family(), QStringLiteral("Sans Serif")});
+    desktop.setBold(true);
+    if (desktop.pointSizeF() < 9)
+        desktop.setPointSizeF(9);
+    return qMax(QFontMetrics(bold).horizontalAdvance(title), QFontMetrics(desktop).horizontalAdvance(title))
+           + kTitleBarAllowance;
 }
 
 void fitWidthToTitle(QWidget &window)

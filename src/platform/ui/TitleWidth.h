@@ -8,8 +8,9 @@ class QWidget;
 namespace ui {
 
 // The width a top-level window needs for its title bar to show the whole
-// title: the title in the title bar's font (taken as the window's font in
-// bold, as window managers commonly draw it) with room for the window's
+// title: the title in the title bar's font (the wider of the window's font
+// and the desktop's title font, both in bold and the latter at 9 points at
+// least, as window managers commonly draw it) with room for the window's
 // icon and its buttons.
 int titleBarWidth(const QString &title, const QFont &font);
 
