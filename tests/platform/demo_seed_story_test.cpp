@@ -155,4 +155,19 @@ TEST_F(DemoDbTest, TheSeedWritesEachFactInEveryTableThatHoldsIt)
                                             "WHERE ISNULL(N.FINALDIAGNOSIS, '') <> '' AND ISNULL(N.RECORDSTATUS, '') <> 'R' "
                                             "AND ISNULL(H.FinalDiagnosis, '') <> N.FINALDIAGNOSIS")),
               "");
+    // A row written for an admission names the admission's patient: its
+    // hospital number, and on an assessment the name as the chart shows it.
+    for (const char *table : {"BILLING..tbCashAssessment", "STATION..tbNurseLogBook", "INVENTORY..tbInvStockcard"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(column(conn(), QStringLiteral("SELECT DISTINCT X.IDNum + ' ' + ISNULL(X.HospNum, '(none)') FROM %1 X "
+                                                "INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = X.IDNum "
+                                                "WHERE ISNULL(X.HospNum, '') <> P.HospNum")
+                                     .arg(QLatin1String(table))),
+                  "");
+    }
+    EXPECT_EQ(column(conn(), QStringLiteral("SELECT DISTINCT X.IDNum + ' ' + X.PatientName FROM BILLING..tbCashAssessment X "
+                                            "INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = X.IDNum "
+                                            "INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                            "WHERE X.PatientName <> M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName")),
+              "");
 }
