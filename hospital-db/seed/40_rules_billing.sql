@@ -7,8 +7,9 @@ INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity
 INSERT INTO BILLING..tbBillOPDailyOut (Refnum, ChargeSlip, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID) VALUES
 ('100002', 'ER-55012', '45001B', 'LB', 'CBC', 1, 350, '2026-12-13 23:10:00', 'LAB01'),
 ('ER-55013', '100003', '45002B', 'XR', 'XR001', 1, 450, '2026-12-14 02:45:00', 'XRAY01');
-INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus) VALUES
-('100004', '261105', 'LB', 'FBS', 1, 180, '2026-12-06 08:30:00', 'P');
+INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus,
+    HospNum, PatientName) VALUES
+('100004', '261105', 'LB', 'FBS', 1, 180, '2026-12-06 08:30:00', 'P', '104215', 'GARCIA, LUZ DIMAANO');
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate) VALUES
 ('100005', 'CSR', 'SYR-3CC', -2, '2026-12-06 14:00:00');
 

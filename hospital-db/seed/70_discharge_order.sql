@@ -54,9 +54,10 @@ UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'COMMUNITY ACQUIRED P
 UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'CELLULITIS, LEFT LEG' WHERE IDNum = '261124';
 
 -- An intensive-care monitoring assessment of 261103 not paid yet.
-INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus, Status) VALUES
-('400101', '261103', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-13 10:00:00', 'A', NULL),
-('400102', '261101', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-02 10:00:00', 'A', 'Given');
+INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus, Status,
+    HospNum, PatientName) VALUES
+('400101', '261103', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-13 10:00:00', 'A', NULL, '104213', 'BAUTISTA, ANA MARIE'),
+('400102', '261101', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-02 10:00:00', 'A', 'Given', '104211', 'SANTOS, MARIA LOPEZ');
 
 -- The oxygen tank still open at 261110's bedside is the one its charges
 -- opened (slip C099991A); 261101's tank was closed long ago.

@@ -97,9 +97,10 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
  'R/O PNEUMONIA', 'X', 'RADIO1', DATEADD(hour, -39, GETDATE()), DATEADD(hour, -36, GETDATE()), 'RADIOLOGIST1');
 
 -- Cash assessments of the chart's patient.
-INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus) VALUES
-('CA-7001', '261116', 'CT', 'CT01', 1, 5500, DATEADD(hour, -20, GETDATE()), 'P'),
-('CA-7002', '261116', 'HS', '2DE', 1, 3500, DATEADD(hour, -6, GETDATE()), NULL);
+INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus,
+    HospNum, PatientName) VALUES
+('CA-7001', '261116', 'CT', 'CT01', 1, 5500, DATEADD(hour, -20, GETDATE()), 'P', '104226', 'SALAZAR, ERNESTO DIAZ'),
+('CA-7002', '261116', 'HS', '2DE', 1, 3500, DATEADD(hour, -6, GETDATE()), NULL, '104226', 'SALAZAR, ERNESTO DIAZ');
 
 -- The ward's reports of the chart's Nurses Activity page.
 INSERT INTO STATION..tbNurse_ReportList (ReportType, ReportName, RecordStatus) VALUES

@@ -51,30 +51,3 @@ INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational, PHI
 SELECT P.IDNum, 0, NULL, 0
 FROM PATIENT_DATA..tbPatient P
 WHERE NOT EXISTS (SELECT 1 FROM STATION..tbNursePatientClass C WHERE C.IDNum = P.IDNum);
-
--- A cash assessment names its patient as the assessment window writes it:
--- the admission's hospital number and the name as the chart shows it.
-UPDATE BILLING..tbCashAssessment
-SET HospNum = (SELECT P.HospNum FROM PATIENT_DATA..tbPatient P WHERE P.IDNum = '261101'),
-    PatientName = (SELECT M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName
-                   FROM PATIENT_DATA..tbPatient P INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
-                   WHERE P.IDNum = '261101')
-WHERE IDNum = '261101' AND HospNum IS NULL;
-UPDATE BILLING..tbCashAssessment
-SET HospNum = (SELECT P.HospNum FROM PATIENT_DATA..tbPatient P WHERE P.IDNum = '261103'),
-    PatientName = (SELECT M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName
-                   FROM PATIENT_DATA..tbPatient P INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
-                   WHERE P.IDNum = '261103')
-WHERE IDNum = '261103' AND HospNum IS NULL;
-UPDATE BILLING..tbCashAssessment
-SET HospNum = (SELECT P.HospNum FROM PATIENT_DATA..tbPatient P WHERE P.IDNum = '261105'),
-    PatientName = (SELECT M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName
-                   FROM PATIENT_DATA..tbPatient P INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
-                   WHERE P.IDNum = '261105')
-WHERE IDNum = '261105' AND HospNum IS NULL;
-UPDATE BILLING..tbCashAssessment
-SET HospNum = (SELECT P.HospNum FROM PATIENT_DATA..tbPatient P WHERE P.IDNum = '261116'),
-    PatientName = (SELECT M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName
-                   FROM PATIENT_DATA..tbPatient P INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
-                   WHERE P.IDNum = '261116')
-WHERE IDNum = '261116' AND HospNum IS NULL;
