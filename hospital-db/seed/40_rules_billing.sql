@@ -9,7 +9,7 @@ INSERT INTO BILLING..tbBillOPDailyOut (Refnum, ChargeSlip, IDNum, RevenueID, Ite
 ('ER-55013', '100003', '45002B', 'XR', 'XR001', 1, 450, '2026-12-14 02:45:00', 'XRAY01');
 INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus,
     HospNum, PatientName) VALUES
-('100004', '261105', 'LB', 'FBS', 1, 180, '2026-12-06 08:30:00', 'P', '104215', 'GARCIA, LUZ DIMAANO');
+('100004', '261105', 'LB', 'LB-FBS', 1, 180, '2026-12-06 08:30:00', 'P', '104215', 'GARCIA, LUZ DIMAANO');
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate) VALUES
 ('100005', 'CSR', 'SYR-3CC', -2, '2026-12-06 14:00:00');
 

@@ -99,10 +99,13 @@ INSERT INTO BUILD_FILE..tbCoDoctorRate (DoctorID, RateClass, Amount) VALUES
 ('D004', 'E', 2500);
 
 -- Departments: the pharmacy's and the supply room's stock locations; the
--- laboratory and x-ray have none (one Null, one empty).
+-- laboratory and x-ray have none (one Null, one empty). A return is
+-- credited under the pharmacy's or the supply room's credit code.
 INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, StockCardRevenueID) VALUES
 ('PH', 'PHARMACY', 'PHMAIN', 'PH'),
 ('CS', 'CENTRAL SUPPLY', 'CSR', 'CS'),
+('PC', 'PHARMACY CREDIT', NULL, NULL),
+('CC', 'CENTRAL SUPPLY CREDIT', NULL, NULL),
 ('ORPH', 'OR PHARMACY', 'ORPH', 'PH'),
 ('OX', 'OXYGEN', 'CSR', 'CS'),
 ('LB', 'LABORATORY', NULL, NULL),
@@ -110,7 +113,21 @@ INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, StockC
 ('US', 'ULTRASOUND', NULL, NULL),
 ('MD', 'DOCTORS FEE', NULL, NULL),
 ('IC', 'INTENSIVE CARE', NULL, NULL),
-('NWX', 'NEXWALD WARD', NULL, NULL);
+('NWX', 'NEXWALD WARD', NULL, NULL),
+('QOVA', 'TARVISH WARD', NULL, NULL),
+('NE', 'NEUROLOGY', NULL, NULL),
+('ER', 'EMERGENCY ROOM', NULL, NULL);
+
+-- Billing's own codes on a patient's bill besides the departments': the
+-- room, the professional fees, the social-service and other discounts,
+-- payments and the CDF applied.
+INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, StockCardRevenueID) VALUES
+('RM', 'ROOM AND BOARD', NULL, NULL),
+('PF', 'PROFESSIONAL FEE', NULL, NULL),
+('SS', 'SOCIAL SERVICE DISCOUNT', NULL, NULL),
+('DS', 'DISCOUNT', NULL, NULL),
+('PY', 'PAYMENT', NULL, NULL),
+('CP', 'CDF PAYMENT', NULL, NULL);
 
 INSERT INTO BUILD_FILE..tbCoICURate (RevenueID, ItemID, ICURate) VALUES
 ('IC', 'ICU-MON', 1500),

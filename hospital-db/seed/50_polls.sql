@@ -1,7 +1,15 @@
 -- Something waits for the ward in each of the main window's polls.
 
 -- Verified results not printed yet (two at the first ward, one at the
--- second) and one the ward has printed.
+-- second) and one the ward has printed, each on the ward's request it
+-- answers, processed and marked resulted (radiology has not written the
+-- x-ray's result row yet).
+INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
+    StationID, RequestDate, RequestBy, StatFlag, Remarks, SpecimenID, RecordStatus, ProcessBy, ProcessDate, ResultDate, ResultBy) VALUES
+('LB-260441', '261101', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'NWX', DATEADD(hour, -4, GETDATE()), 'SNURSE', 'N', NULL, 'BLD', 'X', 'MEDTECH1', DATEADD(hour, -3, GETDATE()), DATEADD(minute, -55, GETDATE()), 'MEDTECH1'),
+('XR-260217', '261104', 'XR', 'XR001', 'CHEST PA', 1, 560, 'NWX', DATEADD(hour, -3, GETDATE()), 'CNURSE', 'N', NULL, NULL, 'X', 'RADIO1', DATEADD(hour, -2, GETDATE()), DATEADD(minute, -15, GETDATE()), 'RADIO1'),
+('LB-260398', '261102', 'LB', 'FBS', 'FASTING BLOOD SUGAR', 1, 180, 'NWX', DATEADD(hour, -23, GETDATE()), 'SNURSE', 'N', 'FASTING SINCE 10 PM', 'BLD', 'X', 'MEDTECH1', DATEADD(hour, -22, GETDATE()), DATEADD(hour, -20, GETDATE()), 'MEDTECH1'),
+('LB-260450', '261150', 'LB', 'UA', 'URINALYSIS', 1, 150, 'QOVA', DATEADD(hour, -3, GETDATE()), 'QNURSE', 'N', NULL, NULL, 'X', 'MEDTECH2', DATEADD(hour, -2, GETDATE()), DATEADD(minute, -30, GETDATE()), 'MEDTECH2');
 INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, ExamName, ChargeSlip, VerifiedDate, VerifiedBy, PrintedDate, PrintedMark) VALUES
 ('LB-260441', '261101', 'NWX', 'LB', 'COMPLETE BLOOD COUNT', '100120', DATEADD(minute, -50, GETDATE()), 'MEDTECH1', NULL, NULL),
 ('XR-260217', '261104', 'NWX', 'XR', 'CHEST PA', '100131', DATEADD(minute, -15, GETDATE()), 'RADIO1', NULL, NULL),
@@ -28,10 +36,11 @@ INSERT INTO STATION..tbNurseDischargeInstructions (IDNum, Instructions, Medicati
 ('261132', 'Rest at home for one week. Low-salt diet.', 'Amlodipine 5 mg once a day', 'Dr. attending physician', 'one week',
  'SNURSE', DATEADD(minute, -5, GETDATE()));
 
--- Claim slips: one ready for printing, one printed.
+-- Claim slips: one ready for printing, one printed (261128's, prepared on
+-- the afternoon of the admission, whatever the hour the ward is seen at).
 INSERT INTO BILLING..tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, NurseID, status) VALUES
 ('261129', DATEADD(minute, -30, GETDATE()), 'BILLING1', NULL, 'R'),
-('261128', DATEADD(day, -1, GETDATE()), 'BILLING1', 'SNURSE', 'P');
+('261128', '2026-12-13 16:00:00', 'BILLING1', 'SNURSE', 'P');
 
 -- The ward's charging departments.
 INSERT INTO STATION..tbNurseChargingDepartments (RevenueID, SortOrder, Status) VALUES

@@ -1,10 +1,16 @@
 -- The medicines and the x-ray and ultrasound results of 104211's past
--- confinement 260901, for the clinical summary. The present admission 261101
--- has the results the radiology seed gives it.
+-- confinement 260901 (on the ward's requests of that stay), for the
+-- clinical summary. The present admission 261101 has the results the
+-- radiology seed gives it.
 INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID, Description, PatientType, ChargeType, RoomID, StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID) VALUES
 ('104211', '260901', 'PH-AMLO10', 90, 6, '2026-09-03 16:00:00', 'PH', 'X', 'SNURSE', 'AMLODIPINE 10 MG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090201', 'AR-PH', 'SANTIAGO, EMILIO R.', ''),
 ('104211', '260901', 'PH-CLON75', 40, 4, '2026-09-03 15:00:00', 'PH', 'X', 'SNURSE', 'CLONIDINE 75 MCG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090202', 'AR-PH', 'SANTIAGO, EMILIO R.', ''),
 ('104211', '260901', 'PH-CLON75', -20, -2, '2026-09-05 09:00:00', 'PH', 'X', 'SNURSE', 'RETURN: CLONIDINE 75 MCG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090501', 'AR-PH', 'SANTIAGO, EMILIO R.', '');
+
+INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
+    StationID, RequestDate, RequestBy, StatFlag, Remarks, RecordStatus, ProcessBy, ProcessDate, ResultDate, ResultBy) VALUES
+('CS-XR-0901', '260901', 'XR', 'XR001', 'CHEST PA', 1, 450, 'NWX', '2026-09-03 15:30:00', 'SNURSE', 'N', NULL, 'X', 'RADIO1', '2026-09-03 15:50:00', '2026-09-03 17:10:00', 'RADIO1'),
+('CS-UL-0901', '260901', 'US', 'UL010', 'KUB ULTRASOUND', 1, 1800, 'NWX', '2026-09-04 08:00:00', 'SNURSE', 'N', NULL, 'X', 'SONO1', '2026-09-04 08:30:00', '2026-09-04 11:00:00', 'SONO1');
 
 INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ItemCode, ExamName, RequestDate, ResultDate, DrLastName, DrFirstName, DrMiddleName, Interpretation) VALUES
 ('CS-XR-0901', '260901', 'XR001', 'CHEST PA', '2026-09-03 15:30:00', '2026-09-03 17:10:00', 'Velasco', 'Corazon', 'Mendoza',

@@ -56,8 +56,8 @@ UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'CELLULITIS, LEFT LEG
 -- An intensive-care monitoring assessment of 261103 not paid yet.
 INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, RecordStatus, Status,
     HospNum, PatientName) VALUES
-('400101', '261103', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-13 10:00:00', 'A', NULL, '104213', 'BAUTISTA, ANA MARIE'),
-('400102', '261101', 'IC', 'IC-MONITOR', 1, 1500, '2026-12-02 10:00:00', 'A', 'Given', '104211', 'SANTOS, MARIA LOPEZ');
+('400101', '261103', 'IC', 'ICU-MON', 1, 1500, '2026-12-13 10:00:00', 'A', NULL, '104213', 'BAUTISTA, ANA MARIE'),
+('400102', '261101', 'IC', 'ICU-MON', 1, 1500, '2026-12-02 10:00:00', 'A', 'Given', '104211', 'SANTOS, MARIA LOPEZ');
 
 -- The oxygen tank still open at 261110's bedside is the one its charges
 -- opened (slip C099991A); 261101's tank was closed long ago.
@@ -154,4 +154,4 @@ INSERT INTO BILLING..tbParsCDFTransaction (hospnum, Amount, TransDate, Remarks) 
 ('104214', 20000, '2026-11-02 09:00:00', 'DIALYSIS FUND'),
 ('104214', 10000, '2026-12-01 09:00:00', 'DIALYSIS FUND - TOP UP');
 INSERT INTO BILLING..tbParsCDFUtilized (hospnum, IDNum, Amount, TransDate) VALUES
-('104214', '261104', 4000, '2026-11-20 10:00:00');
+('104214', '261104', 4000, '2026-12-10 10:00:00');

@@ -25,6 +25,8 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 ('HS-261402', '261101', 'HS', 'HS003', 'CAROTID DUPLEX SCAN', 1, 4500, 'NWX', DATEADD(hour, -85, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -84, GETDATE()), DATEADD(hour, -80, GETDATE()), 'CARDIO1'),
 ('HS-261403', '261101', 'HS', 'HS010', 'CARDIAC PACKAGE', 1, 6000, 'NWX', DATEADD(hour, -45, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -44, GETDATE()), DATEADD(hour, -40, GETDATE()), 'CARDIO1'),
 ('HS-261404', '261102', 'HS', 'HS009', 'ECG (12 LEADS)', 1, 450, 'NWX', DATEADD(hour, -35, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -34, GETDATE()), DATEADD(hour, -33, GETDATE()), 'CARDIO1'),
+('HS-261405', '261102', 'HS', 'HS011', 'HOLTER MONITORING', 1, 3000, 'NWX', DATEADD(hour, -32, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -31, GETDATE()), DATEADD(hour, -30, GETDATE()), 'CARDIO1'),
+('HS-261406', '261102', 'HS', 'HS012', 'TREADMILL STRESS TEST', 1, 2500, 'NWX', DATEADD(hour, -31, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -30, GETDATE()), DATEADD(hour, -29, GETDATE()), 'CARDIO1'),
 ('PT-261501', '261103', 'PT', 'PT001', 'PHYSICAL THERAPY EVALUATION', 1, 800, 'NWX', DATEADD(hour, -40, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'PT1', DATEADD(hour, -39, GETDATE()), DATEADD(hour, -30, GETDATE()), 'PT1'),
 ('NU-261601', '261103', 'NU', 'NU001', 'THYROID SCAN', 1, 6500, 'NWX', DATEADD(hour, -60, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'NUC1', DATEADD(hour, -59, GETDATE()), DATEADD(hour, -50, GETDATE()), 'NUC1'),
 ('NE-261701', '261103', 'NE', 'NE001', 'ELECTROENCEPHALOGRAM', 1, 3000, 'NWX', DATEADD(hour, -70, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'NEURO1', DATEADD(hour, -69, GETDATE()), DATEADD(hour, -60, GETDATE()), 'NEURO1'),
@@ -152,7 +154,10 @@ INSERT INTO NEUROLOGY..tbEMGData (FileNumber, HospNum, Muscle, Activity, Finding
 ('EMG-0122', '104213', 'LEFT TIBIALIS ANTERIOR', 'FIBRILLATIONS 1+', 'Chronic denervation');
 
 -- Verified results not printed yet: laboratory, x-ray (one without a result
--- row), CT and ultrasound; one of the second ward.
+-- row), CT and ultrasound; one of the second ward, whose request is here.
+INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
+    StationID, RequestDate, RequestBy, StatFlag, Remarks, RecordStatus, ProcessBy, ProcessDate, ResultDate, ResultBy) VALUES
+('XR-260460', '261150', 'XR', 'XR001', 'CHEST PA', 1, 560, 'QOVA', DATEADD(hour, -2, GETDATE()), 'QNURSE', 'N', NULL, 'X', 'RADIO1', DATEADD(minute, -90, GETDATE()), DATEADD(minute, -10, GETDATE()), 'RADIO1');
 INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, ExamName, ChargeSlip, VerifiedDate, VerifiedBy, PrintedDate, PrintedMark) VALUES
 ('LB-261308', '261104', 'NWX', 'LB', 'COMPLETE BLOOD COUNT', '100240', DATEADD(minute, -40, GETDATE()), 'MEDTECH1', NULL, NULL),
 ('XR-261203', '261103', 'NWX', 'XR', 'CHEST PA', '100250', DATEADD(minute, -35, GETDATE()), 'RADIO1', NULL, NULL),

@@ -92,14 +92,21 @@ INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID
 ('261101', 'SNURSE', 'Gait training', 'D002', '2026-12-11 09:00:00', ' processed ', '2026-12-11 14:00:00', 'PTREHAB1', NULL, NULL),
 ('261101', 'CNURSE', 'Passive range of motion', '0', '2026-12-10 10:00:00', 'C', NULL, NULL, NULL, NULL);
 
--- Operating-room requests of the ward in every state.
+-- Operating-room requests of the ward in every state: pending, confirmed
+-- by the operating room (and booked on its board at the requested time)
+-- and revoked by the ward.
 INSERT INTO SCHEDULE..tbORScheduleRequest (ScheduleDate, Description, ScheduleTime, IDNum, RequestedBy, ProcedureID,
-    SurgeonID, AnesthesiologistID, HospNum, StationID, Remarks, Status, RequestDate) VALUES
+    SurgeonID, AnesthesiologistID, HospNum, StationID, Remarks, Status, RequestDate, ConfirmedBy, ConfirmDate,
+    RevokedBy, RevokeDate) VALUES
 ('2026-12-16 08:00:00', 'Patient Name :SANTOS, MARIA LOPEZ Procedure :CHOLECYSTECTOMY Surgeon:Aquino, Rafael Anesthesiologist : ',
- '2026-12-16 08:00:00', '261101', 'SNURSE', '', 'D003', '', '104211', 'NWX', 'NPO after midnight', 'Pending', '2026-12-13 09:00:00'),
-('2026-12-15 10:00:00', 'Patient Name :REYES, JOSE CRUZ Procedure :HERNIORRHAPHY Surgeon:Aquino, Rafael Anesthesiologist : ',
- '2026-12-15 10:00:00', '261102', 'SNURSE', '', 'D003', '', '104212', 'NWX', '', 'Confirmed', '2026-12-12 09:00:00'),
+ '2026-12-16 08:00:00', '261101', 'SNURSE', '', 'D003', '', '104211', 'NWX', 'NPO after midnight', 'Pending', '2026-12-13 09:00:00',
+ NULL, NULL, NULL, NULL),
+('2026-12-14 08:00:00', 'Patient Name :REYES, JOSE CRUZ Procedure :HERNIORRHAPHY Surgeon:Aquino, Rafael Anesthesiologist : ',
+ '2026-12-14 08:00:00', '261102', 'SNURSE', '', 'D003', '', '104212', 'NWX', '', 'Confirmed', '2026-12-12 09:00:00',
+ 'ORNURSE', '2026-12-12 15:00:00', NULL, NULL),
 ('2026-12-15 13:00:00', 'Patient Name :BAUTISTA, ANA MARIE Procedure :APPENDECTOMY Surgeon:Aquino, Rafael Anesthesiologist : ',
- '2026-12-15 13:00:00', '261103', 'CNURSE', '', 'D003', '', '104213', 'NWX', '', 'CONFIRMED', '2026-12-12 10:00:00'),
+ '2026-12-15 13:00:00', '261103', 'CNURSE', '', 'D003', '', '104213', 'NWX', '', 'Confirmed', '2026-12-12 10:00:00',
+ 'ORNURSE', '2026-12-13 08:30:00', NULL, NULL),
 ('2026-12-14 15:00:00', 'Patient Name :OCAMPO, RAMON  Procedure :DEBRIDEMENT Surgeon:Aquino, Rafael Anesthesiologist : ',
- '2026-12-14 15:00:00', '261104', 'CNURSE', '', 'D003', '', '104214', 'NWX', '', 'Revoked', '2026-12-11 10:00:00');
+ '2026-12-14 15:00:00', '261104', 'CNURSE', '', 'D003', '', '104214', 'NWX', '', 'Revoked', '2026-12-11 10:00:00',
+ NULL, NULL, 'CNURSE', '2026-12-11 16:00:00');

@@ -1,6 +1,6 @@
 -- Medicines and supplies issued to 261118 on two slips: paracetamol on both,
 -- gauze on the second, of which 2 pieces were already returned on credit
--- memo 1000. The counter still stands on that used number.
+-- memo 1000.
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
     DosageID, RoomID, RevenueID, TransType, PatientType, PackageID, CreditMemoNum) VALUES
 ('C099980A', 'PHMAIN', 'PARA500', 10, DATEADD(hour, -40, GETDATE()), '261118', '104228', 50, 'SNURSE', 'QID', '320-1', 'PC', '', 'I', '', NULL),
@@ -17,4 +17,6 @@ INSERT INTO INVENTORY..TBPHARMACOMMUNICATION (HospNum, IDNum, RevenueID, ItemID,
     CreditMemo, Extra, UserID, StationID, Remarks, RequestDate, RecordStatus) VALUES
 ('104228', '261118', 'CC', 'GAUZE44', 5, 2, 30, 'C099981A', '1000', '', 'CNURSE', 'NWX', 'Allowed', DATEADD(hour, -10, GETDATE()), 'P');
 
-INSERT INTO INVENTORY..tbInvCreditMemo (CreditMemo) VALUES (1000);
+-- The credit-memo counter holds the next memo to give: past every memo
+-- already written.
+INSERT INTO INVENTORY..tbInvCreditMemo (CreditMemo) VALUES (1001);
