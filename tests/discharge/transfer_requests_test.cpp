@@ -181,6 +181,7 @@ TEST_F(Requests, OnlyAPendingRehabilitationRequestIsCancelledWithItsLogRow)
 TEST_F(Requests, OperatingRoomRequestsConfirmedOrRevokedInAnyCaseOrBlanksAreNotRevoked)
 {
     exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = ' Revoked ' WHERE IDNum = '261104'"));
+    exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = 'CONFIRMED' WHERE IDNum = '261103'"));
     frmScheduleRequestStatus dlg;
     ui::FlexGrid *g = dlg.list();
     ASSERT_EQ(g->rows(), 5);

@@ -3,9 +3,13 @@
 #include "platform/db/DemoConnection.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 using testsupport::DemoDbTest;
@@ -20,6 +24,46 @@ std::string column(db::Connection &c, const QString &sql, const db::Params &para
         out << rs.text(0).trimmed();
     out.sort();
     return out.join(QStringLiteral(", ")).toStdString();
+}
+
+// Every date column of every table that holds rows of an admission (a table
+// with an IDNum column), read from the schema the demo file is made of, so
+// that a table or column added later is checked too.
+struct DatedColumn {
+    QString table, admission, column;
+};
+
+std::vector<DatedColumn> admissionDateColumns()
+{
+    static const QRegularExpression createTable(QStringLiteral(R"(CREATE TABLE (\w+\.\.\w+) \((.*?)\n\);)"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression columnLine(QStringLiteral(R"(^\s*\[?(\w+)\]?\s+(\w+))"),
+                                               QRegularExpression::MultilineOption);
+    std::vector<DatedColumn> out;
+    for (const QString &file : hospitaldb::schemaFiles()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << "cannot read " << file.toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto t = createTable.globalMatch(text); t.hasNext();) {
+            const auto table = t.next();
+            QString admission;
+            QStringList dates;
+            for (auto c = columnLine.globalMatch(table.captured(2)); c.hasNext();) {
+                const auto column = c.next();
+                const QString type = column.captured(2).toLower();
+                if (column.captured(1).compare(QLatin1String("IDNum"), Qt::CaseInsensitive) == 0)
+                    admission = column.captured(1);
+                else if (type == QLatin1String("datetime") || type == QLatin1String("smalldatetime")
+                         || type == QLatin1String("date"))
+                    dates << column.captured(1);
+            }
+            if (!admission.isEmpty())
+                for (const QString &d : dates)
+                    out.push_back({table.captured(1), admission, d});
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -83,17 +127,22 @@ TEST(DemoSeedClock, EverySeededDateFollowsTheServerClockTheFileIsMadeFor)
         {"INVENTORY..tbInvStockcard", "TransDate"},
         {"INVENTORY..tbCSROxygen", "TransDate"},
     };
-    // Events of an admission that cannot come before it.
-    const struct {
-        const char *table, *column, *admission;
-    } afterAdmission[] = {
-        {"STATION..TBNURSEDISCHARGENOTICE", "NoticeDate", "IDNUM"},
-        {"STATION..TBNURSEDISCHARGENOTICE", "ORDEREDDATE", "IDNUM"},
-        {"PATIENT_DATA..tbPatient", "DcrDate", "IDNum"},
-        {"PATIENT_DATA..tbPatient", "StationAcknowledged", "IDNum"},
-        {"STATION..tbNurseLogBook", "TransDate", "IDNum"},
-        {"BILLING..tbBillDailyBill", "TransDate", "IDNum"},
-        {"INVENTORY..tbInvStockcard", "TransDate", "IDNum"},
+    // Every dated row of an admission (its claim slips and CDF uses among
+    // them) follows the admission, except the emergency room's notice that
+    // asks for it.
+    const std::vector<DatedColumn> dated = admissionDateColumns();
+    const auto checked = [&dated](const char *table, const char *column) {
+        for (const DatedColumn &d : dated)
+            if (d.table == QLatin1String(table) && d.column == QLatin1String(column))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(checked("BILLING..tbBillClaimSlip", "ClaimSlipDate"));
+    EXPECT_TRUE(checked("BILLING..tbParsCDFUtilized", "TransDate"));
+    EXPECT_TRUE(checked("STATION..tbNurseLogBook", "TransDate"));
+    EXPECT_TRUE(checked("STATION..TBNURSEDISCHARGENOTICE", "ORDEREDDATE"));
+    const auto before = [](const DatedColumn &d) {
+        return d.table == QLatin1String("PATIENT_DATA..tbER_Admitting_Communication") && d.column == QLatin1String("SentDate");
     };
     for (const QDateTime &fixed : clocks) {
         SCOPED_TRACE(fixed.toString(Qt::ISODate).toStdString());
@@ -109,13 +158,17 @@ TEST(DemoSeedClock, EverySeededDateFollowsTheServerClockTheFileIsMadeFor)
                              {now}),
                       "")
                 << h.table << "." << h.column;
-        for (const auto &a : afterAdmission)
-            EXPECT_EQ(column(*conn, QStringLiteral("SELECT E.%3 FROM %1 E JOIN PATIENT_DATA..tbPatient P "
-                                                   "ON P.IDNum = E.%3 WHERE E.%2 < P.AdmDate")
-                                        .arg(QLatin1String(a.table), QLatin1String(a.column),
-                                             QLatin1String(a.admission))),
-                      "")
-                << a.table << "." << a.column;
+        for (const DatedColumn &d : dated) {
+            if (before(d))
+                continue;
+            // An empty date is a step not taken yet.
+            for (const char *admissions : {"PATIENT_DATA..tbPatient", "PATIENT_DATA..tbOutPatient"})
+                EXPECT_EQ(column(*conn, QStringLiteral("SELECT E.%3 FROM %1 E JOIN %4 P ON P.IDNum = E.%3 "
+                                                       "WHERE E.%2 IS NOT NULL AND E.%2 <> '' AND E.%2 < P.AdmDate")
+                                            .arg(d.table, d.column, d.admission, QLatin1String(admissions))),
+                          "")
+                    << d.table.toStdString() << "." << d.column.toStdString() << " before " << admissions;
+        }
         // Written dates keep their time of day and their distance from one
         // another: the night's admissions of the seed's day stay the night's.
         const QDateTime admitted =
@@ -170,4 +223,171 @@ TEST_F(DemoDbTest, TheSeedWritesEachFactInEveryTableThatHoldsIt)
                                             "INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                                             "WHERE X.PatientName <> M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName")),
               "");
+}
+
+// What one window shows of a result, an assessment or a return, the others
+// show of it too: each result the results tabs list and each verified result
+// stands on the ward's request it answers, and a resulted one on a request
+// marked resulted (so that the list of exams with results names it and its
+// date requested is the request's); each line of a cash assessment names a
+// code the assessment window looks its department up in (the pharmacy's
+// items, the doctors, the department's services); and every department a
+// row is written under has a name for the statement and the lists to show.
+TEST_F(DemoDbTest, EachResultAssessmentAndDepartmentIsFoundWhereTheWindowsLookForIt)
+{
+    const struct {
+        const char *table, *request, *filter;
+    } results[] = {
+        {"RADIOLOGY..tbXRResult", "Requestnum", ""},
+        {"RADIOLOGY..tbUlResult", "Requestnum", ""},
+        {"RADIOLOGY..tbCTResult", "Requestnum", ""},
+        {"LABORATORY..tbLabResult", "RequestNum", ""},
+        // A package's exams are resulted under the package's request.
+        {"HEARTSTATION..tbHSResult", "RequestNum", "AND X.PackageRequestNum IS NULL"},
+        {"REHAB..tbPTResult", "RequestNum", ""},
+        {"NUCLEAR..tbNMResult", "RequestNum", ""},
+        {"PULMONARY..tbPulmoResult", "RequestNum", ""},
+        {"NEUROLOGY..tbNeuroResult", "RequestNum", ""},
+    };
+    for (const auto &r : results)
+        EXPECT_EQ(column(conn(), QStringLiteral("SELECT DISTINCT X.IDNum + ' ' + X.%2 FROM %1 X WHERE X.IDNum IS NOT NULL %3 "
+                                                "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseCommunicationFile C "
+                                                "WHERE C.IDNum = X.IDNum AND C.RequestNum = X.%2 AND C.ResultDate IS NOT NULL)")
+                                     .arg(QLatin1String(r.table), QLatin1String(r.request), QLatin1String(r.filter))),
+                  "")
+            << r.table;
+    EXPECT_EQ(column(conn(), QStringLiteral("SELECT V.IDNum + ' ' + V.RequestNum FROM STATION..tbNurseVerifiedResults V "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM STATION..tbNurseCommunicationFile C "
+                                            "WHERE C.IDNum = V.IDNum AND C.RequestNum = V.RequestNum AND C.ResultDate IS NOT NULL)")),
+              "");
+
+    EXPECT_EQ(column(conn(), QStringLiteral(
+                                 "SELECT A.Refnum + ' ' + A.RevenueID + ' ' + A.ItemID FROM BILLING..tbCashAssessment A "
+                                 "INNER JOIN STATION..tbNurseChargingDepartments D ON D.RevenueID = A.RevenueID AND D.Status = 'A' "
+                                 "LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = A.RevenueID "
+                                 "WHERE (ISNULL(R.LocationID, '') <> '' AND NOT EXISTS "
+                                 "(SELECT 1 FROM INVENTORY..tbInvMaster M WHERE M.ItemID = A.ItemID)) "
+                                 "OR (A.RevenueID = 'MD' AND NOT EXISTS "
+                                 "(SELECT 1 FROM BUILD_FILE..tbCoDoctor X WHERE X.DoctorID = A.ItemID)) "
+                                 "OR (ISNULL(R.LocationID, '') = '' AND A.RevenueID <> 'MD' AND NOT EXISTS "
+                                 "(SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue O WHERE O.OtherRevenueID = A.ItemID "
+                                 "AND O.OtherSectionID = A.RevenueID))")),
+              "");
+
+    for (const char *table : {"STATION..tbNurseLogBook", "INVENTORY..tbInvStockcard", "BILLING..tbBillDailyBill",
+                              "BILLING..tbCashAssessment", "BILLING..tbBillPatientTransaction",
+                              "STATION..tbNurseCommunicationFile", "INVENTORY..TBPHARMACOMMUNICATION"})
+        EXPECT_EQ(column(conn(), QStringLiteral("SELECT DISTINCT X.RevenueID FROM %1 X WHERE ISNULL(X.RevenueID, '') <> '' "
+                                                "AND NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoRevenueCode R "
+                                                "WHERE R.RevenueID = X.RevenueID AND ISNULL(R.ItemName, '') <> '')")
+                                     .arg(QLatin1String(table))),
+                  "")
+            << table;
+}
+
+// Each number series' counter holds the next number to give: past every
+// number of its series the seed has written, so that the number a window
+// shows before a save is the one the save writes; the credit memos and the
+// assessments go on from their last number. (The charge slips start a new
+// block shared with billing and inventory.)
+TEST_F(DemoDbTest, EachNumberCounterStandsPastTheNumbersAlreadyWritten)
+{
+    const auto numbers = [this](const QString &sql, const QString &pattern) {
+        const QRegularExpression re(QStringLiteral("^") + pattern + QStringLiteral("$"));
+        std::vector<qint64> out;
+        for (db::Recordset rs = conn().open(sql); !rs.eof(); rs.moveNext()) {
+            const auto m = re.match(rs.text(0).trimmed());
+            if (m.hasMatch())
+                out.push_back(m.captured(1).toLongLong());
+        }
+        return out;
+    };
+    const struct {
+        const char *counter;
+        QStringList written;
+        const char *pattern;
+        bool continues;
+    } series[] = {
+        {"SELECT CreditMemo FROM INVENTORY..tbInvCreditMemo",
+         {"SELECT CreditMemoNum FROM INVENTORY..tbInvStockcard", "SELECT CreditMemo FROM INVENTORY..TBPHARMACOMMUNICATION"},
+         "(\\d+)", true},
+        {"SELECT AssessNum FROM STATION..tbNWXChargeSlip", {"SELECT Refnum FROM BILLING..tbCashAssessment"}, "WX(\\d+)", true},
+        {"SELECT ChargeSlip FROM STATION..tbNWXChargeSlip",
+         {"SELECT ReferenceNum FROM STATION..tbNurseLogBook", "SELECT Refnum FROM BILLING..tbBillDailyBill",
+          "SELECT Refnum FROM INVENTORY..tbInvStockcard", "SELECT Refnum FROM BILLING..tbCashAssessment"},
+         "C(\\d+)A", false},
+    };
+    for (const auto &s : series) {
+        SCOPED_TRACE(s.counter);
+        const std::vector<qint64> counter = numbers(QString::fromLatin1(s.counter), QStringLiteral("(\\d+)"));
+        ASSERT_EQ(counter.size(), 1u);
+        std::vector<qint64> written;
+        for (const QString &sql : s.written)
+            for (qint64 n : numbers(sql, QString::fromLatin1(s.pattern)))
+                written.push_back(n);
+        ASSERT_FALSE(written.empty());
+        for (qint64 n : written)
+            EXPECT_LT(n, counter.front());
+        if (s.continues)
+            EXPECT_EQ(counter.front(), *std::max_element(written.begin(), written.end()) + 1);
+    }
+}
+
+// The operating room's board and the ward's requests tell one story: each
+// request the operating room confirmed is booked at the requested time under
+// its procedure and patient, each booking of a patient is such a request,
+// each status is spelled one way, and a confirmed or revoked request names
+// who did it and when.
+TEST_F(DemoDbTest, TheOperatingRoomBoardHoldsTheConfirmedRequests)
+{
+    struct Booking {
+        QDateTime start;
+        QString procedure, patient;
+    };
+    std::vector<Booking> board;
+    static const QRegularExpression booked(QStringLiteral(R"(^(.+) - ([^()]+) \()"));
+    for (db::Recordset rs = conn().open(QStringLiteral("SELECT StartTime, Description FROM SCHEDULE..tbORSchedule"));
+         !rs.eof(); rs.moveNext()) {
+        const auto m = booked.match(rs.text(1).trimmed());
+        if (m.hasMatch())
+            board.push_back({rs.dateTime(0), m.captured(1).trimmed(), m.captured(2).trimmed()});
+    }
+    QStringList patients;
+    for (db::Recordset rs = conn().open(QStringLiteral("SELECT LastName + ', ' + FirstName FROM PATIENT_DATA..tbMaster"));
+         !rs.eof(); rs.moveNext())
+        patients << rs.text(0).trimmed();
+
+    static const QRegularExpression requested(QStringLiteral("Procedure :(.+) Surgeon"));
+    std::vector<Booking> confirmed;
+    for (db::Recordset rs = conn().open(QStringLiteral(
+             "SELECT R.IDNum, R.Status, R.ScheduleTime, R.Description, M.LastName + ', ' + M.FirstName, "
+             "ISNULL(R.ConfirmedBy, ''), R.ConfirmDate, ISNULL(R.RevokedBy, ''), R.RevokeDate "
+             "FROM SCHEDULE..tbORScheduleRequest R LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = R.HospNum"));
+         !rs.eof(); rs.moveNext()) {
+        const QString status = rs.text(1);
+        SCOPED_TRACE((rs.text(0) + QLatin1Char(' ') + status).toStdString());
+        EXPECT_TRUE(QStringList({"Pending", "Confirmed", "Revoked"}).contains(status));
+        const bool isConfirmed = status.trimmed().toUpper() == QLatin1String("CONFIRMED");
+        const bool isRevoked = status.trimmed().toUpper() == QLatin1String("REVOKED");
+        EXPECT_EQ(!rs.text(5).trimmed().isEmpty(), isConfirmed);
+        EXPECT_EQ(!rs.isNull(6), isConfirmed);
+        EXPECT_EQ(!rs.text(7).trimmed().isEmpty(), isRevoked);
+        EXPECT_EQ(!rs.isNull(8), isRevoked);
+        if (isConfirmed)
+            confirmed.push_back({rs.dateTime(2), requested.match(rs.text(3)).captured(1).trimmed(), rs.text(4).trimmed()});
+    }
+    ASSERT_FALSE(confirmed.empty());
+    const auto same = [](const Booking &a, const Booking &b) {
+        return a.start == b.start && a.procedure == b.procedure && a.patient == b.patient;
+    };
+    for (const Booking &r : confirmed) {
+        SCOPED_TRACE((r.procedure + QLatin1Char(' ') + r.patient).toStdString());
+        EXPECT_TRUE(std::any_of(board.begin(), board.end(), [&](const Booking &b) { return same(b, r); }));
+    }
+    for (const Booking &b : board) {
+        if (!patients.contains(b.patient))
+            continue;  // a walk-in's booking, of no ward
+        SCOPED_TRACE((b.procedure + QLatin1Char(' ') + b.patient).toStdString());
+        EXPECT_TRUE(std::any_of(confirmed.begin(), confirmed.end(), [&](const Booking &r) { return same(b, r); }));
+    }
 }

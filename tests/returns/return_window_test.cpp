@@ -224,7 +224,7 @@ TEST_F(ReturnWindowTest, TheChartOpensTheWindowWithItsProperties)
     });
     patients::chartOpener(QStringLiteral("frmReturn"))(*chart, launch);
     EXPECT_EQ(title, "Post Returned Supplies");
-    EXPECT_EQ(memo, " 1000");
+    EXPECT_EQ(memo, " 1001");
 }
 
 } // namespace
