@@ -414,7 +414,7 @@ TEST_F(CashWindowTest, AFailedSaveKeepsItsLinesAndARetrySavesOnce)
     w->Command1_Click(0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE IDNum = '261103' AND "
                                    "UserID = 'CNURSE' AND Refnum = ?"),
-                    {QStringLiteral("WX%1").arg(before)}),
+                    {QStringLiteral("WX%1").arg(before.toInt(), 6, 10, QLatin1Char('0'))}),
               2);
     EXPECT_EQ(w->cells().rows(), 2);
 }

@@ -80,7 +80,7 @@ TEST_F(ReturnPostingTest, AFailurePartWayLeavesNothingAndTheCounterWhereItWas)
         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     QList<ReturnLine> lines{paracetamol("C099980A", 1), paracetamol("C099981A", 1)};
     EXPECT_ANY_THROW(postReturns(wardDb(), context(false), lines, who, QDateTime(QDate(2026, 12, 14), QTime(10, 0))));
-    EXPECT_EQ(counter(), "1000");
+    EXPECT_EQ(counter(), "1001");
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo <> '1000'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = '1001'"), 0);

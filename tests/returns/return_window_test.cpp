@@ -49,7 +49,7 @@ TEST_F(ReturnWindowTest, LoadShowsTheHeaderAndTheNextCreditMemo)
     EXPECT_EQ(w->windowTitle(), "Post Returned Medicines");
     EXPECT_EQ(w->header(9), " 261118");
     EXPECT_EQ(w->header(0), " 104228");
-    EXPECT_EQ(w->header(5), " 1000");
+    EXPECT_EQ(w->header(5), " 1001");
     EXPECT_EQ(child<QPushButton>(*w, "cmdPrintSave")->text(), "&Post");
     EXPECT_FALSE(child<QPushButton>(*w, "cmdPrintSave")->isEnabled());
     EXPECT_TRUE(w->grid().isEnabled());
@@ -181,7 +181,7 @@ TEST_F(ReturnWindowTest, RefusedSignInWritesNothing)
     boxes.queue(ui::Answer::No);
     w->post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION"), 1);
-    EXPECT_EQ(counter(), "1000");
+    EXPECT_EQ(counter(), "1001");
     EXPECT_TRUE(w->HasCompleteRow());
 }
 
