@@ -234,3 +234,39 @@ TEST_F(ClinicalSummary, TheDocumentOpensAtItsTop)
     EXPECT_EQ(bar->value(), bar->minimum());
     page->hide();
 }
+
+// The summary's medications are what the pharmacy issued to the
+// confinement, line for line as the medication sheet lists them, also where
+// the ward's log book holds none of them.
+TEST_F(ClinicalSummary, TheMedicationsAreWhatThePharmacyIssued)
+{
+    app::setApplicationFolder(testsupport::applicationFolder());
+    open("261119", "104229");
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("Medication_Sheet.rpt")), {QStringLiteral("261119")});
+    ASSERT_TRUE(gReport.isOpen);
+    QStringList issued;
+    const db::Recordset sheet = wardDb().open(QStringLiteral(
+        "SELECT ISNULL(I.ItemName, S.ItemID) AS Name FROM INVENTORY..tbInvStockcard S "
+        "LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
+        "WHERE S.IDNum = '261119' AND S.RevenueID = 'PH' AND S.Quantity > 0 ORDER BY S.TransDate, S.SequenceNumber"));
+    for (int r = 0; r < sheet.recordCount(); ++r)
+        issued << db::Recordset::valueToText(sheet.at(r, 0));
+    ASSERT_GE(issued.size(), 2);
+    const QString printedSheet = report::renderToText(gReport);
+    for (const QString &name : issued)
+        ASSERT_TRUE(printedSheet.contains(name)) << name.toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '261119' AND RevenueID = 'PH'")),
+              QStringLiteral("0"));
+
+    grid()->setRow(1);
+    page->View();
+    const QString doc = document();
+    ASSERT_TRUE(doc.contains(QStringLiteral("Medications :"))) << doc.toStdString();
+    const QString meds = doc.mid(doc.indexOf(QStringLiteral("Medications :")));
+    int at = 0;
+    for (const QString &name : issued) {
+        const int found = meds.indexOf(name, at);
+        EXPECT_GT(found, 0) << name.toStdString() << "\n" << meds.toStdString();
+        at = std::max(at, found);
+    }
+}

@@ -1,10 +1,21 @@
 -- The billing transactions of an admission, for the CDF figures of kidney
--- patients. The second argument is not used for an admission.
+-- patients: billing's own transactions (rooms, doctors' fees, discounts,
+-- payments ...) and the ward's postings on the daily bill, which billing
+-- holds for the same admission. The statement of account reads the same
+-- two tables, so that both show one hospital bill. The second argument is
+-- not used for an admission.
 CREATE PROCEDURE BILLING..sp_billing_search_for_patient_transactions_Kidney
     @IDNum varchar(20),
     @OPDIDNum varchar(20)
 AS
 SELECT RevenueID, Amount, ItemID, DrCr, LGRP, LocationID, hemorequest
-FROM BILLING..tbBillPatientTransaction
-WHERE IdNum = LTRIM(RTRIM(@IDNum))
-ORDER BY TransID;
+FROM (
+    SELECT 0 AS Source, TransID AS Seq, RevenueID, Amount, ItemID, DrCr, LGRP, LocationID, hemorequest
+    FROM BILLING..tbBillPatientTransaction
+    WHERE IdNum = LTRIM(RTRIM(@IDNum))
+    UNION ALL
+    SELECT 1, 0, RevenueID, Amount, ItemID, 'C', 'I', '', NULL
+    FROM BILLING..tbBillDailyBill
+    WHERE IDNum = LTRIM(RTRIM(@IDNum))
+) T
+ORDER BY Source, Seq;
