@@ -115,7 +115,7 @@ TEST_F(ClinicalSummary, NoConfinementsDisableTheListAndView)
 TEST_F(ClinicalSummary, ViewingAPastConfinementMovesNeitherTheComponentNorTheChart)
 {
     open();
-    // A medicine line without a date is left out.
+    // A log-book line the pharmacy issued nothing for is no medication.
     wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Quantity, RevenueID, "
                                     "Description) VALUES ('104211', '260901', 'PH-X', 1, 'PH', 'UNDATED MEDICINE')"));
     const QString before = component().Admission().IDNumber();
@@ -130,8 +130,8 @@ TEST_F(ClinicalSummary, ViewingAPastConfinementMovesNeitherTheComponentNorTheCha
         EXPECT_TRUE(doc.contains(QLatin1String(e))) << e << "\n" << doc.toStdString();
     EXPECT_FALSE(doc.contains(QStringLiteral("UNDATED MEDICINE")));
     EXPECT_FALSE(doc.contains(QStringLiteral("CT-Scan")));
-    // Clonidine: four issued, two returned.
-    EXPECT_TRUE(doc.contains(QRegularExpression(QStringLiteral("CLONIDINE 75 MCG TABLET\\s+2  "))));
+    // Clonidine: four issued (two of them were returned later).
+    EXPECT_TRUE(doc.contains(QRegularExpression(QStringLiteral("CLONIDINE 75 MCG TABLET\\s+BID\\s+4"))));
     EXPECT_EQ(component().Admission().IDNumber(), before);
     EXPECT_EQ(chart->patient().admissionId, QStringLiteral("261101"));
 
@@ -158,7 +158,7 @@ TEST_F(ClinicalSummary, TheDocumentsRunsCarryTheirFormats)
     open("261104", "104214");
     // The stay is made one without medicines or radiology results, whatever
     // the demo data give it.
-    for (const char *table : {"STATION..tbNurseLogBook", "RADIOLOGY..tbXRResult", "RADIOLOGY..tbUlResult",
+    for (const char *table : {"INVENTORY..tbInvStockcard", "RADIOLOGY..tbXRResult", "RADIOLOGY..tbUlResult",
                               "RADIOLOGY..tbCTResult"})
         wardDb().execute(QStringLiteral("DELETE FROM %1 WHERE IDNum = '261104'").arg(QLatin1String(table)));
     gHospitalName = QStringLiteral("NEXWALD MED");  // 11 characters
