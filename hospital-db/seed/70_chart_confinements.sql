@@ -19,3 +19,14 @@ INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ItemCode, ExamName, Reques
 INSERT INTO RADIOLOGY..tbUlResult (Requestnum, IDNum, ItemCode, ExamName, RequestDate, ResultDate, DrLastName, DrFirstName, DrMiddleName, Interpretation) VALUES
 ('CS-UL-0901', '260901', 'UL010', 'KUB ULTRASOUND', '2026-09-04 08:00:00', '2026-09-04 11:00:00', 'Velasco', 'Corazon', 'Mendoza',
  'Normal sized kidneys. No stones.');
+
+-- What the pharmacy issued to 260901, on the stock card beside the ward's
+-- postings above: the two medicines and the clonidine returned.
+INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, GenericID, Status, SellingPriceIn, SellingPriceOut, AverageCost) VALUES
+('PH-AMLO10', 'AMLODIPINE 10 MG TABLET', 'TAB', NULL, 0, 15, 15, 6),
+('PH-CLON75', 'CLONIDINE 75 MCG TABLET', 'TAB', NULL, 0, 10, 10, 4);
+INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
+    DosageID, RoomID, RevenueID, TransType, PatientType, PackageID, CreditMemoNum, Remarks) VALUES
+('090202', 'PHMAIN', 'PH-CLON75', 4, '2026-09-03 15:00:00', '260901', '104211', 40, 'SNURSE', 'BID', '305', 'PH', '', 'I', '', NULL, NULL),
+('090201', 'PHMAIN', 'PH-AMLO10', 6, '2026-09-03 16:00:00', '260901', '104211', 90, 'SNURSE', 'OD', '305', 'PH', '', 'I', '', NULL, NULL),
+('090202', 'PHMAIN', 'PH-CLON75', -2, '2026-09-05 09:00:00', '260901', '104211', -20, 'SNURSE', 'BID', '305', 'PC', '', 'I', '', '0901', 'NOT NEEDED');

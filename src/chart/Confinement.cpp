@@ -37,13 +37,15 @@ db::Recordset clsConfinementResults::GetConfinementResults(const QString &admiss
     db::Connection &conn = connectionOf(*this);
     const QString k = kind.trimmed();
     if (k == QLatin1String("1")) {
-        // The medicines issued to the confinement, net of their returns.
-        return conn.open(QStringLiteral("SELECT MIN(CASE WHEN Quantity > 0 THEN TransDate END) AS TransDate, "
-                                        "MIN(CASE WHEN Quantity > 0 THEN Description END) AS [Drug Name], '' AS Dosage, "
-                                        "SUM(Quantity) AS Quantity FROM STATION..tbNurseLogBook "
-                                        "WHERE IDNum = ? AND RevenueID = 'PH' "
-                                        "GROUP BY ItemID HAVING SUM(Quantity) > 0 "
-                                        "ORDER BY MIN(CASE WHEN Quantity > 0 THEN TransDate END), ItemID"),
+        // What the pharmacy issued to the confinement, one line per issue as
+        // the medication sheet lists it: the stock card holds every issue,
+        // the nurses' log book only the ward's own postings.
+        return conn.open(QStringLiteral("SELECT S.TransDate, ISNULL(I.ItemName, S.ItemID) AS [Drug Name], "
+                                        "ISNULL(S.DosageID, '') AS Dosage, S.Quantity "
+                                        "FROM INVENTORY..tbInvStockcard S "
+                                        "LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
+                                        "WHERE S.IDNum = ? AND S.RevenueID = 'PH' AND S.Quantity > 0 "
+                                        "ORDER BY S.TransDate, S.SequenceNumber"),
                          {admissionId.trimmed()});
     }
     const QString table = k == QLatin1String("2")   ? QStringLiteral("RADIOLOGY..tbXRResult")

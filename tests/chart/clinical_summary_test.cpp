@@ -115,7 +115,7 @@ TEST_F(ClinicalSummary, NoConfinementsDisableTheListAndView)
 TEST_F(ClinicalSummary, ViewingAPastConfinementMovesNeitherTheComponentNorTheChart)
 {
     open();
-    // A medicine line without a date is left out.
+    // A log-book line the pharmacy issued nothing for is no medication.
     wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Quantity, RevenueID, "
                                     "Description) VALUES ('104211', '260901', 'PH-X', 1, 'PH', 'UNDATED MEDICINE')"));
     const QString before = component().Admission().IDNumber();
@@ -130,8 +130,8 @@ TEST_F(ClinicalSummary, ViewingAPastConfinementMovesNeitherTheComponentNorTheCha
         EXPECT_TRUE(doc.contains(QLatin1String(e))) << e << "\n" << doc.toStdString();
     EXPECT_FALSE(doc.contains(QStringLiteral("UNDATED MEDICINE")));
     EXPECT_FALSE(doc.contains(QStringLiteral("CT-Scan")));
-    // Clonidine: four issued, two returned.
-    EXPECT_TRUE(doc.contains(QRegularExpression(QStringLiteral("CLONIDINE 75 MCG TABLET\\s+2  "))));
+    // Clonidine: four issued (two of them were returned later).
+    EXPECT_TRUE(doc.contains(QRegularExpression(QStringLiteral("CLONIDINE 75 MCG TABLET\\s+BID\\s+4"))));
     EXPECT_EQ(component().Admission().IDNumber(), before);
     EXPECT_EQ(chart->patient().admissionId, QStringLiteral("261101"));
 
@@ -158,7 +158,7 @@ TEST_F(ClinicalSummary, TheDocumentsRunsCarryTheirFormats)
     open("261104", "104214");
     // The stay is made one without medicines or radiology results, whatever
     // the demo data give it.
-    for (const char *table : {"STATION..tbNurseLogBook", "RADIOLOGY..tbXRResult", "RADIOLOGY..tbUlResult",
+    for (const char *table : {"INVENTORY..tbInvStockcard", "RADIOLOGY..tbXRResult", "RADIOLOGY..tbUlResult",
                               "RADIOLOGY..tbCTResult"})
         wardDb().execute(QStringLiteral("DELETE FROM %1 WHERE IDNum = '261104'").arg(QLatin1String(table)));
     gHospitalName = QStringLiteral("NEXWALD MED");  // 11 characters
@@ -233,4 +233,40 @@ TEST_F(ClinicalSummary, TheDocumentOpensAtItsTop)
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), bar->minimum());
     page->hide();
+}
+
+// The summary's medications are what the pharmacy issued to the
+// confinement, line for line as the medication sheet lists them, also where
+// the ward's log book holds none of them.
+TEST_F(ClinicalSummary, TheMedicationsAreWhatThePharmacyIssued)
+{
+    app::setApplicationFolder(testsupport::applicationFolder());
+    open("261119", "104229");
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("Medication_Sheet.rpt")), {QStringLiteral("261119")});
+    ASSERT_TRUE(gReport.isOpen);
+    QStringList issued;
+    const db::Recordset sheet = wardDb().open(QStringLiteral(
+        "SELECT ISNULL(I.ItemName, S.ItemID) AS Name FROM INVENTORY..tbInvStockcard S "
+        "LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
+        "WHERE S.IDNum = '261119' AND S.RevenueID = 'PH' AND S.Quantity > 0 ORDER BY S.TransDate, S.SequenceNumber"));
+    for (int r = 0; r < sheet.recordCount(); ++r)
+        issued << db::Recordset::valueToText(sheet.at(r, 0));
+    ASSERT_GE(issued.size(), 2);
+    const QString printedSheet = report::renderToText(gReport);
+    for (const QString &name : issued)
+        ASSERT_TRUE(printedSheet.contains(name)) << name.toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '261119' AND RevenueID = 'PH'")),
+              QStringLiteral("0"));
+
+    grid()->setRow(1);
+    page->View();
+    const QString doc = document();
+    ASSERT_TRUE(doc.contains(QStringLiteral("Medications :"))) << doc.toStdString();
+    const QString meds = doc.mid(doc.indexOf(QStringLiteral("Medications :")));
+    int at = 0;
+    for (const QString &name : issued) {
+        const int found = meds.indexOf(name, at);
+        EXPECT_GT(found, 0) << name.toStdString() << "\n" << meds.toStdString();
+        at = std::max(at, found);
+    }
 }

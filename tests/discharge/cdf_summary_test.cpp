@@ -4,7 +4,14 @@
 #include "discharge/cdf/CdfSummary.h"
 #include "discharge/cdf/frmCdfViewing.h"
 
+#include "platform/app/Folders.h"
+#include "shell/Reports.h"
+#include "shell/report/ReportEngine.h"
+#include "support/TestFolders.h"
+
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <tuple>
 
 using discharge::CdfTransaction;
 
@@ -166,13 +173,14 @@ TEST_F(CdfSummaryTest, TheFiguresFromTransactionsCdfRowsAndUtilized)
 TEST_F(CdfSummaryTest, TheDialysisPatientAndAnEmergencyRoomVisit)
 {
     const patients::CdfSummary s = ComputeCdfSummary(wardDb(), "261104", "104214");
-    // Charges 28,425.50 (the doctors' fees included); credits -6,200.00:
-    // the SS1 and senior discounts, the payment and the CDF credit.
-    EXPECT_EQ(s.HospBill, d("22225.5"));
+    // Charges 28,425.50 of billing's own (the doctors' fees included) and
+    // 4,340.00 the ward posted on the daily bill; credits -6,200.00: the SS1
+    // and senior discounts, the payment and the CDF credit.
+    EXPECT_EQ(s.HospBill, d("26565.5"));
     EXPECT_EQ(s.TotalCDF, d("30000"));
     EXPECT_EQ(s.PaidCDF, d("-5500"));
     EXPECT_EQ(s.CDFBalance, d("35500"));
-    EXPECT_EQ(s.NetHospBill, d("-2274.5"));
+    EXPECT_EQ(s.NetHospBill, d("2065.5"));
     EXPECT_TRUE(s.hasBalance);
 
     // The visit's rows come through the consolidated call; with trailing
@@ -214,4 +222,72 @@ TEST_F(CdfSummaryTest, TheWindowShowsTheGivenFigures)
     patients::gCdf = patients::CdfHooks();
     patients::setChartOpener("frmHBPS", nullptr);
     patients::setChartOpener("ValidateICDCode", nullptr);
+}
+
+namespace {
+
+// The statement of account (F11) of an admission, as the chart fills it.
+QString statementOf(const QString &admission)
+{
+    app::setApplicationFolder(testsupport::applicationFolder());
+    QVariantList values(17);
+    values[0] = admission;
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("StatementOfAccountPatientsLedgerByDepartment.RPT")), values);
+    OpenCrystalSubreport(QStringLiteral("HospitalBill"), {admission});
+    OpenCrystalSubreport(QStringLiteral("MedicalFee"), {admission});
+    const QString text = report::renderToText(gReport);
+    app::setApplicationFolder(QString());
+    return text;
+}
+
+// The figure printed after a label of the statement's totals.
+QString statementFigure(const QString &text, const QString &label)
+{
+    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("\\s+([(),.0-9]+)"));
+    return re.match(text).captured(1);
+}
+
+} // namespace
+
+// The statement of account and the CDF figures read what billing holds for
+// the admission, the ward's postings and billing's own rooms, fees,
+// discounts and payments alike, and so show one hospital bill.
+TEST_F(CdfSummaryTest, TheStatementOfAccountShowsTheBillTheCdfFiguresShow)
+{
+    // An admission with a posted medicine and its return on the daily bill,
+    // billing's room, doctor's fee, discount and payment, and a doctor's fee
+    // its discharge order sent.
+    wardDb().execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount) "
+                                    "VALUES ('T-SLIP', 'T7001', 'PH', 'PARA500', 10, 50), "
+                                    "('T-MEMO', 'T7001', 'PC', 'PARA500', -4, -20)"));
+    for (const auto &[revenue, item, drcr, lgrp, amount] :
+         {std::tuple{"RM", "RM-PRIV", "C", "I", 3500}, std::tuple{"MD", "D001", "P", "I", 1500},
+          std::tuple{"DS", "SENIOR", "C", "D", -700}, std::tuple{"PY", "OR-1", "C", "I", -1000}})
+        wardDb().execute(QStringLiteral("INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, "
+                                        "DrCr, LGRP, LocationID, Amount, TransDate) VALUES ('T7001', 'T-H', ?, ?, ?, ?, '', ?, ?)"),
+                         {QString::fromLatin1(revenue), QString::fromLatin1(item), QString::fromLatin1(drcr),
+                          QString::fromLatin1(lgrp), amount, DischargeOrderTest::serverNow()});
+    wardDb().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, "
+                                    "CASETYPE) VALUES ('T7001', 'D004', 'SANTOS, MIGUEL L.', 800, 1, '1')"));
+
+    struct Case {
+        const char *admission;
+        const char *hospnum;
+        const char *hospitalBill;  // the statement's hospital bill, fees apart
+        const char *fees;
+    };
+    for (const Case &c : {Case{"T7001", "T-H", "1,830.00", "2,300.00"}, Case{"261104", "104214", nullptr, "7,500.00"}}) {
+        const QString text = statementOf(QLatin1String(c.admission));
+        const patients::CdfSummary s = ComputeCdfSummary(wardDb(), QLatin1String(c.admission), QLatin1String(c.hospnum));
+        const QString due = statementFigure(text, QStringLiteral("TOTAL AMOUNT DUE"));
+        EXPECT_EQ(due, s.HospBill.format()) << c.admission << "\n" << text.toStdString();
+        if (c.hospitalBill)
+            EXPECT_EQ(statementFigure(text, QStringLiteral("Total hospital bill")), QLatin1String(c.hospitalBill))
+                << c.admission;
+        EXPECT_EQ(statementFigure(text, QStringLiteral("Total professional fees")), QLatin1String(c.fees)) << c.admission;
+        EXPECT_FALSE(text.contains(QStringLiteral("No professional fees entered."))) << c.admission;
+    }
+    const QString text = statementOf(QStringLiteral("T7001"));
+    for (const char *line : {"ROOM AND BOARD", "DISCOUNT", "PAYMENT", "PHARMACY", "Santiago, Emilio Reyes", "FIRST CASE RATE"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 }
