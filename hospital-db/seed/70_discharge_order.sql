@@ -123,16 +123,6 @@ INSERT INTO MEDICARE..tbMedRVS (node_key, Unit) VALUES
 INSERT INTO MEDICARE..TBMEDACTUAL (IDNUM, HospitalFee, ProfessionalFee, ComputedDate, ComputedBy) VALUES
 ('261108', 16800, 7200, '2026-12-13 12:00:00', 'BILLING1');
 
--- The revenue codes of billing's own transactions, so that a statement of
--- account names each of them.
-INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, StockCardRevenueID) VALUES
-('RM', 'ROOM AND BOARD', NULL, NULL),
-('PF', 'PROFESSIONAL FEE', NULL, NULL),
-('SS', 'SOCIAL SERVICE DISCOUNT', NULL, NULL),
-('DS', 'DISCOUNT', NULL, NULL),
-('PY', 'PAYMENT', NULL, NULL),
-('CP', 'CDF', NULL, NULL);
-
 -- The dialysis patient 104214 (261104): a month of billing transactions,
 -- two CDF grants and CDF already used.
 INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, DrCr, LGRP, LocationID, hemorequest, Amount, TransDate) VALUES

@@ -288,6 +288,6 @@ TEST_F(CdfSummaryTest, TheStatementOfAccountShowsTheBillTheCdfFiguresShow)
         EXPECT_FALSE(text.contains(QStringLiteral("No professional fees entered."))) << c.admission;
     }
     const QString text = statementOf(QStringLiteral("T7001"));
-    for (const char *line : {"ROOM AND BOARD", "DISCOUNT", "PAYMENT", "PHARMACY", "Santiago, Emilio Reyes", "FIRST CASE RATE"})
+    for (const char *line : {"ROOM AND BOARD", "DISCOUNT", "PAYMENT", "PHARMACY CREDIT", "Santiago, Emilio Reyes", "FIRST CASE RATE"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 }
