@@ -6,6 +6,7 @@
 #include "charges/LineEntry.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/CellTable.h"
+#include "rules/RateLookups.h"
 
 #include <QList>
 #include <QPair>
@@ -111,7 +112,11 @@ protected:
 private:
     void finishExamLine(int row);
     void icuStep(int row);
-    QString priceClass() const;
+    // The patient's exam pricing, as every window that prices an exam takes it.
+    rules::ExamPricing pricing() const;
+    // The record's price of the pricing's class, when it is a class "A" to
+    // "H"; a class outside them leaves the unit price as it was.
+    void setClassPrice(int row, const clsCodeSearch::clsListingRecord &record, const rules::ExamPricing &prices);
     void emptyColumns(int row, int from, int to);
 
     const charges::ChargeContext &m_ctx;

@@ -90,15 +90,23 @@ void ClinicalAssessmentLines::priceService(int row, const clsCodeSearch::clsList
 {
     if (m_ctx.admission)
         m_ctx.admission->Refresh();
-    const QString cls = priceClass();
-    if (charges::isRateClass(cls))
-        m_t.setCell(row, acUnitPrice,
-                    service.field(QStringLiteral("Rate") + cls).isEmpty() ? QString() : plain(service.Rate(cls)));
+    setClassPrice(row, service, pricing());
 }
 
-QString ClinicalAssessmentLines::priceClass() const
+rules::ExamPricing ClinicalAssessmentLines::pricing() const
 {
-    return GetPatientRateClass(m_ctx.admissionId(), m_ctx.patientType(), m_ctx.roomId());
+    return rules::examPricing(m_ctx.admissionId(), m_ctx.patientType(), m_ctx.roomId());
+}
+
+void ClinicalAssessmentLines::setClassPrice(int row, const clsCodeSearch::clsListingRecord &record,
+                                            const rules::ExamPricing &prices)
+{
+    const QString &cls = prices.rateClass;
+    if (!charges::isRateClass(cls))
+        return;
+    m_t.setCell(row, acUnitPrice,
+                record.field(QStringLiteral("Rate") + cls).isEmpty() ? QString()
+                                                                      : plain(prices.price(record.Rate(cls))));
 }
 
 void ClinicalAssessmentLines::icuStep(int row)
@@ -135,7 +143,7 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
     clsCodeSearch &cs = codeSearch();
     const QString dept = m_t.cell(row, acDept).trimmed();
     cs.OtherSectionID = dept;
-    QString cls = priceClass();
+    rules::ExamPricing prices = pricing();
     EntryOutcome out;
     if (cs.SearchListing(text.trimmed(), clsCodeSearch::OtherRevenue)) {
         const clsCodeSearch::clsListingRecord service = cs.Record(clsCodeSearch::OtherRevenue);
@@ -170,12 +178,9 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
         if (dept == QLatin1String("HS")) {
             // The heart station prices by the class of the patient the
             // chart shows, which is the patient this window was opened for.
-            cls = priceClass();
+            prices = pricing();
         }
-        if (charges::isRateClass(cls))
-            m_t.setCell(row, acUnitPrice, exam.field(QStringLiteral("Rate") + cls).isEmpty()
-                                              ? QString()
-                                              : plain(exam.Rate(cls)));
+        setClassPrice(row, exam, prices);
         if (dept == QLatin1String("LB")) {
             if (settings().clinicalProfessionalFee)
                 m_t.setCell(row, acUnitPrice,

@@ -21,6 +21,7 @@
 #include "rules/ExamChecks.h"
 #include "rules/LabRules.h"
 #include "rules/Mailboxes.h"
+#include "rules/RateLookups.h"
 #include "rules/frmRemarks.h"
 #include "rules/frmRequestingDoctor.h"
 #include "shell/CommonBoxes.h"
@@ -509,14 +510,13 @@ void OrderEntry::RemoveOrderByCode(const QString &department)
 QString OrderEntry::examAmount(const QString &department, const QString &code)
 {
     gExamAmount.clear();
+    const rules::ExamPricing pricing =
+        rules::examPricing(box("txtId"), m_chart.patient().patientType(), box("txtRoom"));
     const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
-                                                               {department, m_chart.patient().roomClassId, code});
+                                                               {department, pricing.rateClass, code});
     if (rs.eof() || rs.isNull(QStringLiteral("Amount")))
         return gExamAmount;
-    db::Decimal amount = rs.number(QStringLiteral("Amount"));
-    if (gParameters.AllowInternationalRate() && IsInternationalPatient(box("txtId")))
-        amount = amount * *db::Decimal::parse(QStringLiteral("1.1"));
-    gExamAmount = amount.toPlainString();
+    gExamAmount = pricing.price(rs.number(QStringLiteral("Amount"))).toPlainString();
     return gExamAmount;
 }
 

@@ -574,14 +574,14 @@ bool frmRequest::enterCode(int row)
     setCell(row, Description, rec.field(QLatin1String(kind.nameField)));
 
     const QString admission = m_chart->box(QStringLiteral("txtId"));
-    const QString rateClass =
-        GetPatientRateClass(admission, m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
+    const rules::ExamPricing pricing =
+        rules::examPricing(admission, m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
     static const QStringList classes = {"A", "B", "C", "D", "E", "F", "G", "H"};
-    if (classes.contains(rateClass))
-        setCell(row, Amount, rec.Rate(rateClass).toPlainString());
-    if (gParameters.AllowInternationalRate() && IsInternationalPatient(admission)) {
+    if (classes.contains(pricing.rateClass))
+        setCell(row, Amount, rec.Rate(pricing.rateClass).toPlainString());
+    if (pricing.international) {
         const db::Decimal base = db::Decimal::parse(cell(row, Amount).trimmed()).value_or(db::Decimal());
-        setCell(row, Amount, (base * *db::Decimal::parse(QStringLiteral("1.1"))).toPlainString());
+        setCell(row, Amount, pricing.price(base).toPlainString());
     }
     if (QTableWidgetItem *amount = ui->mshflexEntry->item(row - 1, Amount))
         amount->setData(kBasePriceRole, cell(row, Amount));

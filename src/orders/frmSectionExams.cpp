@@ -210,21 +210,20 @@ QString frmSectionExams::price(const QString &dept, const QString &code) const
     gExamAmount.clear();
     if (!m_member.fRateQuery)
         return gExamAmount;
-    const QString admission = m_chart->box(QStringLiteral("txtId"));
-    const QString rateClass =
-        GetPatientRateClass(admission, m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
+    const rules::ExamPricing pricing = rules::examPricing(
+        m_chart->box(QStringLiteral("txtId")), m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
     db::Connection &conn = shell::connection();
-    const db::Recordset rs = rateClass == QLatin1String("F")
+    const db::Recordset rs = pricing.rateClass == QLatin1String("F")
                                  ? conn.open(QLatin1String(m_member.fRateQuery), {code})
                                  : conn.callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
-                                                      {dept, m_chart->patient().roomClassId, code});
+                                                      {dept, pricing.rateClass, code});
     // No row, or a class the catalogue does not price: no amount.
     if (rs.eof() || rs.isNull(QStringLiteral("Amount")))
         return gExamAmount;
     const db::Decimal amount = rs.number(QStringLiteral("Amount"));
     gExamAmount = amount < db::Decimal() ? amount.toPlainString() : QStringLiteral(" ") + amount.toPlainString();
-    if (gParameters.AllowInternationalRate() && IsInternationalPatient(admission))
-        gExamAmount = (amount * *db::Decimal::parse(QStringLiteral("1.1"))).toPlainString();
+    if (pricing.international)
+        gExamAmount = pricing.price(amount).toPlainString();
     return gExamAmount;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
+#include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
 #include "shell/Session.h"
+#include "shell/clsParameters.h"
 
 namespace {
 
@@ -38,6 +40,22 @@ QString GetPatientRateClass(const QString &admissionId, const QString &patientTy
     if ((asNumber && *asNumber == db::Decimal(1)) || asText == QLatin1String("9"))
         return QStringLiteral("F");
     return GetRoomClassId(roomId);
+}
+
+rules::ExamPricing rules::examPricing(const QString &admissionId, const QString &patientType, const QString &roomId)
+{
+    ExamPricing p;
+    p.rateClass = GetPatientRateClass(admissionId, patientType, roomId);
+    // A special patient keeps his class whatever pays for him.
+    if (p.rateClass != QLatin1String("F") && gParameters.EnableHMORate() && IsHmoPatient(admissionId))
+        p.rateClass = QStringLiteral("H");
+    p.international = gParameters.AllowInternationalRate() && IsInternationalPatient(admissionId);
+    return p;
+}
+
+db::Decimal rules::ExamPricing::price(const db::Decimal &classPrice) const
+{
+    return international ? classPrice * *db::Decimal::parse(QStringLiteral("1.1")) : classPrice;
 }
 
 QString GetRoomClassId(const QString &roomId)

@@ -19,6 +19,29 @@ class Connection;
 // has no class.
 QString GetPatientRateClass(const QString &admissionId, const QString &patientType, const QString &roomId);
 
+namespace rules {
+
+// How an exam is priced for a patient, the same in every window that prices
+// one (the chart's exam lists, the sections' pick-lists, the request entry,
+// the clinical assessment's look-up), so that one exam costs one patient one
+// price whichever button the nurse used.
+struct ExamPricing {
+    // "F" for a special patient; otherwise "H" for a member of a health
+    // maintenance organisation while EnableHMORate is on; otherwise the
+    // class GetPatientRateClass gives (the room's).
+    QString rateClass;
+    // AllowInternationalRate is on and the patient is international.
+    bool international = false;
+
+    // The catalogue price of the class as the patient pays it: a tenth more
+    // for an international patient.
+    db::Decimal price(const db::Decimal &classPrice) const;
+};
+
+ExamPricing examPricing(const QString &admissionId, const QString &patientType, const QString &roomId);
+
+} // namespace rules
+
 // The room's price class; "" when the room is not classified.
 QString GetRoomClassId(const QString &roomId);
 

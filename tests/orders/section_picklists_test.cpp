@@ -190,10 +190,12 @@ TEST_F(SectionPickListsTest, PricesByClassFInternationalAndNoPrice)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.code + " " + c.admission);
+        // 261116 an ordinary patient of his room's class, international or
+        // not (a patient the ward does not classify at all is class "A").
         wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNursePatientClass WHERE IDNum = '261116'"));
-        if (c.international)
-            wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational) "
-                                            "VALUES ('261116', 0, 'Y')"));
+        wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational) "
+                                        "VALUES ('261116', 0, ?)"),
+                         {c.international ? QStringLiteral("Y") : QStringLiteral("N")});
         closeWindows();
         frmFinal *chart = patientChart(QLatin1String(c.hospNum), QLatin1String(c.admission));
         orderFrom(pickList(*chart, c.window), QLatin1String(c.code), true);
