@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "returns/CreditMemos.h"
+#include "returns/GivenAndKept.h"
 #include "returns/PatientInfo.h"
 #include "returns/frmListPosted.h"
 #include "returns/PendingRequests.h"
@@ -245,19 +246,20 @@ void frmReturn::lineClose()
 }
 
 // The items issued to the admission at the window's location that can still
-// be returned, by slip; the picked line's slip and returnable quantity.
+// be returned, by slip (what came back, was given, or is kept unused or going
+// home is not); the picked line's slip and returnable quantity.
 QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
 {
     db::Connection &conn = shell::connection();
     const QString location = stockLocation(conn, context().location());
-    const db::Recordset rows = conn.open(
+    const db::Recordset rows = lessGivenAndKept(conn, PatientID, conn.open(
         QStringLiteral("SELECT S.ItemID AS Code, ISNULL(M.ItemName, '') AS Name, S.Refnum AS \"Charge Slip\", "
                        "SUM(S.Quantity) AS Returnable FROM INVENTORY..tbInvStockcard S "
                        "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
                        "WHERE S.IDNum = ? AND S.LocationID = ? "
                        "GROUP BY S.ItemID, M.ItemName, S.Refnum HAVING SUM(S.Quantity) > 0 "
                        "ORDER BY S.Refnum, S.ItemID"),
-        {PatientID.trimmed(), location});
+        {PatientID.trimmed(), location}));
     if (rows.isEmpty())
         return QString();
     frmCodeSearchList list(isCSRMode ? QStringLiteral("List of Issued Supplies") : QStringLiteral("List of Issued Medicines"),
