@@ -246,30 +246,32 @@ void frmReturn::lineClose()
 }
 
 // The items issued to the admission at the window's location that can still
-// be returned, by slip (what came back, was given, or is kept unused or going
-// home is not); the picked line's slip and returnable quantity.
+// be returned, by slip; the picked line's slip and returnable quantity.
 QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
 {
     db::Connection &conn = shell::connection();
     const QString location = stockLocation(conn, context().location());
-    const db::Recordset rows = lessGivenAndKept(conn, PatientID, conn.open(
+    const db::Recordset rows = conn.open(
         QStringLiteral("SELECT S.ItemID AS Code, ISNULL(M.ItemName, '') AS Name, S.Refnum AS \"Charge Slip\", "
                        "SUM(S.Quantity) AS Returnable FROM INVENTORY..tbInvStockcard S "
                        "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
                        "WHERE S.IDNum = ? AND S.LocationID = ? "
                        "GROUP BY S.ItemID, M.ItemName, S.Refnum HAVING SUM(S.Quantity) > 0 "
                        "ORDER BY S.Refnum, S.ItemID"),
-        {PatientID.trimmed(), location}));
-    if (rows.isEmpty())
+        {PatientID.trimmed(), location});
+    // What the ward gave of an item or keeps unused or going home is not
+    // returnable either.
+    const db::Recordset left = lessGivenAndKept(conn, PatientID, rows);
+    if (left.isEmpty())
         return QString();
     frmCodeSearchList list(isCSRMode ? QStringLiteral("List of Issued Supplies") : QStringLiteral("List of Issued Medicines"),
-                           rows, this);
+                           left, this);
     if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)
         return QString();
     const int r = list.pickedRecord();
-    *slip = rows.at(r, 2).toString().trimmed();
-    *returnable = db::Decimal::fromDouble(rows.at(r, 3).toDouble());
-    return rows.at(r, 0).toString().trimmed();
+    *slip = left.at(r, 2).toString().trimmed();
+    *returnable = db::Decimal::fromDouble(left.at(r, 3).toDouble());
+    return left.at(r, 0).toString().trimmed();
 }
 
 void frmReturn::pickItem()
