@@ -1,6 +1,7 @@
 #include "returns/GivenAndKept.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <QHash>
 
@@ -53,6 +54,8 @@ db::Recordset lessGivenAndKept(db::Connection &conn, const QString &admissionId,
     const int code = issued.columnIndex(QStringLiteral("Code"));
     const int slip = issued.columnIndex(QStringLiteral("Charge Slip"));
     const int returnable = issued.columnIndex(QStringLiteral("Returnable"));
+    if (code < 0 || slip < 0 || returnable < 0)
+        throw db::DbError(QStringLiteral("The list of issued items lacks its Code, Charge Slip or Returnable column."));
     db::Recordset out(issued.columnNames());
     for (int r = 0; r < issued.recordCount(); ++r) {
         QList<QVariant> row;
