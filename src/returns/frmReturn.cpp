@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "returns/CreditMemos.h"
+#include "returns/GivenAndKept.h"
 #include "returns/PatientInfo.h"
 #include "returns/frmListPosted.h"
 #include "returns/PendingRequests.h"
@@ -258,16 +259,19 @@ QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
                        "GROUP BY S.ItemID, M.ItemName, S.Refnum HAVING SUM(S.Quantity) > 0 "
                        "ORDER BY S.Refnum, S.ItemID"),
         {PatientID.trimmed(), location});
-    if (rows.isEmpty())
+    // What the ward gave of an item or keeps unused or going home is not
+    // returnable either.
+    const db::Recordset left = lessGivenAndKept(conn, PatientID, rows);
+    if (left.isEmpty())
         return QString();
     frmCodeSearchList list(isCSRMode ? QStringLiteral("List of Issued Supplies") : QStringLiteral("List of Issued Medicines"),
-                           rows, this);
+                           left, this);
     if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)
         return QString();
     const int r = list.pickedRecord();
-    *slip = rows.at(r, 2).toString().trimmed();
-    *returnable = db::Decimal::fromDouble(rows.at(r, 3).toDouble());
-    return rows.at(r, 0).toString().trimmed();
+    *slip = left.at(r, 2).toString().trimmed();
+    *returnable = db::Decimal::fromDouble(left.at(r, 3).toDouble());
+    return left.at(r, 0).toString().trimmed();
 }
 
 void frmReturn::pickItem()

@@ -263,6 +263,7 @@ void frmAdministeredMeds::listClick(int row)
     m_lineRequestNum.clear();
     m_transRequestNum.clear();
     m_keptAdmission.clear();
+    m_lineKept = db::Decimal();
     ui->txtQuantity->clear();
     ui->txtRemarks->clear();
     for (int i = 4; i <= 7; ++i)
@@ -274,6 +275,7 @@ void frmAdministeredMeds::listClick(int row)
     m_lineRequestNum = cell(6);
     m_itemCode = cell(1);
     m_keptAdmission = m_admissionId;
+    m_lineKept = text::leadingNumber(cell(9));
     const QString blank = QStringLiteral(" ");
     lblMed(4)->setText(cell(6) + blank);
     lblMed(5)->setText(cell(2) + blank);
@@ -373,7 +375,7 @@ bool frmAdministeredMeds::pickedLineHasNothingLeft() const
 {
     const auto posted = strictNumber(lblMed(6)->text());
     const auto given = strictNumber(lblMed(7)->text());
-    return !posted || !given || (*posted - *given).isZero();
+    return !posted || !given || *posted - *given - m_lineKept <= db::Decimal();
 }
 
 void frmAdministeredMeds::txtQuantity_GotFocus()
@@ -394,8 +396,11 @@ void frmAdministeredMeds::cmdOption_Click(int index)
 
 void frmAdministeredMeds::save()
 {
-    const db::Decimal available = text::leadingNumber(text::plainNumber(
-        text::leadingNumber(lblMed(6)->text().trimmed()) - text::leadingNumber(lblMed(7)->text().trimmed())));
+    // What goes home with the patient or stays unused is not given either.
+    const db::Decimal available =
+        text::leadingNumber(text::plainNumber(text::leadingNumber(lblMed(6)->text().trimmed())
+                                              - text::leadingNumber(lblMed(7)->text().trimmed())))
+        - m_lineKept;
     // The quantity is the whole text: "1/2" is no quantity, not 1.
     const std::optional<db::Decimal> quantity = strictNumber(ui->txtQuantity->text());
     if (!quantity || *quantity <= db::Decimal() || *quantity > available) {

@@ -69,12 +69,17 @@ private:
     void chkUnusedEntry_Click();
     void clearAdvance();
     void setDateToServerNow();
+    // Nothing is left to give of the picked line: the quantity posted less
+    // the doses given (the two captions, each the whole text a number) and
+    // less what the line keeps unused or going home is not above 0, or a
+    // caption is not a number.
     bool pickedLineHasNothingLeft() const;
 
     std::unique_ptr<Ui::frmAdministeredMeds> ui;
     QString m_admissionId;
     QString m_dateAdmitted;
     QString m_itemCode, m_lineRequestNum, m_transRequestNum, m_keptAdmission;
+    db::Decimal m_lineKept;   // the picked line's unused or going-home quantity
     std::optional<AdvanceEntry> m_advance;
 };
 

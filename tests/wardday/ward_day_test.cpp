@@ -453,8 +453,9 @@ void WardDay::pharmacyRequestAndAdministeredMedicine(frmFinal &chart, const QStr
               QStringList{"10001|1|" + slip + "|SNURSE"});
 }
 
-// Two of the four posted back to the pharmacy: the stock card's credit, the
-// billing adjustment, the memo's print rows, and two left returnable.
+// Two of the three still with the patient (four posted, one given) back to
+// the pharmacy: the stock card's credit, the billing adjustment, the memo's
+// print rows, and two still issued.
 void WardDay::returnPartWithACreditMemo(const QString &slip)
 {
     returns::frmReturn w;
@@ -470,7 +471,7 @@ void WardDay::returnPartWithACreditMemo(const QString &slip)
     w.pickItem();
     ASSERT_EQ(listed, QStringList{"10001"});
     EXPECT_EQ(w.grid().textMatrix(1, returns::frmReturn::colSlip), slip);
-    EXPECT_EQ(w.grid().textMatrix(1, returns::frmReturn::colIssued), "4");
+    EXPECT_EQ(w.grid().textMatrix(1, returns::frmReturn::colIssued), "3") << "the dose given is not returnable";
     box->setText(QStringLiteral("2"));
     ASSERT_TRUE(w.acceptQuantity());
     // The return's sign-in with the reason it requires.

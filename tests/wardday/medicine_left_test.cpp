@@ -1,0 +1,331 @@
+#include "WardFixture.h"
+
+#include "charges/ChargeLines.h"
+#include "charges/ChargePosting.h"
+#include "platform/ui/CellTable.h"
+#include "platform/ui/EntryGrid.h"
+#include "returns/frmReturn.h"
+#include "supplies/frmAdministeredMeds.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using testsupport::child;
+using testsupport::WardTest;
+
+namespace {
+
+// What is left of a medicine issued to 261110 (who has none issued in the
+// seed), through the windows that use it up: the doses given and the unused
+// or going-home quantity in Entry for Administered Medicines, and the return
+// to the pharmacy in Post Returned Medicines.
+class MedicineLeft : public WardTest {
+protected:
+    static constexpr const char *kAdmission = "261110";
+
+    void SetUp() override
+    {
+        WardTest::SetUp();
+        gValidatedUserId = QStringLiteral("SNURSE");
+    }
+
+    QVariant value(const QString &sql, const db::Params &params = {})
+    {
+        const db::Recordset rs = wardDb().open(sql, params);
+        return rs.eof() ? QVariant() : rs.value(0);
+    }
+    db::Decimal number(const QString &sql, const db::Params &params = {})
+    {
+        return db::Recordset::valueToDecimal(value(sql, params));
+    }
+    db::Decimal onHand()
+    {
+        return number(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = 'AMOX500' "
+                                     "AND LocationID = 'PHMAIN'"));
+    }
+
+    // Post Charges: the pharmacy line of `quantity` capsules, as the charge
+    // window posts it; the slip.
+    QString issue(int quantity)
+    {
+        charges::ChargeContext ctx;
+        ctx.header.txtId = QLatin1String(kAdmission);
+        ctx.header.txtPno = QStringLiteral("104220");
+        ctx.header.txtRoom = QStringLiteral("310");
+        ctx.header.txtPatient = QStringLiteral("PATIENT 261110");
+        ctx.deptCode = QStringLiteral("NWX");
+        ui::MemoryTable table(charges::kChargeColumns, 1);
+        table.appendRow();
+        const int r = table.lastRow();
+        table.setCell(r, charges::colNumber, QString::number(r));
+        const QString amount = QString::number(quantity * 12.5);
+        table.setRow(r, {"PH", "AMOX500", "AMOXICILLIN 500MG CAPSULE", QString::number(quantity), "12.5", amount,
+                         "PHMAIN", ""});
+        table.setCell(r, charges::colBasePrice, QStringLiteral("12.5"));
+        table.setCell(r, charges::colDosage, QStringLiteral("TID"));
+        table.appendRow();
+        charges::PostingValues values;
+        values.userId = QStringLiteral("SNURSE");
+        values.stationCode = gStationCode;
+        charges::ChargePosting posting(table, ctx);
+        return posting.post(wardDb(), QDateTime(QDate(2026, 12, 14), QTime(10, 0)), values).slipNumber;
+    }
+
+    std::unique_ptr<supplies::frmAdministeredMeds> administered()
+    {
+        return std::make_unique<supplies::frmAdministeredMeds>(QLatin1String(kAdmission),
+                                                                QStringLiteral("12/07/2026 01:00:00 PM"));
+    }
+    // Picks the slip's line of the window's list (the nth, from 0, when the
+    // slip issued the medicine on more than one).
+    static bool pick(supplies::frmAdministeredMeds &w, const QString &slip, int nth = 0)
+    {
+        auto *list = w.findChild<ui::FlexGrid *>(QStringLiteral("mshFlexList"));
+        for (int r = 1; r < list->rows(); ++r) {
+            if (list->textMatrix(r, 1).trimmed() == QLatin1String("AMOX500") && list->textMatrix(r, 11).trimmed() == slip
+                && nth-- == 0) {
+                w.mshFlexList_Click(r);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Saves a dose of the slip's line; the message that answered.
+    QString give(const QString &slip, const QString &quantity, int nth = 0)
+    {
+        auto w = administered();
+        if (!pick(*w, slip, nth))
+            return QStringLiteral("(no line)");
+        child<QLineEdit>(*w, "txtQuantity")->setText(quantity);
+        boxes.clear();
+        boxes.queue(ui::Answer::Yes);
+        w->cmdOption_Click(0);
+        return boxes.count() ? boxes.last().text : QString();
+    }
+    // Saves the slip's line's unused or going-home quantity; the message.
+    QString keep(const QString &slip, const QString &quantity)
+    {
+        auto w = administered();
+        if (!pick(*w, slip))
+            return QStringLiteral("(no line)");
+        child<QCheckBox>(*w, "chkUnusedEntry")->setChecked(true);
+        child<QLineEdit>(*w, "txtUnused")->setText(quantity);
+        boxes.clear();
+        w->cmdUpdateUnusedMeds_Click();
+        return boxes.count() ? boxes.last().text : QString();
+    }
+    // Returns capsules of the slip to the pharmacy and posts the credit
+    // memo; the message that refused the quantity, "(not listed)" when the
+    // list of issued medicines does not offer the slip, or the empty text
+    // when it was posted.
+    QString giveBack(const QString &slip, const QString &quantity, QString *issuedShown = nullptr)
+    {
+        returns::frmReturn w;
+        w.isCSRMode = false;
+        w.PatientID = QLatin1String(kAdmission);
+        w.ReturnOrAdjustment = 1;
+        w.loadWindow();
+        // The list of issued medicines: the slip's row is picked. A list
+        // with nothing to offer is not shown, and its answer waits for the
+        // next one.
+        m_returnSlip = slip;
+        if (!m_listWaiting) {
+            m_listWaiting = true;
+            dialogs.queue([this](QDialog &d) {
+                m_listWaiting = false;
+                auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
+                for (int r = 1; grid && r < grid->rows(); ++r) {
+                    if (grid->textMatrix(r, 1).trimmed() == QLatin1String("AMOX500")
+                        && grid->textMatrix(r, 3).trimmed() == m_returnSlip) {
+                        dynamic_cast<frmCodeSearchList &>(d).pickRow(r);
+                        return int(QDialog::Accepted);
+                    }
+                }
+                return int(QDialog::Rejected);
+            });
+        }
+        child<QLineEdit>(w, "txtEntry")->clear();
+        w.pickItem();
+        if (w.grid().textMatrix(1, returns::frmReturn::colCode).trimmed().isEmpty())
+            return QStringLiteral("(not listed)");
+        if (issuedShown)
+            *issuedShown = w.grid().textMatrix(1, returns::frmReturn::colIssued);
+        boxes.clear();
+        QLineEdit *box = child<QLineEdit>(w, "txtEntry");
+        box->setText(quantity);
+        if (!w.acceptQuantity())
+            return boxes.count() ? boxes.last().text : QStringLiteral("(refused)");
+        dialogs.queue([](QDialog &d) {
+            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
+            child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
+            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+            pw->setText(QStringLiteral("nurse123"));
+            QTest::keyClick(pw, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        });
+        queueSupervisor();
+        dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });   // the credit memo's viewer
+        const db::Decimal before = returned(slip);
+        w.post();
+        return returned(slip) == before + *db::Decimal::parse(quantity) ? QString() : QStringLiteral("(not posted)");
+    }
+
+    // What the ward has done with the slip's capsules.
+    db::Decimal given(const QString &slip)
+    {
+        return number(QStringLiteral("SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
+                                     "INNER JOIN STATION..tbNursePatientMedicines M ON M.IDNum = A.IDNum "
+                                     "AND M.ItemID = A.ItemID AND M.RequestNum = A.RequestNum "
+                                     "WHERE M.IDNum = ? AND M.RefNum = ?"),
+                      {QString::fromLatin1(kAdmission), slip});
+    }
+    db::Decimal kept(const QString &slip)
+    {
+        return number(QStringLiteral("SELECT SUM(QuantityRec) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? "
+                                     "AND Refnum = ? AND Quantity > 0"),
+                      {QString::fromLatin1(kAdmission), slip});
+    }
+    db::Decimal returned(const QString &slip)
+    {
+        return -number(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? "
+                                      "AND Refnum = ? AND RevenueID = 'PC'"),
+                       {QString::fromLatin1(kAdmission), slip});
+    }
+
+private:
+    QString m_returnSlip;
+    bool m_listWaiting = false;
+};
+
+const QString kInvalidDose = QStringLiteral("You have entered an invalid quantity.");
+const QString kDoseSaved = QStringLiteral("Administered medicines successfully recorded.");
+const QString kKeptSaved = QStringLiteral("Unused medicine(s) successfully saved.");
+const QString kKeptAbove = QStringLiteral("Invalid quantity entered! It should be <=");
+const QString kReturnAbove = QStringLiteral("Quantity returned is greater than quantity issued.");
+
+// Post 3, return 1: the line shows the 2 the patient still has; 3 doses
+// are refused, 2 are recorded.
+TEST_F(MedicineLeft, AReturnedCapsuleIsNoLongerThereToGive)
+{
+    const QString slip = issue(3);
+    ASSERT_FALSE(slip.isEmpty());
+    ASSERT_EQ(giveBack(slip, QStringLiteral("1")).toStdString(), "") << "posted";
+    ASSERT_EQ(returned(slip).toDouble(), 1);
+
+    auto w = administered();
+    ASSERT_TRUE(pick(*w, slip));
+    EXPECT_EQ(w->lblMed(6)->text().toStdString(), "2 ");
+    EXPECT_EQ(w->lblMed(7)->text().toStdString(), "0 ");
+    EXPECT_EQ(give(slip, QStringLiteral("3")).toStdString(), kInvalidDose.toStdString());
+    EXPECT_EQ(given(slip).toDouble(), 0);
+    EXPECT_EQ(give(slip, QStringLiteral("2")).toStdString(), kDoseSaved.toStdString());
+    EXPECT_EQ(given(slip).toDouble(), 2);
+    EXPECT_EQ(give(slip, QStringLiteral("1")).toStdString(), kInvalidDose.toStdString());
+}
+
+// Twenty capsules issued, then doses given (G), unused or going-home
+// quantities set (K) and returns posted (R) in several orders: each window
+// refuses, with its own message, the entry that would use more than is
+// left, so that what was given, kept and returned never passes the twenty,
+// and the pharmacy's stock never rises above what it held before the issue.
+TEST_F(MedicineLeft, NoOrderOfStepsUsesMoreThanWasIssued)
+{
+    struct Step {
+        char kind;
+        const char *quantity;
+        QString answer;   // the message that answered; for a return, empty when posted
+    };
+    const QString notListed = QStringLiteral("(not listed)");
+    struct Case {
+        const char *name;
+        QList<Step> steps;
+    };
+    const Case cases[] = {
+        {"all given, then going home and a return",
+         {{'G', "20", kDoseSaved}, {'K', "10", kKeptAbove + "0"}, {'R', "20", notListed}}},
+        {"going home first, then more given than is left",
+         {{'K', "10", kKeptSaved}, {'G', "20", kInvalidDose}, {'G', "10", kDoseSaved}, {'R', "1", notListed}}},
+        {"all returned, then nothing to give or keep",
+         {{'R', "20", QString()}, {'G', "1", kInvalidDose}, {'K', "1", kKeptAbove + "0"}}},
+        {"some of each, the return limited to what is left",
+         {{'G', "5", kDoseSaved},
+          {'K', "5", kKeptSaved},
+          {'R', "11", kReturnAbove},
+          {'R', "10", QString()},
+          {'G', "1", kInvalidDose},
+          {'K', "6", kKeptAbove + "5"},
+          {'K', "5", kKeptSaved}}},
+        {"a return first, then going home and doses",
+         {{'R', "5", QString()},
+          {'K', "10", kKeptSaved},
+          {'G', "6", kInvalidDose},
+          {'G', "5", kDoseSaved},
+          {'R', "1", notListed}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const db::Decimal before = onHand();
+        const QString slip = issue(20);
+        ASSERT_FALSE(slip.isEmpty());
+        for (const Step &s : c.steps) {
+            SCOPED_TRACE(std::string(1, s.kind) + " " + s.quantity);
+            const QString quantity = QLatin1String(s.quantity);
+            const QString answer = s.kind == 'G'   ? give(slip, quantity)
+                                   : s.kind == 'K' ? keep(slip, quantity)
+                                                   : giveBack(slip, quantity);
+            EXPECT_EQ(answer.toStdString(), s.answer.toStdString());
+            EXPECT_LE((given(slip) + kept(slip) + returned(slip)).toDouble(), 20);
+            EXPECT_EQ(onHand().toDouble(), (before - db::Decimal(20) + returned(slip)).toDouble());
+            EXPECT_LE(onHand().toDouble(), before.toDouble());
+        }
+    }
+}
+
+// The return window offers what is left of the slip: the issue less what
+// came back, the doses given and what goes home.
+TEST_F(MedicineLeft, TheReturnWindowShowsWhatIsLeftToReturn)
+{
+    const QString slip = issue(20);
+    ASSERT_EQ(give(slip, QStringLiteral("4")).toStdString(), kDoseSaved.toStdString());
+    ASSERT_EQ(keep(slip, QStringLiteral("3")).toStdString(), kKeptSaved.toStdString());
+    ASSERT_EQ(giveBack(slip, QStringLiteral("2")).toStdString(), "") << "posted";
+    QString shown;
+    EXPECT_EQ(giveBack(slip, QStringLiteral("12"), &shown).toStdString(), kReturnAbove.toStdString());
+    EXPECT_EQ(shown.toStdString(), "11");
+    EXPECT_EQ(giveBack(slip, QStringLiteral("11")).toStdString(), "") << "posted";
+    EXPECT_EQ(returned(slip).toDouble(), 13);
+}
+
+// A slip that issued the medicine on two lines (as the pharmacy may): what
+// came back of it is taken from the lines that still have capsules, so that
+// no line shows fewer posted than it has given.
+TEST_F(MedicineLeft, WhatCameBackOfASlipIsTakenFromTheLinesThatStillHaveIt)
+{
+    const QString slip = QStringLiteral("C777001A");
+    for (int quantity : {3, 2})
+        wardDb().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
+                            "HospNum, Amount, UserID, DosageID, RoomID, RevenueID, TransType, PatientType) VALUES "
+                            "(?, 'PHMAIN', 'AMOX500', ?, '2026-12-14 08:00:00', '261110', '104220', ?, 'PHARM01', 'TID', "
+                            "'310', 'PH', '', 'I')"),
+             {slip, quantity, db::Decimal(quantity) * db::Decimal::fromDouble(12.5)});
+    ASSERT_EQ(give(slip, QStringLiteral("2"), 1).toStdString(), kDoseSaved.toStdString());
+    QString shown;
+    ASSERT_EQ(giveBack(slip, QStringLiteral("4"), &shown).toStdString(), kReturnAbove.toStdString());
+    EXPECT_EQ(shown.toStdString(), "3");
+    ASSERT_EQ(giveBack(slip, QStringLiteral("3")).toStdString(), "") << "posted";
+
+    auto w = administered();
+    struct Line {
+        const char *posted, *given;
+    } lines[] = {{"0 ", "0 "}, {"2 ", "2 "}};
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(pick(*w, slip, n));
+        EXPECT_EQ(w->lblMed(6)->text().toStdString(), lines[n].posted);
+        EXPECT_EQ(w->lblMed(7)->text().toStdString(), lines[n].given);
+        EXPECT_EQ(give(slip, QStringLiteral("1"), n).toStdString(), kInvalidDose.toStdString());
+    }
+}
+
+} // namespace
