@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+#include <sqlite3.h>
 
 // Resources are compiled into the static library; make sure they are
 // registered before the first use.
@@ -395,6 +397,28 @@ void createDemoDatabase(const QString &path, const db::ClockSetting &clock, cons
         throw db::DbError(QStringLiteral("Cannot create the demo database %1").arg(path));
 }
 
+QStringList schemaTables()
+{
+    static QMutex mutex;
+    static QStringList cached;
+    QMutexLocker lock(&mutex);
+    if (!cached.isEmpty())
+        return cached;
+    static const QRegularExpression head(
+        QStringLiteral(R"(^CREATE\s+TABLE\s+([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:dbo)?\s*\.\s*\[?([A-Za-z0-9_#$ ]+?)\]?\s*\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const QString &file : schemaFiles()) {
+        for (const QString &stmt : splitStatements(readFile(file))) {
+            const auto m = head.match(stmt);
+            if (m.hasMatch())
+                tables << QStringLiteral("%1..%2").arg(m.captured(1).toUpper(), m.captured(2));
+        }
+    }
+    cached = tables;
+    return cached;
+}
+
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
                                                      const BuildProgress &progress)
 {
@@ -404,7 +428,32 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     opts.path = path;
     opts.procedures = catalog();
     opts.clock = clock;
-    return db::DemoConnection::open(opts);
+    auto conn = db::DemoConnection::open(opts);
+    QSet<QString> present;
+    const db::Recordset rs = conn->runNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    for (int r = 0; r < rs.recordCount(); ++r)
+        present.insert(rs.at(r, 0).toString().toUpper());
+    const QStringList tables = schemaTables();
+    QStringList missing;
+    for (const QString &table : tables) {
+        const qsizetype dots = table.indexOf(QLatin1String(".."));
+        if (!present.contains(db::tsql::demoTableName(table.left(dots), table.mid(dots + 2)).toUpper()))
+            missing << table;
+    }
+    if (missing.isEmpty())
+        return conn;
+    if (missing.size() == tables.size()) {
+        // A file without any of the hospital's tables (left empty by an
+        // interrupted copy or a full disk) holds none of the ward's work: it
+        // is made anew from the seed, as at the first start.
+        conn.reset();
+        createDemoDatabase(path, clock, progress);
+        return db::DemoConnection::open(opts);
+    }
+    // Some of the hospital's tables but not all: work may be in the file,
+    // so it is not replaced; it cannot be used either.
+    throw db::DbError(db::demoErrorText(SQLITE_CORRUPT, QStringLiteral("the table %1 is missing").arg(missing.first()), path),
+                      QString(), db::DbError::Kind::Damaged);
 }
 
 } // namespace hospitaldb

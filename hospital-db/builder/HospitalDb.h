@@ -50,7 +50,9 @@ void createDemoDatabase(const QString &path, const db::ClockSetting &clock, cons
 void createDemoDatabase(const QString &path, const BuildProgress &progress = {});
 
 // Opens a demo database on the given server clock, creating it first (on
-// that clock) when the file does not exist.
+// that clock) when the file does not exist or holds none of the hospital's
+// tables (an empty file). A file that holds some of them but not all is
+// refused as damaged.
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock = {},
                                                      const BuildProgress &progress = {});
 
@@ -59,5 +61,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
 QStringList schemaFiles();
 QStringList seedFiles();
 QStringList procedureFiles();
+// The tables the schema files make, as the server names them ("DB..table").
+QStringList schemaTables();
 
 } // namespace hospitaldb

@@ -3,6 +3,7 @@
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     ui::setApplicationTitle(QStringLiteral("Ostrel Kelvor"));
     ui::installInputDefaults();
     ui::installDesignedFaces();
+    ui::installWindowFrames();
 
     // The subsystems register their components and the windows the main
     // window opens for them.

@@ -1,12 +1,29 @@
 #include "../patients/PatientsFixture.h"
 
+#include "charges/frmListPackage.h"
 #include "discharge/caserate/frmHBPSCaseRate.h"
+#include "discharge/cdf/frmCdfViewing.h"
 #include "discharge/order/OrderPatient.h"
 #include "discharge/order/frmHBPS.h"
+#include "platform/ui/CellTable.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFrame.h"
 #include "returns/frmClaimBillSLip.h"
+#include "shell/frmCustomMessage.h"
+#include "shell/frmMessage.h"
+#include "shell/frmReportMedicationsheet.h"
 #include "shell/frmUserLogs.h"
+#include "supplies/frmAdministeredMeds.h"
+#include "supplies/frmMedQuantity.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -36,35 +53,115 @@ discharge::OrderPatient orderPatient()
 struct FrameCase {
     const char *window;
     std::function<QWidget *()> make;
+    int buttons;  // the title bar's buttons its window names
+    bool movable = true;
 };
+
+// A close the window manager asks for (its frame's close button or menu),
+// as the window system hands it to the window.
+void closeByWindowManager(QWidget &w)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w.windowHandle(), &close);
+}
+
+QImage pictureOf(const QIcon &icon)
+{
+    return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 } // namespace
 
-// The windows that close only by their own buttons show a title bar
-// without the minimise and maximise buttons (and without a close box)
-// on a window manager that reads the program's hints as they stand: a
-// title bar naming no button gets them all.
-TEST_F(WindowFrames, WindowsClosedByTheirOwnButtonsHaveNoTitleBarButtons)
+// The fixed and tool-window borders ask the window manager for no minimise
+// and no maximise, stating every function and decoration of the frame
+// (naming none would leave each to the window manager): a window without a
+// control box asks for no close either and stays open when a window manager
+// offers a close anyway; a message box asks for its close button only; a
+// window that cannot be moved asks for no moving. Under X11 the window
+// carries the hints on its display.
+TEST_F(WindowFrames, FixedBordersAskForNoMinimiseOrMaximise)
 {
+    using ui::CloseButton;
+    using ui::NoTitleBarButtons;
+    supplies::frmAdministeredMeds medsOwner(QStringLiteral("261119"), QString());
+    ui::MemoryTable packageLines(8);
     const FrameCase cases[] = {
-        {"Discharge Order", [] { return new frmHBPS(orderPatient()); }},
-        {"Discharge Order (case rates)", [] { return new frmHBPSCaseRate(orderPatient()); }},
-        {"Print Bill Claim Slip", [] { return new returns::frmClaimBillSLip; }},
-        {"NURSE Logs", [] { return new frmUserLogs; }},
+        {"Discharge Order", [] { return new frmHBPS(orderPatient()); }, NoTitleBarButtons, false},
+        {"Discharge Order (case rates)", [] { return new frmHBPSCaseRate(orderPatient()); }, NoTitleBarButtons, false},
+        {"Print Bill Claim Slip", [] { return new returns::frmClaimBillSLip; }, NoTitleBarButtons},
+        {"NURSE Logs", [] { return new frmUserLogs; }, NoTitleBarButtons},
+        {"NWX STATION PACKAGES", [&] { return new frmListPackage(packageLines); }, NoTitleBarButtons},
+        {"Medicine - Advanced Quantity Entry", [&] { return new supplies::frmMedQuantity(medsOwner); },
+         NoTitleBarButtons},
+        {"CDF", [] { return new frmCdfViewing(patients::CdfSummary{}); }, CloseButton},
+        {"IMPORTANT MESSAGE", [] { return new frmMessage; }, CloseButton},
+        {"Message", [] { return new frmCustomMessage; }, NoTitleBarButtons},
+        {"Medication Sheet viewer", [] { return new frmReportMedicationsheet; }, CloseButton},
+        {"a message box",
+         [] { return ui::createMessageBox(QStringLiteral("Saved."), ui::Buttons::Ok, ui::Icon::Information, {}, 0); },
+         CloseButton},
+        {"a question",
+         [] {
+             return ui::createMessageBox(QStringLiteral("Save?"), ui::Buttons::YesNo, ui::Icon::Question, {}, 0);
+         },
+         CloseButton},
     };
+    constexpr unsigned long kMinMaxFunctions = ui::FrameHints::FuncMinimise | ui::FrameHints::FuncMaximise;
+    constexpr unsigned long kMinMaxDecorations = ui::FrameHints::DecorMinimise | ui::FrameHints::DecorMaximise;
     for (const FrameCase &c : cases) {
         SCOPED_TRACE(c.window);
         std::unique_ptr<QWidget> w(c.make());
         w->show();
-        EXPECT_TRUE(w->isWindow());
-        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowTitleHint));
-        EXPECT_EQ(ui::titleBarButtons(*w), ui::NoTitleBarButtons);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->isWindow());
+        EXPECT_EQ(ui::titleBarButtons(*w), c.buttons);
+        const ui::FrameHints hints = ui::frameHints(*w);
+        EXPECT_EQ(hints.flags, ui::FrameHints::GivesFunctions | ui::FrameHints::GivesDecorations);
+        EXPECT_EQ(hints.functions & kMinMaxFunctions, 0u);
+        EXPECT_EQ(hints.decorations & kMinMaxDecorations, 0u);
+        EXPECT_TRUE(hints.decorations & ui::FrameHints::DecorTitle);
+        EXPECT_EQ(bool(hints.functions & ui::FrameHints::FuncClose), bool(c.buttons & CloseButton));
+        EXPECT_EQ(bool(hints.functions & ui::FrameHints::FuncMove), c.movable);
+        if (const auto carried = ui::carriedFrameHints(*w))
+            EXPECT_EQ(*carried, hints);
+
+        closeByWindowManager(*w);
+        QApplication::processEvents();
+        EXPECT_EQ(w->isVisible(), !(c.buttons & CloseButton));
         w->hide();
     }
-    // The same flags without the full hints leave every button to the
-    // window manager; a window with a close box keeps only that.
-    QWidget plain(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    EXPECT_EQ(ui::titleBarButtons(plain), ui::MinimiseButton | ui::MaximiseButton | ui::CloseButton);
-    QWidget closing(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    EXPECT_EQ(ui::titleBarButtons(closing), ui::CloseButton);
+}
+
+// A main window keeps the toolkit's title bar with every button, and a
+// dialog that names its minimise and maximise buttons gets them.
+TEST(WindowFrameRule, OnlyWhatAWindowNamesIsAskedFor)
+{
+    QWidget main;
+    EXPECT_EQ(ui::titleBarButtons(main), ui::MinimiseButton | ui::MaximiseButton | ui::CloseButton);
+    EXPECT_EQ(ui::frameHints(main).flags, 0u);  // the toolkit's own hints
+    QWidget sizable(nullptr, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    sizable.show();
+    const ui::FrameHints hints = ui::frameHints(sizable);
+    EXPECT_EQ(hints.functions, ui::FrameHints::FuncMove | ui::FrameHints::FuncResize | ui::FrameHints::FuncMinimise
+                                   | ui::FrameHints::FuncMaximise | ui::FrameHints::FuncClose);
+    closeByWindowManager(sizable);
+    EXPECT_FALSE(sizable.isVisible());
+}
+
+// The windows show the program's own picture as their icon, on their title
+// bars and in the corner of the menu bar when a chart is maximised in the
+// main window, not the toolkit's logo.
+TEST(WindowFrameRule, WindowsShowTheProgramsPicture)
+{
+    const QImage program(QStringLiteral(":/program/nursing-station.png"));
+    ASSERT_FALSE(program.isNull());
+    const QImage expected = pictureOf(QIcon(QPixmap::fromImage(program)));
+    EXPECT_EQ(pictureOf(QApplication::windowIcon()), expected);
+    QDialog dialog;
+    EXPECT_EQ(pictureOf(dialog.windowIcon()), expected);
+    QMdiArea area;
+    QMdiSubWindow *chart = area.addSubWindow(new QWidget);
+    area.show();
+    chart->showMaximized();
+    EXPECT_EQ(pictureOf(chart->windowIcon()), expected);
 }

@@ -9,8 +9,11 @@
 #include "platform/ui/MessageBox.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <functional>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -327,6 +330,15 @@ TEST_F(DemoDbTest, ADamagedFileIsNamedWithHowToStartAgain)
              f.seek(4096);
              f.write(QByteArray(size - 4096, char(0x5a)));
          }},
+        // Some of the hospital's tables: there may be work in it, so it is
+        // not made anew.
+        {"a hospital table missing",
+         [](QFile &f) {
+             sqlite3 *db = nullptr;
+             sqlite3_open_v2(f.fileName().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+             EXPECT_EQ(sqlite3_exec(db, "DROP TABLE BUILD_FILE__tbCoUsers", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(db);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,6 +375,74 @@ TEST_F(DemoDbTest, AReadOnlyFileIsSaidAtOpening)
         EXPECT_TRUE(e.description().contains("read-only")) << e.what();
     }
     QFile(database().path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+namespace {
+
+// The administrator writes to any folder: a test of a folder this user may
+// not write to takes an ordinary user's rights while it runs (keeping the
+// administrator as the saved user, to take back at the end).
+class OrdinaryUserRights {
+public:
+    OrdinaryUserRights() : m_wasAdministrator(geteuid() == 0)
+    {
+        m_held = !m_wasAdministrator || setresuid(65534, 65534, 0) == 0;
+    }
+    ~OrdinaryUserRights()
+    {
+        if (m_wasAdministrator && m_held && setresuid(0, 0, 0) != 0)
+            std::abort();
+    }
+    bool held() const { return m_held; }
+
+private:
+    bool m_wasAdministrator;
+    bool m_held;
+};
+
+} // namespace
+
+// A data folder the program may not write to, with no demo file in it yet,
+// is said as the folder that cannot be written, not as the hidden file the
+// build writes first.
+TEST(DemoDatabase, AFolderThatCannotBeWrittenIsSaidAsTheFolder)
+{
+    QTemporaryDir dir;
+    QFile(dir.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                     | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    const QFileDevice::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                              | QFile::ReadGroup | QFile::ExeGroup;
+    struct Case {
+        const char *what;
+        const char *readOnlyFolder;
+        const char *file;
+    } cases[] = {
+        {"the data folder is read-only", "data", "data/demo-hospital.db"},
+        {"the data folder is not made yet and its parent is read-only", "home", "home/app/demo-hospital.db"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QLatin1String(c.readOnlyFolder));
+        const QString path = dir.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile(folder).setPermissions(readOnly);
+        {
+            OrdinaryUserRights rights;
+            if (!rights.held())
+                GTEST_SKIP() << "the administrator cannot take an ordinary user's rights here";
+            try {
+                hospitaldb::openDemoDatabase(path);
+                ADD_FAILURE() << "opened a demo file in a folder that cannot be written";
+            } catch (const db::DbError &e) {
+                EXPECT_TRUE(e.description().startsWith(
+                    QStringLiteral("The folder %1 of the demo database cannot be written").arg(folder)))
+                    << e.what();
+                EXPECT_TRUE(e.description().contains("make the folder writable")) << e.what();
+                EXPECT_FALSE(e.description().contains(".building")) << e.what();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
 }
 
 // The common error box says a damaged file once, in its own words, and

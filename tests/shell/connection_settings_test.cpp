@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "builder/HospitalDb.h"
+#include "platform/db/DemoConnection.h"
 #include "shell/SettingsFile.h"
 #include "shell/clsCurrentuser.h"
 #include "shell/frmLogin.h"
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <QtTest/QTest>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,52 @@ TEST_F(SignInConnecting, AMissingNamedDemoFileIsAnErrorNotANewHospital)
         EXPECT_TRUE(e.description().contains("does not exist")) << e.what();
     }
     EXPECT_FALSE(QFile::exists(cs.demoFile));
+}
+
+// A demo file that holds none of the hospital's tables (left empty by an
+// interrupted copy or a full disk, or some other database) has no ward work
+// to lose: it is made anew from the seed and the nurse signs in, at this
+// start and the next, where it used to say "no such table" at every start.
+TEST_F(SignInConnecting, ADemoFileWithoutTheHospitalsTablesIsMadeAnewAndSignsIn)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> make;
+    } cases[] = {
+        {"an empty file",
+         [](const QString &path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         }},
+        {"a database without the hospital's tables",
+         [](const QString &path) {
+             db::DemoOptions o;
+             o.path = path;
+             db::DemoConnection::open(o)->runNative(QStringLiteral("CREATE TABLE notes (x)"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("demo-hospital.db"));
+        c.make(path);
+        ASSERT_TRUE(QFile::exists(path));
+        ConnectionSettings cs;
+        cs.demoFile = path;
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            clsCurrentuser session;
+            session.setSettings(cs);
+            session.PasswordDeptCode = QStringLiteral("NWX");
+            try {
+                session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+                EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+                EXPECT_EQ(session.sqlConnection().open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
+            } catch (const db::DbError &e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
 }
 
 TEST_F(SignInConnecting, ASettingsFileThatCannotBeUsedStopsTheSignIn)

@@ -1,5 +1,6 @@
 #include "platform/ui/Faces.h"
 #include "platform/ui/InputDefaults.h"
+#include "platform/ui/WindowFrame.h"
 
 #include "support/PrintIsolation.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     ui::installInputDefaults();
     // The faces the windows were laid out for, as the program draws them.
     ui::installDesignedFaces();
+    // The frames of the windows and their icon, as the program asks for them.
+    ui::installWindowFrames();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -75,8 +75,9 @@ frmHBPSCaseRate::frmHBPSCaseRate(const discharge::OrderPatient &patient, QWidget
     : QDialog(parent), m_patient(patient), m_watch(this), ui(std::make_unique<Ui::frmHBPSCaseRate>())
 {
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
-    // No control box, no minimise or maximise button.
+    // No control box, no minimise or maximise button, not movable.
     ::ui::setTitleBarButtons(*this, ::ui::NoTitleBarButtons);
+    ::ui::setWindowMovable(*this, false);
     setFixedSize(14520 / 15, 8985 / 15);
     // The layout is the old window's, drawn for its small system font.
     QFont small = font();

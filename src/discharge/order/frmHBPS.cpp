@@ -57,6 +57,7 @@ frmHBPS::frmHBPS(const discharge::OrderPatient &patient, QWidget *parent)
     // Not movable, no control box, no minimise or maximise button: the
     // window is left by its buttons.
     ::ui::setTitleBarButtons(*this, ::ui::NoTitleBarButtons);
+    ::ui::setWindowMovable(*this, false);
 
     // No apostrophe can be typed anywhere in the window; the four texts take
     // capitals unless the ward switched that off.

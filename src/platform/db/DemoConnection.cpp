@@ -2,6 +2,7 @@
 
 #include "platform/db/TsqlTranslator.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -85,6 +86,24 @@ void bindVariant(sqlite3_stmt *stmt, int index, const QVariant &v)
     }
 }
 
+// The folder, or the nearest of its parents that exists, in which a file
+// that is not there yet cannot be made because this user may not write
+// there; empty when the file exists or the folder is writable.
+QString unwritableFolderFor(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return {};
+    QString folder = file.absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return {};
+        folder = parent;
+    }
+    return QFileInfo(folder).isWritable() ? QString() : folder;
+}
+
 QVariant paramToVariant(const Param &p)
 {
     switch (p.kind()) {
@@ -133,6 +152,15 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db)) : QStringLiteral("out of memory");
+        // A file that is not there yet is made in its folder (the build
+        // writes a file of its own there first): when the folder cannot be
+        // written, the folder is what the user must mend.
+        const QString folder = unwritableFolderFor(options.path);
+        if (!folder.isEmpty())
+            throw DbError(QStringLiteral("The folder %1 of the demo database cannot be written (it is read-only for this "
+                                         "user: %2). The program makes the demo database there and must write to it "
+                                         "(the station log, every save): make the folder writable for this user.")
+                              .arg(QDir::toNativeSeparators(folder), msg));
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, msg));
     }
     sqlite3_extended_result_codes(c->m_db, 1);
