@@ -448,7 +448,7 @@ TEST_F(EntryBoxTest, ALineTypedOverIsWrittenAsTheGridShowsIt)
 // A finished line is kept whole, hidden columns included, when its own code
 // or department is entered again: Enter on the code as it stands, a refused
 // department and then the line's own, or its own in small letters; no
-// question is asked and the saved line is the one finished. Only another
+// question is asked and the line saved is the one finished. Only another
 // item or another department empties what the line held.
 TEST_F(EntryBoxTest, AFinishedLineIsKeptWhenItsOwnCodeOrDepartmentIsEnteredAgain)
 {
@@ -517,13 +517,16 @@ TEST_F(EntryBoxTest, AFinishedLineIsKeptWhenItsOwnCodeOrDepartmentIsEnteredAgain
                 break;
             case Again::AnotherDepartment:
                 // A window that asks before it empties the line is answered Yes.
-                boxes.queue(ui::Answer::Yes);
+                if (w.window != Window::Charges)
+                    boxes.queue(ui::Answer::Yes);
                 click(o, 1, charges::colDept);
                 type(o, QString::fromLatin1(w.otherDept));
                 break;
             }
             const QStringList line = lineOf(o);
-            EXPECT_FALSE(boxes.texts().join(" / ").contains(QStringLiteral("This will remove")) && a.again != Again::AnotherDepartment)
+            EXPECT_EQ(boxes.pending(), 0);
+            EXPECT_EQ(boxes.texts().join(" / ").contains(QStringLiteral("This will remove")),
+                      a.again == Again::AnotherDepartment && w.window != Window::Charges)
                 << boxes.texts().join(" / ").toStdString();
             if (a.again == Again::AnotherItem) {
                 EXPECT_EQ(line.at(charges::colCode - 1), QString::fromLatin1(w.otherItem));
@@ -543,6 +546,12 @@ TEST_F(EntryBoxTest, AFinishedLineIsKeptWhenItsOwnCodeOrDepartmentIsEnteredAgain
             if (a.again != Again::SmallLetters)
                 EXPECT_EQ(boxes.unexpected(), a.again == Again::RefusedThenSameDepartment ? 1 : 0)
                     << boxes.texts().join(" / ").toStdString();
+            // The line saved is the one finished.
+            const db::Decimal amount =
+                db::Decimal::parse(finished.at(charges::colAmount - 1).trimmed()).value_or(db::Decimal());
+            const int savedBefore = savedLines(o, 3, amount);
+            o.save();
+            EXPECT_EQ(savedLines(o, 3, amount), savedBefore + 1) << boxes.texts().join(" / ").toStdString();
         }
     }
 }
