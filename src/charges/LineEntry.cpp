@@ -200,7 +200,9 @@ std::optional<LineEntry::Accepted> LineEntry::accepted(int row) const
     const QString code = m_t.cell(row, colCode).trimmed();
     // A line emptied or filled since by other hands (a deletion, a refusal,
     // a package) no longer holds what was accepted.
-    if (m_t.cell(row, colDept).trimmed().isEmpty() || (code.isEmpty() ? !a.code.isEmpty() : !ui::sameCode(a.code, code)))
+    if (m_t.cell(row, colDept).trimmed().isEmpty())
+        return std::nullopt;
+    if (code.isEmpty() ? !a.code.isEmpty() : !ui::sameCode(a.code, code))
         return std::nullopt;
     return a;
 }
