@@ -156,6 +156,8 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
             o.boxText = service.ResultCode;
             return o;
         }
+        if (holdsAcceptedItem(row, service.ResultCode))
+            return out;
         clearItem(row);
         m_t.setCell(row, acCode, service.ResultCode);
         m_t.setCell(row, acDescription, service.field(QStringLiteral("OtherRevenue")));
@@ -172,6 +174,8 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
         }
         const clsCodeSearch::clsListingRecord exam = cs.Record(family->kind);
         out.boxText = exam.ResultCode;
+        if (holdsAcceptedItem(row, exam.ResultCode))
+            return out;
         clearItem(row);
         m_t.setCell(row, acDescription, exam.field(QString::fromLatin1(family->nameMember)));
         m_t.setCell(row, acCode, exam.ResultCode);

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/AccountChecks.h"
@@ -185,6 +186,38 @@ bool LineEntry::holdsItem(int row) const
     return false;
 }
 
+namespace {
+const QChar kNoteSeparator(0x1f);
+}
+
+std::optional<LineEntry::Accepted> LineEntry::accepted(int row) const
+{
+    const QString note = m_t.rowNote(row);
+    const qsizetype at = note.indexOf(kNoteSeparator);
+    if (at < 0)
+        return std::nullopt;
+    Accepted a{note.left(at), note.mid(at + 1)};
+    const QString code = m_t.cell(row, colCode).trimmed();
+    // A line emptied or filled since by other hands (a deletion, a refusal,
+    // a package) no longer holds what was accepted.
+    if (m_t.cell(row, colDept).trimmed().isEmpty())
+        return std::nullopt;
+    if (code.isEmpty() ? !a.code.isEmpty() : !ui::sameCode(a.code, code))
+        return std::nullopt;
+    return a;
+}
+
+void LineEntry::noteAccepted(int row, const QString &dept, const QString &code)
+{
+    m_t.setRowNote(row, dept.trimmed() + kNoteSeparator + code.trimmed());
+}
+
+bool LineEntry::holdsAcceptedItem(int row, const QString &code) const
+{
+    const std::optional<Accepted> a = accepted(row);
+    return a && ui::sameCode(a->code, code) && !m_t.cell(row, colDescription).trimmed().isEmpty();
+}
+
 EntryOutcome LineEntry::refuseLine(int row, const LineRefusal &refusal)
 {
     critical(refusal.text, refusal.title);
@@ -213,6 +246,10 @@ EntryOutcome LineEntry::columnStep(int row, int col, const QString &text)
 EntryOutcome LineEntry::departmentStep(int row, const QString &text)
 {
     const QString previous = m_t.cell(row, colDept);
+    // The department the line's item was accepted under; the cell may show
+    // a department refused since.
+    const std::optional<Accepted> before = accepted(row);
+    const QString under = before ? before->dept : previous;
     m_t.setCell(row, colDept, text);
     if (!isDepartment(text)) {
         info(m_rules.unknownDepartment);
@@ -222,10 +259,12 @@ EntryOutcome LineEntry::departmentStep(int row, const QString &text)
     }
     // A new department empties the line it had: the item, its location,
     // prices and readings belong to the other department, and a line left
-    // half of one and half of the other would post as neither.
+    // half of one and half of the other would post as neither. The same
+    // department entered again (in any case, with blanks, after a refused
+    // one) changes nothing and keeps the line.
     const QString description = m_t.cell(row, colDescription);
     const bool filled = !m_t.cell(row, m_rules.filledByCode ? colCode : colDescription).trimmed().isEmpty();
-    if (!previous.trimmed().isEmpty() && previous.trimmed() != text.trimmed() && holdsItem(row)) {
+    if (!under.trimmed().isEmpty() && !ui::sameCode(under, text) && holdsItem(row)) {
         if (m_rules.departmentChangeAsks && filled
             && !askYesNo(QStringLiteral("This will remove ")
                          + (m_rules.changeQuestionTrimsDescription ? description.trimmed() : description)
@@ -235,6 +274,7 @@ EntryOutcome LineEntry::departmentStep(int row, const QString &text)
         }
         clearItem(row);
     }
+    noteAccepted(row, text, m_t.cell(row, colCode));
     departmentAccepted(row, text);
     return {};
 }
@@ -281,6 +321,7 @@ EntryOutcome LineEntry::itemStep(int row, const QString &text)
     case ZeroPrice::Never:
         break;
     }
+    noteAccepted(row, dept, m_t.cell(row, colCode));
     return out;
 }
 
@@ -356,6 +397,11 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
                 o.boxText = item->DrugCode;
             return o;
         }
+    }
+    if (holdsAcceptedItem(row, item->DrugCode)) {
+        EntryOutcome kept;
+        kept.boxText = item->DrugCode;
+        return kept;
     }
     clearItem(row);
     m_t.setCell(row, colCode, item->DrugCode);
@@ -441,6 +487,10 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
             break;
         }
     }
+    EntryOutcome out;
+    out.boxText = code;
+    if (holdsAcceptedItem(row, code))
+        return out;
     clearItem(row);
     m_t.setCell(row, colCode, code);
     m_t.setCell(row, colDescription, record.field(QStringLiteral("OtherRevenue")));
@@ -451,8 +501,6 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
     }
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
     m_t.setCell(row, colBasePrice, m_t.cell(row, colUnitPrice));
-    EntryOutcome out;
-    out.boxText = code;
     return out;
 }
 
@@ -462,13 +510,15 @@ EntryOutcome LineEntry::doctorItem(int row, const QString &text)
     if (!rules::searchTellingNothingFound(cs, text, clsCodeSearch::Doctors))
         return stopped();
     const QString code = cs.DoctorRecord.ResultCode;
+    EntryOutcome out;
+    out.boxText = code;
+    if (holdsAcceptedItem(row, code))
+        return out;
     clearItem(row);
     m_t.setCell(row, colCode, code);
     m_t.setCell(row, colDescription,
                 cs.DoctorRecord.Lastname.trimmed() + QStringLiteral(", ") + cs.DoctorRecord.FirstName.trimmed());
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
-    EntryOutcome out;
-    out.boxText = code;
     if (m_rules.doctorFee == DoctorFee::None) {
         m_t.setCell(row, colUnitPrice, QStringLiteral("0"));
         m_t.setCell(row, colBasePrice, QStringLiteral("0"));

@@ -238,6 +238,11 @@ protected:
     // readings, dosage, package) is posted with the new one.
     void clearItem(int row);
     bool holdsItem(int row) const;
+    // The look-up found the very item the line was last accepted with (its
+    // code as the database compares codes) and the line still holds it: the
+    // line stays as the nurse finished it, its quantity, readings, dosage
+    // and remarks included. Only another item empties it.
+    bool holdsAcceptedItem(int row, const QString &code) const;
     EntryOutcome refuseLine(int row, const LineRefusal &refusal);
 
     ui::CellTable &m_t;
@@ -245,6 +250,17 @@ protected:
     QWidget *m_parent;
 
 private:
+    // What the line was last accepted under: the department and, once an
+    // item was accepted with it, that item's code. Kept as the row's note,
+    // it stands while the line still holds that code; a department refused
+    // since (which some windows leave in the cell) does not change it.
+    struct Accepted {
+        QString dept;
+        QString code;
+    };
+    std::optional<Accepted> accepted(int row) const;
+    void noteAccepted(int row, const QString &dept, const QString &code);
+
     EntryOutcome inventoryItem(int row, QString text, const QString &dept);
     EntryOutcome doctorItem(int row, const QString &text);
     std::optional<EntryOutcome> dosage(int row, const components::DrugItem &item);

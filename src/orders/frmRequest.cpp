@@ -4,6 +4,7 @@
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
@@ -386,6 +387,7 @@ void frmRequest::clearRow(int row)
         setCell(row, c, QString());
     if (QTableWidgetItem *amount = ui->mshflexEntry->item(row - 1, Amount))
         amount->setData(kBasePriceRole, QVariant());
+    ::ui::GridCells(*ui->mshflexEntry).setRowNote(row, QString());
 }
 
 void frmRequest::DeleteEntryRow(int row)
@@ -560,6 +562,15 @@ bool frmRequest::enterCode(int row)
         return false;
     const clsCodeSearch::clsListingRecord &rec = cs->Record(kind.kind);
     const QString code = rec.ResultCode;
+    // The exam the line was accepted with, found again: the line stays as
+    // the nurse finished it (quantity, STAT, remarks, specimen and the other
+    // marks of its request, the members its profile brought).
+    ::ui::GridCells cells(*ui->mshflexEntry);
+    if (::ui::sameCode(cells.rowNote(row), code) && ::ui::sameCode(cell(row, Code), code)) {
+        ui->txtEntry->setText(code);
+        setQuantitySkip(code);
+        return true;
+    }
     // The exam typed over goes whole: its price, remarks, specimen and the
     // other marks of its request, and the members its profile brought.
     const QString earlier = cell(row, Code).trimmed();
@@ -569,6 +580,7 @@ bool frmRequest::enterCode(int row)
         setCell(row, c, QString());
     if (QTableWidgetItem *amount = ui->mshflexEntry->item(row - 1, Amount))
         amount->setData(kBasePriceRole, QVariant());
+    cells.setRowNote(row, QString());
     ui->txtEntry->setText(code);
     setCell(row, Code, code);
     setCell(row, Description, rec.field(QLatin1String(kind.nameField)));
@@ -659,6 +671,7 @@ bool frmRequest::enterCode(int row)
     setCell(row, Portable, remarks->usePortableMachine ? QStringLiteral("1") : QStringLiteral("0"));
     setCell(row, Reason, remarks->reason);
     setQuantitySkip(code);
+    cells.setRowNote(row, code);
     return true;
 }
 

@@ -224,6 +224,9 @@ RequestOutcome RequestEntry::enter(int row, int col, const QString &text)
 
 RequestOutcome RequestEntry::codeStep(int row, QString text)
 {
+    // The item the line holds from its last accepted look-up (a code the
+    // supply grid takes as typed before its look-up is not one).
+    const QString heldCode = m_t.cell(row, rcDescription).trimmed().isEmpty() ? QString() : m_t.cell(row, rcCode);
     if (!m_p.pharmacy && m_t.cell(row, rcCode).isEmpty())
         m_t.setCell(row, rcCode, text);
     if (m_p.pharmacy && text.trimmed() == QLatin1String("00")) {
@@ -285,36 +288,40 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
             return backTo(row, rcCode, false);
     }
 
-    // The line. Nothing of the item it held before stays: a dosage and a
-    // quantity chosen for another medicine, or its generic mark and
-    // price, would be requested with this one.
-    for (int c = rcDescription; c < m_t.cols(); ++c)
-        m_t.setCell(row, c, QString());
-    m_t.setCell(row, rcCode, text);
-    if (kind == Generic) {
-        const auto &g = drug.Generic();
-        m_t.setCell(row, rcDescription, g.GenericName + QStringLiteral("(") + g.ClassificationName + QStringLiteral(")"));
-        m_t.setCell(row, rcAmount, QStringLiteral("0"));
-        m_t.setCell(row, m_p.priceCol, QStringLiteral("0"));
-        m_t.setCell(row, m_p.flagCol, QStringLiteral("1"));
-    } else {
-        QString name = item->DrugName;
-        if (gAppendDrugDescCharge)
-            name += QLatin1Char(' ') + item->Description;
-        m_t.setCell(row, rcDescription, name);
-        if (kind == Prn) {
-            m_t.setCell(row, rcDosage, QStringLiteral("PRN"));
-            m_t.setCell(row, rcQuantity, QStringLiteral("1"));
-        } else if (m_p.pharmacy) {
-            m_t.setCell(row, m_p.flagCol, QStringLiteral("0"));
+    // The line. The item it holds, found again, keeps the line as the nurse
+    // finished it (dosage, quantity, remarks, STAT). Of another item nothing
+    // stays: a dosage and a quantity chosen for another medicine, or its
+    // generic mark and price, would be requested with this one.
+    if (!ui::sameCode(heldCode, text)) {
+        for (int c = rcDescription; c < m_t.cols(); ++c)
+            m_t.setCell(row, c, QString());
+        m_t.setCell(row, rcCode, text);
+        if (kind == Generic) {
+            const auto &g = drug.Generic();
+            m_t.setCell(row, rcDescription,
+                        g.GenericName + QStringLiteral("(") + g.ClassificationName + QStringLiteral(")"));
+            m_t.setCell(row, rcAmount, QStringLiteral("0"));
+            m_t.setCell(row, m_p.priceCol, QStringLiteral("0"));
+            m_t.setCell(row, m_p.flagCol, QStringLiteral("1"));
+        } else {
+            QString name = item->DrugName;
+            if (gAppendDrugDescCharge)
+                name += QLatin1Char(' ') + item->Description;
+            m_t.setCell(row, rcDescription, name);
+            if (kind == Prn) {
+                m_t.setCell(row, rcDosage, QStringLiteral("PRN"));
+                m_t.setCell(row, rcQuantity, QStringLiteral("1"));
+            } else if (m_p.pharmacy) {
+                m_t.setCell(row, m_p.flagCol, QStringLiteral("0"));
+            }
+            m_t.setCell(row, rcAmount, plain(unitPrice(text, item->Invent.SellingPriceIn)));
+            m_t.setCell(row, m_p.priceCol, m_t.cell(row, rcAmount));
+            if (!m_p.pharmacy)
+                m_t.setCell(row, rcQuantity, QStringLiteral("1"));
         }
-        m_t.setCell(row, rcAmount, plain(unitPrice(text, item->Invent.SellingPriceIn)));
-        m_t.setCell(row, m_p.priceCol, m_t.cell(row, rcAmount));
-        if (!m_p.pharmacy)
-            m_t.setCell(row, rcQuantity, QStringLiteral("1"));
+        m_t.setCell(row, rcRemarks, gNWXClinicalDFSTAT ? gNWXAutoRemarks : QString());
+        m_t.setCell(row, m_p.statCol, statDefault());
     }
-    m_t.setCell(row, rcRemarks, gNWXClinicalDFSTAT ? gNWXAutoRemarks : QString());
-    m_t.setCell(row, m_p.statCol, statDefault());
 
     const bool step11 = kind == Plain || !picked;
     if (step11) {

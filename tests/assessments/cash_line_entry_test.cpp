@@ -181,6 +181,10 @@ TEST_F(CashLinesTest, PricesFollowPatientTypePackageClassAndTheSite)
     gIsShowAmount = false;
     gClientName.clear();
     lines->priceClass = "F";
+    // On a fresh line: the line above, found again with its own package,
+    // would be kept as it was finished.
+    for (int col = 0; col < table->cols(); ++col)
+        table->setCell(1, col, QString());
     table->setCell(1, cNum, " 1");
     EXPECT_FALSE(enter("PH", "20001P"));
     EXPECT_EQ(boxes.last().text,
@@ -234,6 +238,10 @@ TEST_F(CashLinesTest, DoctorsFeesByTheirFeeRowsOrTheirRate)
     // Amounts hidden: every doctor goes through the picker, and one without
     // fee rows empties the line.
     gIsShowAmount = false;
+    // On a fresh line: the line above, found again with its own doctor,
+    // would be kept as it was finished.
+    for (int col = 0; col < table->cols(); ++col)
+        table->setCell(3, col, QString());
     EXPECT_FALSE(enter("MD", "D002", 3));
     EXPECT_EQ(boxes.last().text,
               "No Record(s) found in the Doctor's Fee table. \r\nPlease contact EDP for further assistance.");

@@ -487,3 +487,87 @@ TEST_F(LineEntryTest, ALineTypedOverHoldsOnlyTheNewItem)
             EXPECT_EQ(typedOver.cell(1, col), fresh.cell(1, col)) << "column " << col;
     }
 }
+
+// A finished line entered again under its own department or with its own
+// item keeps every column (dosage, location, receivable code, fee), and no
+// pick-list or fee picker opens again; another department or item empties
+// what the line held.
+TEST_F(LineEntryTest, AFinishedLineIsKeptWhenItsOwnCodeOrDepartmentIsEnteredAgain)
+{
+    const auto feePick = [this] {
+        dialogs.queue([](QDialog &d) {
+            dynamic_cast<frmDoctorsFee &>(d).pickRow(2);
+            return int(QDialog::Accepted);
+        });
+    };
+    const struct {
+        const char *name;
+        const char *dept;
+        const char *code;
+        const char *quantity;  // nullptr: none typed
+        std::function<void()> answers;
+    } lines[] = {{"medicine with its dosage", "PH", "10001", "6", [this] { pickFromList(4); }},
+                 {"supply", "CS", "50001", "3", {}},
+                 {"service", "NWX", "NWX-NEB", "2", {}},
+                 {"doctor", "MD", "D001", nullptr, feePick}};
+    enum class Again { Code, CodeWithBlanks, DepartmentWithBlanks, RefusedThenSame, AnotherDepartment };
+    const struct {
+        Again again;
+        const char *name;
+    } agains[] = {{Again::Code, "the code as it stands"},
+                  {Again::CodeWithBlanks, "the code with blanks around it"},
+                  {Again::DepartmentWithBlanks, "the department with blanks around it"},
+                  {Again::RefusedThenSame, "a refused department, then the line's own"},
+                  {Again::AnotherDepartment, "another department"}};
+    for (const auto &l : lines) {
+        for (const auto &a : agains) {
+            SCOPED_TRACE(std::string(l.name) + ": " + a.name);
+            ui::MemoryTable t(kChargeColumns);
+            ChargeEntry e(t, ctx);
+            if (l.answers)
+                l.answers();
+            ASSERT_FALSE(e.departmentStep(1, QString::fromLatin1(l.dept)).stopped);
+            ASSERT_FALSE(e.itemStep(1, QString::fromLatin1(l.code)).stopped) << boxes.texts().join(" / ").toStdString();
+            if (l.quantity)
+                ASSERT_FALSE(e.quantityStep(1, QString::fromLatin1(l.quantity)).stopped);
+            ASSERT_TRUE(CompleteRow(t, 1));
+            QStringList finished;
+            for (int col = colDept; col < kChargeColumns; ++col)
+                finished << t.cell(1, col);
+            const int dialogsBefore = dialogs.count();
+
+            const QString dept = QString::fromLatin1(l.dept);
+            const QString code = QString::fromLatin1(l.code);
+            switch (a.again) {
+            case Again::Code:
+                EXPECT_FALSE(e.itemStep(1, code).stopped);
+                break;
+            case Again::CodeWithBlanks:
+                EXPECT_FALSE(e.itemStep(1, QStringLiteral(" ") + code + QStringLiteral(" ")).stopped);
+                break;
+            case Again::DepartmentWithBlanks:
+                EXPECT_FALSE(e.departmentStep(1, QStringLiteral(" ") + dept + QStringLiteral(" ")).stopped);
+                break;
+            case Again::RefusedThenSame:
+                EXPECT_TRUE(e.departmentStep(1, QStringLiteral("ZZ")).stopped);
+                EXPECT_FALSE(e.departmentStep(1, dept).stopped);
+                break;
+            case Again::AnotherDepartment:
+                EXPECT_FALSE(e.departmentStep(1, dept == QLatin1String("CS") ? QStringLiteral("NWX")
+                                                                             : QStringLiteral("CS"))
+                                 .stopped);
+                break;
+            }
+            QStringList line;
+            for (int col = colDept; col < kChargeColumns; ++col)
+                line << t.cell(1, col);
+            if (a.again == Again::AnotherDepartment) {
+                EXPECT_EQ(line.mid(1).join(QString()), QString()) << line.join(QLatin1Char('|')).toStdString();
+                continue;
+            }
+            EXPECT_EQ(line.mid(1), finished.mid(1));
+            EXPECT_EQ(line.at(0).trimmed(), dept);
+            EXPECT_EQ(dialogs.count(), dialogsBefore) << "no pick-list or picker opens again";
+        }
+    }
+}

@@ -385,3 +385,66 @@ TEST_F(RequestEntryTest, AnExamTypedOverTakesTheWholeLine)
     EXPECT_EQ(members(*grid(*chart, "mshflexProfileList")), (QStringList{"NA/ELEC", "K/ELEC", "CL/ELEC"}));
     EXPECT_EQ(boxes.unexpected(), 0);
 }
+
+// A finished exam line whose own exam is entered again (as it stands, in
+// small letters, with blanks) is kept as the nurse finished it: quantity,
+// amount, STAT, remarks and the other marks of its request, and the members
+// of its profile once; the remarks are not asked again. Another exam takes
+// the whole line.
+TEST_F(RequestEntryTest, AFinishedLineIsKeptWhenItsOwnExamIsEnteredAgain)
+{
+    frmFinal *chart = patientChart();
+    const auto members = [](const ui::FlexGrid &profiles) {
+        QStringList out;
+        for (int r = 1; r < profiles.rows(); ++r)
+            if (!profiles.textMatrix(r, 1).trimmed().isEmpty())
+                out << profiles.textMatrix(r, 1) + "/" + profiles.textMatrix(r, 3);
+        return out;
+    };
+    const auto lineOf = [](frmRequest &w, int row) {
+        QStringList line;
+        for (int col = 1; col < w.grid()->cols(); ++col)
+            line << cell(w, row, col);
+        return line;
+    };
+    withWindow(*chart, "LB", [&](frmRequest &w) {
+        const auto *profiles = w.findChild<ui::FlexGrid *>(QStringLiteral("mshflexProfileList"));
+        ASSERT_NE(profiles, nullptr);
+        queueRemarks(QStringLiteral("arterial"), true);
+        enter(w, "ABG");
+        enter(w, "3");
+        ASSERT_EQ(cell(w, 1, 4), "4200");
+        w.moveTo(2, 1);
+        queueRemarks(QStringLiteral("electrolytes"));
+        enter(w, "ELEC");
+        ASSERT_EQ(cell(w, 2, 1), "ELEC");
+        const QStringList abg = lineOf(w, 1);
+        const QStringList elec = lineOf(w, 2);
+        const QStringList elecMembers = members(*profiles);
+        ASSERT_EQ(elecMembers, (QStringList{"NA/ELEC", "K/ELEC", "CL/ELEC"}));
+
+        const struct {
+            int row;
+            const char *typed;
+        } agains[] = {{1, "ABG"}, {1, "abg"}, {1, " ABG "}, {2, "ELEC"}, {2, "elec"}};
+        for (const auto &a : agains) {
+            SCOPED_TRACE(std::string("line ") + std::to_string(a.row) + ", " + a.typed);
+            w.moveTo(a.row, 1);
+            enter(w, QString::fromLatin1(a.typed));
+            EXPECT_EQ(lineOf(w, 1), abg);
+            EXPECT_EQ(lineOf(w, 2), elec);
+            EXPECT_EQ(members(*profiles), elecMembers);
+            EXPECT_EQ(current(w), QPoint(a.row, a.row == 1 ? 3 : 6)) << "the cursor moves on as after the look-up";
+        }
+
+        // Another exam on the first line: nothing of the blood gas stays.
+        w.moveTo(1, 1);
+        queueRemarks(QStringLiteral("fasting"));
+        enter(w, "CBC");
+        EXPECT_EQ(cell(w, 1, 1), "CBC");
+        EXPECT_EQ(cell(w, 1, 3), "1");
+        EXPECT_EQ(cell(w, 1, 7), "fasting");
+        EXPECT_EQ(lineOf(w, 2), elec);
+    });
+    EXPECT_EQ(boxes.unexpected(), 0);
+}

@@ -273,3 +273,81 @@ TEST_F(RequestEntryTest, ACodeTypedOverTakesTheWholeLine)
         EXPECT_EQ(e->CompleteRow(1), c.complete);
     }
 }
+
+// A finished line whose own item is entered again is kept as the nurse
+// finished it: its dosage, quantity, amount, remarks and STAT stay, whether
+// the code is entered as it stands, with blanks around it or found through
+// the pick-list. Only another item empties it.
+TEST_F(RequestEntryTest, AFinishedLineIsKeptWhenItsOwnItemIsEnteredAgain)
+{
+    struct Grid {
+        const char *name;
+        bool pharmacy;
+        const char *code;
+        QList<QPair<int, QString>> entries;  // the line finished after its code
+        const char *other;                   // another item, found through the pick-list
+    };
+    const Grid grids[] = {
+        {"pharmacy", true, "10001", {{3, "BID"}, {4, "6"}, {6, "AFTER MEALS"}}, "PARA500"},
+        {"central supply", false, "50001", {{4, "5"}, {6, "HANDLE WITH CARE"}}, "IVSET"},
+    };
+    enum class Again { AsItStands, WithBlanks, Picked, AnotherItem };
+    const struct {
+        Again again;
+        const char *name;
+    } agains[] = {{Again::AsItStands, "the code as it stands"},
+                  {Again::WithBlanks, "the code with blanks around it"},
+                  {Again::Picked, "the item found through the pick-list"},
+                  {Again::AnotherItem, "another item"}};
+    for (const Grid &g : grids) {
+        for (const auto &a : agains) {
+            SCOPED_TRACE(std::string(g.name) + ": " + a.name);
+            ui::MemoryTable t(g.pharmacy ? 10 : 9);
+            auto e = engine(t, g.pharmacy);
+            const QString code = QString::fromLatin1(g.code);
+            ASSERT_FALSE(e->enter(1, 1, code).stopped) << boxes.texts().join(" / ").toStdString();
+            for (const auto &[col, text] : g.entries)
+                e->enter(1, col, text);
+            QStringList finished;
+            for (int col = 1; col < t.cols(); ++col)
+                finished << t.cell(1, col);
+            for (const auto &[col, text] : g.entries)
+                ASSERT_EQ(t.cell(1, col), text) << boxes.texts().join(" / ").toStdString();
+            ASSERT_TRUE(e->CompleteRow(1));
+
+            // The nurse clicks the code cell and presses Enter (the
+            // formulary question, where asked, answered Yes again).
+            QString typed = code;
+            switch (a.again) {
+            case Again::AsItStands:
+                break;
+            case Again::WithBlanks:
+                typed = QStringLiteral(" ") + code + QStringLiteral("  ");
+                break;
+            case Again::Picked:
+                testsupport::pickCodeFromCodeList(dialogs, code);
+                typed = t.cell(1, 2).left(4).toLower();
+                break;
+            case Again::AnotherItem:
+                testsupport::pickCodeFromCodeList(dialogs, QString::fromLatin1(g.other));
+                typed = QString::fromLatin1(g.other).left(4).toLower();
+                break;
+            }
+            const supplies::RequestOutcome o = e->enter(1, 1, typed);
+            EXPECT_FALSE(o.stopped) << boxes.texts().join(" / ").toStdString();
+            QStringList line;
+            for (int col = 1; col < t.cols(); ++col)
+                line << t.cell(1, col);
+            if (a.again != Again::AnotherItem) {
+                EXPECT_EQ(line, finished);
+                continue;
+            }
+            EXPECT_EQ(t.cell(1, 1), QString::fromLatin1(g.other));
+            for (const auto &[col, text] : g.entries) {
+                // The supply room's new line is one of the item.
+                const QString fresh = !g.pharmacy && col == 4 ? QStringLiteral("1") : QString();
+                EXPECT_EQ(t.cell(1, col), fresh) << "column " << col;
+            }
+        }
+    }
+}

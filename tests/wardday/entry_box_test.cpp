@@ -444,3 +444,114 @@ TEST_F(EntryBoxTest, ALineTypedOverIsWrittenAsTheGridShowsIt)
         }
     }
 }
+
+// A finished line is kept whole, hidden columns included, when its own code
+// or department is entered again: Enter on the code as it stands, a refused
+// department and then the line's own, or its own in small letters; no
+// question is asked and the line saved is the one finished. Only another
+// item or another department empties what the line held.
+TEST_F(EntryBoxTest, AFinishedLineIsKeptWhenItsOwnCodeOrDepartmentIsEnteredAgain)
+{
+    enum class Again { Code, RefusedThenSameDepartment, SmallLetters, AnotherItem, AnotherDepartment };
+    const struct {
+        Again again;
+        const char *name;
+    } agains[] = {{Again::Code, "Enter on the code as it stands"},
+                  {Again::RefusedThenSameDepartment, "a refused department, then the line's own"},
+                  {Again::SmallLetters, "the line's department in small letters"},
+                  {Again::AnotherItem, "another item of the department"},
+                  {Again::AnotherDepartment, "another department"}};
+    const struct {
+        Window window;
+        const char *name;
+        const char *otherItem;
+        const char *otherDept;
+    } windows[] = {{Window::Charges, "Post Charges", "NWX-CBG", "CS"},
+                   {Window::Receivable, "Receivable Update", "NWX-CBG", "CS"},
+                   {Window::CashAssessment, "Cash Assessment", "NWX-CBG", "CS"},
+                   {Window::ClinicalAssessment, "Clinical Assessment", "CT02", "LB"}};
+    const auto lineOf = [](const Opened &o) {
+        QStringList line;
+        for (int col = charges::colDept; col < o.grid->cols(); ++col)
+            line << o.grid->textMatrix(1, col);
+        return line;
+    };
+    for (const auto &w : windows) {
+        for (const auto &a : agains) {
+            SCOPED_TRACE(std::string(w.name) + ": " + a.name);
+            const Opened &o = open(w.window);
+            ASSERT_NE(o.window, nullptr);
+            if (auto *form = dynamic_cast<frmAssessmentClinical *>(o.window)) {
+                form->lines().askRemarks = [](const QString &exam, const QString &) {
+                    return assessments::ExamRemarks{exam.left(3), QStringLiteral("FOR ") + exam};
+                };
+            }
+            boxes.clear();
+            type(o, o.dept);
+            type(o, o.code);
+            type(o, QStringLiteral("3"));
+            ASSERT_TRUE(charges::CompleteRow(ui::GridCells(*o.grid), 1)) << boxes.texts().join(" / ").toStdString();
+            const QStringList finished = lineOf(o);
+            boxes.clear();
+
+            QString typedDept;
+            switch (a.again) {
+            case Again::Code:
+                click(o, 1, charges::colCode);
+                QTest::keyClick(o.grid->editor(), Qt::Key_Return);
+                break;
+            case Again::RefusedThenSameDepartment:
+                click(o, 1, charges::colDept);
+                type(o, QStringLiteral("ZZ"));
+                ASSERT_EQ(boxes.count(), 1);
+                click(o, 1, charges::colDept);
+                type(o, o.dept);
+                break;
+            case Again::SmallLetters:
+                click(o, 1, charges::colDept);
+                type(o, o.dept.toLower());
+                break;
+            case Again::AnotherItem:
+                click(o, 1, charges::colCode);
+                type(o, QString::fromLatin1(w.otherItem));
+                break;
+            case Again::AnotherDepartment:
+                // A window that asks before it empties the line is answered Yes.
+                if (w.window != Window::Charges)
+                    boxes.queue(ui::Answer::Yes);
+                click(o, 1, charges::colDept);
+                type(o, QString::fromLatin1(w.otherDept));
+                break;
+            }
+            const QStringList line = lineOf(o);
+            EXPECT_EQ(boxes.pending(), 0);
+            EXPECT_EQ(boxes.texts().join(" / ").contains(QStringLiteral("This will remove")),
+                      a.again == Again::AnotherDepartment && w.window != Window::Charges)
+                << boxes.texts().join(" / ").toStdString();
+            if (a.again == Again::AnotherItem) {
+                EXPECT_EQ(line.at(charges::colCode - 1), QString::fromLatin1(w.otherItem));
+                EXPECT_EQ(line.at(charges::colQuantity - 1), QStringLiteral("1"));
+                continue;
+            }
+            if (a.again == Again::AnotherDepartment) {
+                EXPECT_EQ(line.at(0), QString::fromLatin1(w.otherDept));
+                EXPECT_EQ(line.mid(1).join(QString()), QString()) << line.join(QLatin1Char('|')).toStdString();
+                continue;
+            }
+            // The department cell shows what was typed last, as entered.
+            QStringList expected = finished;
+            if (a.again == Again::SmallLetters)
+                expected[0] = line.at(0);
+            EXPECT_EQ(line, expected) << boxes.texts().join(" / ").toStdString();
+            if (a.again != Again::SmallLetters)
+                EXPECT_EQ(boxes.unexpected(), a.again == Again::RefusedThenSameDepartment ? 1 : 0)
+                    << boxes.texts().join(" / ").toStdString();
+            // The line saved is the one finished.
+            const db::Decimal amount =
+                db::Decimal::parse(finished.at(charges::colAmount - 1).trimmed()).value_or(db::Decimal());
+            const int savedBefore = savedLines(o, 3, amount);
+            o.save();
+            EXPECT_EQ(savedLines(o, 3, amount), savedBefore + 1) << boxes.texts().join(" / ").toStdString();
+        }
+    }
+}

@@ -30,12 +30,26 @@ void MemoryTable::appendRow()
     for (int c = 0; c < m_cols; ++c)
         row << QString();
     m_cells.append(row);
+    m_notes.append(QString());
 }
 
 void MemoryTable::removeRow(int row)
 {
-    if (row >= 1 && row < rows())
+    if (row >= 1 && row < rows()) {
         m_cells.removeAt(row);
+        m_notes.removeAt(row);
+    }
+}
+
+QString MemoryTable::rowNote(int row) const
+{
+    return row >= 1 && row < rows() ? m_notes[row] : QString();
+}
+
+void MemoryTable::setRowNote(int row, const QString &note)
+{
+    if (row >= 1 && row < rows())
+        m_notes[row] = note;
 }
 
 void MemoryTable::setRow(int row, const QStringList &cellsFromColumn1)
@@ -67,6 +81,32 @@ void GridCells::removeRow(int row)
 {
     if (row >= 1 && row < m_grid.rows())
         m_grid.removeItem(row);
+}
+
+namespace {
+constexpr int kRowNoteRole = Qt::UserRole + 0x4e6f;
+}
+
+QString GridCells::rowNote(int row) const
+{
+    if (row < 1 || row >= m_grid.rows() || m_grid.cols() < 1)
+        return QString();
+    const QTableWidgetItem *first = m_grid.item(row - 1, 0);
+    return first ? first->data(kRowNoteRole).toString() : QString();
+}
+
+void GridCells::setRowNote(int row, const QString &note)
+{
+    if (row < 1 || row >= m_grid.rows() || m_grid.cols() < 1)
+        return;
+    if (!m_grid.item(row - 1, 0)) {
+        if (note.isEmpty())
+            return;
+        // The grid makes the cell as its own (a fixed one where column 0 is).
+        m_grid.setTextMatrix(row, 0, QString());
+    }
+    if (QTableWidgetItem *first = m_grid.item(row - 1, 0))
+        first->setData(kRowNoteRole, note.isEmpty() ? QVariant() : QVariant(note));
 }
 
 } // namespace ui

@@ -26,6 +26,11 @@ public:
     // Removes a data row.
     virtual void removeRow(int row) = 0;
     int lastRow() const { return rows() - 1; }
+    // A note the line entry keeps on a data row, out of sight of the cells
+    // (what the line was last accepted under). It goes with its row when
+    // rows above are removed; a new row has none.
+    virtual QString rowNote(int row) const = 0;
+    virtual void setRowNote(int row, const QString &note) = 0;
 };
 
 // A table in memory: one heading row and one empty data row to begin with.
@@ -38,12 +43,15 @@ public:
     void setCell(int row, int col, const QString &text) override;
     void appendRow() override;
     void removeRow(int row) override;
+    QString rowNote(int row) const override;
+    void setRowNote(int row, const QString &note) override;
     // Sets a data row's cells from column 1 on.
     void setRow(int row, const QStringList &cellsFromColumn1);
 
 private:
     int m_cols;
     QList<QStringList> m_cells;
+    QStringList m_notes;
 };
 
 // A FlexGrid's cells.
@@ -56,6 +64,9 @@ public:
     void setCell(int row, int col, const QString &text) override;
     void appendRow() override;
     void removeRow(int row) override;
+    // Kept on the row's first cell.
+    QString rowNote(int row) const override;
+    void setRowNote(int row, const QString &note) override;
     FlexGrid &grid() const { return m_grid; }
 
 private:

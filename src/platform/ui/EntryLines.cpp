@@ -45,4 +45,10 @@ void renumberLines(CellTable &cells, int column)
         cells.setCell(r, column, QString::number(r));
 }
 
+bool sameCode(const QString &a, const QString &b)
+{
+    const QString x = a.trimmed();
+    return !x.isEmpty() && x.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace ui

@@ -23,4 +23,9 @@ bool removeOrEmptyLine(CellTable &cells, int row, int columns);
 // Numbers the lines 1 up again in the given column.
 void renumberLines(CellTable &cells, int column = 0);
 
+// Whether two codes (items, departments) name the same thing as the
+// database compares codes: blanks around them and case aside. An empty code
+// names nothing.
+bool sameCode(const QString &a, const QString &b);
+
 } // namespace ui
