@@ -66,6 +66,34 @@ TEST_F(ItemComponentTest, ListsMatchTheTypedTextLiterally)
     EXPECT_EQ(dialogs.count(), 1);
 }
 
+// The item list shows each item's stock at the location asked for; asked
+// for none (the pharmacy's request entry), the stock the hospital holds,
+// not an On Hand of 0 for every item.
+TEST_F(ItemComponentTest, TheItemListShowsTheStockOnHand)
+{
+    wardDb().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (LocationID, ItemID, OnHand) VALUES ('ORPH', 'PARA500', 20)"));
+    const struct {
+        const char *location;
+        const char *onHand;
+    } cases[] = {{"PHMAIN", "500"}, {"ORPH", "20"}, {"", "520"}};
+    for (const auto &c : cases) {
+        QString shown = QStringLiteral("not listed");
+        dialogs.queue([&shown](QDialog &d) {
+            auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
+            for (int r = 1; grid && r < grid->rows(); ++r)
+                for (int col = 1; col < grid->cols(); ++col)
+                    if (grid->textMatrix(r, 1).trimmed() == QLatin1String("PARA500") &&
+                        grid->textMatrix(0, col).trimmed().compare(QLatin1String("OnHand"), Qt::CaseInsensitive) == 0)
+                        shown = grid->textMatrix(r, col).trimmed();
+            return int(QDialog::Rejected);
+        });
+        drugList().ShowList(QStringLiteral("PARA"), false, QLatin1String(c.location));
+        EXPECT_EQ(db::Decimal::parse(shown).value_or(db::Decimal(-1)),
+                  db::Decimal::parse(QLatin1String(c.onHand)).value_or(db::Decimal(-2)))
+            << c.location << " shows " << shown.toStdString();
+    }
+}
+
 TEST_F(ItemComponentTest, ServicesAreListedForTheDepartmentAlone)
 {
     auto &cs = dynamic_cast<clsCodeSearch &>(*gCodeSearch);
