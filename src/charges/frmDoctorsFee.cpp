@@ -70,6 +70,9 @@ frmDoctorsFee::frmDoctorsFee(const QString &doctorCode, const QString &doctorNam
     grid->setColWidthTwips(2, 1000);
     grid->setRow(1);
     grid->setCol(1);
+    // The list holds the keyboard from the start: Up, Down and Enter act on
+    // the row shown selected without a click first.
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 frmDoctorsFee::~frmDoctorsFee() = default;

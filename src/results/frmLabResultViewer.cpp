@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/EscKey.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/Labresultviewer.h"
 #include "results/ResultGrids.h"
@@ -30,6 +31,9 @@ frmLabResultViewer::frmLabResultViewer(const Labresultviewer &viewer, const db::
     : QDialog(parent), ui(std::make_unique<Ui::frmLabResultViewer>()), m_viewer(viewer)
 {
     ui->setupUi(this);
+    // A viewer holds nothing typed: its Close is its cancel button, and Esc
+    // closes it as it closes the report viewers.
+    ::ui::setCancelButton(this, ui->cmdClose);
     ui->lblPatientName->setText(viewer.PatientName);
     ui->lblHospitalNumber->setText(viewer.HospitalNumber);
     ui->lblIDNumber->setText(viewer.IDNumber);

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -258,9 +259,11 @@ void Assistant::Show()
     if (!m_placed || !m_dragged)
         place();
     m_shown = true;
+    if (m_aside)
+        return;
     show();
     raise();
-    if (!m_balloon->text().isEmpty()) {
+    if (!m_balloon->text().isEmpty() && !m_silent) {
         m_balloon->show();
         m_balloon->raise();
     }
@@ -316,7 +319,7 @@ void Assistant::sayNext()
     }
     const QString text = m_queue.takeFirst();
     m_balloon->setText(text);
-    if (m_shown)
+    if (m_shown && !m_silent && !m_aside)
         m_balloon->show();
     refit();
     m_speech->start(readingTimeMs(text));
@@ -397,6 +400,10 @@ bool Assistant::eventFilter(QObject *watched, QEvent *event)
         if (hasTitleBar(w) && (shownOrHidden || w->isVisible()))
             placeSoon();
     }
+    // A message line that grows with the text a step put in it.
+    if (type == QEvent::Resize && m_shown && qobject_cast<QLabel *>(watched)
+        && static_cast<QWidget *>(watched)->isVisible() && static_cast<QWidget *>(watched)->window() != this)
+        placeSoon();
     // A page that fills itself when it first shows (the chart's result
     // tabs) brings controls the last placing did not see.
     if (event->type() == QEvent::Show && m_area && watched->isWidgetType()) {
@@ -429,11 +436,41 @@ bool Assistant::isWorkedWindow(const QWidget *w) const
            && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
-QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts) const
+QWidget *Assistant::frontWindow() const
+{
+    // A modal window, or a window of its own the nurse is in (a clinical
+    // assessment), stands in front of the work area.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && isWorkedWindow(modal))
+        return modal;
+    if (QWidget *active = QApplication::activeWindow();
+        active && isWorkedWindow(active) && (!m_area || active != m_area->window()))
+        return active;
+    if (!m_area)
+        return nullptr;
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    if (!sub && !m_area->subWindowList().isEmpty())
+        sub = m_area->subWindowList().last();
+    return sub && sub->isVisible() && sub->widget() ? sub->widget() : nullptr;
+}
+
+QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *front) const
 {
     QList<QRect> controls;
     if (!m_area)
         return controls;
+    if (front) {
+        if (const QWidget *w = frontWindow()) {
+            QList<QRect> labels;
+            *front << controlsOf(w, nullptr, &labels) << labels;
+            if (hasTitleBar(w)) {
+                *front << titleBarOf(w);
+            } else if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+                const QRect titleBar(sub->mapToGlobal(QPoint(0, 0)), QSize(sub->width(), w->y()));
+                if (!titleBar.isEmpty())
+                    *front << titleBar;
+            }
+        }
+    }
     // The main window's own controls, less the work area's child windows...
     controls = controlsOf(m_area->window(), m_area, texts);
     // ...and those of the child window the nurse works in.
@@ -573,7 +610,10 @@ void collectControls(const QWidget *parent, const QWidget *skip, QList<QRect> &c
                 controls << r;
             continue;
         }
-        if (auto *label = qobject_cast<QLabel *>(w); label && texts && !label->text().trimmed().isEmpty())
+        // A label is read where it stands, also one still empty (a message
+        // line that a step of the window fills); a picture is not read.
+        if (auto *label = qobject_cast<QLabel *>(w);
+            label && texts && (!label->text().trimmed().isEmpty() || label->pixmap().isNull()))
             if (const QRect r = shownRect(label); !r.isEmpty())
                 *texts << r;
         const qsizetype before = controls.size();
@@ -662,35 +702,30 @@ QSize Assistant::balloonSize(const QString &text, Qt::Edge tail, const QFont &fo
 
 Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, const QFont &balloonFont,
                                      const QRect &area, const QList<QRect> &controls, const QRect &screen,
-                                     const QList<QRect> &texts)
+                                     const QList<QRect> &texts, const QList<QRect> &front)
 {
     constexpr int kMargin = 8;
     constexpr int kStep = 8;
-    QRect inside = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    if (screen.isValid())
-        inside = inside.intersected(screen);
     const QList<Qt::Edge> tails = text.isEmpty() ? QList<Qt::Edge>{Qt::BottomEdge}
                                                  : QList<Qt::Edge>{Qt::BottomEdge, Qt::RightEdge, Qt::LeftEdge};
-    QList<QRect> withTexts = controls;
-    withTexts << texts;
-    const QList<QRect> &controlsAndTexts = withTexts;
-    Stand best;
-    qint64 bestCovered = -1;
-    // A place that hides no text either comes first; then one that hides no
-    // control; else the one hiding the least.
-    for (const QList<QRect> *obstacles : {&controlsAndTexts, &controls}) {
-        if (obstacles == &controls && texts.isEmpty())
-            break;
-        // The last pass also weighs the places that hide something (with no
-        // texts the first pass is the last).
-        const bool lastPass = obstacles == &controls || texts.isEmpty();
+    // The places in `region` that hide nothing of `hard`, the lower right
+    // corner first; with `weigh`, the one of them that hides the least of
+    // the controls.
+    const auto scan = [&](const QRect &region, const QList<QRect> &hard, bool withBalloon,
+                          bool weigh) -> std::optional<Stand> {
+        QRect inside = region.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        if (screen.isValid())
+            inside = inside.intersected(screen);
+        Stand best;
+        qint64 bestCovered = -1;
         // The full picture first, then smaller ones; for each the balloon
         // above the character, then beside it.
         for (const int percent : {100, 75, 50}) {
             const QSize pictureSize = picture * percent / 100;
-            for (const Qt::Edge tail : tails) {
+            for (const Qt::Edge tail : withBalloon ? tails : QList<Qt::Edge>{Qt::BottomEdge}) {
                 QRect pictureRect, balloonRect;
-                arrange(pictureSize, text.isEmpty() ? QSize() : SpeechBalloon::sizeFor(text, tail, balloonFont), tail,
+                arrange(pictureSize,
+                        text.isEmpty() || !withBalloon ? QSize() : SpeechBalloon::sizeFor(text, tail, balloonFont), tail,
                         pictureRect, balloonRect);
                 const QSize size = pictureRect.united(balloonRect).size();
                 // Every place keeps picture and balloon whole on the screen,
@@ -716,10 +751,10 @@ Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, 
                 for (const QPoint &p : std::as_const(candidates)) {
                     const QRect pic = pictureRect.translated(p);
                     const QRect bal = balloonRect.isNull() ? QRect() : balloonRect.translated(p);
-                    if (!coversAny(pic, *obstacles) && !coversAny(bal, *obstacles))
-                        return {pic, bal, tail, percent};
-                    if (!lastPass)
+                    if (coversAny(pic, hard) || coversAny(bal, hard))
                         continue;
+                    if (!weigh)
+                        return Stand{pic, bal, tail, percent};
                     const qint64 covered = coveredArea(pic, controls, bestCovered);
                     if (bestCovered >= 0 && covered >= bestCovered)
                         continue;
@@ -727,16 +762,65 @@ Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, 
                     if (bestCovered < 0 || total < bestCovered) {
                         best = {pic, bal, tail, percent};
                         bestCovered = total;
+                        if (total == 0)
+                            return best;
                     }
                 }
             }
         }
+        if (bestCovered >= 0)
+            return best;
+        return std::nullopt;
+    };
+    // A place that hides no text either comes first; then one that hides no
+    // control nor a label of the window in front; then one that hides
+    // nothing of the window in front and as little as it can of the windows
+    // behind it (which the nurse is not working in), in the area, then
+    // anywhere on the screen.
+    QList<QRect> everything = controls;
+    everything << texts << front;
+    QList<QRect> controlsAndFront = controls;
+    controlsAndFront << front;
+    if (auto stand = scan(area, everything, true, false))
+        return *stand;
+    if (!texts.isEmpty() || !front.isEmpty())
+        if (auto stand = scan(area, controlsAndFront, true, false))
+            return *stand;
+    if (auto stand = scan(area, front, true, true))
+        return *stand;
+    if (front.isEmpty())
+        return {};
+    if (screen.isValid() && !screen.contains(area))
+        if (auto stand = scan(screen, front, true, true))
+            return *stand;
+    // No room beside the window in front for the balloon: the character
+    // stands there silent, or, where it has no room at all, steps aside.
+    if (!text.isEmpty()) {
+        if (auto stand = scan(area, front, false, true))
+            return *stand;
+        if (screen.isValid() && !screen.contains(area))
+            if (auto stand = scan(screen, front, false, true))
+                return *stand;
     }
-    return best;
+    return {};
 }
 
 void Assistant::standAt(const Stand &stand)
 {
+    m_aside = stand.picture.isEmpty();
+    m_silent = !m_aside && stand.balloon.isEmpty() && !m_balloon->text().isEmpty();
+    if (m_aside) {
+        // Nowhere clear of the window in front: out of sight until a place
+        // is free again (the window closes, moves, or shows another page).
+        hide();
+        m_balloon->hide();
+        m_placed = true;
+        return;
+    }
+    if (m_shown && isHidden()) {
+        show();
+        raise();
+    }
     if (stand.percent != m_percent)
         scalePicture(stand.percent);
     m_tail = stand.tail;
@@ -749,7 +833,9 @@ void Assistant::standAt(const Stand &stand)
 
 void Assistant::followWithBalloon()
 {
-    if (m_balloon->text().isEmpty()) {
+    if (m_balloon->text().isEmpty() || m_silent || m_aside) {
+        if (m_silent || m_aside)
+            m_balloon->hide();
         keepOnScreen();
         return;
     }
@@ -797,9 +883,10 @@ void Assistant::place()
     }
     const QScreen *screen = m_area->screen() ? m_area->screen() : QGuiApplication::primaryScreen();
     QList<QRect> texts;
-    const QList<QRect> controls = controlsToKeepClear(&texts);
+    QList<QRect> front;
+    const QList<QRect> controls = controlsToKeepClear(&texts, &front);
     standAt(standFor(m_fullPicture.size(), m_balloon->text(), m_balloon->font(), standingArea(), controls,
-                     screen ? screen->availableGeometry() : QRect(), texts));
+                     screen ? screen->availableGeometry() : QRect(), texts, front));
 }
 
 void Assistant::keepOnScreen()
@@ -833,6 +920,7 @@ void Assistant::mouseMoveEvent(QMouseEvent *event)
     if (event->buttons() & Qt::LeftButton) {
         move(event->globalPosition().toPoint() - m_dragFrom);
         m_dragged = true;
+        m_silent = false;
         keepOnScreen();
         followWithBalloon();
     }

@@ -94,17 +94,25 @@ public:
     // corner first; its picture shrinks, and its balloon moves beside it,
     // where the area has no room for it whole; where every place hides a
     // control, it hides as little as it can. Picture and balloon are kept
-    // inside `screen`.
+    // inside `screen`. `front` holds the controls and labels of the window
+    // the nurse works in, which it never covers: where no place in the area
+    // or on the screen keeps clear of them with its balloon, it stands there
+    // silent (an empty balloon), or, where not even its picture finds room,
+    // it stands aside (an empty picture: it is not shown).
     static Stand standFor(const QSize &picture, const QString &text, const QFont &balloonFont, const QRect &area,
-                          const QList<QRect> &controls, const QRect &screen, const QList<QRect> &texts = {});
+                          const QList<QRect> &controls, const QRect &screen, const QList<QRect> &texts = {},
+                          const QList<QRect> &front = {});
     // The controls of a window that the character keeps clear of (buttons,
     // boxes, lists, grids, drop-downs, tab bars, menu items), in global
     // coordinates, each cut to the part that shows; `skip` and what is in it
     // are left out. The window's labels go to `texts` when given.
     static QList<QRect> controlsOf(const QWidget *window, const QWidget *skip = nullptr, QList<QRect> *texts = nullptr);
     // The controls (and labels) the character keeps clear of now, and the
-    // area it stands in.
-    QList<QRect> controlsToKeepClear(QList<QRect> *texts = nullptr) const;
+    // area it stands in; `front` takes the controls, labels and title bar of
+    // the window the nurse works in (the modal window, the window of its own
+    // that is active, else the work area's active child window).
+    QList<QRect> controlsToKeepClear(QList<QRect> *texts = nullptr, QList<QRect> *front = nullptr) const;
+    QWidget *frontWindow() const;
     // Whether a window shows a title bar with its buttons, and where that
     // bar is on the screen (the top strip of the window's frame).
     static bool hasTitleBar(const QWidget *window);
@@ -120,6 +128,9 @@ public:
     QRect balloonGeometry() const;
     // True once the nurse has dragged the character.
     bool isDraggedByNurse() const { return m_dragged; }
+    // True while the window in front leaves the character no room: it is
+    // out but not seen until a place is free again.
+    bool isStandingAside() const { return m_aside; }
 
 signals:
     // A double-click on the character, with its id.
@@ -170,6 +181,9 @@ private:
     int m_languageId = 0;
     bool m_shown = false;
     bool m_placed = false;
+    // The stand has no room for the balloon, or none for the character.
+    bool m_silent = false;
+    bool m_aside = false;
     QPoint m_dragFrom;
     bool m_dragged = false;
     QPointer<QMdiArea> m_area;

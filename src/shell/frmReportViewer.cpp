@@ -71,20 +71,14 @@ void frmReportViewer::showInMainWindow()
     // Closing the viewer returns to the window it was opened from (the
     // chart, the user logs), not to whichever child the work area would
     // pick next.
-    const QPointer<QMdiSubWindow> openedFrom = mdi->activeSubWindow();
+    QMdiSubWindow *openedFrom = mdi->activeSubWindow();
     QMdiSubWindow *sub = mdi->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(windowTitle());
     sub->showMaximized();
     mdi->setActiveSubWindow(sub);
-    const QPointer<QMdiArea> area(mdi);
-    m_giveBack = [area, openedFrom] {
-        if (!area || !openedFrom || openedFrom->isHidden())
-            return;
-        area->setActiveSubWindow(openedFrom);
-        if (QWidget *w = openedFrom->widget())
-            w->setFocus(Qt::OtherFocusReason);
-    };
+    if (openedFrom && openedFrom->widget())
+        ::ui::handBackOnClose(this, openedFrom->widget());
 }
 
 void frmReportViewer::showEvent(QShowEvent *event)
@@ -99,10 +93,4 @@ void frmReportViewer::closeEvent(QCloseEvent *event)
     // viewer's; this viewer's pages go with the window.
     ReleaseReport();
     event->accept();
-    // The work area activates a child of its choosing as the viewer closes;
-    // the opener takes its place right after.
-    if (m_giveBack) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            ::ui::handBackAfterClosing(sub->mdiArea(), m_giveBack);
-    }
 }

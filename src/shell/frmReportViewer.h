@@ -55,6 +55,4 @@ private:
     bool m_directPrint = false;
     bool m_loaded = false;
     shell::PrintRight m_printRight;
-    // Makes the child window the viewer was opened from active again.
-    std::function<void()> m_giveBack;
 };

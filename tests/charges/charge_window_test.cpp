@@ -328,3 +328,67 @@ TEST_F(ChargeWindowTest, PipedOxygenStartsAndStopsForItsOwnPatient)
                                  QDateTime(QDate(2026, 1, 1), QTime(10, 0))),
               db::Decimal(100));
 }
+
+// The professional-fee picker opens with the first fee shown selected and
+// its list holding the keyboard: Enter takes the row shown, Up and Down move
+// to another fee first, without a click on the list. So also when the
+// doctor was picked from the code search's list, which closed as the picker
+// opened and handed the keyboard on to it.
+TEST_F(ChargeWindowTest, TheFeeListHoldsTheKeyboardWhenThePickerOpens)
+{
+    struct Case {
+        const char *what;
+        const char *doctor;  // typed; a name is picked from the list
+        QList<Qt::Key> keys;
+        const char *fee;  // CONSULTATION 500, DAILY VISIT 350
+    };
+    const QList<Case> cases = {
+        {"Enter on the fee shown selected", "D001", {Qt::Key_Return}, "500"},
+        {"Down to the next fee, then Enter", "D001", {Qt::Key_Down, Qt::Key_Return}, "350"},
+        {"a doctor from the list, Enter", "SANTIAGO", {Qt::Key_Return}, "500"},
+        {"a doctor from the list, Down and Up, then Enter on the keypad", "SANTIAGO",
+         {Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter}, "500"},
+        {"a doctor from the list, Down, then Enter", "SANTIAGO", {Qt::Key_Down, Qt::Key_Return}, "350"},
+    };
+    // In the main window, as the nurse works.
+    auto main = std::make_unique<mdiOrMenu>();
+    main->resize(1366, 768);
+    main->show();
+    frmFinal *chart = frmFinal::open(main->mdiArea(), QStringLiteral("104223"), QStringLiteral("261113"), 0);
+    runFirstTick(*chart);
+    chart->sideButton(5)->click();
+    QApplication::processEvents();
+    ASSERT_EQ(frmCharge::openWindows().size(), 1);
+    frmCharge *w = frmCharge::openWindows().constFirst();
+    ui::EntryGrid *grid = w->entryGrid();
+    int row = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool picked = false;
+        if (QLatin1String(c.doctor) != QLatin1String("D001"))
+            testsupport::pickCodeFromCodeList(dialogs, QStringLiteral("D001"));
+        dialogs.queue([&](QDialog &d) {
+            auto *fees = dynamic_cast<frmDoctorsFee *>(&d);
+            EXPECT_NE(fees, nullptr);
+            // Typed as the nurse types: into whatever holds the keyboard once
+            // the window system has made the dialog the active window.
+            QApplication::processEvents();
+            QWidget *keyboard = QApplication::focusWidget();
+            EXPECT_EQ(keyboard, d.findChild<QWidget *>(QStringLiteral("mshFlexDoctorsFee")));
+            for (const Qt::Key key : c.keys)
+                if (QWidget *target = QApplication::focusWidget(); target && d.isVisible() && d.isAncestorOf(target))
+                    QTest::keyClick(target, key);
+            picked = fees && fees->picked().has_value();
+            return d.result();
+        });
+        type(*w, "MD");
+        type(*w, QLatin1String(c.doctor));
+        EXPECT_TRUE(picked);
+        EXPECT_EQ(grid->textMatrix(row, charges::colAmount), QLatin1String(c.fee));
+        type(*w, "1");
+        ++row;
+    }
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    delete chart;
+    QApplication::processEvents();
+}

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,25 +87,28 @@ TEST(EscKey, DoesWhatTheWindowStatesAndNothingElse)
 }
 
 // A child window of the work area that states "Esc closes" closes with its
-// sub-window; one that states nothing stays.
+// sub-window; one that states nothing stays. So wherever its keyboard is: in
+// one of its boxes, or on its frame, which holds the keyboard once the
+// child's window menu has closed.
 TEST(EscKey, AChildWindowOfTheWorkAreaClosesOnlyWhenItSaysSo)
 {
-    for (bool closes : {false, true}) {
-        SCOPED_TRACE(closes ? "Esc closes" : "nothing stated");
-        QMdiArea area;
-        area.resize(600, 400);
-        area.show();
-        auto *window = new QWidget;
-        auto *box = new QLineEdit(window);
-        if (closes)
-            ui::setEscCloses(window);
-        QPointer<QMdiSubWindow> sub = area.addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        QTest::keyClick(box, Qt::Key_Escape);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(sub.isNull() || !sub->isVisible(), closes);
-    }
+    for (bool closes : {false, true})
+        for (bool onFrame : {false, true}) {
+            SCOPED_TRACE(std::string(closes ? "Esc closes" : "nothing stated") + (onFrame ? ", on its frame" : ", in its box"));
+            QMdiArea area;
+            area.resize(600, 400);
+            area.show();
+            auto *window = new QWidget;
+            auto *box = new QLineEdit(window);
+            if (closes)
+                ui::setEscCloses(window);
+            QPointer<QMdiSubWindow> sub = area.addSubWindow(window);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+            QTest::keyClick(onFrame ? static_cast<QWidget *>(sub.data()) : box, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(sub.isNull() || !sub->isVisible(), closes);
+        }
 }
 
 // Qt's own message box keeps its escape button.

@@ -223,7 +223,8 @@ namespace {
 // A window opened in the same step as a modal dialog or a work window closes
 // (the form a save prints after the sign-in, the slip a posting makes as its
 // window closes) is where the nurse goes next: the hand-back to the chart,
-// which comes once the closing is over, leaves it in front.
+// which comes once the closing is over, leaves it in front, and the chart
+// comes back when it closes in its turn.
 TEST_F(WindowsOpenedFromAChild, AWindowOpenedAsAnotherClosesStaysInFront)
 {
     ui::returnKeyboardFromDialogs();
@@ -282,8 +283,15 @@ TEST_F(WindowsOpenedFromAChild, AWindowOpenedAsAnotherClosesStaysInFront)
             ASSERT_TRUE(area->activeSubWindow());
             EXPECT_EQ(area->activeSubWindow()->widget(), form);
         }
-        ui::closeWindow(form);
+        // It took the closed window's place: closing it brings the chart
+        // back, not the child the work area chose as the other closed.
+        form->findChild<QLineEdit *>(QStringLiteral("box"))->setFocus();
         settle();
+        ui::closeWindow(form);
+        list->setFocus();
+        settle();
+        EXPECT_TRUE(chartInFront());
+        EXPECT_EQ(QApplication::focusWidget(), chartBox);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

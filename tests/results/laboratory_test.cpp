@@ -252,3 +252,32 @@ TEST_F(LaboratoryTest, ViewerFindsARequestOrAChargeSlip)
     viewer->RequestNum = QStringLiteral("LB-NONE");
     EXPECT_EQ(viewer->Show_Results(), results::Labresultviewer::Outcome::Failed);
 }
+
+// The laboratory result viewer holds nothing typed: Esc closes it, by either
+// view button, as it closes the report viewers.
+TEST_F(LaboratoryTest, TheResultViewerClosesOnEsc)
+{
+    frmFinal *chart = openResults(QStringLiteral("104211"), QStringLiteral("261101"));
+    inner(*chart)->setCurrentIndex(3);
+    results::LabPage *lab = pages(*chart).lab();
+    ui::FlexGrid *g = lab->list();
+    g->setRow(1);
+    lab->listClicked(1);
+    for (const int button : {0, 1}) {
+        SCOPED_TRACE(button == 0 ? "View Result Per Exam" : "View Result Per ChargeSlip");
+        dialogs.clear();
+        bool closed = false;
+        dialogs.queue([&](QDialog &d) {
+            QApplication::processEvents();
+            QWidget *keyboard = QApplication::focusWidget();
+            QTest::keyClick(keyboard && d.isAncestorOf(keyboard) ? keyboard : &d, Qt::Key_Escape);
+            closed = !d.isVisible();
+            // Not closed by Esc: the nurse would still look at it.
+            return int(QDialog::Accepted);
+        });
+        lab->viewButton(button)->click();
+        ASSERT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmLabResultViewer")});
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(dialogs.shown().last().result, int(QDialog::Rejected));
+    }
+}

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBitmap>
 #include <QDialog>
 #include <QGraphicsRectItem>
+#include <QGridLayout>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGuiApplication>
@@ -424,3 +426,92 @@ TEST(Assistant, StandsWholeOnTheScreenAndClearWhereThereIsRoom)
 }
 
 } // namespace
+
+namespace {
+
+// The labels and controls of a window, found here without the assistant's
+// own rules.
+QList<const QWidget *> labelsAndControls(const QWidget &window)
+{
+    QList<const QWidget *> out;
+    for (const QWidget *w : window.findChildren<QWidget *>())
+        if ((qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
+             || qobject_cast<const QLineEdit *>(w))
+            && w->isVisible())
+            out << w;
+    return out;
+}
+
+// A window full of captions and buttons, one caption per cell and a
+// message line left empty until a step fills it.
+std::unique_ptr<QWidget> crowdedWindow(QWidget *owner, QLabel **message)
+{
+    std::unique_ptr<QWidget> window(owner ? static_cast<QWidget *>(new QDialog(owner)) : new QWidget);
+    auto *grid = new QGridLayout(window.get());
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 8; ++c) {
+            QWidget *cell = (r + c) % 2 ? static_cast<QWidget *>(new QPushButton(QStringLiteral("Close")))
+                                        : new QLabel(QStringLiteral("Follow-up"));
+            cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            grid->addWidget(cell, r, c);
+        }
+    *message = new QLabel;
+    (*message)->setWordWrap(true);
+    grid->addWidget(*message, 12, 0, 1, 8);
+    return window;
+}
+
+} // namespace
+
+// The window the nurse works in (a dialog over the main window, a window of
+// its own) is never covered: not a control, not a caption, not the message
+// line a step fills later. Where its balloon has no room beside the window
+// the character stands there silent; where it has no room at all it stands
+// aside, and comes back once the window has gone.
+TEST_F(AssistantInAWindow, NeverCoversTheWindowInFront)
+{
+    const QRect mainRect = main.frameGeometry();
+    struct Case {
+        const char *what;
+        bool dialog;
+        QRect geometry;  // where the window stands
+        bool roomBeside;  // a strip beside it holds the picture
+    };
+    const QList<Case> cases = {
+        {"a dialog with narrow strips beside it", true, mainRect.adjusted(110, 0, -110, 0), true},
+        {"a window of its own with narrow strips beside it", false, mainRect.adjusted(110, 0, -110, 0), true},
+        {"a dialog over the whole screen", true, QGuiApplication::primaryScreen()->geometry(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        agent.Show();
+        agent.Speak(QStringLiteral("There are available patients ready to be discharge!"));
+        runPlacing();
+        QLabel *message = nullptr;
+        std::unique_ptr<QWidget> window = crowdedWindow(c.dialog ? &main : nullptr, &message);
+        if (c.dialog)
+            window->setWindowModality(Qt::ApplicationModal);
+        window->setGeometry(c.geometry);
+        window->show();
+        window->activateWindow();
+        runPlacing();
+        message->setText(QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key"));
+        runPlacing();
+        const QRect picture = agent.isVisible() ? agent.pictureGeometry() : QRect();
+        const QRect balloon = agent.balloonGeometry();
+        for (const QWidget *w : labelsAndControls(*window)) {
+            const QRect r = onScreen(w);
+            EXPECT_FALSE(picture.intersects(r)) << w->metaObject()->className();
+            EXPECT_FALSE(balloon.intersects(r)) << w->metaObject()->className();
+        }
+        EXPECT_EQ(agent.isVisible(), c.roomBeside);
+        window->hide();
+        runPlacing();
+        // Gone: the character stands and speaks again.
+        EXPECT_TRUE(agent.isVisible());
+        EXPECT_FALSE(agent.balloonGeometry().isEmpty());
+        agent.Stop();
+    }
+}

@@ -112,6 +112,10 @@ protected:
         if (!isEsc(key))
             return false;
         auto *window = static_cast<QWidget *>(watched);
+        // A child window's frame holds the keyboard once its window menu
+        // has closed: Esc there is the child window's.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window); sub && sub->widget())
+            window = sub->widget();
         if (!isWindowLevel(window))
             return false;
         switch (escActionOf(window)) {

@@ -92,12 +92,21 @@ private:
 // window).
 class ReturnOnClose : public QObject {
 public:
-    ReturnOnClose(QWidget *watched, QWidget *opener) : QObject(watched), m_watched(watched), m_opener(opener)
+    ReturnOnClose(QWidget *watched, QWidget *opener, bool chosen)
+        : QObject(watched), m_watched(watched), m_opener(opener), m_chosen(chosen)
     {
         setObjectName(QStringLiteral("returnOnClose"));
         watched->installEventFilter(this);
     }
-    void setOpener(QWidget *opener) { m_opener = opener; }
+    void setOpener(QWidget *opener, bool chosen)
+    {
+        m_opener = opener;
+        m_chosen = chosen;
+    }
+    QWidget *opener() const { return m_opener; }
+    // Named by the code that opened the window, not taken from whichever
+    // child window the work area had active.
+    bool chosen() const { return m_chosen; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -110,11 +119,21 @@ protected:
         if ((closing || hidden) && m_opener) {
             const QPointer<QWidget> opener = m_opener;
             const QPointer<QWidget> window = m_watched;
+            // While the closing window is the work area's active child, the
+            // area gives its place to a child of its own choosing: a window
+            // opened meanwhile took that one for its opener.
+            QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(m_watched);
+            if (!sub && m_watched)
+                sub = qobject_cast<QMdiSubWindow *>(m_watched->parentWidget());
+            const bool areaPicks = sub && sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
             // Once the closing is over, and only if it was not refused.
-            handBackAfterClosing(opener.data(), [opener, window] {
-                if (opener && (!window || window->isHidden()))
-                    activateAgain(opener);
-            });
+            handBackAfterClosing(
+                opener.data(),
+                [opener, window] {
+                    if (opener && (!window || window->isHidden()))
+                        activateAgain(opener);
+                },
+                {window, opener, areaPicks});
         }
         return QObject::eventFilter(watched, event);
     }
@@ -122,14 +141,47 @@ protected:
 private:
     QPointer<QWidget> m_watched;
     QPointer<QWidget> m_opener;
+    bool m_chosen = false;
 };
 
-void returnOnClose(QWidget *watched, QWidget *opener)
+ReturnOnClose *returnOnCloseOf(QWidget *window)
 {
-    if (auto *existing = watched->findChild<ReturnOnClose *>(QStringLiteral("returnOnClose"), Qt::FindDirectChildrenOnly))
-        existing->setOpener(opener);
+    return window ? window->findChild<ReturnOnClose *>(QStringLiteral("returnOnClose"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void returnOnClose(QWidget *watched, QWidget *opener, bool chosen = false)
+{
+    if (auto *existing = returnOnCloseOf(watched))
+        existing->setOpener(opener, chosen);
     else
-        new ReturnOnClose(watched, opener);
+        new ReturnOnClose(watched, opener, chosen);
+}
+
+// The window that closed was what `newer` would go back to, or the work
+// area chose it: `newer`, which took the keyboard as the other closed, goes
+// back to where the closed window would have gone, so that closing it in its
+// turn brings that window forward (the chart, not the patient list).
+void passOpenerOn(QWidget *newer, const ClosingWindow &closed)
+{
+    QWidget *opener = closed.opener;
+    if (!newer || !opener || newer == opener || newer->isAncestorOf(opener))
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(newer);
+    ReturnOnClose *watch = returnOnCloseOf(newer);
+    if (!watch && sub && sub->widget())
+        watch = returnOnCloseOf(sub->widget());
+    if (!watch) {
+        // A modal dialog goes back to its owner by itself.
+        if (!sub && newer->isModal())
+            return;
+        returnOnClose(newer, opener);
+        return;
+    }
+    QWidget *own = watch->opener();
+    const bool ownIsTheClosed = !own || (closed.window && (own == closed.window || closed.window->isAncestorOf(own)));
+    if (ownIsTheClosed || (closed.areaPicks && !watch->chosen()))
+        watch->setOpener(opener, false);
 }
 
 // Gives the window a modal dialog was opened from the keyboard back when the
@@ -147,10 +199,13 @@ protected:
             if (w->isWindow() && w->isHidden() && w->windowModality() != Qt::NonModal && w->parentWidget()
                 && w->inherits("QDialog")) {
                 const QPointer<QWidget> owner = w->parentWidget();
-                handBackAfterClosing(owner.data(), [owner] {
-                    if (owner && owner->isVisible())
-                        activateAgain(owner);
-                });
+                handBackAfterClosing(
+                    owner.data(),
+                    [owner] {
+                        if (owner && owner->isVisible())
+                            activateAgain(owner);
+                    },
+                    {w, owner, false});
             }
         }
         return QObject::eventFilter(watched, event);
@@ -186,7 +241,7 @@ QMdiSubWindow *addToArea(QMdiArea *area, QWidget *window, bool maximized)
     return sub;
 }
 
-void handBackAfterClosing(QObject *context, const std::function<void()> &handBack)
+void handBackAfterClosing(QObject *context, const std::function<void()> &handBack, const ClosingWindow &closing)
 {
     if (!context || !qApp)
         return;
@@ -194,13 +249,15 @@ void handBackAfterClosing(QObject *context, const std::function<void()> &handBac
     const QPointer<QObject> guard(context);
     QMetaObject::invokeMethod(
         context,
-        [guard, mark, handBack] {
+        [guard, mark, handBack, closing] {
             if (!guard)
                 return;
             // A window opened in the same step as the closing (the form a
             // save prints, the slip a posting makes) is the one the nurse
-            // turns to next: it stays in front and has the keyboard.
+            // turns to next: it stays in front and has the keyboard, and
+            // goes back where the closed window would have gone.
             if (QWidget *newer = OpenedWindows::instance().openedSince(mark)) {
+                passOpenerOn(newer, closing);
                 auto *sub = qobject_cast<QMdiSubWindow *>(newer);
                 activateAgain(sub && sub->widget() ? sub->widget() : newer);
                 return;
@@ -208,6 +265,12 @@ void handBackAfterClosing(QObject *context, const std::function<void()> &handBac
             handBack();
         },
         Qt::QueuedConnection);
+}
+
+void handBackOnClose(QWidget *window, QWidget *opener)
+{
+    if (window && opener)
+        returnOnClose(window, opener);
 }
 
 void bringToFront(QWidget *window, bool maximized)
@@ -284,7 +347,7 @@ void openFrom(QWidget *opener, const std::function<void()> &open)
         if (w->isVisible() && !before.contains(w) && w != opener->window() && takesKeyboard(w))
             left << w;
     for (QWidget *w : std::as_const(left))
-        returnOnClose(w, opener);
+        returnOnClose(w, opener, true);
     if (!left.isEmpty())
         return;
     if (workedIn && workedIn != opener->window() && workedIn->isVisible() && takesKeyboard(workedIn))

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
 class QObject;
-class QWidget;
 
 namespace ui {
 
@@ -25,13 +26,29 @@ void bringToFront(QWidget *window, bool maximized);
 // would put it. Installed once for the application.
 void returnKeyboardFromDialogs();
 
+// The window that is closing and the window it goes back to. `areaPicks`:
+// it is the work area's active child, so the area hands its place to a
+// child of its own choosing as it closes.
+struct ClosingWindow {
+    QPointer<QWidget> window;
+    QPointer<QWidget> opener;
+    bool areaPicks = false;
+};
+
 // Runs `handBack` (giving the keyboard back to a window below the one that
 // is closing) once the closing is over, in the event loop, unless a window
 // was opened or brought to the front meanwhile and is still open: then the
 // one opened last is made active instead, so that handing back never buries
-// a window opened after the one that closed. Nothing runs when `context` is
-// gone by then.
-void handBackAfterClosing(QObject *context, const std::function<void()> &handBack);
+// a window opened after the one that closed, and it takes over where the
+// closing window goes back to (`closing`'s opener), when it was to go back
+// to the closing window or to the child the work area chose as that one
+// closed. Nothing runs when `context` is gone by then.
+void handBackAfterClosing(QObject *context, const std::function<void()> &handBack, const ClosingWindow &closing = {});
+
+// When `window` (a child window's widget or sub-window, or a window of its
+// own) closes, `opener` is made active again by the rule of
+// handBackAfterClosing.
+void handBackOnClose(QWidget *window, QWidget *opener);
 
 // Closes the window, or its sub-window when it stands in a work area.
 void closeWindow(QWidget *window);
