@@ -182,6 +182,12 @@ TEST_F(ExamPriceRoutesTest, OneExamHasOnePriceForThePatientWhateverTheRoute)
             return price(p);
         };
         const QString id = QLatin1String(c.admission), pno = QLatin1String(c.hospitalNumber), room = QLatin1String(c.room);
+        // The seeded 261101 had a CBC processed this morning: the order routes
+        // ask whether to repeat it, and the nurse does.
+        const auto repeatDoneToday = [this](const QString &admission) {
+            if (admission == QLatin1String("261101"))
+                boxes.queue(ui::Answer::Yes);
+        };
         const struct {
             const char *code;
             const char *expected;
@@ -192,8 +198,8 @@ TEST_F(ExamPriceRoutesTest, OneExamHasOnePriceForThePatientWhateverTheRoute)
               route([&] { return fromRequestEntry(*chart, "XR", "XR001"); }),
               route([&] { return fromClinicalLookUp(id, pno, room, "XR", "XR001"); })}},
             {"CBC", c.cbc,
-             {route([&] { return fromChartList(*chart, "lstListLaboratory", "CBC"); }),
-              route([&] { return fromRequestEntry(*chart, "LB", "CBC"); }),
+             {route([&] { repeatDoneToday(id); return fromChartList(*chart, "lstListLaboratory", "CBC"); }),
+              route([&] { repeatDoneToday(id); return fromRequestEntry(*chart, "LB", "CBC"); }),
               route([&] { return fromClinicalLookUp(id, pno, room, "LB", "CBC"); })}},
             {"US002", c.us002,
              {route([&] { return fromChartList(*chart, "lstListUltra", "US002"); }),
