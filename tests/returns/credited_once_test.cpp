@@ -144,15 +144,15 @@ protected:
         ADD_FAILURE() << "not listed: " << code().toStdString();
         return {};
     }
-    // A revocation confirmed, signed for and allowed by the supervisor; one
-    // expected to be refused before it asks anything.
+    // A revocation confirmed, signed for and allowed by the supervisor. One
+    // expected to be refused is not confirmed: should it not be refused, it
+    // still writes nothing.
     bool revoke(const QString &slip, bool refused)
     {
-        if (!refused) {
+        if (!refused)
             boxes.queue(ui::Answer::Yes);
-            queueCancelSignIn("CNURSE", "charge123", "WRONG PATIENT");
-            queueSupervisor();
-        }
+        queueCancelSignIn("CNURSE", "charge123", "WRONG PATIENT");
+        queueSupervisor();
         const bool done = revokeCharge(ctx, posted(slip), nullptr);
         dialogs.clear();
         return done;
@@ -285,7 +285,7 @@ TEST_F(PendingReturnTest, WhatIsAskedBackIsNoLongerReturnable)
     EXPECT_EQ(returnable.value("C099981A"), "6");
     EXPECT_EQ(w.grid().textMatrix(1, returns::frmReturn::colIssued), "6");
     testsupport::child<QLineEdit>(w, "txtEntry")->setText("10");
-    EXPECT_FALSE(w.acceptQuantity());
+    ASSERT_FALSE(w.acceptQuantity());
     EXPECT_EQ(boxes.last().text, "Quantity returned is greater than quantity issued.");
 
     // The posting itself refuses more than is left, and writes nothing.
