@@ -155,7 +155,7 @@ RevocationShare revocationShare(db::Connection &conn, const QString &admissionId
         if (requested > db::Decimal())
             why << quantityText(requested) + QStringLiteral(" waiting at the pharmacy to be returned");
         out.partialNote = QStringLiteral("Only ") + quantityText(out.quantity) + QStringLiteral(" of ")
-                          + quantityText(quantity) + QStringLiteral(" is left to revoke")
+                          + quantityText(quantity) + QStringLiteral(" can be revoked")
                           + (why.isEmpty() ? QString() : QStringLiteral(" (") + why.join(QStringLiteral(", ")) + QStringLiteral(")"))
                           + QStringLiteral(".");
     }

@@ -204,9 +204,16 @@ TEST_P(CreditedOnceTest, TheLineIsRevokedOnceAndNeverForMoreThanIsLeft)
     for (int i = 0; i < c.revocations; ++i) {
         boxes.clear();
         const bool refused = i > 0 || c.revoked == 0;
-        if (revoke(slip, refused))
+        if (revoke(slip, refused)) {
             ++accepted;
-        else
+            // The confirmation says when less than the line is taken back.
+            ASSERT_GE(boxes.count(), 1);
+            EXPECT_TRUE(boxes.shown().first().text.startsWith("Are you sure you want to revoke "));
+            if (c.returned + c.requested > 0)
+                EXPECT_TRUE(boxes.shown().first().text.contains(
+                    QStringLiteral("\r\nOnly %1 of 6 can be revoked (").arg(c.revoked)))
+                    << boxes.shown().first().text.toStdString();
+        } else
             EXPECT_TRUE(boxes.last().text.startsWith("Can't revoke this charge.")) << boxes.last().text.toStdString();
     }
     EXPECT_EQ(revokedQuantity(slip), db::Decimal(c.revoked));
