@@ -21,8 +21,146 @@ namespace charges {
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+const QString kTotalZero = QStringLiteral("Can't revoke this charge. The Total Amount is already zero.");
+
+db::Decimal lineQuantity(const PostedCharge &line) { return text::leadingNumber(line.quantity.trimmed()); }
+db::Decimal lineAmount(const PostedCharge &line) { return text::leadingNumber(line.amount.trimmed()); }
+
+// A service line's slip, item and revenue in the log book: its lines, its
+// reversals, and how many of each have the selected line's quantity and
+// amount.
+struct ServiceRows {
+    int lines = 0, reversals = 0, twins = 0, twinReversals = 0;
+    db::Decimal net, netAmount;
+};
+
+ServiceRows serviceRows(db::Connection &conn, const QString &admissionId, const PostedCharge &line)
+{
+    const db::Decimal quantity = lineQuantity(line);
+    const db::Decimal amount = lineAmount(line);
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT Quantity, Amount FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? "
+                       "AND ReferenceNum = ? AND RevenueID = ? AND RecordStatus = 'X'"),
+        {admissionId.trimmed(), line.code.trimmed(), line.slip.trimmed(), line.dept.trimmed()});
+    ServiceRows out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const db::Decimal q = db::Recordset::valueToDecimal(rs.at(r, 0));
+        const db::Decimal a = db::Recordset::valueToDecimal(rs.at(r, 1));
+        out.net += q;
+        out.netAmount += a;
+        if (q > db::Decimal()) {
+            ++out.lines;
+            if (q == quantity && a == amount)
+                ++out.twins;
+        } else if (q < db::Decimal()) {
+            ++out.reversals;
+            if (-q == quantity && -a == amount)
+                ++out.twinReversals;
+        }
+    }
+    return out;
+}
+
+QString quantityText(const db::Decimal &d) { return d.toPlainString(); }
 
 } // namespace
+
+QString openReturnRequestCondition()
+{
+    return QStringLiteral("ISNULL(CR.RecordStatus, '') = '' AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC "
+                          "WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID AND SC.CreditMemoNum = CR.CreditMemo)");
+}
+
+IssueBalance issueBalance(db::Connection &conn, const QString &admissionId, const QString &slip,
+                          const QString &itemCode)
+{
+    const db::Params key{admissionId.trimmed(), itemCode.trimmed(), slip.trimmed()};
+    IssueBalance out;
+    const db::Recordset card = conn.open(
+        QStringLiteral("SELECT Quantity, Amount, ISNULL(TransType, '') AS TransType FROM INVENTORY..tbInvStockcard "
+                       "WHERE IDNum = ? AND ItemID = ? AND Refnum = ?"),
+        key);
+    for (int r = 0; r < card.recordCount(); ++r) {
+        const db::Decimal q = db::Recordset::valueToDecimal(card.at(r, 0));
+        const QString kind = card.at(r, 2).toString().trimmed().toUpper();
+        out.net += q;
+        out.netAmount += db::Recordset::valueToDecimal(card.at(r, 1));
+        if (kind == QLatin1String("D"))
+            ++out.revocations;
+        else if (q > db::Decimal() && kind != QLatin1String("C"))
+            ++out.issues;
+        else if (q < db::Decimal())
+            out.returned -= q;
+    }
+    const db::Recordset asked = conn.open(
+        QStringLiteral("SELECT ISNULL(SUM(CR.QtyReturned), 0), ISNULL(SUM(CR.Amount), 0) "
+                       "FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? AND CR.ItemID = ? "
+                       "AND CR.ChargeSlip = ? AND ")
+            + openReturnRequestCondition(),
+        key);
+    if (!asked.eof()) {
+        out.requested = asked.number(0);
+        out.requestedAmount = asked.number(1);
+    }
+    return out;
+}
+
+RevocationShare revocationShare(db::Connection &conn, const QString &admissionId, const PostedCharge &line)
+{
+    RevocationShare out;
+    const db::Decimal quantity = lineQuantity(line);
+    const db::Decimal amount = lineAmount(line);
+    out.ofQuantity = quantity;
+    // A reversal or a return in the list is no posted charge.
+    if (quantity <= db::Decimal()) {
+        out.refusal = kTotalZero;
+        return out;
+    }
+    db::Decimal left, leftAmount;
+    bool revoked = false;
+    db::Decimal returned, requested;
+    if (!line.location.trimmed().isEmpty()) {
+        const IssueBalance b = issueBalance(conn, admissionId, line.slip, line.code);
+        revoked = b.revocations >= std::max(b.issues, 1);
+        left = b.left();
+        leftAmount = b.leftAmount();
+        returned = b.returned;
+        requested = b.requested;
+    } else {
+        // The tank's consumption line shares the opening line's slip and
+        // item: a reversal answers the line of its own quantity and amount.
+        const ServiceRows rows = serviceRows(conn, admissionId, line);
+        revoked = rows.reversals >= std::max(rows.lines, 1) || rows.twinReversals >= std::max(rows.twins, 1);
+        left = rows.net;
+        leftAmount = rows.netAmount;
+    }
+    if (left <= db::Decimal() || revoked) {
+        if (revoked && left > db::Decimal())
+            out.refusal = QStringLiteral("Can't revoke this charge. It is already revoked.");
+        else if (!revoked && requested > db::Decimal())
+            out.refusal = QStringLiteral("Can't revoke this charge. What is left of it is waiting at the pharmacy to "
+                                         "be returned.");
+        else if (!revoked && returned > db::Decimal())
+            out.refusal = QStringLiteral("Can't revoke this charge. Its whole quantity was returned.");
+        else
+            out.refusal = kTotalZero;
+        return out;
+    }
+    out.quantity = std::min(quantity, left);
+    out.amount = std::max(db::Decimal(), std::min(amount, leftAmount));
+    if (out.partial()) {
+        QStringList why;
+        if (returned > db::Decimal())
+            why << quantityText(returned) + QStringLiteral(" returned");
+        if (requested > db::Decimal())
+            why << quantityText(requested) + QStringLiteral(" waiting at the pharmacy to be returned");
+        out.partialNote = QStringLiteral("Only ") + quantityText(out.quantity) + QStringLiteral(" of ")
+                          + quantityText(quantity) + QStringLiteral(" can be revoked")
+                          + (why.isEmpty() ? QString() : QStringLiteral(" (") + why.join(QStringLiteral(", ")) + QStringLiteral(")"))
+                          + QStringLiteral(".");
+    }
+    return out;
+}
 
 components::StockCardEntry reversalStockCard(const PostedCharge &line, const ChargeContext &context,
                                              const QDateTime &when, const QString &arCode, const QString &patientType)
@@ -50,6 +188,42 @@ components::StockCardEntry reversalStockCard(const PostedCharge &line, const Cha
     return e;
 }
 
+namespace {
+
+// The reversal of what a revocation takes back: a stock-card movement with
+// its billing-adjustment note, or the cancellation of the service (and the
+// tank item's tank closed).
+void writeRevocation(db::Connection &conn, const ChargeContext &context, const PostedCharge &posted,
+                     const RevocationShare &taken, const QDateTime &now, const QString &arCode)
+{
+    PostedCharge line = posted;
+    line.quantity = taken.quantity.toPlainString();
+    line.amount = taken.amount.toPlainString();
+    const db::Decimal quantity = taken.quantity;
+    const db::Decimal amount = taken.amount;
+    if (!line.location.trimmed().isEmpty()) {
+        components::StockCardEntry e = reversalStockCard(line, context, now, arCode, QStringLiteral("I"));
+        e.PackageId = line.package.trimmed();
+        drug().AppendStockCard(conn, e);
+        conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                           {context.admissionId().trimmed(), e.Revenue, line.code.trimmed(), -amount,
+                            gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});
+        return;
+    }
+    conn.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                       {context.hospitalNumber(), context.admissionId(), line.code, amount, quantity, now, line.dept,
+                        gValidatedUserId, QStringLiteral("I"), QStringLiteral("C"), context.admissionRoom(),
+                        line.slip, arCode, gSupervisorId.trimmed(), gValidationRemarks.trimmed()});
+    if (line.dept.trimmed() == QLatin1String("OX") && gParameters.AllowOpenCloseTank()
+        && gParameters.OXTankItemCode() == line.code.trimmed()) {
+        conn.execute(QStringLiteral("Update Station..tbOpenClosetank Set Status = 0, ClosingTime = getdate(), "
+                                    "closeby = ? Where IDNum = ? And Refnum = ? And Status = 1"),
+                     {gValidatedUserId, context.admissionId(), line.slip});
+    }
+}
+
+} // namespace
+
 bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidget *parent)
 {
     if (line.slip.trimmed().isEmpty())
@@ -63,14 +237,24 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
             return false;
         }
         db::Connection &conn = shell::connection();
-        const db::Recordset verify = conn.callProcedure(QStringLiteral("STATION..sp_VerifyNWX_Charges"),
-                                                        {context.admissionId(), line.code, line.slip, line.dept});
+        // A server whose guard tells the lines of one item and slip apart
+        // takes the line's quantity and amount too.
+        const QString guard = QStringLiteral("STATION..sp_VerifyNWX_Charges");
+        db::Params guardArgs{context.admissionId(), line.code, line.slip, line.dept};
+        if (conn.procedureParameterCount(guard) > 4)
+            guardArgs << lineQuantity(line) << lineAmount(line);
+        const db::Recordset verify = conn.callProcedure(guard, guardArgs);
         if (!verify.eof() && verify.number(QStringLiteral("Amount")) <= db::Decimal()) {
-            ui::msgBox(QStringLiteral("Can't revoke this charge. The Total Amount is already zero."), ui::Buttons::Ok,
-                       ui::Icon::Critical, kNotification);
+            ui::msgBox(kTotalZero, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
             return false;
         }
-        if (ui::msgBox(QStringLiteral("Are you sure you want to revoke ") + line.description + QStringLiteral("?"),
+        const RevocationShare share = revocationShare(conn, context.admissionId(), line);
+        if (!share.refusal.isEmpty()) {
+            ui::msgBox(share.refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
+            return false;
+        }
+        if (ui::msgBox(QStringLiteral("Are you sure you want to revoke ") + line.description + QStringLiteral("?")
+                           + (share.partial() ? QStringLiteral("\r\n") + share.partialNote : QString()),
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation"))
             != ui::Answer::Yes)
             return false;
@@ -100,31 +284,22 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
         }
         const QDateTime now = GetServerDateTime();
         const QString arCode = GetARCode(line.dept, gStationCode, QStringLiteral("2"));
-        const db::Decimal quantity = text::leadingNumber(line.quantity);
-        const db::Decimal amount = text::leadingNumber(line.amount);
-        db::Transaction tx(conn);
-        if (!line.location.trimmed().isEmpty()) {
-            components::StockCardEntry e = reversalStockCard(line, context, now, arCode, QStringLiteral("I"));
-            e.PackageId = line.package.trimmed();
-            drug().AppendStockCard(conn, e);
-            conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                               {context.admissionId().trimmed(), e.Revenue, line.code.trimmed(), -amount,
-                                gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});
-        } else {
-            conn.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                               {context.hospitalNumber(), context.admissionId(), line.code, amount, quantity, now,
-                                line.dept, gValidatedUserId, QStringLiteral("I"), QStringLiteral("C"),
-                                context.admissionRoom(), line.slip, arCode, gSupervisorId.trimmed(),
-                                gValidationRemarks.trimmed()});
-            if (line.dept.trimmed() == QLatin1String("OX") && gParameters.AllowOpenCloseTank()
-                && gParameters.OXTankItemCode() == line.code.trimmed()) {
-                conn.execute(QStringLiteral("Update Station..tbOpenClosetank Set Status = 0, ClosingTime = getdate(), "
-                                            "closeby = ? Where IDNum = ? And Refnum = ? And Status = 1"),
-                             {gValidatedUserId, context.admissionId(), line.slip});
+        QString refusal;
+        {
+            db::Transaction tx(conn);
+            // Decided again where it is written: a return, a request or
+            // another desktop's revocation may have come in meanwhile.
+            const RevocationShare taken = revocationShare(conn, context.admissionId(), line);
+            if (!taken.refusal.isEmpty()) {
+                refusal = taken.refusal;
+            } else {
+                writeRevocation(conn, context, line, taken, now, arCode);
+                tx.commit();
+                return true;
             }
         }
-        tx.commit();
-        return true;
+        ui::msgBox(refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
+        return false;
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
     } catch (const std::exception &e) {

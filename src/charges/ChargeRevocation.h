@@ -8,6 +8,9 @@ class QWidget;
 namespace components {
 struct StockCardEntry;
 }
+namespace db {
+class Connection;
+}
 
 namespace charges {
 
@@ -18,12 +21,51 @@ struct PostedCharge {
     bool hasDosage = false;
 };
 
+// An item issued to an admission on one charge slip, as the stock card and
+// the pharmacy's open return requests hold it.
+struct IssueBalance {
+    int issues = 0;                          // issue movements
+    int revocations = 0;                     // revocations ("D")
+    db::Decimal net, netAmount;              // the stock card: issued less returned and revoked
+    db::Decimal returned;                    // returned, by the ward or through the pharmacy
+    db::Decimal requested, requestedAmount;  // asked of the pharmacy to be returned, not yet processed
+    // What may still be returned or revoked.
+    db::Decimal left() const { return net - requested; }
+    db::Decimal leftAmount() const { return netAmount - requestedAmount; }
+};
+IssueBalance issueBalance(db::Connection &conn, const QString &admissionId, const QString &slip,
+                          const QString &itemCode);
+
+// The condition of a return request (alias CR, the pharmacy's communication
+// file) that was sent to the pharmacy and not yet processed: no status, and
+// its credit memo not on the stock card (a return the ward posted itself is
+// on it).
+QString openReturnRequestCondition();
+
+// What a revocation of a posted line takes back: the line, or what is left
+// of it after its returns, the returns asked for and the revocations before;
+// or why nothing is taken back.
+struct RevocationShare {
+    db::Decimal quantity, amount;
+    // The line's own quantity, when less than it is taken back.
+    db::Decimal ofQuantity;
+    bool partial() const { return quantity < ofQuantity; }
+    QString refusal;  // empty when the line can be revoked
+    QString partialNote;  // why only part of it is taken back
+};
+// A line is revoked at most once (each reversal of its quantity and amount,
+// or of its item's slip, answers one line) and never for more than is left.
+RevocationShare revocationShare(db::Connection &conn, const QString &admissionId, const PostedCharge &line);
+
 // Revokes a posted line: checks it (package rule, net amount), asks to
 // confirm, for the sign-in with the reason, the right 22 and, where the
 // hospital asks for one, a supervisor; then writes the reversal in one
 // transaction: an inventory line as a negative stock-card movement with its
 // billing-adjustment note, a service line through the cancellation of the
-// charge (and the tank item's tank closed). Answers whether it was revoked.
+// charge (and the tank item's tank closed). What is written is the line's
+// share (revocationShare), checked again in the transaction, so that a line
+// is never credited twice whatever the server's own guard answers. Answers
+// whether it was revoked.
 // A line without a slip is ignored.
 bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidget *parent);
 

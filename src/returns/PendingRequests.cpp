@@ -1,5 +1,6 @@
 #include "returns/PendingRequests.h"
 
+#include "charges/ChargeRevocation.h"
 #include "platform/db/Connection.h"
 #include "shell/Session.h"
 #include "shell/StationLog.h"
@@ -29,6 +30,13 @@ bool hasOpenReturnRequest(db::Connection &conn, const QString &admissionId, cons
                                      "AND S.ItemID = C.ItemID AND S.CreditMemoNum = C.CreditMemo)"),
                       {admissionId.trimmed(), chargeSlip, itemCode})
                 .eof();
+}
+
+QString requestedForReturnSql()
+{
+    return QStringLiteral("ISNULL((SELECT SUM(CR.QtyReturned) FROM INVENTORY..TBPHARMACOMMUNICATION CR "
+                          "WHERE CR.IDNum = S.IDNum AND CR.ChargeSlip = S.Refnum AND CR.ItemID = S.ItemID AND ")
+           + charges::openReturnRequestCondition() + QStringLiteral("), 0)");
 }
 
 bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const QString &revenue,

@@ -21,6 +21,11 @@ db::Recordset pendingReturnRequests(db::Connection &conn, const QString &admissi
 bool hasOpenReturnRequest(db::Connection &conn, const QString &admissionId, const QString &chargeSlip,
                           const QString &itemCode);
 
+// The quantity of an issued item that was asked of the pharmacy to be
+// returned and is still open, as an SQL expression over the stock-card rows
+// (alias S) grouped by admission, item and slip.
+QString requestedForReturnSql();
+
 // Revokes a return request of that kind that was sent to the pharmacy and is
 // still open (no status), with its station log row, in one transaction.
 // False, with nothing written, when it is no longer pending: processed,

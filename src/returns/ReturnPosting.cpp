@@ -1,11 +1,15 @@
 #include "returns/ReturnPosting.h"
 
+#include "charges/ChargeRevocation.h"
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "returns/CreditMemos.h"
 #include "rules/SlipChecks.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+
+#include <QHash>
+#include <QPair>
 
 namespace returns {
 
@@ -17,6 +21,19 @@ QString stockLocation(db::Connection &conn, const QString &itemLocation)
     return rs.eof() ? itemLocation : rs.text(0).trimmed();
 }
 
+void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines)
+{
+    QHash<QPair<QString, QString>, db::Decimal> asked;
+    for (const ReturnLine &l : lines) {
+        if (l.chargeSlip.trimmed().isEmpty())
+            continue;
+        const QPair<QString, QString> key{l.chargeSlip.trimmed(), l.code.trimmed()};
+        asked[key] += l.qtyReturned;
+        if (asked[key] > charges::issueBalance(conn, ctx.admissionId, key.first, key.second).left())
+            throw ReturnRefused(QStringLiteral("Quantity returned is greater than quantity issued."));
+    }
+}
+
 QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines,
                     const ReturnSigning &who, const QDateTime &now)
 {
@@ -26,6 +43,7 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
                                                       QStringLiteral("sp_Nurse_Save_CreditMemo_CommunicationFile"))
                              > 12;
     db::Transaction tx(conn);
+    checkReturnable(conn, ctx, lines);
     const QString number = drawCreditMemo(conn);
     EraseCreditMemo(conn, who.userId, adm, number);
     const QString location = who.sendOnly ? QString() : stockLocation(conn, ctx.location());

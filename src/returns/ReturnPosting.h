@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
 
 #include <QDateTime>
@@ -49,11 +50,24 @@ struct ReturnSigning {
 // (central supply) stand for: the pharmacy's or the supply room's own.
 QString stockLocation(db::Connection &conn, const QString &itemLocation);
 
+// A return of more than is left of its issue, refused before anything is
+// written; what() is the window's refusal.
+class ReturnRefused : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
+
+// Refuses (ReturnRefused) lines that together return more of an issue than
+// is left of it: issued less returned, revoked and asked of the pharmacy to
+// be returned.
+void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines);
+
 // Posts the lines under one credit memo in one transaction and answers the
 // number used. Direct: the stock-card movement, the issue's log-book row
 // marked with the station, the pharmacy's file, the billing adjustment, the
 // reason on the credit memo's movements and the slip's staged line. Send
-// only: the pharmacy's file alone. Throws on a failure; nothing stays.
+// only: the pharmacy's file alone. Throws on a failure (ReturnRefused for
+// more than is left to return, checkReturnable); nothing stays.
 QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines,
                     const ReturnSigning &who, const QDateTime &now);
 

@@ -246,18 +246,20 @@ void frmReturn::lineClose()
 }
 
 // The items issued to the admission at the window's location that can still
-// be returned, by slip; the picked line's slip and returnable quantity.
+// be returned, by slip: issued less returned, revoked and asked of the
+// pharmacy to be returned; the picked line's slip and returnable quantity.
 QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
 {
     db::Connection &conn = shell::connection();
     const QString location = stockLocation(conn, context().location());
     const db::Recordset rows = conn.open(
         QStringLiteral("SELECT S.ItemID AS Code, ISNULL(M.ItemName, '') AS Name, S.Refnum AS \"Charge Slip\", "
-                       "SUM(S.Quantity) AS Returnable FROM INVENTORY..tbInvStockcard S "
+                       "SUM(S.Quantity) - ") + requestedForReturnSql() + QStringLiteral(" AS Returnable "
+                       "FROM INVENTORY..tbInvStockcard S "
                        "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
                        "WHERE S.IDNum = ? AND S.LocationID = ? "
-                       "GROUP BY S.ItemID, M.ItemName, S.Refnum HAVING SUM(S.Quantity) > 0 "
-                       "ORDER BY S.Refnum, S.ItemID"),
+                       "GROUP BY S.IDNum, S.ItemID, M.ItemName, S.Refnum HAVING SUM(S.Quantity) - ")
+            + requestedForReturnSql() + QStringLiteral(" > 0 ORDER BY S.Refnum, S.ItemID"),
         {PatientID.trimmed(), location});
     // What the ward gave of an item or keeps unused or going home is not
     // returnable either.
@@ -425,9 +427,17 @@ void frmReturn::post()
         m_post->setEnabled(false);
         const bool send = gParameters.NoDirectReturnSupplies();
         const ReturnContext ctx = context();
-        const QString number = postReturns(shell::connection(), ctx, lines,
-                                           ReturnSigning{userId, userName, gSupervisorId, reason, send},
-                                           GetServerDateTime());
+        QString number;
+        try {
+            number = postReturns(shell::connection(), ctx, lines,
+                                 ReturnSigning{userId, userName, gSupervisorId, reason, send}, GetServerDateTime());
+        } catch (const ReturnRefused &refused) {
+            // Another return, a request or a revocation took part of the
+            // issue since it was picked: nothing was written.
+            ui::msgBox(refused.description(), ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
+            refreshButtons();
+            return;
+        }
         m_header[5]->blockSignals(true);
         m_header[5]->setText(QStringLiteral(" ") + number);
         m_header[5]->blockSignals(false);
