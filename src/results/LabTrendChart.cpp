@@ -10,10 +10,29 @@
 
 namespace results {
 
+QString noNumericResultsMessage()
+{
+    return QStringLiteral("No numeric results of this examination to draw a graph of.");
+}
+
 QImage drawLineChart(const report::LineChart &data, const QSize &size)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
+
+    // Results that are words (a urinalysis: "YELLOW", "CLEAR") have no
+    // point to plot: an empty plot over a time axis from 1970 would only
+    // puzzle the nurse, so the graph's place says so instead.
+    if (data.points.isEmpty()) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QFont font = painter.font();
+        font.setPointSizeF(11);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, noNumericResultsMessage());
+        return image;
+    }
 
     auto *chart = new QChart;
     chart->legend()->hide();

@@ -9,6 +9,9 @@ namespace results {
 
 // The laboratory trend graph of the reports: the results of one examination
 // by date as a line, the normal values in the title. Drawn with Qt Charts.
+// Without a numeric result (results in words) it draws no plot but says so
+// in the graph's place, in noNumericResultsMessage's words.
 QImage drawLineChart(const report::LineChart &chart, const QSize &size);
+QString noNumericResultsMessage();
 
 } // namespace results

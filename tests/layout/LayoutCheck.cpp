@@ -28,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtMath>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <QTextEdit>
@@ -405,6 +406,15 @@ public:
                                     .arg(header->sectionSize(k)));
                     break;
                 }
+                if (!reported(view)) {
+                    if (const QString room = roomBeside(view, needed - has); !room.isEmpty())
+                        fault(view, QStringLiteral("cell %1 of column %2 (%3) cut to %4 px while %5")
+                                        .arg(quoted(text))
+                                        .arg(c)
+                                        .arg(quoted(heading))
+                                        .arg(has)
+                                        .arg(room));
+                }
                 break;
             }
         }
@@ -412,6 +422,47 @@ public:
             && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
             fault(view, QStringLiteral("columns run %1 px past the grid's width with no scroll bar")
                             .arg(header->length() - view->viewport()->width()));
+    }
+
+    // Whether a fault of the control was reported already.
+    bool reported(const QWidget *w) const
+    {
+        const QString prefix = QStringLiteral("%1 > %2: ").arg(windowName(m_window), nameOf(w));
+        return std::any_of(m_out.begin(), m_out.end(), [&](const QString &f) { return f.startsWith(prefix); });
+    }
+
+    // Where a text that gives way would find the `wanted` pixels it lacks
+    // without taking them from another column: a window that could be that
+    // much wider within the work area, or a grid beside it holding that
+    // much empty room right of its columns. Empty when there is none.
+    QString roomBeside(const QAbstractItemView *view, int wanted) const
+    {
+        const QWidget *frame = m_window.parentWidget() && qobject_cast<const QMdiSubWindow *>(m_window.parentWidget())
+                                   ? m_window.parentWidget()
+                                   : &m_window;
+        const int width = frame->isWindow() ? frame->frameGeometry().width() : frame->width();
+        if (!frame->isMaximized() && !frame->isFullScreen() && m_workArea.isValid()
+            && width + wanted <= m_workArea.width())
+            return QStringLiteral("the window could be %1 px wider within the work area").arg(m_workArea.width() - width);
+        const QRect mine(view->mapTo(&m_window, QPoint(0, 0)), view->size());
+        for (const QWidget *w : m_window.findChildren<const QWidget *>()) {
+            if (w == view || !w->isVisible() || isPartOfControl(w) || w->isAncestorOf(view) || view->isAncestorOf(w))
+                continue;
+            const QRect other(w->mapTo(&m_window, QPoint(0, 0)), w->size());
+            // Side by side: level with each other for most of the lower
+            // one's height, neither above the other.
+            const int level = qMin(mine.bottom(), other.bottom()) - qMax(mine.top(), other.top());
+            if (level < qMin(mine.height(), other.height()) / 2 || mine.intersects(other))
+                continue;
+            const auto *grid = qobject_cast<const QTableView *>(w);
+            if (!grid)
+                continue;
+            // Room right of its last column, where its rows show nothing.
+            const int spare = grid->viewport()->width() - grid->horizontalHeader()->length();
+            if (spare >= wanted && spare > kPadding)
+                return QStringLiteral("%1 beside it holds %2 px of empty room").arg(nameOf(w)).arg(spare);
+        }
+        return QString();
     }
 
     // Whether the grid lets the column give way, its cut texts whole on
@@ -530,10 +581,7 @@ public:
         const int needed = QFontMetrics(font).horizontalAdvance(m_window.windowTitle()) + kIconButtonsAndMargins;
         const int has = m_window.frameGeometry().width();
         if (needed > has)
-            m_out << QStringLiteral("%1: title cut in its title bar (%2 px needed, %3 px wide)")
-                         .arg(windowName(m_window))
-                         .arg(needed)
-                         .arg(has);
+            fault(&m_window, QStringLiteral("title cut in its title bar (%1 px needed, %2 px wide)").arg(needed).arg(has));
     }
 
     // A control standing partly outside the frame or window it lies in
@@ -693,9 +741,12 @@ public:
                             .arg(freeRoom));
     }
 
+    void setWorkArea(const QRect &workArea) { m_workArea = workArea; }
+
 private:
     const QWidget &m_window;
     QStringList &m_out;
+    QRect m_workArea;
 };
 
 } // namespace
@@ -712,6 +763,7 @@ QStringList faults(const QWidget &window, const QRect &workArea)
 {
     QStringList out;
     Checker check(window, out);
+    check.setWorkArea(workArea);
     check.windowSize(workArea);
     check.title();
     check.overlaps(&window);

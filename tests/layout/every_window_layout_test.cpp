@@ -316,7 +316,11 @@ QList<Route> routes()
                  }};
     out << Route{"frmListPackage", [](EveryWindow &t) {
                      // With the items of the first package shown, as the
-                     // nurse sees them once she clicks it.
+                     // nurse sees them once she clicks it, one of them
+                     // described at length.
+                     t.wardDb().execute(QStringLiteral(
+                         "UPDATE STATION..tbNurseAdmPackageItem SET Description = 'IV SET, MACRO DRIP, ADULT, 15 DROPS PER ML, "
+                         "WITH Y-INJECTION SITE' WHERE PackageID = 'AP01' AND ItemID = 'IVSET'"));
                      ui::MemoryTable lines(8);
                      auto *w = new frmListPackage(lines);
                      w->show();

@@ -215,7 +215,27 @@ const Case kCases[] = {
     {"a fixed window opening with the quantity past the grid's edge",
      [](QDialog &w) { lines(w, -1); },
      R"(mshflexMeds: column "Qty" opens)"},
-    {"the same grid whose description gives way", [](QDialog &w) { lines(w, 1); }, ""},
+    {"the same grid whose description gives way, its window as wide as the work area",
+     [](QDialog &w) {
+         lines(w, 1);
+         w.setFixedWidth(kWorkArea.width() - 4);
+     },
+     ""},
+    {"the same grid giving way in a window with room on the screen", [](QDialog &w) { lines(w, 1); },
+     R"(mshflexMeds: cell "PARACETAMOL 500MG TABLET Q6 HOURS FOR FEVER" of column 1 ("Description") cut to)"
+     R"( 292 px while the window could be)"},
+    {"the same grid giving way beside a list of empty room",
+     [](QDialog &w) {
+         lines(w, 1);
+         w.setFixedWidth(kWorkArea.width() - 4);
+         auto *packages = new ui::FlexGrid(&w);
+         packages->setObjectName(QStringLiteral("mshflexPackage"));
+         packages->setGeometry(420, 10, 500, 200);
+         packages->setCols(2);
+         packages->setFormatString(QStringLiteral("|<Code"));
+         packages->setTextMatrix(1, 1, QStringLiteral("AP01"));
+     },
+     R"(while mshflexPackage beside it holds)"},
     {"a description cut while the case rate holds room beyond its short text",
      [](QDialog &w) {
          sized(w, {QStringLiteral("Description/Diagnosis"), QStringLiteral("Case Rate/Subgroup")}, {150, 266},
@@ -238,6 +258,7 @@ const Case kCases[] = {
      R"(mshflxICD: cell "12/01/2026 09:00:00 AM" of column 1 ("Result Date") cut)"},
     {"texts given way together with no room left elsewhere",
      [](QDialog &w) {
+         w.setFixedWidth(kWorkArea.width() - 4);
          sized(w, {QStringLiteral("Description/Diagnosis"), QStringLiteral("Case Rate/Subgroup")}, {150, 150},
                {kPneumonia, QStringLiteral("PHIC FIRST CASE RATE, PNEUMONIA, MODERATE RISK")}, {1, 2});
      },
@@ -268,7 +289,7 @@ const Case kCases[] = {
          w.setWindowTitle(QStringLiteral("Enter Report Date for Income Report"));
          w.setFixedSize(300, 150);
      },
-     "frmSample (Enter Report Date for Income Report): title cut in its title bar"},
+     "frmSample (Enter Report Date for Income Report) > frmSample: title cut in its title bar"},
     {"the same window as wide as its title",
      [](QDialog &w) {
          w.setWindowTitle(QStringLiteral("Enter Report Date for Income Report"));
@@ -301,7 +322,8 @@ TEST(LayoutCheck, ReportsEachCutTextByWindowControlAndText)
         const auto it = std::find_if(found.begin(), found.end(),
                                      [&](const QString &f) { return f.contains(QLatin1String(c.reported)); });
         ASSERT_NE(it, found.end()) << found.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(it->startsWith(QStringLiteral("frmSample"))) << it->toStdString();
+        // The window, then the control, then what is wrong with it.
+        EXPECT_TRUE(it->startsWith(layoutcheck::windowName(window) + QStringLiteral(" > "))) << it->toStdString();
     }
 }
 

@@ -526,3 +526,83 @@ TEST(FlexGridFit, TextColumnsGiveWayFromTheWidestAndTellingColumnsStayWhole)
         EXPECT_TRUE(g.property("givingWayColumns").toList().isEmpty());
     }
 }
+
+namespace {
+
+// A step of a nurse's work on a shown grid and the fits and column
+// measurements it may cost.
+struct FitStep {
+    const char *name;
+    std::function<void(FlexGrid &)> step;
+    int fits;
+    int measures;
+};
+
+const QString kMedicine = QStringLiteral("PARACETAMOL 500MG TABLET Q6 HOURS FOR FEVER");
+
+} // namespace
+
+// A grid fits its columns once for each change of its contents or of the
+// width it gives way in, and measures again only the columns whose texts
+// changed: resizes that keep its width, colours and a page shown again cost
+// nothing; a grid that does not give way does not fit again as it is sized.
+TEST(FlexGridFit, FitsOnceForEachChangeOfContentsOrWidth)
+{
+    for (const int freeText : {1, -1}) {
+        SCOPED_TRACE(freeText);
+        FlexGrid g;
+        g.setRows(2);
+        g.setCols(4);
+        g.setFormatString(" |<Description|>Qty|>Amount");
+        g.setFreeTextColumn(freeText);
+        g.resize(300, 200);
+        g.show();
+        QApplication::processEvents();
+        const bool givesWay = freeText >= 0;
+        const int shown = 4;
+        const QList<FitStep> steps = {
+            {"thirty lines filled",
+             [](FlexGrid &grid) {
+                 for (int r = 1; r <= 30; ++r)
+                     grid.appendLine({kMedicine, QString::number(r), QStringLiteral("25.00")});
+             },
+             1, shown},
+            {"the same width, other heights",
+             [](FlexGrid &grid) {
+                 for (int h : {180, 220, 260, 240}) {
+                     grid.resize(300, h);
+                     QApplication::processEvents();
+                 }
+             },
+             0, 0},
+            {"a line coloured", [](FlexGrid &grid) { grid.setRowBackColor(3, Qt::yellow); }, 0, 0},
+            {"hidden and shown again",
+             [](FlexGrid &grid) {
+                 grid.hide();
+                 QApplication::processEvents();
+                 grid.show();
+             },
+             0, 0},
+            {"one quantity changed", [](FlexGrid &grid) { grid.setTextMatrix(5, 2, QStringLiteral("1200")); }, 1, 1},
+            {"narrower, then wider",
+             [](FlexGrid &grid) {
+                 grid.resize(260, 240);
+                 QApplication::processEvents();
+                 grid.resize(700, 240);
+             },
+             givesWay ? 2 : 0, 0},
+        };
+        for (const FitStep &s : steps) {
+            SCOPED_TRACE(s.name);
+            const int fits = g.fitCount();
+            const int measures = g.measureCount();
+            s.step(g);
+            QApplication::processEvents();
+            EXPECT_EQ(g.fitCount() - fits, s.fits);
+            EXPECT_EQ(g.measureCount() - measures, s.measures);
+        }
+        // The fitting still holds: every text whole once there is room.
+        for (int c = 1; c < 4; ++c)
+            EXPECT_GE(g.columnWidth(c), g.contentWidth(c)) << c;
+    }
+}

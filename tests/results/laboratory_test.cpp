@@ -5,6 +5,8 @@
 #include "results/clsLaboratoryTabularFormat.h"
 #include "results/frmLabResultViewer.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QPushButton>
 
 using testsupport::ResultsTest;
@@ -211,6 +213,49 @@ TEST_F(LaboratoryTest, TrendGraphOfAnExaminationRow)
     ASSERT_EQ(rendered->images.size(), 1);
     EXPECT_FALSE(rendered->images.begin().value().isNull());
     EXPECT_TRUE(rendered->text().contains(QStringLiteral("9.1")));
+}
+
+// The trend graph of an examination whose results are words (a urinalysis)
+// has no point to plot: in the graph's place a line of text says so, where
+// a numeric examination's graph spreads its axes and plot over the image.
+TEST_F(LaboratoryTest, TrendGraphOfResultsInWordsSaysThereIsNothingToPlot)
+{
+    frmFinal *chart = openResults(QStringLiteral("104211"), QStringLiteral("261101"));
+    inner(*chart)->setCurrentIndex(3);
+    results::LabPage *lab = pages(*chart).lab();
+    ui::FlexGrid *t = lab->table();
+    const struct {
+        const char *row;
+        bool plotted;
+    } cases[] = {{" URINALYSIS", false}, {" CAPILLARY BLOOD GLUCOSE", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        int row = 0;
+        for (int r = 1; r < t->rows(); ++r)
+            if (t->textMatrix(r, 0) == QLatin1String(c.row))
+                row = r;
+        ASSERT_GT(row, 0);
+        boxes.queue(ui::Answer::Yes);
+        lab->tableClicked(row);
+        const auto rendered = report::render(gReport);
+        ASSERT_EQ(rendered->images.size(), 1);
+        const QImage image = rendered->images.begin().value().convertToFormat(QImage::Format_RGB32);
+        // Where anything but the white ground is drawn.
+        QRect drawn;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    drawn |= QRect(x, y, 1, 1);
+        ASSERT_TRUE(drawn.isValid());
+        if (c.plotted) {
+            EXPECT_GT(drawn.height(), image.height() / 2);
+        } else {
+            // One line of text, across the middle.
+            EXPECT_LT(drawn.height(), 3 * QFontMetrics(QFont()).height());
+            EXPECT_LT(drawn.top(), image.height() / 2);
+            EXPECT_GT(drawn.bottom(), image.height() / 2);
+        }
+    }
 }
 
 TEST_F(LaboratoryTest, ViewerFindsARequestOrAChargeSlip)

@@ -107,22 +107,61 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     });
 
     // Fitting waits for the end of the change: a grid filled cell by cell
-    // is measured once, not once per cell.
-    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { scheduleFit(); });
-    connect(model(), &QAbstractItemModel::headerDataChanged, this, [this] { scheduleFit(); });
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { scheduleFit(); });
-    connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { scheduleFit(); });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { scheduleFit(); });
+    // is measured once, not once per cell. Only the columns whose texts or
+    // fonts changed are measured again; a colour changes no width.
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                const bool widths = roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)
+                                    || roles.contains(Qt::FontRole);
+                if (!widths || !topLeft.isValid() || !bottomRight.isValid())
+                    return;
+                contentsChanged(topLeft.column(), bottomRight.column());
+            });
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o == Qt::Horizontal)
+            contentsChanged(first, last);
+    });
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                               &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(model(), changed, this, [this] { contentsChanged(0, std::numeric_limits<int>::max()); });
+    connect(model(), &QAbstractItemModel::modelReset, this,
+            [this] { contentsChanged(0, std::numeric_limits<int>::max()); });
+    connect(model(), &QAbstractItemModel::layoutChanged, this,
+            [this] { contentsChanged(0, std::numeric_limits<int>::max()); });
+    // Widths the window or the nurse set are fitted again at the next
+    // change of the grid's width.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_applyingWidths)
+            m_fitStale = true;
+    });
 
     setColumnCount(2);
     setRowCount(1);
 }
 
+FlexGrid::~FlexGrid()
+{
+    // The table empties its model as it goes: what that tells is no change
+    // to fit, and this grid's caches are gone by then.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(horizontalHeader(), nullptr, this, nullptr);
+}
+
 void FlexGrid::setColumnsFitContents(bool on)
 {
     m_fitContents = on;
+    m_fitStale = true;
     if (on && isVisible())
         widenColumnsToContents();
+}
+
+void FlexGrid::contentsChanged(int firstCol, int lastCol)
+{
+    const int last = qMin(lastCol, int(m_measured.size()) - 1);
+    for (int c = qMax(firstCol, 0); c <= last; ++c)
+        m_measured[size_t(c)] = {};
+    m_fitStale = true;
+    scheduleFit();
 }
 
 void FlexGrid::scheduleFit()
@@ -134,17 +173,33 @@ void FlexGrid::scheduleFit()
         this,
         [this] {
             m_fitPending = false;
-            if (m_fitContents)
-                widenColumnsToContents();
+            fitIfChanged();
         },
         Qt::QueuedConnection);
+}
+
+void FlexGrid::fitIfChanged()
+{
+    if (!m_fitContents || !isVisible())
+        return;
+    // Only a grid that gives way depends on its width.
+    if (!m_fitStale && (freeTextColumn() < 0 || roomForColumns() == m_fittedRoom))
+        return;
+    widenColumnsToContents();
 }
 
 void FlexGrid::showEvent(QShowEvent *event)
 {
     QTableWidget::showEvent(event);
-    if (m_fitContents)
-        widenColumnsToContents();
+    // A page shown again with nothing changed keeps its widths.
+    fitIfChanged();
+}
+
+void FlexGrid::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        contentsChanged(0, std::numeric_limits<int>::max());
 }
 
 // --- structure ---------------------------------------------------------------
@@ -293,6 +348,7 @@ void FlexGrid::setColWidthTwips(int col, int twips)
 {
     if (!validCell(0, col, "setColWidthTwips"))
         return;
+    m_fitStale = true;
     if (twips < 0) {
         showColumn(col);
         setColumnWidth(col, horizontalHeader()->defaultSectionSize());
@@ -384,66 +440,58 @@ bool looksLikeDateOrNumber(const QString &text)
     return stamp.match(text).hasMatch();
 }
 
+} // namespace
+
 // A column of names, descriptions or remarks, as opposed to one of the
 // dates, amounts, quantities and codes that tell lines apart.
-bool isTextColumn(const FlexGrid &g, int col)
+bool FlexGrid::isTextColumn(int col) const
 {
-    if (g.hasFixedFirstColumn() && col == 0)
+    if (isFixedCol(col))
         return false;
-    if (col == g.freeTextColumn())
+    if (col == freeTextColumn())
         return true;
     // A heading that names a date, an amount, a quantity or a code tells
     // lines apart, whatever its cells hold.
     static const QRegularExpression telling(
         QStringLiteral("\\b(date|time|qty|quantity|amount|amt|code|no|fee|price|total|stat|status)\\b|#"),
         QRegularExpression::CaseInsensitiveOption);
-    if (const QTableWidgetItem *h = g.horizontalHeaderItem(col); h && telling.match(h->text()).hasMatch())
+    if (const QTableWidgetItem *h = horizontalHeaderItem(col); h && telling.match(h->text()).hasMatch())
         return false;
-    // Words: a name, a description, remarks.
-    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}.* .*[A-Za-z]"));
-    int filled = 0;
-    int text = 0;
-    for (int r = 0; r < qMin(g.rowCount(), 400); ++r) {
-        const QTableWidgetItem *cell = g.item(r, col);
-        const QString t = cell ? cell->text().trimmed() : QString();
-        if (t.isEmpty())
-            continue;
-        ++filled;
-        if (!looksLikeDateOrNumber(t) && words.match(t).hasMatch())
-            ++text;
+    Measured &m = measured(col);
+    if (m.words < 0) {
+        // Words: a name, a description, remarks.
+        static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}.* .*[A-Za-z]"));
+        int filled = 0;
+        int text = 0;
+        for (int r = 0; r < qMin(rowCount(), 400); ++r) {
+            const QTableWidgetItem *cell = item(r, col);
+            const QString t = cell ? cell->text().trimmed() : QString();
+            if (t.isEmpty())
+                continue;
+            ++filled;
+            if (!looksLikeDateOrNumber(t) && words.match(t).hasMatch())
+                ++text;
+        }
+        m.words = filled > 0 && text * 2 >= filled ? 1 : 0;
     }
-    return filled > 0 && text * 2 >= filled;
+    return m.words == 1;
 }
 
-} // namespace
-
-void FlexGrid::widenColumnsToContents()
+FlexGrid::Measured &FlexGrid::measured(int col) const
 {
-    for (int c = 0; c < columnCount(); ++c) {
-        if (isColumnHidden(c) || columnWidth(c) <= 1)
-            continue;
-        // Wide enough for its text, and for the width the window gave it
-        // once the grid has the room again.
-        int wanted = qMax(columnWidth(c), contentWidth(c));
-        if (c < m_widthTwips.size() && m_widthTwips.at(c) > 0)
-            wanted = qMax(wanted, twipsToPixels(m_widthTwips.at(c)));
-        setColumnWidth(c, wanted);
+    // Texts measured in other fonts are measured again.
+    if (m_measuredFont != font() || m_measuredHeadingFont != horizontalHeader()->font()) {
+        m_measuredFont = font();
+        m_measuredHeadingFont = horizontalHeader()->font();
+        std::fill(m_measured.begin(), m_measured.end(), Measured{});
     }
-    giveWayToOtherColumns();
+    if (m_measured.size() != size_t(columnCount()))
+        m_measured.assign(size_t(columnCount()), Measured{});
+    return m_measured[size_t(col)];
 }
 
-void FlexGrid::giveWayToOtherColumns()
+int FlexGrid::roomForColumns() const
 {
-    std::vector<int> cols;
-    std::vector<int> widths;
-    std::vector<int> content;  // what shows its heading and cells whole
-    for (int c = 0; c < columnCount(); ++c) {
-        if (isColumnHidden(c) || columnWidth(c) <= 1)
-            continue;
-        cols.push_back(c);
-        widths.push_back(columnWidth(c));
-        content.push_back(contentWidth(c));
-    }
     // The grid's own width inside its frame, the vertical scroll bar taken
     // off when it shows or will: the viewport may not have its final size
     // yet while the grid is being shown.
@@ -454,6 +502,35 @@ void FlexGrid::giveWayToOtherColumns()
         || (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
             && rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height()))
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return room;
+}
+
+void FlexGrid::widenColumnsToContents()
+{
+    ++m_fitCount;
+    std::vector<int> cols;
+    std::vector<int> widths;
+    std::vector<int> content;  // what shows its heading and cells whole
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 1)
+            continue;
+        // Wide enough for its text, and for the width the window gave it
+        // once the grid has the room again.
+        const int needs = contentWidth(c);
+        int wanted = qMax(columnWidth(c), needs);
+        if (c < m_widthTwips.size() && m_widthTwips.at(c) > 0)
+            wanted = qMax(wanted, twipsToPixels(m_widthTwips.at(c)));
+        cols.push_back(c);
+        widths.push_back(wanted);
+        content.push_back(needs);
+    }
+    giveWayToOtherColumns(cols, widths, content);
+}
+
+void FlexGrid::giveWayToOtherColumns(const std::vector<int> &cols, std::vector<int> &widths,
+                                     const std::vector<int> &content)
+{
+    const int room = roomForColumns();
     long long total = 0;
     for (const int w : widths)
         total += w;
@@ -480,7 +557,7 @@ void FlexGrid::giveWayToOtherColumns()
             std::vector<int> textWidths;
             std::vector<int> textFloors;
             for (size_t i = 0; i < cols.size(); ++i) {
-                if (!isTextColumn(*this, cols[i]))
+                if (!isTextColumn(cols[i]))
                     continue;
                 int least = 16;
                 if (const QTableWidgetItem *heading = horizontalHeaderItem(cols[i])) {
@@ -500,23 +577,31 @@ void FlexGrid::giveWayToOtherColumns()
     // The layout check and the hover read them: these columns' cells may be
     // cut, whole on hover.
     QVariantList givingWay;
+    m_applyingWidths = true;
     for (size_t i = 0; i < cols.size(); ++i) {
         if (columnWidth(cols[i]) != widths[i])
             setColumnWidth(cols[i], widths[i]);
         if (widths[i] < content[i])
             givingWay << cols[i];
     }
+    m_applyingWidths = false;
     if (property("givingWayColumns").toList() != givingWay)
         setProperty("givingWayColumns", givingWay);
     const int c = freeTextColumn();
     if (property("freeTextColumn").toInt() != c || !property("freeTextColumn").isValid())
         setProperty("freeTextColumn", c >= 0 ? QVariant(c) : QVariant());
+    // Fitted for this width and these contents: nothing to do until either
+    // changes. (Setting the widths may bring the horizontal scroll bar and
+    // so change the room: that is a change of width, fitted once more.)
+    m_fittedRoom = room;
+    m_fitStale = !isVisible();
 }
 
 void FlexGrid::setFreeTextColumn(int col)
 {
     m_freeTextColumn = col;
     m_freeTextHeading.clear();
+    m_fitStale = true;
     setProperty("freeTextColumn", col >= 0 ? QVariant(col) : QVariant());
     if (isVisible() && m_fitContents)
         widenColumnsToContents();
@@ -526,6 +611,7 @@ void FlexGrid::setFreeTextColumn(const QString &heading)
 {
     m_freeTextColumn = -1;
     m_freeTextHeading = heading.simplified();
+    m_fitStale = true;
     if (isVisible() && m_fitContents)
         widenColumnsToContents();
 }
@@ -544,15 +630,17 @@ int FlexGrid::freeTextColumn() const
 void FlexGrid::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
-    // A grid that widens or narrows lets its columns grow back or give way.
-    if (m_fitContents)
+    // A grid that gives way lets its columns grow back or give way as it
+    // widens or narrows (once the resizing is done, and only if its width
+    // changed); any other keeps its widths.
+    if (m_fitContents && (m_fitStale || freeTextColumn() >= 0))
         scheduleFit();
 }
 
 bool FlexGrid::viewportEvent(QEvent *event)
 {
     // A scroll bar coming or going changes the room the columns share.
-    if (event->type() == QEvent::Resize && m_fitContents)
+    if (event->type() == QEvent::Resize && m_fitContents && (m_fitStale || freeTextColumn() >= 0))
         scheduleFit();
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
@@ -572,6 +660,18 @@ bool FlexGrid::viewportEvent(QEvent *event)
 }
 
 int FlexGrid::contentWidth(int col) const
+{
+    if (col < 0 || col >= columnCount())
+        return 0;
+    Measured &m = measured(col);
+    if (m.width < 0) {
+        ++m_measureCount;
+        m.width = measureContentWidth(col);
+    }
+    return m.width;
+}
+
+int FlexGrid::measureContentWidth(int col) const
 {
     int wanted = 0;
     if (const QTableWidgetItem *heading = horizontalHeaderItem(col))

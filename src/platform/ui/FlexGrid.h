@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
+#include <vector>
 
 namespace db {
 class Recordset;
@@ -32,6 +33,7 @@ class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget *parent = nullptr);
+    ~FlexGrid() override;
 
     // "|"-separated headings starting at column 0; a leading '<', '>' or '^'
     // aligns that column left, right or centred (no sign: text left, numbers
@@ -63,13 +65,21 @@ public:
     // grows back to its width in twips, or its text, as the grid widens.
     void widenColumnsToContents();
     // The width a column needs to show its heading and every cell whole in
-    // the grid's fonts.
+    // the grid's fonts. Measured once for each change of the column's texts
+    // or the grid's fonts.
     int contentWidth(int col) const;
+    // How many times the grid has fitted its columns, and measured a
+    // column's texts, since it was made: a grid fits once for each change
+    // of its contents or of the width it gives way in, and measures only
+    // the columns whose texts changed.
+    int fitCount() const { return m_fitCount; }
+    int measureCount() const { return m_measureCount; }
     // On by default: whenever cells or headings change while the grid is
-    // shown, and when it is shown, its columns are widened to their content
-    // once the change is done (widenColumnsToContents), so that no text is
-    // cut or wrapped; a grid wider than its frame scrolls. Off leaves the
-    // widths to the window.
+    // shown, and when it is shown after a change, its columns are widened to
+    // their content once the change is done (widenColumnsToContents), so
+    // that no text is cut or wrapped; a grid wider than its frame scrolls,
+    // and one that gives way fits again when its width changes. Off leaves
+    // the widths to the window.
     void setColumnsFitContents(bool on);
     bool columnsFitContents() const { return m_fitContents; }
     // The column of free text (a description, remarks) that gives way when
@@ -178,11 +188,26 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
+    // What is known of a column's cells until they change: the width that
+    // shows them whole (-1: not measured) and whether they are words (-1:
+    // not told).
+    struct Measured {
+        int width = -1;
+        int words = -1;
+    };
+    void contentsChanged(int firstCol, int lastCol);
     void scheduleFit();
+    void fitIfChanged();
+    Measured &measured(int col) const;
+    int measureContentWidth(int col) const;
+    bool isTextColumn(int col) const;
+    // The width the shown columns share.
+    int roomForColumns() const;
     bool validCell(int row, int col, const char *what) const;
     QTableWidgetItem *cellItem(int row, int col);
     const QTableWidgetItem *existingItem(int row, int col) const;
@@ -199,11 +224,22 @@ private:
     bool m_fixedFirstColumn = true;
     bool m_fitContents = true;
     bool m_fitPending = false;
+    // Set by whatever may change the widths a fit gives: cells, headings,
+    // fonts, widths set by the window, the free-text column.
+    bool m_fitStale = true;
+    bool m_applyingWidths = false;
+    int m_fittedRoom = -1;
+    int m_fitCount = 0;
+    mutable int m_measureCount = 0;
+    mutable std::vector<Measured> m_measured;
+    mutable QFont m_measuredFont;
+    mutable QFont m_measuredHeadingFont;
     int m_freeTextColumn = -1;
     QString m_freeTextHeading;
     // Makes room for the columns that tell lines apart out of the room
-    // beyond the columns' texts and then out of the text columns.
-    void giveWayToOtherColumns();
+    // beyond the columns' texts and then out of the text columns, and sets
+    // the shown columns `cols` to the widths so found.
+    void giveWayToOtherColumns(const std::vector<int> &cols, std::vector<int> &widths, const std::vector<int> &content);
     bool isFixedCol(int col) const { return m_fixedFirstColumn && col == 0; }
 };
 
