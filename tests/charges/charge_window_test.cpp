@@ -31,6 +31,19 @@ protected:
         charges::registerWithShell();
         setHospital("IsPrintChargeSlip", 0);
     }
+    // Post Charges opened from 261113's chart (put in `chart`) in the main
+    // window at 1366x768, as the nurse works; null when it did not open alone.
+    frmCharge *openInMainWindow(mdiOrMenu &main, frmFinal *&chart)
+    {
+        main.resize(1366, 768);
+        main.show();
+        chart = frmFinal::open(main.mdiArea(), QStringLiteral("104223"), QStringLiteral("261113"), 0);
+        runFirstTick(*chart);
+        chart->sideButton(5)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(frmCharge::openWindows().size(), 1);
+        return frmCharge::openWindows().size() == 1 ? frmCharge::openWindows().constFirst() : nullptr;
+    }
     void TearDown() override
     {
         for (frmCharge *w : frmCharge::openWindows())
@@ -139,14 +152,9 @@ TEST_F(ChargeWindowTest, TheSlipOfAPostingStandsInFrontOfTheChargeWindow)
         ~NoFolder() { app::setApplicationFolder(QString()); }
     } noFolder;
     auto main = std::make_unique<mdiOrMenu>();
-    main->resize(1366, 768);
-    main->show();
-    frmFinal *chart = frmFinal::open(main->mdiArea(), QStringLiteral("104223"), QStringLiteral("261113"), 0);
-    runFirstTick(*chart);
-    chart->sideButton(5)->click();
-    QApplication::processEvents();
-    ASSERT_EQ(frmCharge::openWindows().size(), 1);
-    frmCharge *w = frmCharge::openWindows().constFirst();
+    frmFinal *chart = nullptr;
+    frmCharge *w = openInMainWindow(*main, chart);
+    ASSERT_NE(w, nullptr);
     ASSERT_EQ(main->mdiArea()->activeSubWindow()->widget(), w);
     type(*w, "CS");
     pickFromList(1);
@@ -352,14 +360,9 @@ TEST_F(ChargeWindowTest, TheFeeListHoldsTheKeyboardWhenThePickerOpens)
     };
     // In the main window, as the nurse works.
     auto main = std::make_unique<mdiOrMenu>();
-    main->resize(1366, 768);
-    main->show();
-    frmFinal *chart = frmFinal::open(main->mdiArea(), QStringLiteral("104223"), QStringLiteral("261113"), 0);
-    runFirstTick(*chart);
-    chart->sideButton(5)->click();
-    QApplication::processEvents();
-    ASSERT_EQ(frmCharge::openWindows().size(), 1);
-    frmCharge *w = frmCharge::openWindows().constFirst();
+    frmFinal *chart = nullptr;
+    frmCharge *w = openInMainWindow(*main, chart);
+    ASSERT_NE(w, nullptr);
     ui::EntryGrid *grid = w->entryGrid();
     int row = 1;
     for (const Case &c : cases) {
