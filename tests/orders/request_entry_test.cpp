@@ -40,6 +40,16 @@ protected:
     static void click(frmRequest &w, int index) { child<QPushButton>(w, QStringLiteral("cmdOption_%1").arg(index))->click(); }
 };
 
+// The profile members listed, as "member/profile".
+QStringList members(const ui::FlexGrid &profiles)
+{
+    QStringList out;
+    for (int r = 1; r < profiles.rows(); ++r)
+        if (!profiles.textMatrix(r, 1).trimmed().isEmpty())
+            out << profiles.textMatrix(r, 1) + "/" + profiles.textMatrix(r, 3);
+    return out;
+}
+
 } // namespace
 
 TEST_F(RequestEntryTest, LaboratoryLinesWithQuantityProfilesAndAccept)
@@ -337,13 +347,6 @@ TEST_F(RequestEntryTest, TheBoxFollowsAProfilesLineWhenTheLineAboveItGoes)
 TEST_F(RequestEntryTest, AnExamTypedOverTakesTheWholeLine)
 {
     frmFinal *chart = patientChart();
-    const auto members = [](const ui::FlexGrid &profiles) {
-        QStringList out;
-        for (int r = 1; r < profiles.rows(); ++r)
-            if (!profiles.textMatrix(r, 1).trimmed().isEmpty())
-                out << profiles.textMatrix(r, 1) + "/" + profiles.textMatrix(r, 3);
-        return out;
-    };
     withWindow(*chart, "LB", [&](frmRequest &w) {
         const auto *profiles = w.findChild<ui::FlexGrid *>(QStringLiteral("mshflexProfileList"));
         ASSERT_NE(profiles, nullptr);
@@ -394,13 +397,6 @@ TEST_F(RequestEntryTest, AnExamTypedOverTakesTheWholeLine)
 TEST_F(RequestEntryTest, AFinishedLineIsKeptWhenItsOwnExamIsEnteredAgain)
 {
     frmFinal *chart = patientChart();
-    const auto members = [](const ui::FlexGrid &profiles) {
-        QStringList out;
-        for (int r = 1; r < profiles.rows(); ++r)
-            if (!profiles.textMatrix(r, 1).trimmed().isEmpty())
-                out << profiles.textMatrix(r, 1) + "/" + profiles.textMatrix(r, 3);
-        return out;
-    };
     const auto lineOf = [](frmRequest &w, int row) {
         QStringList line;
         for (int col = 1; col < w.grid()->cols(); ++col)
