@@ -194,7 +194,8 @@ namespace {
 // its billing-adjustment note, or the cancellation of the service (and the
 // tank item's tank closed).
 void writeRevocation(db::Connection &conn, const ChargeContext &context, const PostedCharge &posted,
-                     const RevocationShare &taken, const QDateTime &now, const QString &arCode)
+                     const RevocationShare &taken, const QDateTime &now, const QString &arCode,
+                     const RevocationTerms &terms)
 {
     PostedCharge line = posted;
     line.quantity = taken.quantity.toPlainString();
@@ -202,7 +203,7 @@ void writeRevocation(db::Connection &conn, const ChargeContext &context, const P
     const db::Decimal quantity = taken.quantity;
     const db::Decimal amount = taken.amount;
     if (!line.location.trimmed().isEmpty()) {
-        components::StockCardEntry e = reversalStockCard(line, context, now, arCode, QStringLiteral("I"));
+        components::StockCardEntry e = reversalStockCard(line, context, now, arCode, terms.patientType);
         e.PackageId = line.package.trimmed();
         drug().AppendStockCard(conn, e);
         conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
@@ -211,10 +212,11 @@ void writeRevocation(db::Connection &conn, const ChargeContext &context, const P
         return;
     }
     conn.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                       {context.hospitalNumber(), context.admissionId(), line.code, amount, quantity, now, line.dept,
-                        gValidatedUserId, QStringLiteral("I"), QStringLiteral("C"), context.admissionRoom(),
-                        line.slip, arCode, gSupervisorId.trimmed(), gValidationRemarks.trimmed()});
-    if (line.dept.trimmed() == QLatin1String("OX") && gParameters.AllowOpenCloseTank()
+                       {context.hospitalNumber(), context.admissionId(), line.code, amount, quantity,
+                        terms.chargedAt.isValid() ? terms.chargedAt : now, line.dept, gValidatedUserId,
+                        terms.patientType, QStringLiteral("C"), terms.room, line.slip, arCode,
+                        gSupervisorId.trimmed(), gValidationRemarks.trimmed()});
+    if (terms.closesTank && line.dept.trimmed() == QLatin1String("OX") && gParameters.AllowOpenCloseTank()
         && gParameters.OXTankItemCode() == line.code.trimmed()) {
         conn.execute(QStringLiteral("Update Station..tbOpenClosetank Set Status = 0, ClosingTime = getdate(), "
                                     "closeby = ? Where IDNum = ? And Refnum = ? And Status = 1"),
@@ -223,6 +225,23 @@ void writeRevocation(db::Connection &conn, const ChargeContext &context, const P
 }
 
 } // namespace
+
+QString revocationQuestion(const QString &question, const RevocationShare &share)
+{
+    return share.partial() ? question + QStringLiteral("\r\n") + share.partialNote : question;
+}
+
+QString writeRevocationShare(db::Connection &conn, const ChargeContext &context, const PostedCharge &line,
+                             const QDateTime &now, const QString &arCode, const RevocationTerms &terms)
+{
+    db::Transaction tx(conn);
+    const RevocationShare taken = revocationShare(conn, context.admissionId(), line);
+    if (!taken.refusal.isEmpty())
+        return taken.refusal;
+    writeRevocation(conn, context, line, taken, now, arCode, terms);
+    tx.commit();
+    return {};
+}
 
 bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidget *parent)
 {
@@ -253,8 +272,9 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
             ui::msgBox(share.refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
             return false;
         }
-        if (ui::msgBox(QStringLiteral("Are you sure you want to revoke ") + line.description + QStringLiteral("?")
-                           + (share.partial() ? QStringLiteral("\r\n") + share.partialNote : QString()),
+        if (ui::msgBox(revocationQuestion(QStringLiteral("Are you sure you want to revoke ") + line.description
+                                              + QStringLiteral("?"),
+                                          share),
                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation"))
             != ui::Answer::Yes)
             return false;
@@ -284,20 +304,11 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
         }
         const QDateTime now = GetServerDateTime();
         const QString arCode = GetARCode(line.dept, gStationCode, QStringLiteral("2"));
-        QString refusal;
-        {
-            db::Transaction tx(conn);
-            // Decided again where it is written: a return, a request or
-            // another desktop's revocation may have come in meanwhile.
-            const RevocationShare taken = revocationShare(conn, context.admissionId(), line);
-            if (!taken.refusal.isEmpty()) {
-                refusal = taken.refusal;
-            } else {
-                writeRevocation(conn, context, line, taken, now, arCode);
-                tx.commit();
-                return true;
-            }
-        }
+        RevocationTerms terms;
+        terms.room = context.admissionRoom();
+        const QString refusal = writeRevocationShare(conn, context, line, now, arCode, terms);
+        if (refusal.isEmpty())
+            return true;
         ui::msgBox(refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
         return false;
     } catch (const db::DbError &e) {

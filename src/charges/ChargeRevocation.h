@@ -57,6 +57,27 @@ struct RevocationShare {
 // or of its item's slip, answers one line) and never for more than is left.
 RevocationShare revocationShare(db::Connection &conn, const QString &admissionId, const PostedCharge &line);
 
+// How a window writes its revocations: the patient type of the reversal,
+// the room and charge time of a service's cancellation, and whether the
+// tank item's tank is closed with it.
+struct RevocationTerms {
+    QString patientType = QStringLiteral("I");
+    QString room;         // the cancellation's room
+    QDateTime chargedAt;  // the cancellation's charge time; invalid: the revocation's own time
+    bool closesTank = true;
+};
+
+// The confirmation of a revocation: the question and, when only part of the
+// line is taken back, why.
+QString revocationQuestion(const QString &question, const RevocationShare &share);
+
+// Writes the revocation of a posted line in one transaction: its share
+// decided again there (a return, a request or another desktop's revocation
+// may have come in since it was asked) and the reversal of that share.
+// Answers why nothing was written, empty when the share was written.
+QString writeRevocationShare(db::Connection &conn, const ChargeContext &context, const PostedCharge &line,
+                             const QDateTime &now, const QString &arCode, const RevocationTerms &terms);
+
 // Revokes a posted line: checks it (package rule, net amount), asks to
 // confirm, for the sign-in with the reason, the right 22 and, where the
 // hospital asks for one, a supervisor; then writes the reversal in one

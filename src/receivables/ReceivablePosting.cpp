@@ -243,8 +243,15 @@ bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const 
                        ui::Icon::Critical, kNotification);
             return;
         }
-        if (ui::msgBox(QStringLiteral("Are you sure you want to revoke this charge?"), ui::Buttons::YesNo,
-                       ui::Icon::Question, QStringLiteral("Confirmation"))
+        // The server's check sums the item's postings under the slip: it
+        // sees neither the line's returns nor its earlier partial revocation.
+        const RevocationShare share = revocationShare(conn, ctx.admissionId(), line);
+        if (!share.refusal.isEmpty()) {
+            ui::msgBox(share.refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
+            return;
+        }
+        if (ui::msgBox(revocationQuestion(QStringLiteral("Are you sure you want to revoke this charge?"), share),
+                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirmation"))
             != ui::Answer::Yes)
             return;
         const auto tryAgain = [&] {
@@ -273,25 +280,16 @@ bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const 
         }
         const QDateTime now = GetServerDateTime();
         const QString arCode = GetARCode(line.dept, gStationCode, QStringLiteral("2"));
-        const db::Decimal quantity = text::leadingNumber(line.quantity);
-        const db::Decimal amount = text::leadingNumber(line.amount);
-        const QString kind = ctx.patientType();
-        db::Transaction tx(conn);
-        if (!line.location.trimmed().isEmpty()) {
-            const components::StockCardEntry e = reversalStockCard(line, ctx, now, arCode, kind);
-            drug().AppendStockCard(conn, e);
-            conn.callProcedure(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                               {ctx.admissionId().trimmed(), e.Revenue, line.code.trimmed(), -amount,
-                                gSupervisorId.trimmed(), -quantity, line.slip, gValidationRemarks.trimmed()});
-        } else {
-            const QString room = kind == QLatin1String("I") ? ctx.admissionRoom() : QStringLiteral("OPD/ER");
-            conn.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                               {ctx.hospitalNumber(), ctx.admissionId(), line.code, amount, quantity,
-                                chargedAt.isValid() ? chargedAt : now, line.dept, gValidatedUserId, kind,
-                                QStringLiteral("C"), room, line.slip, arCode, gSupervisorId.trimmed(),
-                                gValidationRemarks.trimmed()});
+        RevocationTerms terms;
+        terms.patientType = ctx.patientType();
+        terms.room = terms.patientType == QLatin1String("I") ? ctx.admissionRoom() : QStringLiteral("OPD/ER");
+        terms.chargedAt = chargedAt;
+        terms.closesTank = false;
+        const QString refusal = writeRevocationShare(conn, ctx, line, now, arCode, terms);
+        if (!refusal.isEmpty()) {
+            ui::msgBox(refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
+            return;
         }
-        tx.commit();
         revoked = true;
     });
     return revoked;

@@ -56,7 +56,10 @@ void printLateChargeSlip(const charges::ChargeContext &context, const QString &s
 void reprintLateChargeSlip(const charges::ChargeContext &context, const QString &slipNumber, const QDateTime &postedAt);
 
 // Revokes a posted late charge after the checks and sign-ins, in one
-// transaction. `chargedAt` is the line's own charge time.
+// transaction: what is left of the line after its returns, the returns
+// asked of the pharmacy and earlier revocations (charges::revocationShare,
+// decided again in the transaction), or a refusal saying why. `chargedAt` is
+// the line's own charge time.
 bool revokeLateCharge(const charges::ChargeContext &context, const charges::PostedCharge &line,
                       const QDateTime &chargedAt, QWidget *parent);
 
