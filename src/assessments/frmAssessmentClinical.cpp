@@ -15,6 +15,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/Mailboxes.h"
 #include "rules/frmRequestingDoctor.h"
 #include "shell/SelectedPatient.h"
@@ -45,6 +46,8 @@ frmAssessmentClinical::frmAssessmentClinical(const patients::ChartLaunch &launch
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     holdParts(ui->mshflexEntry, ui->mshflexList);
     m_listCells = std::make_unique<::ui::GridCells>(*ui->mshflexList);
     m_lines = std::make_unique<ClinicalAssessmentLines>(*m_cells, m_ctx, this);

@@ -4,6 +4,7 @@
 #include "orders/OrderSave.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/WindowFrame.h"
 #include "ui_frmPrintRequestForm.h"
 
 #include <QPushButton>
@@ -15,6 +16,8 @@ frmPrintRequestForm::frmPrintRequestForm(frmFinal &chart, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
     connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
 }

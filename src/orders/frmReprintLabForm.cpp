@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/Session.h"
 #include "ui_frmReprintLabForm.h"
 
@@ -29,6 +30,8 @@ frmReprintLabForm::frmReprintLabForm(frmFinal &chart, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     connect(ui->mshflexLabList, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
         if (row > 0)
             ui->cmdOption_0->setEnabled(true);

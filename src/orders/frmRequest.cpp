@@ -10,6 +10,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/AccountChecks.h"
 #include "rules/ExamChecks.h"
 #include "rules/LabRules.h"
@@ -100,6 +101,8 @@ frmRequest::frmRequest(frmFinal &chart, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     ui->txtDept->hide();
     ui->mshflexProfileList->hide();
     ui->fraReq->setTitle(QString());

@@ -12,6 +12,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/TickList.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/AccountChecks.h"
 #include "rules/ExamChecks.h"
 #include "rules/Mailboxes.h"
@@ -145,6 +146,8 @@ frmSectionExams::frmSectionExams(const Member &member)
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     else
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Pulmonary alone may be moved; the others stay where they open.
+    ::ui::setWindowMovable(*this, QLatin1String(member.window) == QLatin1String("frmRTfile"));
     ::ui::tickOnClick(ui->lstList);
     connect(ui->lstList, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { guarded([&] { listClicked(item); }); });

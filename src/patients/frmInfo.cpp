@@ -2,6 +2,7 @@
 
 #include "platform/text/OldForms.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/SelectedPatient.h"
 #include "ui_frmInfo.h"
 
@@ -10,6 +11,8 @@ frmInfo::frmInfo(QWidget *parent)
       ui(std::make_unique<Ui::frmInfo>())
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     const SelectedPatient &p = gSelectedPatient;
     ui->lblInfo_0->setText(p.hospitalNumber);
     ui->lblInfo_1->setText(p.admissionId);

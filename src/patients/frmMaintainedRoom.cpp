@@ -8,6 +8,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/SelectedPatient.h"
 #include "shell/Session.h"
 #include "ui_frmMaintainedRoom.h"
@@ -20,6 +21,8 @@ frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
       ui(std::make_unique<Ui::frmMaintainedRoom>())
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     ::ui::KeyFilter::install(ui->txtRoom, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
     ui->txtRoom->installEventFilter(this);
     connect(ui->cmdRoom, &QToolButton::clicked, this, &frmMaintainedRoom::pickRoom);

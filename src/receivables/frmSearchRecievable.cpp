@@ -5,6 +5,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFrame.h"
 #include "receivables/RecvContext.h"
 #include "shell/Components.h"
 #include "shell/SelectedPatient.h"
@@ -39,6 +40,8 @@ frmSearchRecievable::frmSearchRecievable(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     // Nothing offers the out-patient search; it stays for the visits' branch.
     ui->optPatientType_1->setVisible(false);
     ui->optPatientType_1->setEnabled(false);

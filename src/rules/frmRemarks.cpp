@@ -7,6 +7,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/LabRules.h"
 #include "rules/Mailboxes.h"
 #include "shell/Session.h"
@@ -37,6 +38,8 @@ frmRemarks::frmRemarks(QWidget *parent)
       ui(std::make_unique<Ui::frmRemarks>())
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     ::ui::setEscCloses(this);
     // Typed letters arrive in upper case; a typed quote never arrives.
     for (QPlainTextEdit *box : {ui->txtRemarks, ui->txtReason})

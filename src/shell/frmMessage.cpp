@@ -1,6 +1,7 @@
 #include "shell/frmMessage.h"
 
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/Session.h"
 #include "ui_frmMessage.h"
 
@@ -11,6 +12,8 @@ frmMessage::frmMessage(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     ui->setupUi(this);
     // Fixed border, no minimise or maximise, no task-bar entry.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     connect(ui->cmdOption_0, &QPushButton::clicked, this, [this] { answer(true); });
     connect(ui->cmdOption_1, &QPushButton::clicked, this, [this] { answer(false); });

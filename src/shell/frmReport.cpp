@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/TitleWidth.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
@@ -20,6 +21,8 @@ frmReport::frmReport(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     setFixedSize(sizeHint());
     // Its own caption shows whole too.
     ui::fitWidthToTitle(*this);

@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
 #include "rules/frmRequestingDoctor.h"
@@ -44,6 +45,8 @@ frmRequestEntry::frmRequestEntry(RequestPolicy policy, RequestPatient patient, Q
       m_patient(std::move(patient))
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     setObjectName(m_policy.pharmacy ? QStringLiteral("frmPHEntry") : QStringLiteral("frmCSREntry"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The information picture beside the note on what the save does.

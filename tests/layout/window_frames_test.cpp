@@ -1,20 +1,38 @@
 #include "../patients/PatientsFixture.h"
 
+#include "assessments/frmAssessmentClinical.h"
 #include "charges/frmListPackage.h"
 #include "discharge/caserate/frmHBPSCaseRate.h"
 #include "discharge/cdf/frmCdfViewing.h"
 #include "discharge/order/OrderPatient.h"
 #include "discharge/order/frmHBPS.h"
+#include "discharge/transfer/frmDischargeMenu.h"
+#include "discharge/transfer/frmNotificationforHemodialysis.h"
+#include "discharge/transfer/frmPostDiet.h"
+#include "discharge/transfer/frmProcessNotification.h"
+#include "discharge/transfer/frmScheduleRequestStatus.h"
+#include "orders/frmPrintRequestForm.h"
+#include "orders/frmReprintLabForm.h"
+#include "orders/frmRequest.h"
+#include "orders/frmSectionExams.h"
+#include "patients/ChartTargets.h"
+#include "patients/PatientContext.h"
+#include "patients/frmInfo.h"
+#include "patients/frmMaintainedRoom.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowFrame.h"
+#include "receivables/frmSearchRecievable.h"
 #include "returns/frmClaimBillSLip.h"
+#include "rules/frmRemarks.h"
 #include "shell/frmCustomMessage.h"
 #include "shell/frmMessage.h"
+#include "shell/frmReport.h"
 #include "shell/frmReportMedicationsheet.h"
 #include "shell/frmUserLogs.h"
 #include "supplies/frmAdministeredMeds.h"
 #include "supplies/frmMedQuantity.h"
+#include "supplies/frmRequestEntry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,7 +112,7 @@ TEST_F(WindowFrames, FixedBordersAskForNoMinimiseOrMaximise)
         {"Medicine - Advanced Quantity Entry", [&] { return new supplies::frmMedQuantity(medsOwner); },
          NoTitleBarButtons},
         {"CDF", [] { return new frmCdfViewing(patients::CdfSummary{}); }, CloseButton},
-        {"IMPORTANT MESSAGE", [] { return new frmMessage; }, CloseButton},
+        {"IMPORTANT MESSAGE", [] { return new frmMessage; }, CloseButton, false},
         {"Message", [] { return new frmCustomMessage; }, NoTitleBarButtons},
         {"Medication Sheet viewer", [] { return new frmReportMedicationsheet; }, CloseButton},
         {"a message box",
@@ -128,6 +146,65 @@ TEST_F(WindowFrames, FixedBordersAskForNoMinimiseOrMaximise)
         closeByWindowManager(*w);
         QApplication::processEvents();
         EXPECT_EQ(w->isVisible(), !(c.buttons & CloseButton));
+        w->hide();
+    }
+}
+
+// The windows that stay where they open ask the window manager for no
+// moving, whatever else their frames give; the pulmonary pick-list alone of
+// the section pick-lists may be moved.
+TEST_F(WindowFrames, WindowsThatStayWhereTheyOpenAskForNoMoving)
+{
+    std::unique_ptr<frmFinal> chart(openChart(QStringLiteral("104211"), QStringLiteral("261101")));
+    supplies::RequestPatient patient;
+    patient.txtId = QStringLiteral("261101");
+    patient.txtPno = QStringLiteral("104211");
+    struct MoveCase {
+        const char *window;
+        std::function<QWidget *()> make;
+        bool movable = false;
+    };
+    QList<MoveCase> cases = {
+        {"ENTER Report Date", [] { return new frmReport; }},
+        {"IMPORTANT MESSAGE", [] { return new frmMessage; }},
+        {"Personal Info", [] { return new frmInfo; }},
+        {"Change Maintained Room", [] { return new frmMaintainedRoom; }},
+        {"Remarks Entry", [] { return new frmRemarks; }},
+        {"request entry", [&] { return new orders::frmRequest(*chart); }},
+        {"LABORATORY REQUEST FORM reprint", [&] { return new orders::frmReprintLabForm(*chart); }},
+        {"the request form's printing notice", [&] { return new orders::frmPrintRequestForm(*chart); }},
+        {"Pharmacy Request Entry",
+         [&] { return new supplies::frmRequestEntry(supplies::RequestPolicy::forPharmacy(), patient); }},
+        {"Central Supply Request Entry",
+         [&] { return new supplies::frmRequestEntry(supplies::RequestPolicy::forSupply(), patient); }},
+        {"Assessment Entry For Clinical Departments",
+         [] { return new frmAssessmentClinical(patients::ChartLaunch{}, ChartPatientContext()); }},
+        {"Discharges /Room Transfer", [&] { return new frmDischargeMenu(*chart); }},
+        {"room-transfer notifications", [] { return new frmProcessNotification; }},
+        {"Post New Diet", [] {
+             return new frmPostDiet(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("REGULAR DIET"));
+         }},
+        {"Notification for Hemodialysis", [] { return new frmNotificationforHemodialysis; }},
+        {"List of Request Entered", [] { return new frmScheduleRequestStatus; }},
+        {"receivable patient search", [] { return new frmSearchRecievable; }},
+        {"Discharge Order", [] { return new frmHBPS(orderPatient()); }},
+        {"Discharge Order (case rates)", [] { return new frmHBPSCaseRate(orderPatient()); }},
+    };
+    for (const orders::frmSectionExams::Member &m : orders::frmSectionExams::members())
+        cases.append({m.window, [name = QLatin1String(m.window)] { return orders::frmSectionExams::window(name); },
+                      QLatin1String(m.window) == QLatin1String("frmRTfile")});
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> w(c.make());
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->isWindow());
+        const ui::FrameHints hints = ui::frameHints(*w);
+        EXPECT_EQ(hints.flags, ui::FrameHints::GivesFunctions | ui::FrameHints::GivesDecorations);
+        EXPECT_EQ(bool(hints.functions & ui::FrameHints::FuncMove), c.movable);
+        if (const auto carried = ui::carriedFrameHints(*w))
+            EXPECT_EQ(*carried, hints);
         w->hide();
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/OptionGroups.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/AccountChecks.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Session.h"
@@ -57,6 +58,8 @@ frmDischargeMenu::frmDischargeMenu(frmFinal &chart, QWidget *parent)
       m_dispositions(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     ::ui::groupOptions(*m_results, *this, QStringLiteral("optResults"), 5, [this](int id) { onResultOption(id); });
     ::ui::groupOptions(*m_dispositions, *this, QStringLiteral("optDisposition"), 6,
                        [this](int id) { onDispositionOption(id); });

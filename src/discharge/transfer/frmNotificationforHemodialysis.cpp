@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Components.h"
@@ -40,6 +41,8 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis(QWidget *parent)
       ui(std::make_unique<Ui::frmNotificationforHemodialysis>())
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     // Both go to varchar(1000) parameters of the hemodialysis request.
     ::ui::limitTexts({{ui->txtDiagnosis, 1000, QStringLiteral("Diagnosis")},
                       {ui->txtOthers, 1000, QStringLiteral("Others")}});

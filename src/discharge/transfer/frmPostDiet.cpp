@@ -5,6 +5,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/WindowFrame.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Components.h"
@@ -22,6 +23,8 @@ frmPostDiet::frmPostDiet(const QString &admissionId, const QString &hospitalNumb
       m_admissionId(admissionId), m_hospitalNumber(hospitalNumber)
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     // The remarks go to @Remarks varchar(250) of the diet request.
     ::ui::limitTexts({{ui->txtRemarks, 250, QStringLiteral("Diet Remarks")}});
     ui->txtDietCode->hide();

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/Session.h"
 #include "ui_frmProcessNotification.h"
 
@@ -24,6 +25,8 @@ frmProcessNotification::frmProcessNotification(QWidget *parent)
       ui(std::make_unique<Ui::frmProcessNotification>())
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     ui->pctDetails->hide();
     connect(ui->mshflexnotification, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) { rowClicked(row); });
     connect(ui->cmdConfirm, &QPushButton::clicked, this, &frmProcessNotification::showDetails);

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/Session.h"
 #include "ui_frmScheduleRequestStatus.h"
 
@@ -23,6 +24,8 @@ frmScheduleRequestStatus::frmScheduleRequestStatus(QWidget *parent)
       ui(std::make_unique<Ui::frmScheduleRequestStatus>())
 {
     ui->setupUi(this);
+    // It stays where it opens: the window manager offers no moving.
+    ::ui::setWindowMovable(*this, false);
     ui->fraPendingRequest->hide();
     // The description gives way to the dates that tell the requests apart.
     ui->mshflexPending->setFreeTextColumn(QStringLiteral("Description"));
