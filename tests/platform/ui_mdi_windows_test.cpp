@@ -1,13 +1,17 @@
 #include "platform/ui/MdiWindows.h"
+#include "platform/ui/ModalDialog.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -292,6 +296,82 @@ TEST_F(WindowsOpenedFromAChild, AWindowOpenedAsAnotherClosesStaysInFront)
         settle();
         EXPECT_TRUE(chartInFront());
         EXPECT_EQ(QApplication::focusWidget(), chartBox);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A pick-list the chart opens: a list that takes the keyboard, then OK.
+class PickList : public QDialog {
+public:
+    explicit PickList(QWidget *parent) : QDialog(parent)
+    {
+        rows = new QListWidget(this);
+        rows->addItems({QStringLiteral("BID"), QStringLiteral("OD"), QStringLiteral("TID")});
+        rows->setCurrentRow(0);
+        new QPushButton(QStringLiteral("OK"), this);
+    }
+    QListWidget *rows = nullptr;
+};
+
+// A list opened as soon as another window closed (the dosage list after the
+// item list) is shown before the hand-back of the closing comes round, and
+// before the window system has made it active: the hand-back leaves the
+// keyboard on the list's first control, where the window system would put
+// it, so that the arrow keys move in the list at once.
+TEST_F(WindowsOpenedFromAChild, AListOpenedAsAnotherClosesHasTheKeyboardOnItsRows)
+{
+    ui::returnKeyboardFromDialogs();
+    struct Case {
+        const char *what;
+        std::function<void(WindowsOpenedFromAChild &)> closeFirst;  // ends as the next list opens
+    };
+    const QList<Case> cases = {
+        {"a pick-list closes",
+         [](WindowsOpenedFromAChild &t) {
+             ui::ModalResponder first;
+             first.queue([](QDialog &) { return QDialog::Accepted; });
+             PickList items(t.chart);
+             ui::execModal(items);
+         }},
+        {"a work window closes",
+         [](WindowsOpenedFromAChild &t) {
+             QWidget *work = workWindow();
+             ui::openFrom(t.chart, [&] { ui::addToArea(t.area, work, true); });
+             settle();
+             ui::closeWindow(work);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main.activateWindow();
+        chartBox->setFocus();
+        settle();
+        c.closeFirst(*this);
+        // The next list opens in the same step, its own event loop running
+        // what the closing left for later.
+        ui::ModalResponder next;
+        PickList dosages(chart);
+        QWidget *focused = nullptr;
+        QWidget *active = nullptr;
+        int rowAfterDown = -1;
+        next.queue([&](QDialog &) {
+            settle();
+            focused = QApplication::focusWidget();
+            active = QApplication::activeWindow();
+            if (focused)
+                QTest::keyClick(focused, Qt::Key_Down);
+            rowAfterDown = dosages.rows->currentRow();
+            return QDialog::Accepted;
+        });
+        ui::execModal(dosages);
+        EXPECT_EQ(active, &dosages);
+        EXPECT_EQ(focused, dosages.rows);
+        EXPECT_EQ(rowAfterDown, 1);
+        settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

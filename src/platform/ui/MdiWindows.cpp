@@ -212,6 +212,23 @@ protected:
     }
 };
 
+// The control that takes the keyboard first in the window's tab order, the
+// one Qt gives it when it activates a window none of whose controls has had
+// the keyboard yet. Such a window (a pick-list shown a moment ago, whose
+// activation by the window system is still to come) is not given the
+// keyboard itself: it would keep it once activated, and no key would reach
+// its list.
+QWidget *firstInTabOrder(QWidget *window)
+{
+    // The focus chain is a ring; once round is enough.
+    QWidget *w = window->nextInFocusChain();
+    for (int guard = 0; w && w != window && guard < 10000; ++guard, w = w->nextInFocusChain())
+        if (window->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+            && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 QMdiArea *mdiAreaOf(const QWidget *window)
@@ -313,6 +330,8 @@ void activateAgain(QWidget *window)
     QWidget *last = window->focusWidget();
     if (last && last->isVisible() && last->isEnabled())
         last->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *first = firstInTabOrder(window))
+        first->setFocus(Qt::OtherFocusReason);
     else
         window->setFocus(Qt::OtherFocusReason);
 }

@@ -56,7 +56,10 @@ void closeWindow(QWidget *window);
 // Makes `window` the one the nurse works in again: the modal window still
 // open in front when there is one (the window below the one that closed),
 // otherwise `window`'s sub-window made the active one and its top-level
-// window activated, the keyboard on the control that last had it.
+// window activated, the keyboard on the control that last had it, or on its
+// first control in tab order when none of its controls has had it yet (a
+// dialog shown a moment ago, which the window system has not yet made
+// active).
 void activateAgain(QWidget *window);
 
 // Runs `open`, which opens windows from `opener`. Whatever `open` leaves
