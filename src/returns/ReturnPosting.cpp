@@ -1,6 +1,7 @@
 #include "returns/ReturnPosting.h"
 
 #include "charges/ChargeRevocation.h"
+#include "charges/IssueLeft.h"
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "returns/CreditMemos.h"
@@ -23,13 +24,17 @@ QString stockLocation(db::Connection &conn, const QString &itemLocation)
 
 void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines)
 {
+    // A dose given or a quantity kept since the list was read is no longer
+    // there to send back.
+    const charges::UsedOfIssues used(conn, ctx.admissionId);
     QHash<QPair<QString, QString>, db::Decimal> asked;
     for (const ReturnLine &l : lines) {
         if (l.chargeSlip.trimmed().isEmpty())
             continue;
         const QPair<QString, QString> key{l.chargeSlip.trimmed(), l.code.trimmed()};
         asked[key] += l.qtyReturned;
-        if (asked[key] > charges::issueBalance(conn, ctx.admissionId, key.first, key.second).left())
+        if (asked[key] > charges::issueBalance(conn, ctx.admissionId, key.first, key.second).left()
+                             - used.of(key.first, key.second))
             throw ReturnRefused(QStringLiteral("Quantity returned is greater than quantity issued."));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
 
 #include <QDateTime>
@@ -58,11 +59,29 @@ struct Administration {
     QString remarks;
 };
 
+// An entry that would use more of a medicine line than is left of it,
+// refused before anything is written; left() is what is left of the line.
+class MoreThanLeft : public db::DbError {
+public:
+    explicit MoreThanLeft(const db::Decimal &left)
+        : db::DbError(QStringLiteral("The quantity is more than is left of the medicine.")), m_left(left)
+    {
+    }
+    const db::Decimal &left() const { return m_left; }
+
+private:
+    db::Decimal m_left;
+};
+
 // Records the administration and, when there is one, its advance-quantity
 // row in one transaction: the row carries the TransNum of this very
 // administration (read back inside the transaction), the user, the
 // server's time and this desktop's name. Answers the administration's
-// TransNum.
+// TransNum. What is left of the line is read again inside the transaction
+// (its issue less what came back, the doses given, what was received from
+// the patient and the unused or going-home quantity; and what is left of
+// its slip's issue, returns asked of the pharmacy included): a quantity
+// above it is refused (MoreThanLeft) and nothing is written.
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance);
 
 // The quantity received from the patient and the doctor's order date (none
@@ -70,9 +89,13 @@ QString saveAdministration(db::Connection &conn, const Administration &a, const 
 void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestNum, const db::Decimal &receivedFromPatient,
                            const std::optional<QDateTime> &orderDate, const QString &userId);
 
-// The unused or going-home quantity of an issue on its stock-card row.
-void saveUnusedQuantity(db::Connection &conn, const db::Decimal &sequenceNumber, const QString &refNum,
-                        const db::Decimal &quantity);
+// The unused or going-home quantity of an issue on its stock-card row. It
+// may not pass what is left of the line once its doses are given, nor what
+// is left of its slip's issue, both read again inside the transaction; a
+// quantity above it is refused (MoreThanLeft) unless it only lowers the
+// quantity the row already keeps.
+void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
+                        const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity);
 
 // The quantity an amount given stands for: amount given / current amount ×
 // the quantity left. None when the current amount is not above 0 or a value

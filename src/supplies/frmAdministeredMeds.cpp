@@ -371,11 +371,19 @@ void frmAdministeredMeds::LoadAdministeredDetails()
     }
 }
 
-bool frmAdministeredMeds::pickedLineHasNothingLeft() const
+std::optional<db::Decimal> frmAdministeredMeds::pickedLineLeft() const
 {
     const auto posted = strictNumber(lblMed(6)->text());
     const auto given = strictNumber(lblMed(7)->text());
-    return !posted || !given || *posted - *given - m_lineKept <= db::Decimal();
+    if (!posted || !given)
+        return std::nullopt;
+    return *posted - *given - m_lineKept;
+}
+
+bool frmAdministeredMeds::pickedLineHasNothingLeft() const
+{
+    const auto left = pickedLineLeft();
+    return !left || *left <= db::Decimal();
 }
 
 void frmAdministeredMeds::txtQuantity_GotFocus()
@@ -403,12 +411,15 @@ void frmAdministeredMeds::save()
         - m_lineKept;
     // The quantity is the whole text: "1/2" is no quantity, not 1.
     const std::optional<db::Decimal> quantity = strictNumber(ui->txtQuantity->text());
-    if (!quantity || *quantity <= db::Decimal() || *quantity > available) {
+    const auto refuse = [this] {
         info(QStringLiteral("You have entered an invalid quantity."));
         if (ui->txtQuantity->isEnabled()) {
             ui->txtQuantity->setFocus();
             ui->txtQuantity->selectAll();
         }
+    };
+    if (!quantity || *quantity <= db::Decimal() || *quantity > available) {
+        refuse();
         return;
     }
     if (ui::msgBox(QStringLiteral("Save administered medicine?"), ui::Buttons::YesNo, ui::Icon::Question,
@@ -424,7 +435,14 @@ void frmAdministeredMeds::save()
     a.userId = gValidatedUserId;
     a.transRequestNum = m_transRequestNum;
     a.remarks = ui->txtRemarks->toPlainText();
-    saveAdministration(shell::connection(), a, m_advance);
+    try {
+        saveAdministration(shell::connection(), a, m_advance);
+    } catch (const MoreThanLeft &) {
+        // A dose given, a quantity kept or a return since the line was
+        // read took what this dose would use.
+        refuse();
+        return;
+    }
     info(QStringLiteral("Administered medicines successfully recorded."));
     load();
 }
@@ -571,7 +589,16 @@ void frmAdministeredMeds::saveUnused()
         ui->txtUnused->setFocus();
         return;
     }
-    saveUnusedQuantity(shell::connection(), sequence, refNum, *unused);
+    try {
+        saveUnusedQuantity(shell::connection(), m_admissionId,
+                           g.textMatrix(row, 1).trimmed(), sequence, refNum, *unused);
+    } catch (const MoreThanLeft &refused) {
+        // A dose or a return since the list was read left less to keep.
+        info(QStringLiteral("Invalid quantity entered! It should be <=") + text::plainNumber(refused.left()));
+        ui->txtUnused->setText(g.textMatrix(row, 9));
+        ui->txtUnused->setFocus();
+        return;
+    }
     info(QStringLiteral("Unused medicine(s) successfully saved."));
     load();
 }

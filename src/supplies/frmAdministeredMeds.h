@@ -46,6 +46,11 @@ public:
 
     // lblMed(index), 4 to 7.
     QLabel *lblMed(int index) const;
+    // What is left to give of the picked line: the quantity posted less the
+    // doses given (the two captions, each the whole text a number) and less
+    // what the line keeps unused or going home; none when a caption is not
+    // a number.
+    std::optional<db::Decimal> pickedLineLeft() const;
     QString keptItemCode() const { return m_itemCode; }
     QString keptAdmission() const { return m_keptAdmission; }
 
@@ -69,10 +74,8 @@ private:
     void chkUnusedEntry_Click();
     void clearAdvance();
     void setDateToServerNow();
-    // Nothing is left to give of the picked line: the quantity posted less
-    // the doses given (the two captions, each the whole text a number) and
-    // less what the line keeps unused or going home is not above 0, or a
-    // caption is not a number.
+    // Nothing is left to give of the picked line (pickedLineLeft is not
+    // above 0, or none).
     bool pickedLineHasNothingLeft() const;
 
     std::unique_ptr<Ui::frmAdministeredMeds> ui;

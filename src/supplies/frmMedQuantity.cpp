@@ -119,13 +119,9 @@ void frmMedQuantity::cmdSave_Click()
         info(QStringLiteral("Posted amount must be a number."));
         return;
     }
-    const auto left = [this]() -> std::optional<db::Decimal> {
-        const auto posted = strictNumber(m_owner.lblMed(6)->text());
-        const auto given = strictNumber(m_owner.lblMed(7)->text());
-        if (!posted || !given)
-            return std::nullopt;
-        return *posted - *given;
-    }();
+    // The amount stands for its share of what is left to give: what goes
+    // home or stays unused is not given.
+    const std::optional<db::Decimal> left = m_owner.pickedLineLeft();
     const std::optional<db::Decimal> quantity =
         left ? advanceQuantity(ui->txtAmtAdministered->text(), ui->txtCurrentAmt->text(), *left) : std::nullopt;
     if (!quantity) {

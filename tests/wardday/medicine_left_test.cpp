@@ -2,10 +2,13 @@
 
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
+#include "charges/ChargeRevocation.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
 #include "returns/frmReturn.h"
+#include "shell/Settings.h"
 #include "supplies/frmAdministeredMeds.h"
+#include "supplies/frmMedQuantity.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -116,16 +119,29 @@ protected:
         return boxes.count() ? boxes.last().text : QString();
     }
     // Returns capsules of the slip to the pharmacy and posts the credit
-    // memo; the message that refused the quantity, "(not listed)" when the
-    // list of issued medicines does not offer the slip, or the empty text
-    // when it was posted.
-    QString giveBack(const QString &slip, const QString &quantity, QString *issuedShown = nullptr)
+    // memo (with `request`, the ward sends the pharmacy a return request
+    // instead); the message that refused the quantity, "(not listed)" when
+    // the list of issued medicines does not offer the slip, or the empty
+    // text when it was posted.
+    QString giveBack(const QString &slip, const QString &quantity, QString *issuedShown = nullptr, bool request = false)
     {
-        returns::frmReturn w;
-        w.isCSRMode = false;
-        w.PatientID = QLatin1String(kAdmission);
-        w.ReturnOrAdjustment = 1;
-        w.loadWindow();
+        QString refused;
+        auto w = pickReturn(slip, quantity, &refused, issuedShown);
+        if (!w)
+            return refused;
+        return postReturn(*w, slip, quantity, request);
+    }
+    // Post Returned Medicines with the slip's line picked and the quantity
+    // typed, not yet posted; none, with the answer in `refused`, when the
+    // slip is not offered or the quantity is refused as it is typed.
+    std::unique_ptr<returns::frmReturn> pickReturn(const QString &slip, const QString &quantity, QString *refused,
+                                                   QString *issuedShown = nullptr)
+    {
+        auto w = std::make_unique<returns::frmReturn>();
+        w->isCSRMode = false;
+        w->PatientID = QLatin1String(kAdmission);
+        w->ReturnOrAdjustment = 1;
+        w->loadWindow();
         // The list of issued medicines: the slip's row is picked. A list
         // with nothing to offer is not shown, and its answer waits for the
         // next one.
@@ -145,18 +161,34 @@ protected:
                 return int(QDialog::Rejected);
             });
         }
-        child<QLineEdit>(w, "txtEntry")->clear();
-        w.pickItem();
-        if (w.grid().textMatrix(1, returns::frmReturn::colCode).trimmed().isEmpty())
-            return QStringLiteral("(not listed)");
+        child<QLineEdit>(*w, "txtEntry")->clear();
+        w->pickItem();
+        if (w->grid().textMatrix(1, returns::frmReturn::colCode).trimmed().isEmpty()) {
+            *refused = QStringLiteral("(not listed)");
+            return nullptr;
+        }
         if (issuedShown)
-            *issuedShown = w.grid().textMatrix(1, returns::frmReturn::colIssued);
+            *issuedShown = w->grid().textMatrix(1, returns::frmReturn::colIssued);
         boxes.clear();
-        QLineEdit *box = child<QLineEdit>(w, "txtEntry");
+        QLineEdit *box = child<QLineEdit>(*w, "txtEntry");
         box->setText(quantity);
-        if (!w.acceptQuantity())
-            return boxes.count() ? boxes.last().text : QStringLiteral("(refused)");
-        dialogs.queue([](QDialog &d) {
+        if (!w->acceptQuantity()) {
+            *refused = boxes.count() ? boxes.last().text : QStringLiteral("(refused)");
+            return nullptr;
+        }
+        return w;
+    }
+    // Posts the picked return (`request`: as a return request to the
+    // pharmacy); the message that refused it, or the empty text when it
+    // was written.
+    QString postReturn(returns::frmReturn &w, const QString &slip, const QString &quantity, bool request = false)
+    {
+        setSwitch(QStringLiteral("NoDirectReturnSupplies"), request ? QStringLiteral("1") : QStringLiteral("0"));
+        // The window's own dialogs and boxes, apart from the fixture's: a
+        // refused posting leaves the credit memo's viewer unanswered.
+        ui::ModalResponder signing;
+        ui::ScriptedResponder said;
+        signing.queue([](QDialog &d) {
             child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
             child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
             QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
@@ -164,11 +196,57 @@ protected:
             QTest::keyClick(pw, Qt::Key_Return);
             return int(QDialog::Rejected);
         });
-        queueSupervisor();
-        dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });   // the credit memo's viewer
-        const db::Decimal before = returned(slip);
+        signing.queue([](QDialog &d) {   // the supervisor
+            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("CNURSE"));
+            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+            pw->setText(QStringLiteral("charge123"));
+            QTest::keyClick(pw, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        });
+        signing.queue([](QDialog &) { return int(QDialog::Rejected); });   // the credit memo's viewer
+        const db::Decimal before = request ? requested(slip) : returned(slip);
         w.post();
-        return returned(slip) == before + *db::Decimal::parse(quantity) ? QString() : QStringLiteral("(not posted)");
+        setSwitch(QStringLiteral("NoDirectReturnSupplies"), QStringLiteral("0"));
+        const db::Decimal after = request ? requested(slip) : returned(slip);
+        if (after == before + *db::Decimal::parse(quantity))
+            return QString();
+        return said.count() ? said.last().text : QStringLiteral("(not posted)");
+    }
+
+    // Entry for Administered Medicines with the slip's line picked and a
+    // dose typed, or (`unused`) its unused or going-home quantity, not yet
+    // saved.
+    std::unique_ptr<supplies::frmAdministeredMeds> typeInto(const QString &slip, const QString &quantity, bool unused)
+    {
+        auto w = administered();
+        if (!pick(*w, slip))
+            return nullptr;
+        if (unused) {
+            child<QCheckBox>(*w, "chkUnusedEntry")->setChecked(true);
+            child<QLineEdit>(*w, "txtUnused")->setText(quantity);
+        } else {
+            child<QLineEdit>(*w, "txtQuantity")->setText(quantity);
+        }
+        return w;
+    }
+    // Saves what typeInto typed; the message that answered.
+    static QString saveTyped(supplies::frmAdministeredMeds &w, bool unused)
+    {
+        ui::ScriptedResponder said;
+        said.queue(ui::Answer::Yes);   // "Save administered medicine?"
+        if (unused)
+            w.cmdUpdateUnusedMeds_Click();
+        else
+            w.cmdOption_Click(0);
+        return said.count() ? said.last().text : QString();
+    }
+
+    void setSwitch(const QString &field, const QString &value)
+    {
+        wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {field});
+        wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES (?, ?, '1')"),
+                         {field, value});
+        LoadSettingsFrom(wardDb());
     }
 
     // What the ward has done with the slip's capsules.
@@ -184,6 +262,14 @@ protected:
     {
         return number(QStringLiteral("SELECT SUM(QuantityRec) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? "
                                      "AND Refnum = ? AND Quantity > 0"),
+                      {QString::fromLatin1(kAdmission), slip});
+    }
+    // Asked of the pharmacy to be returned and not yet processed.
+    db::Decimal requested(const QString &slip)
+    {
+        return number(QStringLiteral("SELECT SUM(CR.QtyReturned) FROM INVENTORY..TBPHARMACOMMUNICATION CR "
+                                     "WHERE CR.IDNum = ? AND CR.ChargeSlip = ? AND CR.ItemID = 'AMOX500' AND ")
+                          + charges::openReturnRequestCondition(),
                       {QString::fromLatin1(kAdmission), slip});
     }
     db::Decimal returned(const QString &slip)
@@ -280,6 +366,123 @@ TEST_F(MedicineLeft, NoOrderOfStepsUsesMoreThanWasIssued)
             EXPECT_LE(onHand().toDouble(), before.toDouble());
         }
     }
+}
+
+// The same, while a window is open: one window has its entry typed (and
+// accepted as typed) before other steps use the issue up, and saves it
+// after them. Each save reads again what is left, so that what was given,
+// kept, returned and asked of the pharmacy to be returned never passes the
+// twenty, and the pharmacy's stock never rises above what it held before
+// the issue.
+//   G give, K keep unused or going home, R return, Q ask the pharmacy to
+//   take back (a return request): saved at once;
+//   g, k, r: typed into a window left open; S saves that window.
+TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
+{
+    struct Step {
+        char kind;
+        const char *quantity;
+        QString answer;   // the message that answered; for a return, empty when posted
+    };
+    const QString notListed = QStringLiteral("(not listed)");
+    struct Case {
+        const char *name;
+        QList<Step> steps;
+    };
+    const Case cases[] = {
+        {"a return picked, then all given",
+         {{'r', "20", {}}, {'G', "20", kDoseSaved}, {'S', "", kReturnAbove}, {'R', "1", notListed}}},
+        {"a return picked, then some going home",
+         {{'r', "15", {}}, {'K', "10", kKeptSaved}, {'S', "", kReturnAbove}, {'R', "10", QString()}}},
+        {"doses typed, then all returned",
+         {{'g', "20", {}}, {'R', "20", QString()}, {'S', "", kInvalidDose}, {'G', "1", kInvalidDose}}},
+        {"doses typed, then going home",
+         {{'g', "15", {}}, {'K', "10", kKeptSaved}, {'S', "", kInvalidDose}, {'G', "10", kDoseSaved}}},
+        {"going home typed, then doses given",
+         {{'k', "10", {}}, {'G', "15", kDoseSaved}, {'S', "", kKeptAbove + "5"}, {'K', "5", kKeptSaved}}},
+        {"going home typed, then a return",
+         {{'k', "10", {}}, {'R', "15", QString()}, {'S', "", kKeptAbove + "5"}, {'G', "5", kDoseSaved}}},
+        {"all asked back of the pharmacy, then nothing to give, keep or return",
+         {{'Q', "20", QString()}, {'G', "1", kInvalidDose}, {'K', "1", kKeptAbove + "0"}, {'R', "1", notListed}}},
+        {"doses typed, then all asked back",
+         {{'g', "5", {}}, {'Q', "20", QString()}, {'S', "", kInvalidDose}}},
+        {"going home, then more asked back than is left",
+         {{'K', "5", kKeptSaved}, {'Q', "16", kReturnAbove}, {'Q', "15", QString()}, {'G', "1", kInvalidDose}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const db::Decimal before = onHand();
+        const QString slip = issue(20);
+        ASSERT_FALSE(slip.isEmpty());
+        std::unique_ptr<supplies::frmAdministeredMeds> openMeds;
+        std::unique_ptr<returns::frmReturn> openReturn;
+        char open = 0;
+        QString openQuantity;
+        for (const Step &s : c.steps) {
+            SCOPED_TRACE(std::string(1, s.kind) + " " + s.quantity);
+            const QString quantity = QLatin1String(s.quantity);
+            QString answer;
+            switch (s.kind) {
+            case 'G':
+                answer = give(slip, quantity);
+                break;
+            case 'K':
+                answer = keep(slip, quantity);
+                break;
+            case 'R':
+            case 'Q':
+                answer = giveBack(slip, quantity, nullptr, s.kind == 'Q');
+                break;
+            case 'g':
+            case 'k':
+                openMeds = typeInto(slip, quantity, s.kind == 'k');
+                ASSERT_TRUE(openMeds);
+                break;
+            case 'r':
+                openReturn = pickReturn(slip, quantity, &answer);
+                ASSERT_TRUE(openReturn) << answer.toStdString();
+                break;
+            default:   // 'S'
+                answer = open == 'r' ? postReturn(*openReturn, slip, openQuantity) : saveTyped(*openMeds, open == 'k');
+                openMeds.reset();
+                openReturn.reset();
+                break;
+            }
+            if (s.kind >= 'a' && s.kind <= 'z') {
+                open = s.kind;
+                openQuantity = quantity;
+            }
+            EXPECT_EQ(answer.toStdString(), s.answer.toStdString());
+            EXPECT_LE((given(slip) + kept(slip) + returned(slip) + requested(slip)).toDouble(), 20);
+            EXPECT_EQ(onHand().toDouble(), (before - db::Decimal(20) + returned(slip)).toDouble());
+            EXPECT_LE(onHand().toDouble(), before.toDouble());
+        }
+    }
+}
+
+// The advance-quantity entry turns an amount into its share of what is left
+// to give: what goes home or stays unused is not given. Twenty issued, ten
+// going home: the whole current amount stands for the other ten.
+TEST_F(MedicineLeft, AnAdvanceQuantityIsAShareOfWhatIsLeftToGive)
+{
+    const QString slip = issue(20);
+    ASSERT_EQ(keep(slip, QStringLiteral("10")).toStdString(), kKeptSaved.toStdString());
+    auto w = administered();
+    ASSERT_TRUE(pick(*w, slip));
+    dialogs.queue([](QDialog &d) {
+        child<QLineEdit>(d, QStringLiteral("txtUnit"))->setText(QStringLiteral("CAP"));
+        child<QLineEdit>(d, QStringLiteral("txtCurrentAmt"))->setText(QStringLiteral("10"));
+        child<QLineEdit>(d, QStringLiteral("txtAmtAdministered"))->setText(QStringLiteral("10"));
+        dynamic_cast<supplies::frmMedQuantity &>(d).cmdSave_Click();
+        return d.result();
+    });
+    w->cmdAdvQty_Click();
+    EXPECT_EQ(child<QLineEdit>(*w, "txtQuantity")->text().toStdString(), "10");
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    w->cmdOption_Click(0);
+    EXPECT_EQ(boxes.last().text.toStdString(), kDoseSaved.toStdString());
+    EXPECT_EQ(given(slip).toDouble(), 10);
 }
 
 // The return window offers what is left of the slip: the issue less what
