@@ -49,6 +49,8 @@ bool loadStatusList(ui::FlexGrid &list, const StatusList &spec)
     }
     for (int c = 0; c < spec.widths.size() && c < list.cols(); ++c)
         list.setColWidthTwips(c, spec.widths[c]);
+    if (!spec.freeText.isEmpty())
+        list.setFreeTextColumn(spec.freeText);
     list.setRedraw(true);
     return listed;
 }

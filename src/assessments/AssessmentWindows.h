@@ -24,6 +24,10 @@ struct StatusList {
     int columns = 12;
     QList<int> widths;
     bool oldDateForm = false;
+    // The heading of the text column that gives way, with the room the
+    // other columns hold beyond their texts, when the list is narrower than
+    // its columns (FlexGrid::setFreeTextColumn); empty: the list scrolls.
+    QString freeText = {};
 };
 
 // Fills the list from its procedure: the rows with their date and time in

@@ -165,7 +165,10 @@ void frmAssessmentClinical::Get_Charges()
     const int amounts = gIsShowAmount ? 3000 : 0;
     const bool listed = loadStatusList(
         *list, {QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {m_ctx.admissionId(), QStringLiteral("WX")},
-                13, {1, 1000, 2500, 1000, 1000, amounts, 1000, 1000, 2500, 1000, 1000, 1000, 0}, true});
+                13, {1, 1000, 2500, 1000, 1000, amounts, 1000, 1000, 2500, 1000, 1000, 1000, 0}, true,
+                // The department's name gives way to the numbers that tell
+                // the lines apart.
+                QStringLiteral("Department")});
     ui->txtMessage->setVisible(!listed);
     if (listed)
         ui->cmdOption_1->show();

@@ -313,7 +313,10 @@ void frmCashAssessment::Get_Charges()
     const int amounts = gIsShowAmount ? 3000 : 0;
     const bool listed = assessments::loadStatusList(
         *ui->mshflexList, {QStringLiteral("STATION..sp_NWX_AssessmentStatus"), {m_ctx.admissionId()}, 12,
-                           {1, 1000, 2500, 1000, 1000, amounts, 1000, 1000, 2500, 1000, 1000, 1000}});
+                           {1, 1000, 2500, 1000, 1000, amounts, 1000, 1000, 2500, 1000, 1000, 1000}, false,
+                           // The patient's name, the same on every line, gives way
+                           // to the numbers that tell the lines apart.
+                           QStringLiteral("PatientName")});
     ui->txtMessage->setVisible(!listed);
 }
 

@@ -27,6 +27,7 @@
 #include "ui_frmFinal.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
@@ -97,6 +98,13 @@ frmFinal::frmFinal(QWidget *parent)
     // lines apart.
     for (::ui::FlexGrid *g : {ui->mshflexProcessed_0, ui->mshflexProcessed_1, ui->mshflexProcessed_2})
         g->setFreeTextColumn(1);
+    // The page's lists stand three high: rows of one line each, a cut
+    // description on one line (whole on hover), so that each shows several
+    // whole requests.
+    for (::ui::FlexGrid *g : {ui->mshflexProcessed_0, ui->mshflexProcessed_1, ui->mshflexProcessed_2, ui->mshflexList}) {
+        g->setWordWrap(false);
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    }
 
     // The pages other subsystems lay into the empty tabs from the third on
     // are built when the nurse first chooses one of them (buildPages): they

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 
 namespace supplies {
@@ -125,6 +126,15 @@ frmAdministeredMeds::frmAdministeredMeds(QString admissionId, QString dateAdmitt
     ui->mshFlexList->setFreeTextColumn(2);
     ui->mshflexMeds->setFreeTextColumn(2);
     ui->mshFlexTrans->setFreeTextColumn(3);
+    // The remarks of an administration give way to its dates and quantity,
+    // which stay clear of the scroll bar.
+    ui->mshflexDetails->setFreeTextColumn(5);
+    // Rows of one line, so that the lists of the lower half show several
+    // transactions and administrations whole.
+    for (ui::FlexGrid *g : {ui->mshFlexList, ui->mshflexMeds, ui->mshFlexTrans, ui->mshflexDetails}) {
+        g->setWordWrap(false);
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    }
     connect(ui->mshFlexList, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
         if (row >= 1)
             mshFlexList_Click(row);

@@ -208,7 +208,10 @@ Kind kindOf(const QAbstractItemModel *model, int column, const QString &heading)
         if (t.isEmpty())
             continue;
         ++filled;
-        if (t.contains(QLatin1Char(' ')) && t.size() > 15)
+        // A date and time ("12/13/2026 10:00:00 AM") is no words.
+        static const QRegularExpression dateOrNumber(QStringLiteral("^[-+0-9.,:/ ]+( ?[AP]M)?$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        if (t.contains(QLatin1Char(' ')) && t.size() > 15 && !dateOrNumber.match(t).hasMatch())
             ++words;
     }
     if (filled > 0 && words * 2 >= filled)
@@ -418,10 +421,74 @@ public:
                 break;
             }
         }
+        cutAtRightEdge(view, header, rowShown, indentOfColumn0);
         if (header->length() > view->viewport()->width() + 1
             && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
             fault(view, QStringLiteral("columns run %1 px past the grid's width with no scroll bar")
                             .arg(header->length() - view->viewport()->width()));
+    }
+
+    // The column the grid's right edge (or its vertical scroll bar) cuts as
+    // the grid opens, its heading or a cell read only in part, while the
+    // room that would show it whole lies unused: beyond the texts of the
+    // grid's other columns, or beside the grid (see roomBeside). A grid
+    // wider than all the room there is scrolls; one that merely keeps its
+    // room elsewhere cuts a text the nurse came to read.
+    void cutAtRightEdge(const QAbstractItemView *view, const QHeaderView *header, const std::function<bool(int)> &rowShown,
+                        int indentOfColumn0)
+    {
+        const QAbstractItemModel *model = view->model();
+        const int edge = view->viewport()->width();
+        if (!model || header->length() - header->offset() <= edge + 1 || reported(view))
+            return;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) <= 1)
+                continue;
+            const int start = header->sectionViewportPosition(c);
+            if (start >= edge || start + header->sectionSize(c) <= edge + 1)
+                continue;
+            const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const QVariant font = model->headerData(c, Qt::Horizontal, Qt::FontRole);
+            int needed = heading.trimmed().isEmpty()
+                             ? 0
+                             : textWidth(QFontMetrics(font.isValid() ? font.value<QFont>() : header->font()), heading.trimmed())
+                                   + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            QString widest = heading.trimmed();
+            for (int r = 0; r < qMin(model->rowCount(), kRowsMeasured); ++r) {
+                if (!rowShown(r))
+                    continue;
+                const QModelIndex idx = model->index(r, c);
+                const QString text = idx.data(Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty())
+                    continue;
+                const int cell = cellNeeds(view, idx, text) + (c == 0 ? indentOfColumn0 : 0);
+                if (cell > needed) {
+                    needed = cell;
+                    widest = text;
+                }
+            }
+            const int shown = edge - start;
+            if (needed <= shown)
+                return;
+            const int wanted = qMin(needed, header->sectionSize(c)) - shown;
+            QString room;
+            const auto [spareCol, spare] = widestSpare(view, header, c, rowShown, indentOfColumn0);
+            if (spareCol >= 0 && spare > kPadding && spare >= wanted)
+                room = QStringLiteral("column %1 (%2) holds %3 px beyond its text")
+                           .arg(spareCol)
+                           .arg(quoted(model->headerData(spareCol, Qt::Horizontal, Qt::DisplayRole).toString()))
+                           .arg(spare);
+            else
+                room = roomBeside(view, wanted, false);
+            if (!room.isEmpty())
+                fault(view, QStringLiteral("%1 of column %2 (%3) cut by the grid's right edge to %4 px while %5")
+                                .arg(widest == heading.trimmed() ? QStringLiteral("heading") : QStringLiteral("cell %1").arg(quoted(widest)))
+                                .arg(c)
+                                .arg(quoted(heading))
+                                .arg(shown)
+                                .arg(room));
+            return;
+        }
     }
 
     // Whether a fault of the control was reported already.
@@ -433,15 +500,17 @@ public:
 
     // Where a text that gives way would find the `wanted` pixels it lacks
     // without taking them from another column: a window that could be that
-    // much wider within the work area, or a grid beside it holding that
-    // much empty room right of its columns. Empty when there is none.
-    QString roomBeside(const QAbstractItemView *view, int wanted) const
+    // much wider within the work area (when `widerWindow`), a grid beside it
+    // holding that much empty room right of its columns, or a box beside it
+    // that much wider than the characters it takes. Empty when there is
+    // none.
+    QString roomBeside(const QAbstractItemView *view, int wanted, bool widerWindow = true) const
     {
         const QWidget *frame = m_window.parentWidget() && qobject_cast<const QMdiSubWindow *>(m_window.parentWidget())
                                    ? m_window.parentWidget()
                                    : &m_window;
         const int width = frame->isWindow() ? frame->frameGeometry().width() : frame->width();
-        if (!frame->isMaximized() && !frame->isFullScreen() && m_workArea.isValid()
+        if (widerWindow && !frame->isMaximized() && !frame->isFullScreen() && m_workArea.isValid()
             && width + wanted <= m_workArea.width())
             return QStringLiteral("the window could be %1 px wider within the work area").arg(m_workArea.width() - width);
         const QRect mine(view->mapTo(&m_window, QPoint(0, 0)), view->size());
@@ -454,6 +523,17 @@ public:
             const int level = qMin(mine.bottom(), other.bottom()) - qMax(mine.top(), other.top());
             if (level < qMin(mine.height(), other.height()) / 2 || mine.intersects(other))
                 continue;
+            // A box far wider than the characters it takes.
+            if (const auto *box = qobject_cast<const QLineEdit *>(w); box && box->maxLength() < 32767) {
+                const int spare = box->contentsRect().width() - 12
+                                  - box->fontMetrics().horizontalAdvance(QString(box->maxLength(), QLatin1Char('0')));
+                if (spare >= wanted && spare > kPadding)
+                    return QStringLiteral("%1 beside it, taking %2 characters, holds %3 px beyond them")
+                        .arg(nameOf(w))
+                        .arg(box->maxLength())
+                        .arg(spare);
+                continue;
+            }
             const auto *grid = qobject_cast<const QTableView *>(w);
             if (!grid)
                 continue;
@@ -514,6 +594,35 @@ public:
     void grid(const QTableView *t)
     {
         columns(t, t->horizontalHeader(), [t](int r) { return !t->isRowHidden(r) && t->rowHeight(r) > 0; }, 0);
+        wholeRows(t);
+    }
+
+    // A list of several lines shows at least two of them whole: one line
+    // and part of the next reads as no list at all.
+    void wholeRows(const QTableView *t)
+    {
+        const QAbstractItemModel *model = t->model();
+        if (!model || model->rowCount() < 2 || t->rowHeight(0) <= 0)
+            return;
+        int filled = 0;
+        for (int r = 0; r < qMin(model->rowCount(), kRowsMeasured) && filled < 2; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (!t->isColumnHidden(c) && !model->index(r, c).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
+                    ++filled;
+                    break;
+                }
+        if (filled < 2)
+            return;
+        int whole = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (t->isRowHidden(r) || t->rowHeight(r) <= 0)
+                continue;
+            if (t->rowViewportPosition(r) + t->rowHeight(r) > t->viewport()->height())
+                break;
+            ++whole;
+        }
+        if (whole < 2)
+            fault(t, QStringLiteral("shows %1 of its %2 rows whole").arg(whole).arg(model->rowCount()));
     }
 
     void tree(const QTreeView *t)

@@ -12,6 +12,11 @@ namespace layoutcheck {
 // naming the window, the control and the text:
 // - a grid's heading or cell that its column cuts or wraps, or a grid whose
 //   columns run past its width without a scroll bar to reach them;
+// - a grid of several rows that shows fewer than two of them whole;
+// - a grid whose right edge cuts a column's heading or cell as it opens
+//   while another of its columns holds the room beyond its text that would
+//   show it, or a grid or a box beside it holds that room unused (a grid
+//   wider than all that room scrolls);
 // - a label, button, tick box, option or frame caption narrower than its
 //   text, or cut by the frame it lies in (a scrolling frame excepted);
 // - a text box whose text is shown from the middle rather than its start;

@@ -12,6 +12,7 @@
 #include "charges/frmListPackage.h"
 #include "discharge/cdf/frmCdfViewing.h"
 #include "platform/ui/CellTable.h"
+#include "platform/ui/FlexGrid.h"
 #include "shell/frmReportViewer.h"
 #include "charges/frmPSIReading.h"
 #include "charges/frmPipe.h"
@@ -80,6 +81,10 @@ constexpr Patient kChargesPatient{"104220", "261110"};
 constexpr Patient kReturnsPatient{"104228", "261118"};
 constexpr Patient kSuppliesPatient{"104229", "261119"};
 constexpr Patient kCaseRatePatient{"104218", "261108"};
+// On cash basis, with an intensive-care assessment of its own.
+constexpr Patient kCashPatient{"104213", "261103"};
+// Every clinical section on cash basis.
+constexpr Patient kClinicalPatient{"104240", "261130"};
 
 const QSize kScreens[] = {QSize(1366, 768), QSize(1600, 1000)};
 
@@ -89,6 +94,15 @@ protected:
     {
         PatientsTest::SetUp();
         signIn(QStringLiteral("CNURSE"));
+        // The clinical assessment's list with two assessments of its
+        // patient besides the seed's.
+        for (const char *number : {"400111", "400112"})
+            wardDb().execute(QStringLiteral("INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantity, "
+                                            "Amount, TransDate, RecordStatus, HospNum, PatientName, UserID) VALUES (?, ?, 'IC', "
+                                            "'ICU-MON', 1, 1500, '2026-12-13 10:00:00', 'A', ?, 'DEL ROSARIO, LOURDES MACARAEG', "
+                                            "'SNURSE')"),
+                             {QString::fromLatin1(number), QString::fromLatin1(kClinicalPatient.admissionId),
+                              QString::fromLatin1(kClinicalPatient.hospitalNumber)});
         app::registerSubsystems();
         main = std::make_unique<mdiOrMenu>();
         main->show();
@@ -107,10 +121,24 @@ public:
     {
         while (dialogs.pending() < 20)
             dialogs.queue([this](QDialog &d) {
+                asTheWindowManagerShows(d);
                 check(d, QRect(QPoint(0, 0), screen));
                 opened << layoutcheck::windowName(d);
                 return int(QDialog::Rejected);
             });
+    }
+
+    // A window opened maximised takes the whole screen, as the window
+    // manager gives it (the test's own screen is smaller).
+    void asTheWindowManagerShows(QWidget &window)
+    {
+        if (!window.isMaximized())
+            return;
+        window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
+        window.setGeometry(QRect(QPoint(0, 0), screen));
+        QApplication::processEvents();
+        window.resize(screen - (window.frameGeometry().size() - window.size()));
+        QApplication::processEvents();
     }
 
     // Checks the window on each page of its tab frames, in the order a
@@ -155,6 +183,9 @@ public:
             return *chart;
         delete chart;
         QApplication::processEvents();
+        // As the patient list opens it: every page loads its records the
+        // first time it is shown.
+        patients::setReloadFlags(true);
         chart = frmFinal::open(main->mdiArea(), QLatin1String(p.hospitalNumber), QLatin1String(p.admissionId), 0);
         runFirstTick(*chart);
         return *chart;
@@ -201,6 +232,7 @@ public:
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (topBefore.contains(top) || !top->isVisible() || top == main.get() || qobject_cast<QMenu *>(top))
                 continue;
+            asTheWindowManagerShows(*top);
             check(*top, QRect(QPoint(0, 0), screen));
             opened << layoutcheck::windowName(*top);
         }
@@ -241,6 +273,8 @@ const Patient &patientFor(const QString &window)
         {QStringLiteral("frmTranscription"), &kSuppliesPatient},
         {QStringLiteral("frmHBPS"), &kCaseRatePatient},
         {QStringLiteral("frmHBPSCaseRate"), &kCaseRatePatient},
+        {QStringLiteral("frmCashAssessment"), &kCashPatient},
+        {QStringLiteral("frmAssessmentClinical"), &kClinicalPatient},
     };
     return *patients.value(window, &kChartPatient);
 }
@@ -260,7 +294,7 @@ QList<Route> routes()
     };
     for (const auto &[window, button] : chartButtons)
         out << Route{window, [window, button](EveryWindow &t) {
-                         const Patient &p = patientFor(QLatin1String(window));
+                             const Patient &p = patientFor(QLatin1String(window));
                          if (button)
                              t.clickOnChart(button, p);
                          else
@@ -286,6 +320,31 @@ QList<Route> routes()
                  }};
     out << Route{"frmTranscriptionStatus", [](EveryWindow &t) {
                      t.showAlone(new supplies::frmTranscriptionStatus(QLatin1String(kSuppliesPatient.admissionId)));
+                 }};
+    out << Route{"frmAdministeredMeds", [](EveryWindow &t) {
+                     // With the administrations of the first paracetamol
+                     // issue listed, as the nurse sees them once she picks
+                     // its line: the seed's two and six more, more than
+                     // the list shows without scrolling.
+                     for (int hoursAgo : {18, 16, 14, 10, 6, 4})
+                         t.wardDb().execute(
+                             QStringLiteral("INSERT INTO STATION..tbNurse_AdministeredMedicines (IDNum, ItemID, Quantity, "
+                                            "RequestNum, DateAdministered, AdministeredBy, EnteredBy, TransRequestNum, "
+                                            "Remarks, DateEntered) SELECT IDNum, ItemID, Quantity, RequestNum, "
+                                            "DATEADD(hour, ?, GETDATE()), 'CNURSE', 'CNURSE', TransRequestNum, "
+                                            "'FOR FEVER 38.2', DATEADD(hour, ?, GETDATE()) FROM "
+                                            "STATION..tbNurse_AdministeredMedicines WHERE IDNum = ? AND ItemID = 'PARA500' "
+                                            "AND AdministeredBy = 'CNURSE' AND Remarks = ''"),
+                             {-hoursAgo, -hoursAgo, QString::fromLatin1(kSuppliesPatient.admissionId)});
+                     auto *w = new supplies::frmAdministeredMeds(QLatin1String(kSuppliesPatient.admissionId), QString());
+                     w->show();
+                     auto *list = w->findChild<ui::FlexGrid *>(QStringLiteral("mshFlexList"));
+                     for (int row = 1; list && row < list->rows(); ++row)
+                         if (list->textMatrix(row, 1).trimmed() == QLatin1String("PARA500")) {
+                             w->mshFlexList_Click(row);
+                             break;
+                         }
+                     t.showAlone(w);
                  }};
     out << Route{"frmMedQuantity", [](EveryWindow &t) {
                      supplies::frmAdministeredMeds owner(QLatin1String(kSuppliesPatient.admissionId), QString());
@@ -383,7 +442,14 @@ const QStringList kFramesOfOtherWindows = {QStringLiteral("frmGridPF"), QStringL
 // Faults the check finds that are not mended yet, each by the start of its
 // report after the screen size; they are printed, not failed, and each
 // should leave this list with its mend.
-const QStringList kNotYetMended = {};
+const QStringList kNotYetMended = {
+    // A column cut by the grid's right edge while another column of the
+    // grid holds the room beyond its text that would show it.
+    QStringLiteral("frmAutoPrint (Verified Results) > grdResults: heading of column 6 (\"Adm. No.\") cut by the grid's right edge"),
+    QStringLiteral("frmAutoPrint (Verified Results) > mshflexRadiology_"),
+    QStringLiteral("frmHBPSCaseRate (Discharge Order) > flxRVS: heading of column 5 (\"Professional Fee\") cut by the grid's right edge"),
+    QStringLiteral("frmListPosted (List of Posted Medicines) > flexMSHList: heading of column 6 (\"Quantity\") cut by the grid's right edge"),
+};
 
 bool notYetMended(const QString &fault)
 {

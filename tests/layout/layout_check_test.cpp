@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,60 @@ void sized(QDialog &w, const QStringList &headings, const QList<int> &widths, co
 }
 
 const QString kPneumonia = QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK");
+
+// A patient's assessments in a list narrower than the widths the window
+// gives its columns (the amount's 3000 twips among them), fitted to their
+// texts; `freeText` names the column that gives way, if any.
+ui::FlexGrid *assessments(QDialog &w, const QString &freeText)
+{
+    auto *g = new ui::FlexGrid(&w);
+    g->setObjectName(QStringLiteral("mshflexList"));
+    g->setGeometry(10, 10, 480, 120);
+    g->setCols(6);
+    g->setFormatString(QStringLiteral("|Ref. No.|Amount|<Department|<Date|<Status"));
+    const int twips[] = {1, 1000, 3000, 2500, 1000, 1000};
+    for (int c = 0; c < 6; ++c)
+        g->setColWidthTwips(c, twips[c]);
+    g->appendLine({QStringLiteral("400102"), QStringLiteral("1500"), QStringLiteral("INTENSIVE CARE"),
+                   QStringLiteral("12/02/2026"), QStringLiteral("UNPAID")});
+    if (!freeText.isEmpty())
+        g->setFreeTextColumn(freeText);
+    return g;
+}
+
+// Vital signs in a list a little narrower than its columns, beside the box
+// of a three-digit value `boxWidth` wide.
+void vitals(QDialog &w, int boxWidth)
+{
+    w.setFixedSize(700, 300);
+    auto *box = new QLineEdit(&w);
+    box->setObjectName(QStringLiteral("txtPulserate"));
+    box->setMaxLength(3);
+    box->setGeometry(10, 10, boxWidth, 24);
+    auto *g = new ui::FlexGrid(&w);
+    g->setObjectName(QStringLiteral("mshflexProcessed_3"));
+    g->setGeometry(boxWidth + 20, 10, 240, 200);
+    g->setCols(4);
+    g->setFormatString(QStringLiteral("|<Date / Time|<Pulse Rate|<Encoder"));
+    g->setColWidthTwips(0, 1);
+    g->appendLine({QStringLiteral("12/02/2026 04:00:00 PM"), QStringLiteral("88"), QStringLiteral("CNURSE")});
+    g->appendLine({QStringLiteral("12/02/2026 08:45:00 AM"), QStringLiteral("98"), QStringLiteral("SNURSE")});
+    g->setColWidthTwips(1, 1900);
+    g->setColWidthTwips(2, 1200);
+}
+
+// Many requests in a list `height` high, its rows `rowHeight` apart.
+void requests(QDialog &w, int height, int rowHeight)
+{
+    auto *g = new ui::FlexGrid(&w);
+    g->setObjectName(QStringLiteral("mshflexProcessed_0"));
+    g->setGeometry(10, 10, 400, height);
+    g->verticalHeader()->setDefaultSectionSize(rowHeight);
+    g->setCols(3);
+    g->setFormatString(QStringLiteral("|<ITEM DESCRIPTION|<Code"));
+    for (const char *exam : {"COMPLETE BLOOD COUNT", "CAPILLARY BLOOD GLUCOSE", "URINALYSIS", "CHEST PA"})
+        g->appendLine({QString::fromLatin1(exam), QStringLiteral("LB")});
+}
 
 const Case kCases[] = {
     {"a grid column narrower than its cell", [](QDialog &w) { grid(w, false); },
@@ -284,6 +339,29 @@ const Case kCases[] = {
          e->setCursorPosition(0);
      },
      ""},
+    {"an assessment's date cut by the list's edge while its amount holds three times its text",
+     [](QDialog &w) { assessments(w, QString()); },
+     R"(mshflexList: cell "12/02/2026" of column 4 ("Date") cut by the grid's right edge to 44 px while column 2)"
+     R"( ("Amount") holds)"},
+    {"the same list giving way", [](QDialog &w) { assessments(w, QStringLiteral("Department")); }, ""},
+    {"the same list beside a list of empty room",
+     [](QDialog &w) {
+         assessments(w, QString());
+         w.setFixedSize(1000, 300);
+         auto *reports = new ui::FlexGrid(&w);
+         reports->setObjectName(QStringLiteral("mshflexReports"));
+         reports->setGeometry(500, 10, 480, 120);
+         reports->setCols(2);
+         reports->setFormatString(QStringLiteral("|<Report Name"));
+         reports->setTextMatrix(1, 1, QStringLiteral("Diet List"));
+     },
+     R"(mshflexList: cell "12/02/2026" of column 4 ("Date") cut by the grid's right edge)"},
+    {"the encoder cut by the list's edge beside a wide box of three digits", [](QDialog &w) { vitals(w, 230); },
+     R"(mshflexProcessed_3: cell "CNURSE" of column 3 ("Encoder") cut by the grid's right edge to )"},
+    {"the same list beside a box as wide as its digits", [](QDialog &w) { vitals(w, 36); }, ""},
+    {"a list of requests showing one of them whole", [](QDialog &w) { requests(w, 70, 30); },
+     "mshflexProcessed_0: shows 1 of its 4 rows whole"},
+    {"the same list with rows of one line", [](QDialog &w) { requests(w, 70, 19); }, ""},
     {"a window narrower than its title",
      [](QDialog &w) {
          w.setWindowTitle(QStringLiteral("Enter Report Date for Income Report"));
