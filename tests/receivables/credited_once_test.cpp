@@ -1,4 +1,5 @@
 #include "ReceivablesFixture.h"
+#include "support/ChargeLedger.h"
 
 #include "receivables/ReceivablePosting.h"
 #include "returns/ReturnPosting.h"
@@ -97,22 +98,12 @@ protected:
     }
     db::Decimal billed(const QString &slip, const QString &column)
     {
-        return wardDb()
-            .open("SELECT ISNULL(SUM(" + column + "), 0) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND ItemID = ?",
-                  {slip, code()})
-            .number(0);
+        return testsupport::ledger::billed(wardDb(), slip, code(), column);
     }
-    db::Decimal onHand()
-    {
-        return wardDb().open("SELECT ISNULL(SUM(OnHand), 0) FROM INVENTORY..tbInvStock WHERE ItemID = ?", {code()}).number(0);
-    }
+    db::Decimal onHand() { return testsupport::ledger::onHand(wardDb(), code()); }
     db::Decimal revokedQuantity(const QString &slip)
     {
-        return -wardDb()
-                    .open("SELECT ISNULL(SUM(Quantity), 0) FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? "
-                          "AND ItemID = ? AND Quantity < 0 AND RevenueID IN ('PH', 'CS')",
-                          {slip, code()})
-                    .number(0);
+        return testsupport::ledger::revoked(wardDb(), slip, code(), {"PH", "CS"});
     }
 };
 

@@ -310,6 +310,20 @@ TEST_F(MedicineLeft, AReturnedCapsuleIsNoLongerThereToGive)
     EXPECT_EQ(give(slip, QStringLiteral("1")).toStdString(), kInvalidDose.toStdString());
 }
 
+// One step of an order of steps: its kind (each test names its kinds), the
+// quantity typed, and the message that answered (for a return, empty when
+// it was posted; notListed when the item was no longer offered).
+struct Step {
+    char kind;
+    const char *quantity;
+    QString answer;
+};
+struct StepCase {
+    const char *name;
+    QList<Step> steps;
+};
+const QString notListed = QStringLiteral("(not listed)");
+
 // Twenty capsules issued, then doses given (G), unused or going-home
 // quantities set (K) and returns posted (R) in several orders: each window
 // refuses, with its own message, the entry that would use more than is
@@ -317,17 +331,7 @@ TEST_F(MedicineLeft, AReturnedCapsuleIsNoLongerThereToGive)
 // and the pharmacy's stock never rises above what it held before the issue.
 TEST_F(MedicineLeft, NoOrderOfStepsUsesMoreThanWasIssued)
 {
-    struct Step {
-        char kind;
-        const char *quantity;
-        QString answer;   // the message that answered; for a return, empty when posted
-    };
-    const QString notListed = QStringLiteral("(not listed)");
-    struct Case {
-        const char *name;
-        QList<Step> steps;
-    };
-    const Case cases[] = {
+    const StepCase cases[] = {
         {"all given, then going home and a return",
          {{'G', "20", kDoseSaved}, {'K', "10", kKeptAbove + "0"}, {'R', "20", notListed}}},
         {"going home first, then more given than is left",
@@ -349,7 +353,7 @@ TEST_F(MedicineLeft, NoOrderOfStepsUsesMoreThanWasIssued)
           {'G', "5", kDoseSaved},
           {'R', "1", notListed}}},
     };
-    for (const Case &c : cases) {
+    for (const StepCase &c : cases) {
         SCOPED_TRACE(c.name);
         const db::Decimal before = onHand();
         const QString slip = issue(20);
@@ -379,17 +383,7 @@ TEST_F(MedicineLeft, NoOrderOfStepsUsesMoreThanWasIssued)
 //   g, k, r: typed into a window left open; S saves that window.
 TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
 {
-    struct Step {
-        char kind;
-        const char *quantity;
-        QString answer;   // the message that answered; for a return, empty when posted
-    };
-    const QString notListed = QStringLiteral("(not listed)");
-    struct Case {
-        const char *name;
-        QList<Step> steps;
-    };
-    const Case cases[] = {
+    const StepCase cases[] = {
         {"a return picked, then all given",
          {{'r', "20", {}}, {'G', "20", kDoseSaved}, {'S', "", kReturnAbove}, {'R', "1", notListed}}},
         {"a return picked, then some going home",
@@ -409,7 +403,7 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
         {"going home, then more asked back than is left",
          {{'K', "5", kKeptSaved}, {'Q', "16", kReturnAbove}, {'Q', "15", QString()}, {'G', "1", kInvalidDose}}},
     };
-    for (const Case &c : cases) {
+    for (const StepCase &c : cases) {
         SCOPED_TRACE(c.name);
         const db::Decimal before = onHand();
         const QString slip = issue(20);
