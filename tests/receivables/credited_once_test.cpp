@@ -1,5 +1,6 @@
 #include "ReceivablesFixture.h"
 #include "support/ChargeLedger.h"
+#include "../returns/ReturnOfLine.h"
 
 #include "receivables/ReceivablePosting.h"
 #include "returns/ReturnPosting.h"
@@ -51,16 +52,8 @@ protected:
     }
     void returnOf(const QString &slip, int quantity, bool sendOnly)
     {
-        returns::ReturnContext rc;
-        rc.admissionId = ctx.admissionId();
-        rc.hospitalNumber = ctx.hospitalNumber();
-        rc.room = ctx.roomId();
-        rc.csrMode = GetParam().item == Item::Supply;
-        returns::postReturns(wardDb(), rc,
-                             {returns::ReturnLine{slip, code(), lineCells().at(2), db::Decimal(6),
-                                                  db::Decimal(quantity), unitPrice() * db::Decimal(quantity)}},
-                             returns::ReturnSigning{"SNURSE", "SNURSE", "", "UNUSED", sendOnly},
-                             QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        testsupport::returnOfLine(wardDb(), ctx, slip, code(), lineCells().at(2), unitPrice(), quantity,
+                                  GetParam().item == Item::Supply, sendOnly, QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     }
     // The posted line as Receivable Update's list gives it.
     PostedCharge posted(const QString &slip)
