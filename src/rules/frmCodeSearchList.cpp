@@ -1,6 +1,7 @@
 #include "rules/frmCodeSearchList.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/EscKey.h"
 #include "platform/ui/FlexGrid.h"
 #include "ui_frmCodeSearchList.h"
 
@@ -25,6 +26,8 @@ frmCodeSearchList::frmCodeSearchList(const QString &caption, const db::Recordset
     connect(grid, &::ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) { pickRow(row); });
     connect(ui->cmdOK, &QPushButton::clicked, this, [this] { pickRow(ui->grdListing->row()); });
     connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Esc leaves the list as Cancel does: nothing is picked.
+    ::ui::setCancelButton(this, ui->cmdCancel);
 }
 
 frmCodeSearchList::~frmCodeSearchList() = default;

@@ -72,6 +72,7 @@ const EscCloses kEscCloses[] = {
     {"frmCdfViewing", nullptr},                  // "&Close" is its cancel button
     {"frmReportViewer", nullptr},                // the child report viewer
     {"frmReportMedicationsheet", nullptr},       // the modal report viewer
+    {"ValidateICDCode", nullptr},                // the code search's list: Esc is its Cancel
 };
 
 // Names that are frames of another window, whose Esc is that window's.
