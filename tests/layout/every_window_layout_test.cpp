@@ -448,7 +448,6 @@ const QStringList kNotYetMended = {
     QStringLiteral("frmAutoPrint (Verified Results) > grdResults: heading of column 6 (\"Adm. No.\") cut by the grid's right edge"),
     QStringLiteral("frmAutoPrint (Verified Results) > mshflexRadiology_"),
     QStringLiteral("frmHBPSCaseRate (Discharge Order) > flxRVS: heading of column 5 (\"Professional Fee\") cut by the grid's right edge"),
-    QStringLiteral("frmListPosted (List of Posted Medicines) > flexMSHList: heading of column 6 (\"Quantity\") cut by the grid's right edge"),
 };
 
 bool notYetMended(const QString &fault)
