@@ -447,7 +447,6 @@ const QStringList kNotYetMended = {
     // grid holds the room beyond its text that would show it.
     QStringLiteral("frmAutoPrint (Verified Results) > grdResults: heading of column 6 (\"Adm. No.\") cut by the grid's right edge"),
     QStringLiteral("frmAutoPrint (Verified Results) > mshflexRadiology_"),
-    QStringLiteral("frmHBPSCaseRate (Discharge Order) > flxRVS: heading of column 5 (\"Professional Fee\") cut by the grid's right edge"),
 };
 
 bool notYetMended(const QString &fault)
