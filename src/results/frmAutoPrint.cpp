@@ -53,6 +53,12 @@ frmAutoPrint::frmAutoPrint(QWidget *parent) : QDialog(parent), ui(std::make_uniq
     for (int tab = 0; tab < 4; ++tab) {
         // The frames' bold captions are not the lists' font.
         grid(tab)->setFont(font());
+        // The radiology lists carry what the printed result shows of the
+        // patient, more columns than the window shows side by side: the
+        // columns give up the room beyond their texts, so that the
+        // admission number and the columns after it read whole, and the
+        // rest scrolls.
+        grid(tab)->setRoomBeyondTextsGivesWay(true);
         connect(grid(tab), &::ui::FlexGrid::cellClickedAt, this, [this, tab](int row, int) {
             if (row > 0)
                 printTaggedButton(tab)->setEnabled(shell::printOffered(shell::resultPrintRight()));

@@ -22,6 +22,11 @@ frmListPosted::frmListPosted(QWidget *parent)
 {
     ui->setupUi(this);
     ui->flexMSHList->setFixedFirstColumn(false);
+    // The columns, laid out in elevenths of the grid's width, run nearly
+    // twice as wide as the grid: they give up the room beyond their texts,
+    // and the drug or supply name gives way, so that the quantity, amount
+    // and encoder stay in view.
+    ui->flexMSHList->setFreeTextColumn(3);
     ui->flexMSHList->setMouseTracking(true);
     ui->flexMSHList->viewport()->setMouseTracking(true);
     ui->flexMSHList->viewport()->installEventFilter(this);

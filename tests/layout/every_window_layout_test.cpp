@@ -442,14 +442,7 @@ const QStringList kFramesOfOtherWindows = {QStringLiteral("frmGridPF"), QStringL
 // Faults the check finds that are not mended yet, each by the start of its
 // report after the screen size; they are printed, not failed, and each
 // should leave this list with its mend.
-const QStringList kNotYetMended = {
-    // A column cut by the grid's right edge while another column of the
-    // grid holds the room beyond its text that would show it.
-    QStringLiteral("frmAutoPrint (Verified Results) > grdResults: heading of column 6 (\"Adm. No.\") cut by the grid's right edge"),
-    QStringLiteral("frmAutoPrint (Verified Results) > mshflexRadiology_"),
-    QStringLiteral("frmHBPSCaseRate (Discharge Order) > flxRVS: heading of column 5 (\"Professional Fee\") cut by the grid's right edge"),
-    QStringLiteral("frmListPosted (List of Posted Medicines) > flexMSHList: heading of column 6 (\"Quantity\") cut by the grid's right edge"),
-};
+const QStringList kNotYetMended = {};
 
 bool notYetMended(const QString &fault)
 {

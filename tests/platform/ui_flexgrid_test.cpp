@@ -527,6 +527,70 @@ TEST(FlexGridFit, TextColumnsGiveWayFromTheWidestAndTellingColumnsStayWhole)
     }
 }
 
+// A list of more columns than its grid shows side by side (the verified
+// results' radiology lists): told to, its columns give up the room beyond
+// their texts before any scrolls out of view, widest first, but no text is
+// cut, and each grows back to its width in twips as the grid widens; untold,
+// they keep their widths in twips and scroll.
+TEST(FlexGridFit, RoomBeyondTextsGivesWayBeforeColumnsScrollOutOfView)
+{
+    const QList<int> twips = {3000, 4000, 2000, 1000, 1000};
+    const QStringList cells = {"SANTOS, MARIA LOPEZ", "CHEST PA", "12/13/2026 10:00:00 AM", "261101", "301-A"};
+    enum Expect { TwipsOrText, FitsWhole, TextsScroll };
+    const struct {
+        const char *name;
+        bool givesWay;
+        int gridWidth;
+        Expect expect;
+    } cases[] = {
+        {"untold, the columns keep the window's widths and scroll", false, 600, TwipsOrText},
+        {"the room beyond the texts goes, every column in view", true, 600, FitsWhole},
+        {"narrower than the texts, every column whole and the rest scrolls", true, 300, TextsScroll},
+        {"wide enough, the window's widths", true, 1400, TwipsOrText},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g;
+        g.setRows(2);
+        g.setCols(6);
+        g.setFormatString(" |<Patient Name|<Examination|<Date Requested|<Adm. No.|<Room");
+        g.setColWidthTwips(0, 0);
+        for (int i = 0; i < twips.size(); ++i) {
+            g.setColWidthTwips(i + 1, twips[i]);
+            g.setTextMatrix(1, i + 1, cells[i]);
+        }
+        g.setRoomBeyondTextsGivesWay(c.givesWay);
+        g.resize(c.gridWidth, 200);
+        g.show();
+        QApplication::processEvents();
+
+        int total = 0;
+        int texts = 0;
+        int windows = 0;
+        for (int col = 1; col <= 5; ++col) {
+            total += g.columnWidth(col);
+            texts += g.contentWidth(col);
+            windows += qMax(FlexGrid::twipsToPixels(twips[col - 1]), g.contentWidth(col));
+            // No text is ever cut.
+            EXPECT_GE(g.columnWidth(col), g.contentWidth(col)) << "column " << col;
+            if (c.expect == TwipsOrText)
+                EXPECT_EQ(g.columnWidth(col), qMax(FlexGrid::twipsToPixels(twips[col - 1]), g.contentWidth(col)))
+                    << "column " << col;
+            if (c.expect == TextsScroll)
+                EXPECT_EQ(g.columnWidth(col), g.contentWidth(col)) << "column " << col;
+        }
+        if (c.expect == FitsWhole) {
+            // The case needs texts that fit and widths in twips that do not.
+            ASSERT_LT(texts, g.viewport()->width());
+            ASSERT_GT(windows, g.viewport()->width());
+            EXPECT_LE(total, g.viewport()->width());
+        }
+        if (c.expect == TextsScroll)
+            EXPECT_GT(total, g.viewport()->width());
+        EXPECT_TRUE(g.property("givingWayColumns").toList().isEmpty());
+    }
+}
+
 namespace {
 
 // A step of a nurse's work on a shown grid and the fits and column

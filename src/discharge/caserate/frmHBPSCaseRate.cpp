@@ -172,6 +172,9 @@ void frmHBPSCaseRate::wireControls()
     ui->imgLegend_1->setPixmap(checkPicture(3).pixmap(20, 18));
     ui->mshFlexCheckList->setRows(11);
     ui->flxRVS->setFixedFirstColumn(false);
+    // The procedures' columns give up the room beyond their texts, and the
+    // description gives way, so that the fees stay in view.
+    ui->flxRVS->setFreeTextColumn(1);
     for (ui::FlexGrid *g : {ui->flxCaseRate1Dr, ui->flxCaseRate2Dr, ui->mshflxPF}) {
         g->setFixedFirstColumn(false);
         g->verticalHeader()->setDefaultSectionSize(19);

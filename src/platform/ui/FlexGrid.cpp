@@ -535,8 +535,9 @@ void FlexGrid::giveWayToOtherColumns(const std::vector<int> &cols, std::vector<i
     for (const int w : widths)
         total += w;
     // Only a grid that names its free-text column gives way; any other
-    // scrolls, its texts whole.
-    if (isVisible() && total > room && freeTextColumn() >= 0) {
+    // scrolls, its texts whole, giving up first the room beyond them when
+    // it is told to.
+    if (isVisible() && total > room && fitsEachWidth()) {
         // First the room beyond each column's text, widest first.
         int excess = int(total - room);
         std::vector<int> floors(content.size());
@@ -552,7 +553,7 @@ void FlexGrid::giveWayToOtherColumns(const std::vector<int> &cols, std::vector<i
         }
         // Then the text columns together, widest first, down to their
         // headings.
-        if (excess > 0) {
+        if (excess > 0 && freeTextColumn() >= 0) {
             std::vector<size_t> text;
             std::vector<int> textWidths;
             std::vector<int> textFloors;
@@ -607,6 +608,14 @@ void FlexGrid::setFreeTextColumn(int col)
         widenColumnsToContents();
 }
 
+void FlexGrid::setRoomBeyondTextsGivesWay(bool on)
+{
+    m_roomBeyondTextsGivesWay = on;
+    m_fitStale = true;
+    if (isVisible() && m_fitContents)
+        widenColumnsToContents();
+}
+
 void FlexGrid::setFreeTextColumn(const QString &heading)
 {
     m_freeTextColumn = -1;
@@ -633,14 +642,14 @@ void FlexGrid::resizeEvent(QResizeEvent *event)
     // A grid that gives way lets its columns grow back or give way as it
     // widens or narrows (once the resizing is done, and only if its width
     // changed); any other keeps its widths.
-    if (m_fitContents && (m_fitStale || freeTextColumn() >= 0))
+    if (m_fitContents && (m_fitStale || fitsEachWidth()))
         scheduleFit();
 }
 
 bool FlexGrid::viewportEvent(QEvent *event)
 {
     // A scroll bar coming or going changes the room the columns share.
-    if (event->type() == QEvent::Resize && m_fitContents && (m_fitStale || freeTextColumn() >= 0))
+    if (event->type() == QEvent::Resize && m_fitContents && (m_fitStale || fitsEachWidth()))
         scheduleFit();
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);

@@ -91,6 +91,14 @@ public:
     // for grids whose columns come from the records they show.
     void setFreeTextColumn(const QString &heading);
     int freeTextColumn() const;
+    // Off by default. On, for a list of more columns than a window shows
+    // side by side: when the columns do not all fit the grid's width they
+    // give up the room they hold beyond their texts, widest first, as those
+    // of a grid with a free-text column do, but no text gives way: what
+    // still does not fit scrolls, each column whole, so that the room the
+    // window gave one column does not push the next out of view. Each
+    // grows back to its width in twips as the grid widens.
+    void setRoomBeyondTextsGivesWay(bool on);
     // The width the grid needs to show all its shown columns side by side
     // with room for the vertical scroll bar and the frame.
     int widthForAllColumns() const;
@@ -235,6 +243,10 @@ private:
     mutable QFont m_measuredFont;
     mutable QFont m_measuredHeadingFont;
     int m_freeTextColumn = -1;
+    bool m_roomBeyondTextsGivesWay = false;
+    // Whether the columns are fitted again to each new width of the grid:
+    // a free-text column or the room beyond the texts gives way.
+    bool fitsEachWidth() const { return m_roomBeyondTextsGivesWay || freeTextColumn() >= 0; }
     QString m_freeTextHeading;
     // Makes room for the columns that tell lines apart out of the room
     // beyond the columns' texts and then out of the text columns, and sets
