@@ -542,11 +542,13 @@ TEST(FlexGridFit, RoomBeyondTextsGivesWayBeforeColumnsScrollOutOfView)
         bool givesWay;
         int gridWidth;
         Expect expect;
+        int widenedTo = 0;  // the grid's width once shown, when it changes
     } cases[] = {
         {"untold, the columns keep the window's widths and scroll", false, 600, TwipsOrText},
         {"the room beyond the texts goes, every column in view", true, 600, FitsWhole},
         {"narrower than the texts, every column whole and the rest scrolls", true, 300, TextsScroll},
         {"wide enough, the window's widths", true, 1400, TwipsOrText},
+        {"shown narrow, then widened: the window's widths again", true, 300, TwipsOrText, 1400},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,6 +565,10 @@ TEST(FlexGridFit, RoomBeyondTextsGivesWayBeforeColumnsScrollOutOfView)
         g.resize(c.gridWidth, 200);
         g.show();
         QApplication::processEvents();
+        if (c.widenedTo > 0) {
+            g.resize(c.widenedTo, 200);
+            QApplication::processEvents();
+        }
 
         int total = 0;
         int texts = 0;

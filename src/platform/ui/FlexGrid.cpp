@@ -183,7 +183,7 @@ void FlexGrid::fitIfChanged()
     if (!m_fitContents || !isVisible())
         return;
     // Only a grid that gives way depends on its width.
-    if (!m_fitStale && (freeTextColumn() < 0 || roomForColumns() == m_fittedRoom))
+    if (!m_fitStale && (!fitsEachWidth() || roomForColumns() == m_fittedRoom))
         return;
     widenColumnsToContents();
 }
