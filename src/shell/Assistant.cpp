@@ -42,6 +42,13 @@ constexpr int kBalloonTextWidth = 210;
 constexpr int kBalloonMargin = 10;
 constexpr int kBalloonTail = 16;
 
+// A child window's title bar with its buttons, in global coordinates (none
+// shows while it is maximised under a menu bar, which then holds them).
+QRect childTitleBar(const QMdiSubWindow *sub)
+{
+    return QRect(sub->mapToGlobal(QPoint(0, 0)), QSize(sub->width(), sub->widget()->y()));
+}
+
 } // namespace
 
 // The balloon the character speaks in: a rounded box with a tail pointing
@@ -445,12 +452,18 @@ QWidget *Assistant::frontWindow() const
     if (QWidget *active = QApplication::activeWindow();
         active && isWorkedWindow(active) && (!m_area || active != m_area->window()))
         return active;
+    QMdiSubWindow *sub = workedSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QMdiSubWindow *Assistant::workedSubWindow() const
+{
     if (!m_area)
         return nullptr;
     QMdiSubWindow *sub = m_area->activeSubWindow();
     if (!sub && !m_area->subWindowList().isEmpty())
         sub = m_area->subWindowList().last();
-    return sub && sub->isVisible() && sub->widget() ? sub->widget() : nullptr;
+    return sub && sub->isVisible() && sub->widget() ? sub : nullptr;
 }
 
 QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *front) const
@@ -465,8 +478,7 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *f
             if (hasTitleBar(w)) {
                 *front << titleBarOf(w);
             } else if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-                const QRect titleBar(sub->mapToGlobal(QPoint(0, 0)), QSize(sub->width(), w->y()));
-                if (!titleBar.isEmpty())
+                if (const QRect titleBar = childTitleBar(sub); !titleBar.isEmpty())
                     *front << titleBar;
             }
         }
@@ -474,15 +486,9 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *f
     // The main window's own controls, less the work area's child windows...
     controls = controlsOf(m_area->window(), m_area, texts);
     // ...and those of the child window the nurse works in.
-    QMdiSubWindow *active = m_area->activeSubWindow();
-    if (!active && !m_area->subWindowList().isEmpty())
-        active = m_area->subWindowList().last();
-    if (active && active->widget() && active->isVisible()) {
+    if (QMdiSubWindow *active = workedSubWindow()) {
         controls << controlsOf(active->widget(), nullptr, texts);
-        // Its title bar with its buttons (none shows while it is maximised
-        // under a menu bar, which then holds them).
-        const QRect titleBar(active->mapToGlobal(QPoint(0, 0)), QSize(active->width(), active->widget()->y()));
-        if (!titleBar.isEmpty())
+        if (const QRect titleBar = childTitleBar(active); !titleBar.isEmpty())
             controls << titleBar;
     }
     // ...and those of the windows open in front of the main window, dialogs

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QTimer;
 class SpeechBalloon;
 class QVariantAnimation;
@@ -147,6 +148,9 @@ private:
     // window, a window of its own; not the character's own windows, nor a
     // tool tip or a menu.
     bool isWorkedWindow(const QWidget *w) const;
+    // The child window of the work area the nurse works in: the active one,
+    // else the one opened last; none when it is hidden or empty.
+    QMdiSubWindow *workedSubWindow() const;
     static QPixmap drawnPicture();
     void sayNext();
     void placeOnDesktop();
