@@ -319,6 +319,43 @@ public:
         return needed;
     }
 
+    // What a column's heading needs: its text without the blanks after it
+    // (which widen a column but show nothing) and the heading's margins.
+    static int headingNeeds(const QAbstractItemView *view, const QHeaderView *header, int c)
+    {
+        const QAbstractItemModel *model = view->model();
+        const QVariant font = model->headerData(c, Qt::Horizontal, Qt::FontRole);
+        return textWidth(QFontMetrics(font.isValid() ? font.value<QFont>() : header->font()),
+                         model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed())
+               + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    }
+
+    // The widest of a column's cells among the rows measured and shown (the
+    // first of them when several are as wide): what it needs and its text;
+    // none when every such cell is blank.
+    struct WidestCell {
+        int needs = 0;
+        QString text;
+    };
+    static std::optional<WidestCell> widestCell(const QAbstractItemView *view, int c,
+                                                const std::function<bool(int)> &rowShown, int indentOfColumn0)
+    {
+        const QAbstractItemModel *model = view->model();
+        std::optional<WidestCell> widest;
+        for (int r = 0; r < qMin(model->rowCount(), kRowsMeasured); ++r) {
+            if (!rowShown(r))
+                continue;
+            const QModelIndex idx = model->index(r, c);
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            const int needs = cellNeeds(view, idx, text) + (c == 0 ? indentOfColumn0 : 0);
+            if (!widest || needs > widest->needs)
+                widest = WidestCell{needs, text};
+        }
+        return widest;
+    }
+
     // Headings and cells of a grid or a tree with columns.
     void columns(const QAbstractItemView *view, const QHeaderView *header, const std::function<bool(int)> &rowShown,
                  int indentOfColumn0)
@@ -326,17 +363,13 @@ public:
         const QAbstractItemModel *model = view->model();
         if (!model)
             return;
-        const QStyle *s = view->style();
         for (int c = 0; c < model->columnCount(); ++c) {
             if (header->isSectionHidden(c) || header->sectionSize(c) <= 1)
                 continue;
             const int has = header->sectionSize(c);
             const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             if (header->isVisible() && !heading.trimmed().isEmpty()) {
-                const QVariant font = model->headerData(c, Qt::Horizontal, Qt::FontRole);
-                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
-                // Blanks after a heading widen its column but show nothing.
-                const int needed = textWidth(fm, heading.trimmed()) + 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                const int needed = headingNeeds(view, header, c);
                 if (needed > has)
                     fault(view, QStringLiteral("heading %1 of column %2 cut or wrapped (%3 px needed, %4 px wide)")
                                     .arg(quoted(heading))
@@ -392,11 +425,7 @@ public:
                         continue;
                     // A text column given way down to its heading has no
                     // more to give.
-                    const QVariant otherFont = model->headerData(k, Qt::Horizontal, Qt::FontRole);
-                    const int otherHeading =
-                        textWidth(QFontMetrics(otherFont.isValid() ? otherFont.value<QFont>() : header->font()), other.trimmed())
-                        + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-                    if (header->sectionSize(k) <= otherHeading + kPadding)
+                    if (header->sectionSize(k) <= headingNeeds(view, header, k) + kPadding)
                         continue;
                     fault(view, QStringLiteral("cell %1 of column %2 (%3) cut to %4 px while the wider text column %5 (%6) "
                                                "keeps %7 px")
@@ -448,24 +477,11 @@ public:
             if (start >= edge || start + header->sectionSize(c) <= edge + 1)
                 continue;
             const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            const QVariant font = model->headerData(c, Qt::Horizontal, Qt::FontRole);
-            int needed = heading.trimmed().isEmpty()
-                             ? 0
-                             : textWidth(QFontMetrics(font.isValid() ? font.value<QFont>() : header->font()), heading.trimmed())
-                                   + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            int needed = heading.trimmed().isEmpty() ? 0 : headingNeeds(view, header, c);
             QString widest = heading.trimmed();
-            for (int r = 0; r < qMin(model->rowCount(), kRowsMeasured); ++r) {
-                if (!rowShown(r))
-                    continue;
-                const QModelIndex idx = model->index(r, c);
-                const QString text = idx.data(Qt::DisplayRole).toString();
-                if (text.trimmed().isEmpty())
-                    continue;
-                const int cell = cellNeeds(view, idx, text) + (c == 0 ? indentOfColumn0 : 0);
-                if (cell > needed) {
-                    needed = cell;
-                    widest = text;
-                }
+            if (const auto cell = widestCell(view, c, rowShown, indentOfColumn0); cell && cell->needs > needed) {
+                needed = cell->needs;
+                widest = cell->text;
             }
             const int shown = edge - start;
             if (needed <= shown)
@@ -561,30 +577,15 @@ public:
                                            const std::function<bool(int)> &rowShown, int indentOfColumn0)
     {
         const QAbstractItemModel *model = view->model();
-        const QStyle *s = view->style();
         std::pair<int, int> best{-1, 0};
         for (int k = 0; k < model->columnCount(); ++k) {
             if (k == except || header->isSectionHidden(k) || header->sectionSize(k) <= 1)
                 continue;
-            const QString heading = model->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
-            const QVariant font = model->headerData(k, Qt::Horizontal, Qt::FontRole);
-            int needed = textWidth(QFontMetrics(font.isValid() ? font.value<QFont>() : header->font()), heading)
-                         + 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-            bool filled = false;
-            for (int r = 0; r < qMin(model->rowCount(), kRowsMeasured); ++r) {
-                if (!rowShown(r))
-                    continue;
-                const QModelIndex idx = model->index(r, k);
-                const QString text = idx.data(Qt::DisplayRole).toString();
-                if (text.trimmed().isEmpty())
-                    continue;
-                filled = true;
-                needed = qMax(needed, cellNeeds(view, idx, text) + (k == 0 ? indentOfColumn0 : 0));
-            }
             // An empty column keeps its room for what is typed into it.
-            if (!filled)
+            const auto cell = widestCell(view, k, rowShown, indentOfColumn0);
+            if (!cell)
                 continue;
-            const int spare = header->sectionSize(k) - needed;
+            const int spare = header->sectionSize(k) - qMax(headingNeeds(view, header, k), cell->needs);
             if (spare > best.second)
                 best = {k, spare};
         }
