@@ -18,7 +18,6 @@
 #include "rules/clsCodeSearch.h"
 #include "shell/Components.h"
 #include "shell/Session.h"
-#include "shell/SelectedPatient.h"
 #include "shell/Settings.h"
 #include "shell/clsParameters.h"
 
@@ -59,17 +58,8 @@ QString plain(const db::Decimal &d)
 
 QString GetPackageRate(const QString &packageId, const QString &classLetter)
 {
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("Select * from INVENTORY..tbInvPackage where packageid = ?"), {packageId.trimmed()});
-    if (rs.eof())
-        return QString();
-    const QString c = classLetter.trimmed();
-    if (c.size() != 1 || c[0] < u'A' || c[0] > u'E')
-        return QString();
-    const QString column = QStringLiteral("Rate") + c;
-    if (rs.isNull(column))
-        return QString();
-    return plain(rs.number(column));
+    const std::optional<db::Decimal> rate = rules::packageRate(packageId, classLetter);
+    return rate ? plain(*rate) : QString();
 }
 
 db::Decimal strictNumber(const QString &text)
@@ -182,41 +172,40 @@ void AssessmentLines::departmentAccepted(int, const QString &text)
         excluded[3] = cUnitPrice;
 }
 
+rules::PatientPricing AssessmentLines::pricing() const
+{
+    if (!isCash())
+        return rules::walkInPricing();
+    const charges::EntrySettings s = settings();
+    return rules::patientPricing(admissionId, patientType, roomId, s.hmoRate, s.internationalRate);
+}
+
 void AssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
 {
-    QString price;
-    if (item.DrugCode.trimmed().endsWith(QLatin1Char('P')))
-        // The walk-in has no patient of its own: the price class of the
-        // patient chosen last stands.
-        price = GetPackageRate(item.DrugCode, isCash() ? priceClass : gRoomClassId);
-    else if (isCash() && patientType == QLatin1String("I"))
-        price = plain(item.Invent.SellingPriceIn);
-    else
-        price = plain(item.Invent.SellingPriceOut);
+    std::optional<db::Decimal> price = pricing().itemPrice(item);
+    // The site's own rule for the pharmacy's lines.
     if (isCash() && m_t.cell(row, cDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
-        price = plain(item.Invent.SellingPriceOut);
-    m_t.setCell(row, cUnitPrice, price);
+        price = item.Invent.SellingPriceOut;
+    if (!setUnitPrice(row, price))
+        return;
+    const QString unit = m_t.cell(row, cUnitPrice);
     // The cash line is one unit at once; the walk-in's amount waits for its
     // quantity (a new line has none yet).
     if (isCash())
         m_t.setCell(row, cQuantity, QStringLiteral("1"));
-    m_t.setCell(row, cAmount, plain(value(m_t.cell(row, cQuantity)) * value(price)));
+    m_t.setCell(row, cAmount, plain(value(m_t.cell(row, cQuantity)) * value(unit)));
     m_t.setCell(row, cQuantity, QStringLiteral("1"));
-    m_t.setCell(row, cBasePrice, price);
+    m_t.setCell(row, cBasePrice, unit);
 }
 
 void AssessmentLines::priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &)
 {
-    if (!isCash()) {
-        m_t.setCell(row, cUnitPrice, plain(record.Rate(QStringLiteral("A"))));
-        return;
-    }
-    if (admission)
+    if (isCash() && admission)
         admission->Refresh();
-    const QString rateClass =
-        admissionId.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("A") : GetRoomClassId(roomId);
-    if (charges::isRateClass(rateClass))
-        m_t.setCell(row, cUnitPrice, plain(record.Rate(rateClass)));
+    if (!setUnitPrice(row, pricing().servicePrice(record)))
+        return;
+    if (!isCash())
+        return;
     // The line is one unit.
     m_t.setCell(row, cAmount, plain(db::Decimal(1) * value(m_t.cell(row, cUnitPrice))));
 }

@@ -19,9 +19,9 @@ class AdmissionRecord;
 
 namespace assessments {
 
-// The package price of a class: the package's RateA to RateE for "A" to
-// "E"; an unknown package, another class or a rate left empty (NULL) give
-// an empty text.
+// The package price of a class as text: the package's RateA to RateE for
+// "A" to "E"; an unknown package, another class or a rate left empty (NULL)
+// give an empty text.
 QString GetPackageRate(const QString &packageId, const QString &classLetter);
 
 // The strict reading of a cell: a well-formed number, else 0 (an empty or
@@ -35,8 +35,8 @@ db::Decimal strictNumber(const QString &text);
 //
 // What the walk-in copy does differently: departments are the first two
 // characters of its nine labels; no stock checks, no client-site or
-// patient-type prices (an item takes its second selling price, a service
-// its rate A); a doctor's line is "1" at "0" with no fee table; no oxygen
+// patient-type prices (the walk-in is priced as a visit of the ordinary
+// class: an item at its second selling price, a service at its rate A); a doctor's line is "1" at "0" with no fee table; no oxygen
 // reading or STAT question; its skipped columns follow the last department
 // accepted rather than each line; a line is complete with a department,
 // code, quantity and price, and an amount above 0 only while amounts are
@@ -55,10 +55,8 @@ public:
     // The patient the lines are priced for (cash window).
     QString admissionId;
     QString roomId;
-    // "I" or "O": the first or second selling price of an item.
+    // "I" or "O", as the patient's class is asked for.
     QString patientType = QStringLiteral("I");
-    // The class of a package's price (the walk-in takes gRoomClassId).
-    QString priceClass;
     std::shared_ptr<components::AdmissionRecord> admission;
 
     // ExcemptCol: the columns without the edit box.
@@ -97,6 +95,7 @@ protected:
     QString patientAdmissionId() const override { return admissionId; }
     QString patientRoomId() const override { return roomId; }
     bool isDepartment(const QString &code) const override { return CheckDepartment(code); }
+    rules::PatientPricing pricing() const override;
     void departmentAccepted(int row, const QString &text) override;
     void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
     void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;

@@ -61,20 +61,12 @@ clsCodeSearch &ClinicalAssessmentLines::codeSearch() const
 
 void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
 {
-    QString unit;
-    if (item.DrugCode.trimmed().endsWith(QLatin1Char('P'))) {
-        // The package's price for the patient's class: "A" for an
-        // out-patient stay, else the room's class.
-        const QString cls = m_ctx.admissionId().trimmed().endsWith(QLatin1Char('B'))
-                                ? QStringLiteral("A")
-                                : GetRoomClassId(m_ctx.roomId());
-        unit = packageRate ? packageRate(item.DrugCode, cls) : QString();
-    } else {
-        unit = plain(item.Invent.SellingPriceIn);
-    }
+    std::optional<db::Decimal> unit = pricing().itemPrice(item);
+    // The site's own rule for the pharmacy's lines.
     if (m_t.cell(row, acDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
-        unit = plain(item.Invent.SellingPriceOut);
-    m_t.setCell(row, acUnitPrice, unit);
+        unit = item.Invent.SellingPriceOut;
+    if (!setUnitPrice(row, unit))
+        return;
     m_t.setCell(row, acQuantity, QStringLiteral("1"));
     m_t.setCell(row, acAmount, plain(cellNumber(m_t, row, acQuantity) * cellNumber(m_t, row, acUnitPrice)));
 }

@@ -97,8 +97,6 @@ public:
     // The remarks dialog of an exam line (exam code, department); the
     // window's own dialog unless a test puts another answer here.
     std::function<ExamRemarks(const QString &examCode, const QString &department)> askRemarks;
-    // The package price (package id, class letter).
-    std::function<QString(const QString &packageId, const QString &classLetter)> packageRate = GetPackageRate;
 
 protected:
     clsCodeSearch &codeSearch() const override;
@@ -111,12 +109,13 @@ protected:
 
 private:
     void finishExamLine(int row);
-    void icuStep(int row);
-    // The patient's exam pricing, as every window that prices an exam takes it.
-    rules::ExamPricing pricing() const;
-    // The record's price of the pricing's class, when it is a class "A" to
-    // "H"; a class outside them leaves the unit price as it was.
-    void setClassPrice(int row, const clsCodeSearch::clsListingRecord &record, const rules::ExamPricing &prices);
+    // The line's price for the patient: the record's rate of the class, or
+    // the ICU rate while the clinical ICU rates are on, with the
+    // international tenth last; plus, for a laboratory exam priced at its
+    // class, the exam's professional fee. None leaves the line to be
+    // refused (false).
+    bool priceLine(int row, const clsCodeSearch::clsListingRecord &record, const rules::PatientPricing &prices,
+                   bool professionalFee);
     void emptyColumns(int row, int from, int to);
 
     const charges::ChargeContext &m_ctx;

@@ -90,31 +90,22 @@ void ClinicalAssessmentLines::priceService(int row, const clsCodeSearch::clsList
 {
     if (m_ctx.admission)
         m_ctx.admission->Refresh();
-    setClassPrice(row, service, pricing());
+    priceLine(row, service, pricing(), false);
 }
 
-rules::ExamPricing ClinicalAssessmentLines::pricing() const
+bool ClinicalAssessmentLines::priceLine(int row, const clsCodeSearch::clsListingRecord &record,
+                                        const rules::PatientPricing &prices, bool professionalFee)
 {
-    return rules::examPricing(m_ctx.admissionId(), m_ctx.patientType(), m_ctx.roomId());
-}
-
-void ClinicalAssessmentLines::setClassPrice(int row, const clsCodeSearch::clsListingRecord &record,
-                                            const rules::ExamPricing &prices)
-{
-    const QString &cls = prices.rateClass;
-    if (!charges::isRateClass(cls))
-        return;
-    m_t.setCell(row, acUnitPrice,
-                record.field(QStringLiteral("Rate") + cls).isEmpty() ? QString()
-                                                                      : plain(prices.price(record.Rate(cls))));
-}
-
-void ClinicalAssessmentLines::icuStep(int row)
-{
-    if (!settings().icuRateClinical)
-        return;
-    m_t.setCell(row, acUnitPrice,
-                plain(GetIcuItemRate(m_t.cell(row, acDept).trimmed(), m_t.cell(row, acCode).trimmed())));
+    std::optional<db::Decimal> icu;
+    if (settings().icuRateClinical)
+        icu = GetIcuItemRate(m_t.cell(row, acDept).trimmed(), m_t.cell(row, acCode).trimmed());
+    const std::optional<db::Decimal> unit = prices.servicePrice(record, icu);
+    if (!setUnitPrice(row, unit))
+        return false;
+    // The ICU rate stands in for the fee as well.
+    if (professionalFee && !icu && settings().clinicalProfessionalFee)
+        m_t.setCell(row, acUnitPrice, plain(*unit + GetExamProfessionalFee(m_t.cell(row, acCode), m_ctx.roomId())));
+    return true;
 }
 
 void ClinicalAssessmentLines::finishExamLine(int row)
@@ -143,7 +134,7 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
     clsCodeSearch &cs = codeSearch();
     const QString dept = m_t.cell(row, acDept).trimmed();
     cs.OtherSectionID = dept;
-    rules::ExamPricing prices = pricing();
+    rules::PatientPricing prices = pricing();
     EntryOutcome out;
     if (cs.SearchListing(text.trimmed(), clsCodeSearch::OtherRevenue)) {
         const clsCodeSearch::clsListingRecord service = cs.Record(clsCodeSearch::OtherRevenue);
@@ -162,7 +153,6 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
         m_t.setCell(row, acCode, service.ResultCode);
         m_t.setCell(row, acDescription, service.field(QStringLiteral("OtherRevenue")));
         priceService(row, service, dept);
-        icuStep(row);
         finishExamLine(row);
         return out;
     }
@@ -184,23 +174,12 @@ EntryOutcome ClinicalAssessmentLines::serviceItem(int row, const QString &text, 
             // chart shows, which is the patient this window was opened for.
             prices = pricing();
         }
-        setClassPrice(row, exam, prices);
-        if (dept == QLatin1String("LB")) {
-            if (settings().clinicalProfessionalFee)
-                m_t.setCell(row, acUnitPrice,
-                            plain(cellNumber(m_t, row, acUnitPrice)
-                                  + GetExamProfessionalFee(m_t.cell(row, acCode), m_ctx.roomId())));
-            icuStep(row);
-        } else if (dept == QLatin1String("XR")) {
-            icuStep(row);
-            if (ui::msgBox(QStringLiteral("Use Portable Machine?"), ui::Buttons::YesNo, ui::Icon::Question,
-                           QStringLiteral("Confirmation"), 0)
-                == ui::Answer::Yes)
-                m_t.setCell(row, acUnitPrice,
-                            plain(cellNumber(m_t, row, acUnitPrice) + db::Decimal(settings().portableAmount)));
-        } else {
-            icuStep(row);
-        }
+        if (priceLine(row, exam, prices, dept == QLatin1String("LB")) && dept == QLatin1String("XR")
+            && ui::msgBox(QStringLiteral("Use Portable Machine?"), ui::Buttons::YesNo, ui::Icon::Question,
+                          QStringLiteral("Confirmation"), 0)
+                   == ui::Answer::Yes)
+            m_t.setCell(row, acUnitPrice,
+                        plain(cellNumber(m_t, row, acUnitPrice) + db::Decimal(settings().portableAmount)));
     }
     // A department outside the families keeps what the line had.
     finishExamLine(row);

@@ -126,7 +126,6 @@ void frmCashAssessment::adopt(const patients::ChartLaunch &launch, const ChartPa
     m_lines->admissionId = m_ctx.admissionId();
     m_lines->roomId = m_ctx.roomId();
     m_lines->patientType = m_ctx.patientType();
-    m_lines->priceClass = m_ctx.patientType() == QLatin1String("O") ? QStringLiteral("A") : patient.roomClassId;
     m_lines->admission = patient.admission;
 
     charges::showChartHeader(*this, launch);

@@ -44,18 +44,24 @@ std::optional<QString> ChargeEntry::admissionType() const
 void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QString &)
 {
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
-    db::Decimal unit = item.Invent.SellingPriceIn;
-    db::Decimal amount = unit;
+    std::optional<db::Decimal> unit;
+    db::Decimal amount;
     if (settings().listCost) {
         const auto type = admissionType();
         if (!type)
             return;  // no admission row: the line is not priced
         if (*type == QLatin1String("9")) {
             unit = item.Invent.averagecost;
-            amount = listCostAmount(db::Decimal(1), unit);
+            amount = listCostAmount(db::Decimal(1), *unit);
         }
     }
-    m_t.setCell(row, colUnitPrice, plain(unit));
+    if (!unit) {
+        unit = pricing().itemPrice(item);
+        if (unit)
+            amount = *unit;
+    }
+    if (!setUnitPrice(row, unit))
+        return;
     m_t.setCell(row, colAmount, plain(amount));
     m_t.setCell(row, colBasePrice, m_t.cell(row, colUnitPrice));
 }
@@ -64,20 +70,11 @@ void ChargeEntry::priceService(int row, const clsCodeSearch::clsListingRecord &r
 {
     if (m_ctx.admission)
         m_ctx.admission->Refresh();
-    QString rateClass = GetPatientRateClass(m_ctx.admissionId(), m_ctx.patientType(), m_ctx.roomId());
-    if (settings().hmoRate && IsHmoPatient(m_ctx.admissionId()))
-        rateClass = QStringLiteral("H");
-    std::optional<db::Decimal> unit;
+    std::optional<db::Decimal> icu;
     if (settings().icuRate)
-        unit = GetIcuItemRate(dept.trimmed(), record.ResultCode.trimmed());
-    else if (isRateClass(rateClass))
-        unit = record.Rate(rateClass);
-    if (!unit)
-        return;
-    if (settings().internationalRate && IsInternationalPatient(m_ctx.admissionId()))
-        unit = internationalPrice(*unit);
-    m_t.setCell(row, colUnitPrice, plain(*unit));
-    m_t.setCell(row, colAmount, plain(*unit));
+        icu = GetIcuItemRate(dept.trimmed(), record.ResultCode.trimmed());
+    if (setUnitPrice(row, pricing().servicePrice(record, icu)))
+        m_t.setCell(row, colAmount, m_t.cell(row, colUnitPrice));
 }
 
 void ChargeEntry::amountForQuantity(int row, const db::Decimal &quantity)

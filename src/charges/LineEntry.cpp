@@ -293,11 +293,31 @@ bool LineEntry::IsItemRepeatRefused(const QString &admissionId, const QString &i
            == ui::Answer::No;
 }
 
+rules::PatientPricing LineEntry::pricing() const
+{
+    const QString id = patientAdmissionId();
+    const QString type = m_context ? m_context->patientType()
+                                   : (isVisit(id) ? QStringLiteral("O") : QStringLiteral("I"));
+    const EntrySettings s = settings();
+    return rules::patientPricing(id, type, patientRoomId(), s.hmoRate, s.internationalRate);
+}
+
+bool LineEntry::setUnitPrice(int row, const std::optional<db::Decimal> &price)
+{
+    if (!price) {
+        m_priceMissing = true;
+        return false;
+    }
+    m_t.setCell(row, colUnitPrice, plain(*price));
+    return true;
+}
+
 EntryOutcome LineEntry::itemStep(int row, const QString &text)
 {
     const QString dept = m_t.cell(row, colDept);
     if (!isDepartment(dept))
         return {};  // ignored: the row-and-cursor step goes on
+    m_priceMissing = false;
     const bool doctor = (m_rules.doctorDepartmentTrimmed ? dept.trimmed() : dept) == QLatin1String("MD");
     EntryOutcome out;
     if (LoadRevenueLocation(dept.trimmed()))
@@ -308,6 +328,17 @@ EntryOutcome LineEntry::itemStep(int row, const QString &text)
         out = serviceItem(row, text, dept.trimmed());
     if (out.stopped)
         return out;
+    if (m_priceMissing) {
+        // No price for this patient is no price on any route: never a
+        // silent 0, nor another class's rate.
+        LineRefusal refusal = m_rules.zeroPriceRefusal;
+        if (refusal.text.isEmpty())
+            refusal.clearFrom = colCode;
+        refusal.text = rules::missingRateMessage();
+        refusal.title = QStringLiteral("Notification");
+        m_priceMissing = false;
+        return refuseLine(row, refusal);
+    }
     const bool zero = cellNumber(m_t, row, colUnitPrice) <= db::Decimal();
     switch (m_rules.zeroPrice) {
     case ZeroPrice::WhenAmountsHidden:
@@ -419,7 +450,8 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
     } else {
         m_t.setCell(row, colARCode, QString());
     }
-    if (const auto refusal = dosage(row, *item))
+    // An item without a price is refused before its dosage is asked.
+    if (const auto refusal = m_priceMissing ? std::nullopt : dosage(row, *item))
         return *refusal;
     EntryOutcome out;
     out.boxText = item->DrugCode;

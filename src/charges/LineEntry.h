@@ -2,6 +2,7 @@
 
 #include "charges/ChargeLines.h"
 #include "platform/db/Decimal.h"
+#include "rules/RateLookups.h"
 #include "rules/clsCodeSearch.h"
 
 #include <QList>
@@ -212,6 +213,9 @@ protected:
     virtual QString patientAdmissionId() const;
     virtual QString patientRoomId() const;
     virtual bool isDepartment(const QString &code) const;
+    // How the line's patient pays (class, HMO, international, visit), under
+    // the window's switches: the one rule every route prices by.
+    virtual rules::PatientPricing pricing() const;
     virtual clsCodeSearch &codeSearch() const;
 
     // The department was accepted for the row.
@@ -244,6 +248,11 @@ protected:
     // and remarks included. Only another item empties it.
     bool holdsAcceptedItem(int row, const QString &code) const;
     EntryOutcome refuseLine(int row, const LineRefusal &refusal);
+    // Writes the item's price for the patient into the unit price, or, when
+    // it has none, leaves the line to be refused after the item step (with
+    // the same message on every route, whatever amounts the window shows).
+    // Answers whether there was a price.
+    bool setUnitPrice(int row, const std::optional<db::Decimal> &price);
 
     ui::CellTable &m_t;
     const ChargeContext *m_context;
@@ -270,6 +279,8 @@ private:
 
     LineEntryRules m_rules;
     std::optional<EntrySettings> m_settings;
+    // The item step's item has no price for the patient.
+    bool m_priceMissing = false;
 };
 
 } // namespace charges

@@ -510,8 +510,8 @@ void OrderEntry::RemoveOrderByCode(const QString &department)
 QString OrderEntry::examAmount(const QString &department, const QString &code)
 {
     gExamAmount.clear();
-    const rules::ExamPricing pricing =
-        rules::examPricing(box("txtId"), m_chart.patient().patientType(), box("txtRoom"));
+    const rules::PatientPricing pricing =
+        rules::patientPricing(box("txtId"), m_chart.patient().patientType(), box("txtRoom"));
     const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
                                                                {department, pricing.rateClass, code});
     if (rs.eof() || rs.isNull(QStringLiteral("Amount")))

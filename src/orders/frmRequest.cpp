@@ -589,8 +589,8 @@ bool frmRequest::enterCode(int row)
     setCell(row, Description, rec.field(QLatin1String(kind.nameField)));
 
     const QString admission = m_chart->box(QStringLiteral("txtId"));
-    const rules::ExamPricing pricing =
-        rules::examPricing(admission, m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
+    const rules::PatientPricing pricing =
+        rules::patientPricing(admission, m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
     static const QStringList classes = {"A", "B", "C", "D", "E", "F", "G", "H"};
     if (classes.contains(pricing.rateClass))
         setCell(row, Amount, rec.Rate(pricing.rateClass).toPlainString());

@@ -213,7 +213,7 @@ QString frmSectionExams::price(const QString &dept, const QString &code) const
     gExamAmount.clear();
     if (!m_member.fRateQuery)
         return gExamAmount;
-    const rules::ExamPricing pricing = rules::examPricing(
+    const rules::PatientPricing pricing = rules::patientPricing(
         m_chart->box(QStringLiteral("txtId")), m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
     db::Connection &conn = shell::connection();
     const db::Recordset rs = pricing.rateClass == QLatin1String("F")

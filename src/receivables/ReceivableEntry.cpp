@@ -3,16 +3,13 @@
 #include "charges/ChargePricing.h"
 #include "platform/components/Drug.h"
 #include "platform/components/PatientSearch.h"
-#include "rules/AccountChecks.h"
-#include "shell/clsParameters.h"
 
 using namespace charges;
 
 namespace receivables {
 
-ReceivableEntry::ReceivableEntry(ui::CellTable &table, const ChargeContext &context, const QString &roomClass_,
-                                 QWidget *dialogParent)
-    : LineEntry(table, lineEntryRules(EntryWindow::Receivable), &context, dialogParent), roomClass(roomClass_), m_ctx(context)
+ReceivableEntry::ReceivableEntry(ui::CellTable &table, const ChargeContext &context, QWidget *dialogParent)
+    : LineEntry(table, lineEntryRules(EntryWindow::Receivable), &context, dialogParent), m_ctx(context)
 {
 }
 
@@ -25,10 +22,9 @@ QList<int> ReceivableEntry::excludedFor(int row) const
 void ReceivableEntry::priceItem(int row, const components::DrugItem &item, const QString &)
 {
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
-    const db::Decimal unit = m_ctx.patientType() == QLatin1String("I") ? item.Invent.SellingPriceIn
-                                                                        : item.Invent.SellingPriceOut;
-    m_t.setCell(row, colUnitPrice, plain(unit));
-    m_t.setCell(row, colAmount, plain(unit));
+    if (!setUnitPrice(row, pricing().itemPrice(item)))
+        return;
+    m_t.setCell(row, colAmount, m_t.cell(row, colUnitPrice));
     m_t.setCell(row, colBasePrice, m_t.cell(row, colUnitPrice));
 }
 
@@ -36,15 +32,10 @@ void ReceivableEntry::priceService(int row, const clsCodeSearch::clsListingRecor
 {
     if (m_ctx.admission)
         m_ctx.admission->Refresh();
-    QString rateClass = roomClass;
-    if (settings().hmoRate && IsHmoPatient(m_ctx.admissionId()))
-        rateClass = QStringLiteral("H");
-    if (isRateClass(rateClass))
-        m_t.setCell(row, colUnitPrice, plain(record.Rate(rateClass)));
-    if (settings().internationalRate && IsInternationalPatient(m_ctx.admissionId()))
-        m_t.setCell(row, colUnitPrice, plain(internationalPrice(strictCell(row, colUnitPrice))));
-    // The line is one unit.
-    m_t.setCell(row, colAmount, plain(db::Decimal(1) * cellNumber(m_t, row, colUnitPrice)));
+    // A patient discharged and not yet billed keeps the class of his stay
+    // (a special patient his special rates), not only his room's.
+    if (setUnitPrice(row, pricing().servicePrice(record)))
+        m_t.setCell(row, colAmount, plain(db::Decimal(1) * cellNumber(m_t, row, colUnitPrice)));
 }
 
 } // namespace receivables

@@ -85,7 +85,7 @@ frmRecievable::frmRecievable(QWidget *parent) : QWidget(parent), ui(std::make_un
 {
     ui->setupUi(this);
     holdParts(ui->mshflexEntry, ui->mshflexList);
-    m_entry = std::make_unique<receivables::ReceivableEntry>(*m_cells, m_ctx, QString(), this);
+    m_entry = std::make_unique<receivables::ReceivableEntry>(*m_cells, m_ctx, this);
     m_ctx.deptCode = gStationCode;
 
     EntryWindowWiring wiring;
@@ -215,7 +215,6 @@ void frmRecievable::LoadReceivablePatient()
     components::PatientSearch &ps = patientComponent();
     const QString id = gRecvAdmissionId.trimmed();
     m_ctx.admission.reset();
-    QString roomClass;
     if (!id.endsWith(QLatin1Char('B'))) {
         m_patientType = QStringLiteral("I");
         std::shared_ptr<components::AdmissionRecord> adm = ps.FindAdmission(id);
@@ -237,7 +236,6 @@ void frmRecievable::LoadReceivablePatient()
             h.txtStatus = p.CivilStatus.Description;
             h.txtDiagnosis = adm->History().AdmittingDiagnosis;
             gPatientStationName = adm->Room().Station.Description;
-            roomClass = adm->Room().RoomClassID;
             if (const auto master = ps.FindPatient(h.txtPno))
                 h.txtBloodType = master->BloodType();
             const db::Recordset diet = shell::connection().open(
@@ -252,7 +250,6 @@ void frmRecievable::LoadReceivablePatient()
     } else {
         m_patientType = QStringLiteral("O");
         if (const auto visit = ps.FindOutPatient(id, gRecvHospitalNumber.trimmed())) {
-            roomClass = QStringLiteral("A");
             if (visit->LoadPatient(gRecvHospitalNumber.trimmed())) {
                 const auto &p = visit->Patient();
                 h.txtPatient = rtrim(p.Lastname) + QStringLiteral(", ") + rtrim(p.FirstName)
@@ -274,7 +271,6 @@ void frmRecievable::LoadReceivablePatient()
         }
     }
     m_ctx.header = h;
-    m_entry->roomClass = roomClass;
     for (const auto &[name, value] : h.boxes()) {
         if (auto *box = findChild<QLineEdit *>(name))
             box->setText(value);

@@ -1,5 +1,6 @@
 #include "rules/RateLookups.h"
 
+#include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "rules/AccountChecks.h"
@@ -42,20 +43,98 @@ QString GetPatientRateClass(const QString &admissionId, const QString &patientTy
     return GetRoomClassId(roomId);
 }
 
-rules::ExamPricing rules::examPricing(const QString &admissionId, const QString &patientType, const QString &roomId)
+rules::PatientPricing rules::patientPricing(const QString &admissionId, const QString &patientType,
+                                            const QString &roomId, bool hmoRate, bool internationalRate)
 {
-    ExamPricing p;
+    PatientPricing p;
     p.rateClass = GetPatientRateClass(admissionId, patientType, roomId);
-    // A special patient keeps his class whatever pays for him.
-    if (p.rateClass != QLatin1String("F") && gParameters.EnableHMORate() && IsHmoPatient(admissionId))
+    // An HMO member is priced at the HMO's rates, a special patient too.
+    if (hmoRate && IsHmoPatient(admissionId))
         p.rateClass = QStringLiteral("H");
-    p.international = gParameters.AllowInternationalRate() && IsInternationalPatient(admissionId);
+    p.international = internationalRate && IsInternationalPatient(admissionId);
+    p.visit = admissionId.trimmed().endsWith(QLatin1Char('B'));
     return p;
 }
 
-db::Decimal rules::ExamPricing::price(const db::Decimal &classPrice) const
+rules::PatientPricing rules::patientPricing(const QString &admissionId, const QString &patientType,
+                                            const QString &roomId)
+{
+    return patientPricing(admissionId, patientType, roomId, gParameters.EnableHMORate(),
+                          gParameters.AllowInternationalRate());
+}
+
+rules::PatientPricing rules::walkInPricing()
+{
+    PatientPricing p;
+    p.rateClass = QStringLiteral("A");
+    p.visit = true;
+    return p;
+}
+
+db::Decimal rules::PatientPricing::price(const db::Decimal &classPrice) const
 {
     return international ? classPrice * *db::Decimal::parse(QStringLiteral("1.1")) : classPrice;
+}
+
+namespace {
+
+std::optional<db::Decimal> aboveZero(const std::optional<db::Decimal> &d)
+{
+    if (!d || *d <= db::Decimal())
+        return std::nullopt;
+    return d;
+}
+
+bool isClassLetter(const QString &c, char last)
+{
+    return c.size() == 1 && c[0] >= u'A' && c[0] <= QChar::fromLatin1(last);
+}
+
+} // namespace
+
+std::optional<db::Decimal> rules::PatientPricing::classRate(const clsCodeSearch::clsListingRecord &record) const
+{
+    if (!isClassLetter(rateClass, 'H'))
+        return std::nullopt;
+    const QString text = record.field(QStringLiteral("Rate") + rateClass).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return aboveZero(record.Rate(rateClass));
+}
+
+std::optional<db::Decimal> rules::PatientPricing::servicePrice(const clsCodeSearch::clsListingRecord &record,
+                                                               const std::optional<db::Decimal> &icuRate) const
+{
+    const std::optional<db::Decimal> base = icuRate ? aboveZero(icuRate) : classRate(record);
+    if (!base)
+        return std::nullopt;
+    return price(*base);
+}
+
+std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::DrugItem &item) const
+{
+    if (item.DrugCode.trimmed().endsWith(QLatin1Char('P')))
+        return packageRate(item.DrugCode, rateClass);
+    return aboveZero(visit ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
+}
+
+std::optional<db::Decimal> rules::packageRate(const QString &packageId, const QString &classLetter)
+{
+    const QString c = classLetter.trimmed();
+    if (!isClassLetter(c, 'E'))
+        return std::nullopt;
+    const db::Recordset rs = shell::connection().open(
+        QStringLiteral("Select * from INVENTORY..tbInvPackage where packageid = ?"), {packageId.trimmed()});
+    const QString column = QStringLiteral("Rate") + c;
+    if (rs.eof() || rs.isNull(column))
+        return std::nullopt;
+    return aboveZero(rs.number(column));
+}
+
+QString rules::missingRateMessage()
+{
+    return QStringLiteral("Record(s) indicate that the amount of the item is zero(0). \r\n"
+                          "Please contact EDP for further assistance.");
 }
 
 QString GetRoomClassId(const QString &roomId)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/db/Decimal.h"
+#include "rules/clsCodeSearch.h"
 
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -19,26 +21,62 @@ class Connection;
 // has no class.
 QString GetPatientRateClass(const QString &admissionId, const QString &patientType, const QString &roomId);
 
+namespace components {
+struct DrugItem;
+}
+
 namespace rules {
 
-// How an exam is priced for a patient, the same in every window that prices
-// one (the chart's exam lists, the sections' pick-lists, the request entry,
-// the clinical assessment's look-up), so that one exam costs one patient one
-// price whichever button the nurse used.
-struct ExamPricing {
-    // "F" for a special patient; otherwise "H" for a member of a health
-    // maintenance organisation while EnableHMORate is on; otherwise the
-    // class GetPatientRateClass gives (the room's).
+// How one patient pays for an item, the same on every route that prices
+// one (charge entry, the cash, walk-in and clinical assessments, the
+// receivable update, the chart's exam lists, the sections' pick-lists, the
+// request entry), so that one item costs one patient one price whichever
+// window the nurse used.
+struct PatientPricing {
+    // The class GetPatientRateClass gives ("F" for a special patient, the
+    // room's class, "A" unclassified); "H" in its place for a member of a
+    // health maintenance organisation while EnableHMORate is on.
     QString rateClass;
     // AllowInternationalRate is on and the patient is international.
     bool international = false;
+    // A visit (an admission number ending in "B"): medicines and supplies
+    // at their out-patient price.
+    bool visit = false;
 
-    // The catalogue price of the class as the patient pays it: a tenth more
-    // for an international patient.
+    // A service's or exam's price as the patient pays it: a tenth more for
+    // an international patient, applied last.
     db::Decimal price(const db::Decimal &classPrice) const;
+    // The catalogue's rate of the class (its RateA to RateH); no value when
+    // the class is not one of them or the rate is empty or not above 0.
+    std::optional<db::Decimal> classRate(const clsCodeSearch::clsListingRecord &record) const;
+    // A service or exam: the rate of the class, or the intensive-care rate
+    // where the route charges by it, then the international tenth. No value
+    // when there is no rate.
+    std::optional<db::Decimal> servicePrice(const clsCodeSearch::clsListingRecord &record,
+                                            const std::optional<db::Decimal> &icuRate = std::nullopt) const;
+    // A medicine or supply: the out-patient price for a visit, else the
+    // in-patient price; a package (a code ending in "P") its package rate of
+    // the class. No value when there is no price above 0.
+    std::optional<db::Decimal> itemPrice(const components::DrugItem &item) const;
 };
 
-ExamPricing examPricing(const QString &admissionId, const QString &patientType, const QString &roomId);
+// The patient's pricing under the HMO and international switches given
+// (a window's, read where it loaded its settings), or the current ones.
+PatientPricing patientPricing(const QString &admissionId, const QString &patientType, const QString &roomId,
+                              bool hmoRate, bool internationalRate);
+PatientPricing patientPricing(const QString &admissionId, const QString &patientType, const QString &roomId);
+// A patient the ward knows only by name (the walk-in): the ordinary class,
+// out-patient prices, no HMO or international rule.
+PatientPricing walkInPricing();
+
+// The package's rate of a class ("A" to "E"); no value for an unknown
+// package, another class or a rate left empty (the package is not sold in
+// that class).
+std::optional<db::Decimal> packageRate(const QString &packageId, const QString &classLetter);
+
+// The refusal of a line whose item has no price for the patient, the same
+// on every route.
+QString missingRateMessage();
 
 } // namespace rules
 

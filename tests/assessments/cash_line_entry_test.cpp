@@ -21,16 +21,15 @@ protected:
         AssessmentsTest::SetUp();
         table = std::make_unique<ui::MemoryTable>(assessments::kCashColumns);
         lines = std::make_unique<AssessmentLines>(*table, AssessmentLines::Variant::Cash);
-        forPatient(QStringLiteral("261113"), QStringLiteral("312-B"), QStringLiteral("C"));
+        forPatient(QStringLiteral("261113"), QStringLiteral("312-B"));
         gAppendDrugDescCharge = false;
     }
-    void forPatient(const QString &id, const QString &room, const QString &priceClass)
+    void forPatient(const QString &id, const QString &room)
     {
         lines->departments = ctx.departments;
         lines->admissionId = id;
         lines->roomId = room;
         lines->patientType = id.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
-        lines->priceClass = priceClass;
     }
     // Department and code entered on a line; whether both were taken.
     bool enter(const QString &dept, const QString &code, int row = 1)
@@ -153,45 +152,39 @@ TEST_F(CashLinesTest, ItemsAreFoundPricedAndRefused)
 TEST_F(CashLinesTest, PricesFollowPatientTypePackageClassAndTheSite)
 {
     struct Case {
-        const char *patientType, *priceClass, *client, *dept, *code;
-        const char *price;
+        const char *id, *room, *client, *dept, *code;
+        const char *price;  // empty: no price, the line is refused
     };
     const Case cases[] = {
-        {"I", "C", "", "PH", "PARA500", "5"},        {"O", "A", "", "PH", "PARA500", "4.5"},
-        {"I", "C", "", "PH", "20001P", "1800"},      {"O", "A", "", "PH", "20001P", "1500"},
-        {"I", "D", "", "PH", "20001P", ""},          {"I", "C", "HIPTO", "PH", "PARA500", "4.5"},
-        {"I", "C", "HIPTO", "PH", "20001P", "880"},
+        {"261113", "312-B", "", "PH", "PARA500", "5"},        {"45001B", "ER-1", "", "PH", "PARA500", "4.5"},
+        {"261113", "312-B", "", "PH", "20001P", "1800"},      {"45001B", "ER-1", "", "PH", "20001P", "1500"},
+        {"261113", "303", "", "PH", "20001P", ""},            {"261113", "312-B", "HIPTO", "PH", "PARA500", "4.5"},
+        {"261113", "312-B", "HIPTO", "PH", "20001P", "880"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " " + c.priceClass + " " + c.client);
-        lines->patientType = c.patientType;
-        lines->priceClass = c.priceClass;
+        SCOPED_TRACE(std::string(c.code) + " " + c.id + " " + c.room + " " + c.client);
+        forPatient(c.id, c.room);
         gClientName = c.client;
         for (int col = 0; col < table->cols(); ++col)
             table->setCell(1, col, QString());
         const bool letters = !QChar(QLatin1Char(c.code[0])).isDigit();
         if (letters)
             pickFromList(1);
+        if (*c.price == '\0') {
+            // A package the patient's class (D) is not sold at is refused,
+            // amounts shown or not.
+            EXPECT_FALSE(enter(c.dept, c.code));
+            EXPECT_EQ(boxes.last().text, "Record(s) indicate that the amount of the item is zero(0). \r\n"
+                                         "Please contact EDP for further assistance.");
+            EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+            for (int col = 0; col < table->cols(); ++col)
+                EXPECT_TRUE(cell(col).isEmpty()) << col;
+            continue;
+        }
         ASSERT_TRUE(enter(c.dept, c.code));
         EXPECT_EQ(cell(cPrice), QString::fromLatin1(c.price));
-        // A package without a price for the class never completes.
-        EXPECT_EQ(lines->CompleteRow(1), *c.price != '\0');
+        EXPECT_TRUE(lines->CompleteRow(1));
     }
-    // With amounts hidden a package without a price empties its line.
-    gIsShowAmount = false;
-    gClientName.clear();
-    lines->priceClass = "F";
-    // On a fresh line: the line above, found again with its own package,
-    // would be kept as it was finished.
-    for (int col = 0; col < table->cols(); ++col)
-        table->setCell(1, col, QString());
-    table->setCell(1, cNum, " 1");
-    EXPECT_FALSE(enter("PH", "20001P"));
-    EXPECT_EQ(boxes.last().text,
-              "Record(s) indicate that the amount of the item is zero. \r\nPlease contact EDP for further assistance.");
-    EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
-    for (int col = 0; col < table->cols(); ++col)
-        EXPECT_TRUE(cell(col).isEmpty()) << col;
 }
 
 TEST_F(CashLinesTest, ServicesArePricedByTheRoomsClassOrRateAForAStay)
@@ -202,7 +195,7 @@ TEST_F(CashLinesTest, ServicesArePricedByTheRoomsClassOrRateAForAStay)
     const Case cases[] = {{"261113", "312-B", "225"}, {"45001B", "ER-1", "175"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
-        forPatient(c.id, c.room, QString());
+        forPatient(c.id, c.room);
         for (int col = 0; col < table->cols(); ++col)
             table->setCell(1, col, QString());
         ASSERT_TRUE(enter("NWX", "NWX-NEB"));

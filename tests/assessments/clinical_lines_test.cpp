@@ -211,16 +211,11 @@ TEST_F(ClinicalTest, PackagesArePricedByTheRoomsClassAndAnEmptyRateIsRefused)
     exec(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, Status, SellingPriceIn, "
                         "SellingPriceOut) VALUES ('KIT01P', 'DELIVERY KIT', 'PKG', 0, 1, 1)"));
     exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (LocationID, ItemID, OnHand) VALUES ('PHMAIN', 'KIT01P', 5)"));
-    QStringList asked;
-    const QMap<QString, QString> rates{{"C", "1500"}, {"D", ""}};
-    lines->packageRate = [&](const QString &id, const QString &cls) {
-        asked << id + QLatin1Char('/') + cls;
-        return rates.value(cls);
-    };
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (PackageID, Description, RateC, RateD) "
+                        "VALUES ('KIT01P', 'DELIVERY KIT', 1500, NULL)"));
     pickFromList(1);
     ASSERT_FALSE(typeLine(1, "PH", "KIT").stopped) << boxes.texts().join(" / ").toStdString();
     EXPECT_EQ(cell(1, acUnitPrice), "1500");
-    EXPECT_EQ(asked, QStringList{"KIT01P/C"});
     clin.header.txtRoom = QStringLiteral("305"); // class D: no rate
     lines->ignoreAll();
     pickFromList(1);

@@ -141,7 +141,10 @@ TEST_F(ExamPriceRoutesTest, OneExamHasOnePriceForThePatientWhateverTheRoute)
         {"special", "261116", "104226", "315-A", true, 1, false, false, true, "400", "300", "2300", "5000"},
         {"HMO, rate on", "261116", "104226", "315-A", true, 0, true, false, true, "500", "400", "2650", "6000"},
         {"HMO, rate off", "261116", "104226", "315-A", true, 0, true, false, false, "520", "420", "2700", "6100"},
-        {"special HMO", "261116", "104226", "315-A", true, 1, true, false, true, "400", "300", "2300", "5000"},
+        // The HMO's rates stand for a special patient too, as in Post Charges.
+        {"special HMO", "261116", "104226", "315-A", true, 1, true, false, true, "500", "400", "2650", "6000"},
+        {"special HMO, rate off", "261116", "104226", "315-A", true, 1, true, false, false, "400", "300", "2300",
+         "5000"},
         {"international", "261116", "104226", "315-A", true, 0, false, true, true, "572", "462", "2970", "6710"},
         {"international HMO", "261116", "104226", "315-A", true, 0, true, true, true, "550", "440", "2915", "6600"},
         {"international HMO, rate off", "261116", "104226", "315-A", true, 0, true, true, false, "572", "462", "2970",

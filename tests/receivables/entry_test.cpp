@@ -14,7 +14,7 @@ protected:
     {
         ReceivablesTest::SetUp();
         table = std::make_unique<ui::MemoryTable>(kChargeColumns, 2);
-        entry = std::make_unique<ReceivableEntry>(*table, ctx, QStringLiteral("C"));
+        entry = std::make_unique<ReceivableEntry>(*table, ctx);
     }
     QString cell(int col, int row = 1) const { return table->cell(row, col); }
     std::unique_ptr<ReceivableEntry> entry;
@@ -46,29 +46,31 @@ TEST_F(ReceivableEntryTest, DepartmentRefusedOrChangedOnlyWhenConfirmed)
 TEST_F(ReceivableEntryTest, ServicesArePricedByThePatientsClass)
 {
     struct Case {
-        QString roomClass;
+        QString room;
         bool international;
         QString price;
     };
     const Case cases[] = {
-        {"C", false, "225"},
-        {"D", false, "250"},
-        {"D", true, "275"},
-        {"Z", false, ""},  // outside A to H: left as it was
+        {"312-B", false, "225"},  // class C
+        {"303", false, "250"},    // class D
+        {"303", true, "275"},
+        {"NOROOM", false, ""},  // a room without a class: no price, refused
     };
     setHospital("IsShowAmount", 1);
     setSwitch("NWXAllowInternationalRate", "1");
     for (const Case &c : cases) {
         exec("DELETE FROM STATION..tbNursePatientClass WHERE IDNum = '261201'");
-        if (c.international)
-            exec("INSERT INTO STATION..tbNursePatientClass (IDNum, isInternational) VALUES ('261201', 'Y')");
+        exec("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational) VALUES ('261201', 0, ?)",
+             {c.international ? QStringLiteral("Y") : QStringLiteral("N")});
+        ctx.header.txtRoom = c.room;
         table = std::make_unique<ui::MemoryTable>(kChargeColumns, 2);
-        entry = std::make_unique<ReceivableEntry>(*table, ctx, c.roomClass);
+        entry = std::make_unique<ReceivableEntry>(*table, ctx);
         table->setCell(1, colDept, "NWX");
         const EntryOutcome out = entry->itemStep(1, "NWX-NEB");
-        EXPECT_FALSE(out.stopped) << c.roomClass.toStdString();
-        EXPECT_EQ(cell(colUnitPrice), c.price) << c.roomClass.toStdString();
-        EXPECT_EQ(cell(colQuantity), "1");
+        EXPECT_EQ(out.stopped, c.price.isEmpty()) << c.room.toStdString();
+        EXPECT_EQ(cell(colUnitPrice), c.price) << c.room.toStdString();
+        if (!c.price.isEmpty())
+            EXPECT_EQ(cell(colQuantity), "1");
     }
 }
 
@@ -92,7 +94,7 @@ TEST_F(ReceivableEntryTest, QuantityRules)
     };
     for (const Case &c : cases) {
         table = std::make_unique<ui::MemoryTable>(kChargeColumns, 2);
-        entry = std::make_unique<ReceivableEntry>(*table, ctx, "C");
+        entry = std::make_unique<ReceivableEntry>(*table, ctx);
         table->setRow(1, {c.dept, "X1", "LINE", "1", "200", "200"});
         boxes.clear();
         if (c.dept == "OX")

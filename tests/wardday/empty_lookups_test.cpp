@@ -67,7 +67,7 @@ protected:
     {
         return [this, dept](const QString &typed) {
             ui::MemoryTable table(charges::kChargeColumns);
-            receivables::ReceivableEntry entry(table, wardContext(), QStringLiteral("A"));
+            receivables::ReceivableEntry entry(table, wardContext());
             typeLine(entry, dept, typed);
         };
     }
@@ -80,7 +80,6 @@ protected:
             lines.admissionId = QStringLiteral("261116");
             lines.roomId = QStringLiteral("315-A");
             lines.patientType = QStringLiteral("I");
-            lines.priceClass = QStringLiteral("A");
             typeLine(lines, dept, typed);
         };
     }

@@ -1,0 +1,200 @@
+// One item costs one patient one price on every route that prices it: Post
+// Charges, the cash and clinical assessments and the receivable update each
+// price a line through their own line entry, as their windows call it, and
+// all of them agree for every kind of patient.
+
+#include "WardFixture.h"
+
+#include "assessments/AssessmentCore.h"
+#include "assessments/CashAssessmentLines.h"
+#include "assessments/ClinicalAssessmentLines.h"
+#include "charges/ChargeEntry.h"
+#include "charges/ChargeLines.h"
+#include "platform/ui/CellTable.h"
+#include "receivables/ReceivableEntry.h"
+#include "rules/RateLookups.h"
+#include "shell/Settings.h"
+
+#include <functional>
+
+using testsupport::WardTest;
+
+namespace {
+
+// What a route makes of a line that has no price for the patient.
+const char *const kRefused = "refused";
+
+class PriceRoutesTest : public WardTest {
+protected:
+    void SetUp() override
+    {
+        WardTest::SetUp();
+        assessments::registerClinicalListings();
+        // Amounts shown: a line without a price is refused all the same.
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 1, isStat = 0"));
+        setSwitch(QStringLiteral("EnableNWXHMORate"), QStringLiteral("1"));
+        setSwitch(QStringLiteral("NWXAllowInternationalRate"), QStringLiteral("1"));
+        // No dosage asked: it has nothing to do with the price.
+        setSwitch(QStringLiteral("NWXShowDosagePostMedicines"), QStringLiteral("0"));
+        // A supply whose out-patient price differs from its in-patient one.
+        exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceOut = 90 WHERE ItemID = '50001'"));
+    }
+
+    void exec(const QString &sql, const db::Params &params = {}) { wardDb().execute(sql, params); }
+    void setSwitch(const QString &field, const QString &value)
+    {
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {field});
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES (?, ?, '1')"),
+             {field, value});
+        LoadSettingsFrom(wardDb());
+    }
+
+    charges::ChargeContext contextFor(const QString &id, const QString &room)
+    {
+        charges::ChargeContext c;
+        c.header.txtId = id;
+        c.header.txtRoom = room;
+        c.deptCode = QStringLiteral("NWX");
+        c.departments = values(QStringLiteral("SELECT RevenueID FROM STATION..tbNurseChargingDepartments "
+                                              "WHERE Status = 'A'"));
+        return c;
+    }
+
+    // The unit price the route's line entry gives the item on a fresh line
+    // (kRefused when the line is refused for want of a price).
+    QString enter(charges::LineEntry &entry, ui::CellTable &table, const QString &dept, const QString &code)
+    {
+        boxes.clear();
+        if (entry.departmentStep(1, dept).stopped)
+            return QStringLiteral("department refused");
+        if (!code.at(0).isDigit() && !values(QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+                                              {code})
+                                          .isEmpty())
+            testsupport::pickCodeFromCodeList(dialogs, code);
+        const charges::EntryOutcome out = entry.itemStep(1, code);
+        if (out.stopped) {
+            if (boxes.count() > 0 && boxes.last().text == rules::missingRateMessage()
+                && table.cell(1, charges::colUnitPrice).isEmpty())
+                return QLatin1String(kRefused);
+            return QStringLiteral("stopped: ") + boxes.texts().join(QStringLiteral(" / "));
+        }
+        if (table.cell(1, charges::colCode).trimmed() != code)
+            return QStringLiteral("found ") + table.cell(1, charges::colCode);
+        const std::optional<db::Decimal> d = db::Decimal::parse(table.cell(1, charges::colUnitPrice).trimmed());
+        return d ? d->toPlainString() : QStringLiteral("(") + table.cell(1, charges::colUnitPrice) + QStringLiteral(")");
+    }
+
+    // Each route as its window sets its line entry up for the patient.
+    QString postCharges(const charges::ChargeContext &ctx, const QString &dept, const QString &code)
+    {
+        ui::MemoryTable table(charges::kChargeColumns, 2);
+        charges::ChargeEntry entry(table, ctx);
+        return enter(entry, table, dept, code);
+    }
+    QString cashAssessment(const charges::ChargeContext &ctx, const QString &dept, const QString &code)
+    {
+        ui::MemoryTable table(assessments::kCashColumns);
+        assessments::AssessmentLines lines(table, assessments::AssessmentLines::Variant::Cash);
+        lines.departments = ctx.departments;
+        lines.admissionId = ctx.admissionId();
+        lines.roomId = ctx.roomId();
+        lines.patientType = ctx.patientType();
+        return enter(lines, table, dept, code);
+    }
+    QString clinicalAssessment(const charges::ChargeContext &ctx, const QString &dept, const QString &code)
+    {
+        ui::MemoryTable table(assessments::kClinicalColumns);
+        assessments::ClinicalAssessmentLines lines(table, ctx);
+        lines.askRemarks = [](const QString &, const QString &) { return assessments::ExamRemarks{}; };
+        return enter(lines, table, dept, code);
+    }
+    QString receivableUpdate(const charges::ChargeContext &ctx, const QString &dept, const QString &code)
+    {
+        ui::MemoryTable table(charges::kChargeColumns, 2);
+        receivables::ReceivableEntry entry(table, ctx);
+        return enter(entry, table, dept, code);
+    }
+
+    // Classifies the admission afresh: isSpecial (-1: no class row), HMO
+    // member, international.
+    void classify(const QString &id, int isSpecial, bool hmo, bool international)
+    {
+        exec(QStringLiteral("DELETE FROM STATION..tbNursePatientClass WHERE IDNum = ?"), {id});
+        if (isSpecial >= 0)
+            exec(QStringLiteral("INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational) "
+                                "VALUES (?, ?, ?)"),
+                 {id, isSpecial, international ? QStringLiteral("Y") : QStringLiteral("N")});
+        exec(QStringLiteral("DELETE FROM RADIOLOGY..tbRadPatientClass WHERE IDNum = ?"), {id});
+        if (hmo)
+            exec(QStringLiteral("INSERT INTO RADIOLOGY..tbRadPatientClass (IDNum, Class) VALUES (?, 'P')"), {id});
+    }
+};
+
+} // namespace
+
+TEST_F(PriceRoutesTest, OneItemHasOnePriceForThePatientOnEveryRoute)
+{
+    // Catalogue: NWX-NEB A-H 175 200 225 250 275 150 300 180; LB-VENI 50 55
+    // 60 65 70 40 75 52; AMOX500 in-patient 12.50, out-patient 11; supply
+    // 50001 95 / 90; package 20001P A-E 1500 1650 1800 (none) 2100.
+    struct Kind {
+        const char *name;
+        const char *admission;
+        const char *room;
+        bool classify;  // else as seeded
+        int isSpecial;
+        bool hmo;
+        bool international;
+        const char *neb, *veni, *amox, *supply, *package;
+    };
+    const Kind kinds[] = {
+        {"special in a class-D room", "261103", "303", false, 0, false, false, "150", "40", "12.5", "95", kRefused},
+        {"HMO member in class C", "261116", "315-A", true, 0, true, false, "180", "52", "12.5", "95", kRefused},
+        {"special HMO member", "261116", "315-A", true, 1, true, false, "180", "52", "12.5", "95", kRefused},
+        {"international in class C", "261116", "315-A", true, 0, false, true, "247.5", "66", "12.5", "95", "1800"},
+        {"no class row, class-C room", "261116", "315-A", true, -1, false, false, "175", "50", "12.5", "95", "1500"},
+        {"special visit", "45002B", "ER-2", false, 0, false, false, "150", "40", "11", "90", kRefused},
+        {"discharged, not billed, special", "261201", "301", true, 1, false, false, "150", "40", "12.5", "95",
+         kRefused},
+        {"discharged, not billed, international", "261201", "301", true, 0, false, true, "302.5", "77", "12.5", "95",
+         "2100"},
+    };
+    const struct {
+        const char *dept, *code;
+        const char *Kind::*expected;
+    } items[] = {
+        {"NWX", "NWX-NEB", &Kind::neb}, {"LB", "LB-VENI", &Kind::veni}, {"PH", "AMOX500", &Kind::amox},
+        {"CS", "50001", &Kind::supply}, {"PH", "20001P", &Kind::package},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        if (k.classify)
+            classify(QLatin1String(k.admission), k.isSpecial, k.hmo, k.international);
+        const charges::ChargeContext ctx = contextFor(QLatin1String(k.admission), QLatin1String(k.room));
+        for (const auto &item : items) {
+            const QString dept = QLatin1String(item.dept), code = QLatin1String(item.code);
+            const QStringList prices = {postCharges(ctx, dept, code), cashAssessment(ctx, dept, code),
+                                        clinicalAssessment(ctx, dept, code), receivableUpdate(ctx, dept, code)};
+            const QString expected = QLatin1String(k.*item.expected);
+            EXPECT_EQ(prices.join(" / ").toStdString(),
+                      QStringList({expected, expected, expected, expected}).join(" / ").toStdString())
+                << item.code << ": Post Charges / Cash Assessment / Clinical Assessment / Receivable Update";
+        }
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(PriceRoutesTest, TheInternationalTenthComesAfterTheIntensiveCareRate)
+{
+    setSwitch(QStringLiteral("NWXUseICURatePostCharge"), QStringLiteral("1"));
+    setSwitch(QStringLiteral("UseICURatesClinical"), QStringLiteral("1"));
+    classify(QStringLiteral("261116"), 0, false, true);
+    const charges::ChargeContext ctx = contextFor(QStringLiteral("261116"), QStringLiteral("315-A"));
+    // ICU-MON's intensive-care rate is 1500.
+    EXPECT_EQ(postCharges(ctx, "IC", "ICU-MON").toStdString(), "1650");
+    EXPECT_EQ(clinicalAssessment(ctx, "IC", "ICU-MON").toStdString(), "1650");
+    // An item without an intensive-care rate has no price while the rates
+    // are on.
+    EXPECT_EQ(postCharges(ctx, "NWX", "NWX-NEB").toStdString(), kRefused);
+    EXPECT_EQ(clinicalAssessment(ctx, "NWX", "NWX-NEB").toStdString(), kRefused);
+}
