@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 #include <sqlite3.h>
 
 // Resources are compiled into the static library; make sure they are
@@ -419,36 +420,140 @@ QStringList schemaTables()
     return cached;
 }
 
+namespace {
+
+// What an existing file holds, as far as the hospital is concerned.
+enum class FileHolds {
+    Nothing,    // no schema object at all: zero bytes, or an empty database
+    Hospital,   // every table of the hospital
+    Part,       // some of the hospital's tables, not all
+    Foreign,    // tables of its own and none of the hospital's
+};
+
+struct FileSchema {
+    QSet<QString> tables;  // upper case
+    QStringList ownNames;  // the tables as the file names them
+    int objects = 0;       // tables, indexes, views, triggers
+};
+
+FileHolds classify(const FileSchema &schema, QStringList *missing)
+{
+    if (schema.objects == 0)
+        return FileHolds::Nothing;
+    const QStringList tables = schemaTables();
+    missing->clear();
+    for (const QString &table : tables) {
+        const qsizetype dots = table.indexOf(QLatin1String(".."));
+        if (!schema.tables.contains(db::tsql::demoTableName(table.left(dots), table.mid(dots + 2)).toUpper()))
+            *missing << table;
+    }
+    if (missing->isEmpty())
+        return FileHolds::Hospital;
+    return missing->size() == tables.size() ? FileHolds::Foreign : FileHolds::Part;
+}
+
+FileSchema schemaOf(db::DemoConnection &conn)
+{
+    FileSchema schema;
+    const db::Recordset rs = conn.runNative(QStringLiteral("SELECT type, name FROM sqlite_master"));
+    schema.objects = rs.recordCount();
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (rs.at(r, 0).toString() == QLatin1String("table")) {
+            schema.tables.insert(rs.at(r, 1).toString().toUpper());
+            schema.ownNames << rs.at(r, 1).toString();
+        }
+    return schema;
+}
+
+// The schema of an existing file, read through a read-only connection that
+// changes nothing in it (opening it for the program would turn its journal
+// into write-ahead logging); empty when SQLite cannot read it that way, for
+// the ordinary opening to say why.
+std::optional<FileSchema> schemaReadOnly(const QString &path)
+{
+    sqlite3 *handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    struct Closer {
+        sqlite3 *h;
+        ~Closer() { sqlite3_close_v2(h); }
+    } closer{handle};
+    if (rc != SQLITE_OK)
+        return std::nullopt;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    FileSchema schema;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++schema.objects;
+        const auto text = [stmt](int c) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))); };
+        if (text(0) == QLatin1String("table")) {
+            schema.tables.insert(text(1).toUpper());
+            schema.ownNames << text(1);
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return schema;
+}
+
+// Another program's database (a mistyped demoFile, or a file of its own at
+// the default place) is never replaced: it is said and left as it is.
+[[noreturn]] void refuseForeignFile(const QString &path, const FileSchema &schema)
+{
+    QStringList own = schema.ownNames;
+    own.sort(Qt::CaseInsensitive);
+    const QString named = own.isEmpty() ? QString()
+                                        : QStringLiteral(" (it holds %1%2)")
+                                              .arg(own.mid(0, 3).join(QStringLiteral(", ")),
+                                                   own.size() > 3 ? QStringLiteral(", ...") : QString());
+    throw db::DbError(QStringLiteral("The file %1 is not a demo hospital database%2: it has none of the hospital's "
+                                     "tables. Nothing in it was changed. Name the demo hospital database by demoFile in "
+                                     "the connection settings, or move this file away to have a new demo database made "
+                                     "in its place.")
+                          .arg(path, named));
+}
+
+} // namespace
+
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
                                                      const BuildProgress &progress)
 {
-    if (!QFileInfo::exists(path))
+    QStringList missing;
+    if (!QFileInfo::exists(path)) {
         createDemoDatabase(path, clock, progress);
+    } else if (const std::optional<FileSchema> held = schemaReadOnly(path)) {
+        // Only a file that holds nothing (left empty by an interrupted copy
+        // or a full disk) is made anew from the seed, as at the first start.
+        switch (classify(*held, &missing)) {
+        case FileHolds::Nothing:
+            createDemoDatabase(path, clock, progress);
+            break;
+        case FileHolds::Foreign:
+            refuseForeignFile(path, *held);
+        case FileHolds::Hospital:
+        case FileHolds::Part:
+            break;
+        }
+    }
     db::DemoOptions opts;
     opts.path = path;
     opts.procedures = catalog();
     opts.clock = clock;
     auto conn = db::DemoConnection::open(opts);
-    QSet<QString> present;
-    const db::Recordset rs = conn->runNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    for (int r = 0; r < rs.recordCount(); ++r)
-        present.insert(rs.at(r, 0).toString().toUpper());
-    const QStringList tables = schemaTables();
-    QStringList missing;
-    for (const QString &table : tables) {
-        const qsizetype dots = table.indexOf(QLatin1String(".."));
-        if (!present.contains(db::tsql::demoTableName(table.left(dots), table.mid(dots + 2)).toUpper()))
-            missing << table;
-    }
-    if (missing.isEmpty())
+    const FileSchema schema = schemaOf(*conn);
+    switch (classify(schema, &missing)) {
+    case FileHolds::Hospital:
         return conn;
-    if (missing.size() == tables.size()) {
-        // A file without any of the hospital's tables (left empty by an
-        // interrupted copy or a full disk) holds none of the ward's work: it
-        // is made anew from the seed, as at the first start.
+    case FileHolds::Nothing:
         conn.reset();
         createDemoDatabase(path, clock, progress);
         return db::DemoConnection::open(opts);
+    case FileHolds::Foreign:
+        refuseForeignFile(path, schema);
+    case FileHolds::Part:
+        break;
     }
     // Some of the hospital's tables but not all: work may be in the file,
     // so it is not replaced; it cannot be used either.

@@ -50,9 +50,10 @@ void createDemoDatabase(const QString &path, const db::ClockSetting &clock, cons
 void createDemoDatabase(const QString &path, const BuildProgress &progress = {});
 
 // Opens a demo database on the given server clock, creating it first (on
-// that clock) when the file does not exist or holds none of the hospital's
-// tables (an empty file). A file that holds some of them but not all is
-// refused as damaged.
+// that clock) when the file does not exist or holds nothing (zero bytes, or
+// a database without any table). A file that holds some of the hospital's
+// tables but not all is refused as damaged; one with tables of its own and
+// none of the hospital's as "not a demo hospital database", unchanged.
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock = {},
                                                      const BuildProgress &progress = {});
 

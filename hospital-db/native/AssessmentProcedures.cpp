@@ -4,6 +4,23 @@
 
 namespace hospitaldb {
 
+namespace {
+
+// An assessment's state is what the cashier's application and a revocation
+// write into Status ('Given' once processed, 'REVOKED'; empty while open),
+// the column every assessment list reads; RecordStatus belongs to billing's
+// own work and says nothing of it. The clinical window shows the text as it
+// is, the chart's list in words of its own drawn from the same column.
+const QLatin1String kStatusText("IFNULL(A.Status, '')");
+
+QString paidWords()
+{
+    return QStringLiteral("CASE %1 WHEN 'Given' THEN 'PAID' WHEN 'REVOKED' THEN 'REVOKED' ELSE 'UNPAID' END")
+        .arg(kStatusText);
+}
+
+} // namespace
+
 // STATION..sp_Nurse_Clinical_AssessmentStatus: the cash assessments of an
 // admission, newest first. With one argument the chart's Nurses Activity
 // list (11 columns); with 'WX' the clinical assessment window's list (12
@@ -28,20 +45,22 @@ void registerClinicalAssessmentStatus(db::ProcedureCatalog &catalog)
             return conn.runNative(
                 QStringLiteral("SELECT A.Refnum AS RefID, A.IDNum, A.RevenueID, A.ItemID, "
                                "IFNULL(R.ItemName, A.RevenueID) AS Department, A.Refnum AS AssessNum, A.Quantity, "
-                               "A.Amount, A.TransDate, A.UserID, IFNULL(A.Status, '') AS Status, "
+                               "A.Amount, A.TransDate, A.UserID, %1 AS Status, "
                                "IFNULL(A.Remarks, '') AS Remarks "
                                "FROM BILLING__tbCashAssessment A "
                                "LEFT OUTER JOIN BUILD_FILE__tbCoRevenueCode R ON R.RevenueID = A.RevenueID "
-                               "WHERE A.IDNum = ? ORDER BY A.TransDate DESC, A.Refnum DESC"),
+                               "WHERE A.IDNum = ? ORDER BY A.TransDate DESC, A.Refnum DESC")
+                    .arg(kStatusText),
                 {idNum});
         return conn.runNative(
             QStringLiteral("SELECT A.IDNum, A.RevenueID, A.Refnum AS [Ref. No.], A.ItemID, A.Amount, A.Quantity, "
                            "A.TransDate, IFNULL(R.ItemName, A.RevenueID) AS [Department], "
                            "strftime('%m/%d/%Y', A.TransDate) AS [Date], A.RecordStatus, "
-                           "CASE WHEN A.RecordStatus = 'P' THEN 'PAID' ELSE 'UNPAID' END AS [Status] "
+                           "%1 AS [Status] "
                            "FROM BILLING__tbCashAssessment A "
                            "LEFT OUTER JOIN BUILD_FILE__tbCoRevenueCode R ON R.RevenueID = A.RevenueID "
-                           "WHERE A.IDNum = ? ORDER BY A.TransDate DESC"),
+                           "WHERE A.IDNum = ? ORDER BY A.TransDate DESC")
+                .arg(paidWords()),
             {idNum});
     };
     catalog.add(std::move(p));

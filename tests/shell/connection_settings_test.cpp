@@ -11,7 +11,10 @@
 #include "shell/frmLogin.h"
 #include "support/TestDatabase.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -194,48 +198,125 @@ TEST_F(SignInConnecting, AMissingNamedDemoFileIsAnErrorNotANewHospital)
     EXPECT_FALSE(QFile::exists(cs.demoFile));
 }
 
-// A demo file that holds none of the hospital's tables (left empty by an
-// interrupted copy or a full disk, or some other database) has no ward work
-// to lose: it is made anew from the seed and the nurse signs in, at this
-// start and the next, where it used to say "no such table" at every start.
-TEST_F(SignInConnecting, ADemoFileWithoutTheHospitalsTablesIsMadeAnewAndSignsIn)
+namespace {
+
+// Runs SQL on a file as another program would (SQLite's own default
+// journal, not the demo database's).
+void runOnFile(const QString &path, const char *sql)
+{
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(handle);
+}
+
+QByteArray fileDigest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The default demo file's place under a data folder of the test's own.
+class DataHome {
+public:
+    explicit DataHome(const QString &path) : m_previous(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", path.toLocal8Bit());
+    }
+    ~DataHome()
+    {
+        if (m_previous.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_previous);
+    }
+
+private:
+    QByteArray m_previous;
+};
+
+} // namespace
+
+// Only a demo file that holds nothing (left empty by an interrupted copy or
+// a full disk) is made anew from the seed, and the nurse signs in, at this
+// start and the next. A file with tables of its own and none of the
+// hospital's (a mistyped demoFile naming another program's database, or such
+// a file at the default place) is refused at every start with a message
+// naming it, and nothing in it is changed.
+TEST_F(SignInConnecting, OnlyADemoFileThatHoldsNothingIsMadeAnew)
 {
     struct Case {
         const char *what;
         std::function<void(const QString &path)> make;
+        bool madeAnew;
     } cases[] = {
         {"an empty file",
          [](const QString &path) {
              QFile f(path);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-         }},
-        {"a database without the hospital's tables",
+         },
+         true},
+        {"a database without any table",
+         [](const QString &path) { runOnFile(path, "CREATE TABLE gone (x); DROP TABLE gone; PRAGMA user_version = 7;"); },
+         true},
+        {"another program's database, a table and a row",
+         [](const QString &path) { runOnFile(path, "CREATE TABLE ledger (a); INSERT INTO ledger VALUES ('keep me');"); },
+         false},
+        {"another program's database in write-ahead logging",
          [](const QString &path) {
-             db::DemoOptions o;
-             o.path = path;
-             db::DemoConnection::open(o)->runNative(QStringLiteral("CREATE TABLE notes (x)"));
-         }},
+             runOnFile(path, "PRAGMA journal_mode = WAL; CREATE TABLE ledger (a); INSERT INTO ledger VALUES ('keep me');");
+         },
+         false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("demo-hospital.db"));
-        c.make(path);
-        ASSERT_TRUE(QFile::exists(path));
-        ConnectionSettings cs;
-        cs.demoFile = path;
-        for (int start = 1; start <= 2; ++start) {
-            SCOPED_TRACE(start);
-            clsCurrentuser session;
-            session.setSettings(cs);
-            session.PasswordDeptCode = QStringLiteral("NWX");
-            try {
-                session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
-                EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
-                EXPECT_EQ(session.sqlConnection().open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
-            } catch (const db::DbError &e) {
-                ADD_FAILURE() << e.what();
+    for (const bool named : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(named ? "named by demoFile" : "at the default place");
+            SCOPED_TRACE(c.what);
+            QTemporaryDir dir;
+            DataHome home(dir.path());
+            ConnectionSettings cs;
+            if (named)
+                cs.demoFile = dir.filePath(QStringLiteral("other.db"));
+            const QString path = cs.effectiveDemoFile();
+            ASSERT_TRUE(path.startsWith(dir.path())) << path.toStdString();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            c.make(path);
+            ASSERT_TRUE(QFile::exists(path));
+            const QByteArray before = fileDigest(path);
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(start);
+                clsCurrentuser session;
+                session.setSettings(cs);
+                session.PasswordDeptCode = QStringLiteral("NWX");
+                try {
+                    session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+                    EXPECT_TRUE(c.madeAnew) << "signed in on another program's database";
+                    EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+                    EXPECT_EQ(session.sqlConnection().open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
+                } catch (const db::DbError &e) {
+                    EXPECT_FALSE(c.madeAnew) << e.what();
+                    EXPECT_TRUE(e.description().contains(path + QStringLiteral(" is not a demo hospital database")))
+                        << e.what();
+                    EXPECT_TRUE(e.description().contains("ledger")) << e.what();
+                    EXPECT_FALSE(session.Connected());
+                }
             }
+            if (c.madeAnew)
+                continue;
+            EXPECT_EQ(fileDigest(path), before);
+            sqlite3 *handle = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt *stmt = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT a FROM ledger", -1, &stmt, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+            EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "keep me");
+            sqlite3_finalize(stmt);
+            sqlite3_close(handle);
         }
     }
 }
