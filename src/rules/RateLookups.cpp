@@ -113,8 +113,6 @@ std::optional<db::Decimal> rules::PatientPricing::servicePrice(const clsCodeSear
 
 std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::DrugItem &item) const
 {
-    if (item.DrugCode.trimmed().endsWith(QLatin1Char('P')))
-        return packageRate(item.DrugCode, rateClass);
     return aboveZero(visit ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
 }
 

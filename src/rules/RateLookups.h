@@ -54,9 +54,11 @@ struct PatientPricing {
     // when there is no rate.
     std::optional<db::Decimal> servicePrice(const clsCodeSearch::clsListingRecord &record,
                                             const std::optional<db::Decimal> &icuRate = std::nullopt) const;
-    // A medicine or supply: the out-patient price for a visit, else the
-    // in-patient price; a package (a code ending in "P") its package rate of
-    // the class. No value when there is no price above 0.
+    // A medicine, supply or package (a code ending in "P"): the out-patient
+    // price for a visit, else the in-patient price. A package sells at its
+    // one price whatever the patient's class, so that a special or HMO
+    // patient, or one in a class its rate table leaves empty, is charged it
+    // as any other. No value when there is no price above 0.
     std::optional<db::Decimal> itemPrice(const components::DrugItem &item) const;
 };
 

@@ -157,10 +157,14 @@ TEST_F(CashLinesTest, PricesFollowPatientTypePackageClassAndTheSite)
     };
     const Case cases[] = {
         {"261113", "312-B", "", "PH", "PARA500", "5"},        {"45001B", "ER-1", "", "PH", "PARA500", "4.5"},
-        {"261113", "312-B", "", "PH", "20001P", "1800"},      {"45001B", "ER-1", "", "PH", "20001P", "1500"},
-        {"261113", "303", "", "PH", "20001P", ""},            {"261113", "312-B", "HIPTO", "PH", "PARA500", "4.5"},
-        {"261113", "312-B", "HIPTO", "PH", "20001P", "880"},
+        {"261113", "312-B", "", "PH", "20001P", "990"},       {"45001B", "ER-1", "", "PH", "20001P", "880"},
+        {"261113", "303", "", "PH", "20001P", "990"},         {"261113", "312-B", "HIPTO", "PH", "PARA500", "4.5"},
+        {"261113", "312-B", "HIPTO", "PH", "20001P", "880"},  {"261113", "312-B", "", "PH", "90001", ""},
     };
+    // An item whose selling price is 0 has no price.
+    exec("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, Status, SellingPriceIn, SellingPriceOut) "
+         "VALUES ('90001', 'SAMPLE KIT', 'PC', 0, 0, 0)");
+    exec("INSERT INTO INVENTORY..tbInvStock (LocationID, ItemID, OnHand) VALUES ('PHMAIN', '90001', 5)");
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.id + " " + c.room + " " + c.client);
         forPatient(c.id, c.room);
@@ -171,8 +175,7 @@ TEST_F(CashLinesTest, PricesFollowPatientTypePackageClassAndTheSite)
         if (letters)
             pickFromList(1);
         if (*c.price == '\0') {
-            // A package the patient's class (D) is not sold at is refused,
-            // amounts shown or not.
+            // An item without a price is refused, amounts shown or not.
             EXPECT_FALSE(enter(c.dept, c.code));
             EXPECT_EQ(boxes.last().text, "Record(s) indicate that the amount of the item is zero(0). \r\n"
                                          "Please contact EDP for further assistance.");

@@ -205,18 +205,24 @@ TEST_F(ClinicalTest, ItemsAreTakenInactiveOrNotAndDoctorsAreRefused)
     EXPECT_EQ(cell(1, acCode), QString());
 }
 
-TEST_F(ClinicalTest, PackagesArePricedByTheRoomsClassAndAnEmptyRateIsRefused)
+TEST_F(ClinicalTest, APackageSellsAtItsOnePriceInEveryRoomAndNoPriceIsRefused)
 {
     clin.departments << QStringLiteral("PH");
     exec(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, Status, SellingPriceIn, "
-                        "SellingPriceOut) VALUES ('KIT01P', 'DELIVERY KIT', 'PKG', 0, 1, 1)"));
+                        "SellingPriceOut) VALUES ('KIT01P', 'DELIVERY KIT', 'PKG', 0, 1400, 1300)"));
     exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (LocationID, ItemID, OnHand) VALUES ('PHMAIN', 'KIT01P', 5)"));
+    // Its class rates are not what it sells at, and class D has none.
     exec(QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (PackageID, Description, RateC, RateD) "
                         "VALUES ('KIT01P', 'DELIVERY KIT', 1500, NULL)"));
-    pickFromList(1);
-    ASSERT_FALSE(typeLine(1, "PH", "KIT").stopped) << boxes.texts().join(" / ").toStdString();
-    EXPECT_EQ(cell(1, acUnitPrice), "1500");
-    clin.header.txtRoom = QStringLiteral("305"); // class D: no rate
+    for (const char *room : {"315-A", "305"}) {
+        SCOPED_TRACE(room);
+        clin.header.txtRoom = QLatin1String(room);
+        lines->ignoreAll();
+        pickFromList(1);
+        ASSERT_FALSE(typeLine(1, "PH", "KIT").stopped) << boxes.texts().join(" / ").toStdString();
+        EXPECT_EQ(cell(1, acUnitPrice), "1400");
+    }
+    exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceIn = 0 WHERE ItemID = 'KIT01P'"));
     lines->ignoreAll();
     pickFromList(1);
     EXPECT_TRUE(typeLine(1, "PH", "KIT").stopped);

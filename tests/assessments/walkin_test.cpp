@@ -124,7 +124,7 @@ TEST_F(WalkInTest, LinesArePricedWithoutPatientStockOrSiteRules)
     };
     const Case cases[] = {
         {"PH", "PARA500", true, "4.5", "0"},   // the second selling price; no quantity yet
-        {"PH", "20001P", false, "1500", "0"},  // the package at the ordinary class, whoever was chosen last
+        {"PH", "20001P", false, "880", "0"},   // the package at its out-patient price, whoever was chosen last
         {"CS", "GLOVES", true, "12", "0"},     // no stock check
         {"OX", "OX-PSI", false, "200", ""},    // a service is always at rate A
         {"MD", "D001", false, "0", ""},        // no fee table

@@ -136,7 +136,8 @@ TEST_F(PriceRoutesTest, OneItemHasOnePriceForThePatientOnEveryRoute)
 {
     // Catalogue: NWX-NEB A-H 175 200 225 250 275 150 300 180; LB-VENI 50 55
     // 60 65 70 40 75 52; AMOX500 in-patient 12.50, out-patient 11; supply
-    // 50001 95 / 90; package 20001P A-E 1500 1650 1800 (none) 2100.
+    // 50001 95 / 90; package 20001P 990 / 880 (its class rates A-E 1500 1650
+    // 1800 (none) 2100 are not what it sells at).
     struct Kind {
         const char *name;
         const char *admission;
@@ -148,16 +149,14 @@ TEST_F(PriceRoutesTest, OneItemHasOnePriceForThePatientOnEveryRoute)
         const char *neb, *veni, *amox, *supply, *package;
     };
     const Kind kinds[] = {
-        {"special in a class-D room", "261103", "303", false, 0, false, false, "150", "40", "12.5", "95", kRefused},
-        {"HMO member in class C", "261116", "315-A", true, 0, true, false, "180", "52", "12.5", "95", kRefused},
-        {"special HMO member", "261116", "315-A", true, 1, true, false, "180", "52", "12.5", "95", kRefused},
-        {"international in class C", "261116", "315-A", true, 0, false, true, "247.5", "66", "12.5", "95", "1800"},
-        {"no class row, class-C room", "261116", "315-A", true, -1, false, false, "175", "50", "12.5", "95", "1500"},
-        {"special visit", "45002B", "ER-2", false, 0, false, false, "150", "40", "11", "90", kRefused},
-        {"discharged, not billed, special", "261201", "301", true, 1, false, false, "150", "40", "12.5", "95",
-         kRefused},
-        {"discharged, not billed, international", "261201", "301", true, 0, false, true, "302.5", "77", "12.5", "95",
-         "2100"},
+        {"special in a class-D room", "261103", "303", false, 0, false, false, "150", "40", "12.5", "95", "990"},
+        {"HMO member in class C", "261116", "315-A", true, 0, true, false, "180", "52", "12.5", "95", "990"},
+        {"special HMO member", "261116", "315-A", true, 1, true, false, "180", "52", "12.5", "95", "990"},
+        {"international in class C", "261116", "315-A", true, 0, false, true, "247.5", "66", "12.5", "95", "990"},
+        {"no class row, class-C room", "261116", "315-A", true, -1, false, false, "175", "50", "12.5", "95", "990"},
+        {"special visit", "45002B", "ER-2", false, 0, false, false, "150", "40", "11", "90", "880"},
+        {"discharged, not billed, special", "261201", "301", true, 1, false, false, "150", "40", "12.5", "95", "990"},
+        {"discharged, not billed, international", "261201", "301", true, 0, false, true, "302.5", "77", "12.5", "95", "990"},
     };
     const struct {
         const char *dept, *code;
