@@ -454,6 +454,14 @@ TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
          QStringLiteral("Can't revoke this Assessment. It is already been REVOKED."),
          [this] { EXPECT_EQ(revokedBy(), "CNURSE"); }},
     };
+    // A save that fails outright answers its error.
+    const auto answer = [](const Save &save, db::Connection &conn) {
+        try {
+            return save(conn);
+        } catch (const db::DbError &e) {
+            return QStringLiteral("(failed) ") + e.description();
+        }
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_admission = QString::fromLatin1(kMedicinePatient);
@@ -464,9 +472,9 @@ TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
         QString theirs = QStringLiteral("(not run)");
         wardDb().setBeforeLockHook([&](const QString &resource) {
             held = resource;
-            theirs = c.theirs(*m_other);
+            theirs = answer(c.theirs, *m_other);
         });
-        const QString mine = c.mine(wardDb());
+        const QString mine = answer(c.mine, wardDb());
         wardDb().setBeforeLockHook({});
         EXPECT_EQ(theirs.toStdString(), "");
         EXPECT_EQ(mine.toStdString(), c.mineAnswer.toStdString());
