@@ -90,21 +90,34 @@ bool reprintAssessment(const charges::ChargeContext &context, const QString &num
     return false;
 }
 
-bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status, QWidget *parent)
+namespace {
+
+// Shows why an assessment in that state cannot be revoked; false when it is
+// still open.
+bool refusedAs(AssessState state)
 {
-    switch (stateOf(status)) {
+    switch (state) {
     case AssessState::Revoked:
         ui::msgBox(QStringLiteral("Can't revoke this Assessment. It is already been REVOKED."), ui::Buttons::Ok,
                    ui::Icon::Exclamation, kNotification);
-        return false;
+        return true;
     case AssessState::Given:
         ui::msgBox(QStringLiteral("Can't revoke this Assessment. It is already been PROCESSED BY the CASHIER."),
                    ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
-        return false;
+        return true;
     case AssessState::Open:
         break;
     }
-    return signAndRevoke(admissionId, reference, parent, ui::Icon::Question);
+    return false;
+}
+
+} // namespace
+
+bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status, QWidget *parent)
+{
+    if (refusedAs(stateOf(status)))
+        return false;
+    return signAndRevoke(admissionId, reference, parent, ui::Icon::Question, [](AssessState s) { refusedAs(s); });
 }
 
 void layOutAssessmentGrid(ui::FlexGrid &grid, int columns)
@@ -133,7 +146,8 @@ void layOutAssessmentGrid(ui::FlexGrid &grid, int columns)
         grid.setColWidthTwips(c, 0);
 }
 
-bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon)
+bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon,
+                   const std::function<void(AssessState)> &refuse)
 {
     try {
         while (!frmTransaction_UserValidation::ask(parent, 1)) {
@@ -148,9 +162,12 @@ bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget
                        ui::Icon::Information, kNotification);
             return false;
         }
-        shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                                          {admissionId, reference, gValidatedUserId, gValidationRemarks});
-        return true;
+        const AssessState found = writeAssessmentRevocation(shell::connection(), admissionId, reference,
+                                                            gValidatedUserId, gValidationRemarks);
+        if (found == AssessState::Open)
+            return true;
+        refuse(found);
+        return false;
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
     } catch (const std::exception &e) {

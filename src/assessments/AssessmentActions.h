@@ -3,6 +3,7 @@
 #include "assessments/AssessmentCore.h"
 #include "platform/ui/MessageBox.h"
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -40,8 +41,12 @@ void layOutAssessmentGrid(ui::FlexGrid &grid, int columns);
 
 // The revocation once it is decided on: the sign-in, asked again until the
 // user gives up (retryIcon is that question's icon), the right 22, then the
-// revoke procedure. True when it ran; a failure shows the common error box.
-bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon);
+// revocation (writeAssessmentRevocation). True when it was revoked; an
+// assessment another desktop revoked or the cashier processed meanwhile is
+// refused through `refuse` (told the state found); a failure shows the
+// common error box.
+bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon,
+                   const std::function<void(AssessState)> &refuse);
 
 bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status,
                       QWidget *parent = nullptr);

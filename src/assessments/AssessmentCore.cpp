@@ -113,4 +113,26 @@ AssessState stateOf(const QString &statusText)
     return AssessState::Open;
 }
 
+AssessState writeAssessmentRevocation(db::Connection &conn, const QString &admissionId, const QString &reference,
+                                      const QString &userId, const QString &reason)
+{
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    const db::Recordset rs =
+        conn.open(QStringLiteral("SELECT ISNULL(Status, '') FROM BILLING..tbCashAssessment WHERE IDNum = ? AND Refnum = ?"),
+                  {admissionId, reference});
+    // The procedure revokes the lines still open; with none, the number was
+    // processed or revoked as a whole.
+    bool anyOpen = rs.isEmpty(), given = false;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const AssessState line = stateOf(rs.at(r, 0).toString());
+        anyOpen = anyOpen || line == AssessState::Open;
+        given = given || line == AssessState::Given;
+    }
+    if (!anyOpen)
+        return given ? AssessState::Given : AssessState::Revoked;
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {admissionId, reference, userId, reason});
+    tx.commit();
+    return AssessState::Open;
+}
+
 } // namespace assessments

@@ -93,4 +93,11 @@ QString clinicalSlipRemarks(const ui::CellTable &grid);
 enum class AssessState { Open, Given, Revoked };
 AssessState stateOf(const QString &statusText);
 
+// Revokes an assessment under its admission's hold, its state read again
+// there first (another desktop may have revoked it, or the cashier
+// processed it, since the list was read). Answers the state it found: Open
+// when it was revoked now; otherwise nothing was written.
+AssessState writeAssessmentRevocation(db::Connection &conn, const QString &admissionId, const QString &reference,
+                                      const QString &userId, const QString &reason);
+
 } // namespace assessments

@@ -70,26 +70,40 @@ bool reprintClinicalAssessment(const charges::ChargeContext &context, const QStr
     return false;
 }
 
-bool revokeClinicalAssessment(const QString &admissionId, const QString &reference, const QString &label,
-                              const QString &status, QWidget *parent)
+namespace {
+
+// Shows why a clinical assessment in that state cannot be revoked; false
+// when it is still open.
+bool clinicalRefusedAs(AssessState state)
 {
-    switch (stateOf(status)) {
+    switch (state) {
     case AssessState::Given:
         ui::msgBox(QStringLiteral("Can't revoke this Assessment. It is already been PROCESSED BY the CASHIER."),
                    ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
-        return false;
+        return true;
     case AssessState::Revoked:
         ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been REVOKED."), ui::Buttons::Ok,
                    ui::Icon::Exclamation, kNotification);
-        return false;
+        return true;
     case AssessState::Open:
         break;
     }
+    return false;
+}
+
+} // namespace
+
+bool revokeClinicalAssessment(const QString &admissionId, const QString &reference, const QString &label,
+                              const QString &status, QWidget *parent)
+{
+    if (clinicalRefusedAs(stateOf(status)))
+        return false;
     if (ui::msgBox(QStringLiteral("Are you sure you want to revoke ") + label + QStringLiteral("?"), ui::Buttons::YesNo,
                    ui::Icon::Information, kConfirmation)
         != ui::Answer::Yes)
         return false;
-    return signAndRevoke(admissionId, reference, parent, ui::Icon::Information);
+    return signAndRevoke(admissionId, reference, parent, ui::Icon::Information,
+                         [](AssessState s) { clinicalRefusedAs(s); });
 }
 
 } // namespace assessments

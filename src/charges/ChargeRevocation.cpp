@@ -234,7 +234,7 @@ QString revocationQuestion(const QString &question, const RevocationShare &share
 QString writeRevocationShare(db::Connection &conn, const ChargeContext &context, const PostedCharge &line,
                              const QDateTime &now, const QString &arCode, const RevocationTerms &terms)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(context.admissionId()));
     const RevocationShare taken = revocationShare(conn, context.admissionId(), line);
     if (!taken.refusal.isEmpty())
         return taken.refusal;

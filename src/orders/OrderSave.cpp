@@ -24,7 +24,7 @@ OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in,
     const QString admission = in.admissionId.trimmed();
     bool xr = false, us = false, ct = false, hs = false;
 
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(admission));
     conn.execute(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {in.userId});
     conn.execute(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {in.userId});
     for (const OrderRow &raw : rows) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "orders/OrderRow.h"
+#include "platform/db/Recordset.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -65,5 +67,15 @@ private:
 // again for a pending request of the same exam. Any error rolls everything
 // back and reaches the caller (db::DbError or ExamOrderedMeanwhile).
 OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &input, const QList<OrderRow> &rows);
+
+// Revokes a pending request of the admission under the admission's hold,
+// its state read again there first (another desktop may have revoked it,
+// or its section processed it, since the list was read). Answers the
+// request's state (sp_Nurse_Check_Request) when it was revoked ("R") or
+// processed ("X") already and nothing was written; none when it was revoked
+// now.
+std::optional<db::Recordset> revokeRequestIfPending(db::Connection &conn, const QString &admissionId,
+                                                    const QString &requestNumber, const QString &userId,
+                                                    const QString &remarks);
 
 } // namespace orders

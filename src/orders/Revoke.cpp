@@ -1,4 +1,5 @@
 #include "orders/OrderEntry.h"
+#include "orders/OrderSave.h"
 #include "orders/RequestLists.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
@@ -36,9 +37,6 @@ bool refuseByState(const db::Recordset &rs)
     return false;
 }
 
-// A request no longer pending when the revocation was about to be written.
-struct NoLongerPending {};
-
 } // namespace
 
 bool IsRequestRevokeBlocked(const QString &requestNumber)
@@ -60,11 +58,25 @@ bool IsRequestRevokeBlocked(const QString &requestNumber)
 
 namespace orders {
 
+std::optional<db::Recordset> revokeRequestIfPending(db::Connection &conn, const QString &admissionId,
+                                                    const QString &requestNumber, const QString &userId,
+                                                    const QString &remarks)
+{
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    const db::Recordset state = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNumber});
+    if (!state.eof()) {
+        const QString status = state.text(QStringLiteral("RecordStatus"));
+        if (status == QLatin1String("R") || status == QLatin1String("X"))
+            return state;
+    }
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), {requestNumber, userId, remarks});
+    tx.commit();
+    return std::nullopt;
+}
+
 void OrderEntry::revoke(int row)
 {
     ::ui::FlexGrid *g = grid("mshflexProcessed_1");
-    db::Connection *conn = nullptr;
-    bool begun = false;
     try {
         if (!CheckUserRight(QStringLiteral("2"))) {
             notify(QStringLiteral("Sorry, you don't have access right to Cancel Requested Exams."));
@@ -84,32 +96,18 @@ void OrderEntry::revoke(int row)
                  == ui::Answer::Yes;
         if (go) {
             GetServerDateTime();
-            conn = &shell::connection();
-            conn->beginTransaction();
-            begun = true;
             // Another desktop may have processed or revoked it meanwhile.
-            const db::Recordset state =
-                conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNumber});
-            if (!state.eof() && refuseByState(state))
-                throw NoLongerPending();
-            conn->callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
-                                {requestNumber, gValidatedUserId, gValidationRemarks});
-            conn->commitTransaction();
-            begun = false;
+            const std::optional<db::Recordset> state =
+                revokeRequestIfPending(shell::connection(), m_chart.patient().admissionId, requestNumber,
+                                       gValidatedUserId, gValidationRemarks);
+            if (state)
+                refuseByState(*state);
         }
-    } catch (const NoLongerPending &) {
-        conn->rollbackTransaction();
     } catch (const std::exception &e) {
         const auto *dbe = dynamic_cast<const db::DbError *>(&e);
         ui::msgBox(QStringLiteral("Error while cancelling request. ")
                        + (dbe ? dbe->description() : QString::fromLocal8Bit(e.what())),
                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Warning"));
-        if (begun && conn) {
-            try {
-                conn->rollbackTransaction();
-            } catch (...) {
-            }
-        }
         return;
     }
     orders::Get_CanPenProc(m_chart);

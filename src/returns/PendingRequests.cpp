@@ -44,7 +44,7 @@ bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const
                          const QString &userId, const QString &reason)
 {
     const QString adm = QString(admissionId).remove(QLatin1Char(' '));
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(adm));
     // A return posted to the stock card under this credit memo was the
     // ward's own posting, not a request: marking it revoked would undo
     // nothing of it.

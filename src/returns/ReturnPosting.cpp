@@ -47,7 +47,7 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
     const bool takesReason = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                       QStringLiteral("sp_Nurse_Save_CreditMemo_CommunicationFile"))
                              > 12;
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(ctx.admissionId));
     checkReturnable(conn, ctx, lines);
     const QString number = drawCreditMemo(conn);
     EraseCreditMemo(conn, who.userId, adm, number);

@@ -96,7 +96,7 @@ db::Param amountParam(const QString &text)
 
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(a.admissionId));
     const db::Decimal request = text::leadingNumber(a.lineRequestNum);
     const QString item = a.itemCode.trimmed();
     const std::optional<MedicineLine> line = findLine(conn, a.admissionId, [&](const MedicineLine &l) {
@@ -142,7 +142,7 @@ void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestN
 void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
                         const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
     const QString item = itemCode.trimmed();
     const std::optional<MedicineLine> line = findLine(conn, admissionId, [&](const MedicineLine &l) {
         return l.sequence == sequenceNumber && l.code.compare(item, Qt::CaseInsensitive) == 0;

@@ -134,6 +134,38 @@ TEST_F(DemoDbTest, TransactionTakesTheWriteLockAtItsFirstWrite)
     EXPECT_EQ(database().openAnother()->open("SELECT COUNT(*) FROM STATION..tbStationLogs").integer(0), 1);
 }
 
+// A save's hold takes the file's write lock at once, before the save reads
+// anything, and keeps it to the end of the transaction: another desktop
+// still reads without waiting, while its own hold (with no patience) is
+// refused with the hold's text and leaves no transaction open. Outside a
+// transaction a hold is refused.
+TEST_F(DemoDbTest, AHoldTakesTheWriteLockAtOnceAndReadsStillGoOn)
+{
+    auto other = openWithBusyTimeout(database().path(), 0);
+    EXPECT_THROW(conn().hold(db::Hold::admission("261113")), db::DbError);
+    QStringList told;
+    conn().setBeforeLockHook([&](const QString &resource) {
+        told << resource + (conn().holdsWriteLock() ? QStringLiteral(" held") : QStringLiteral(" free"));
+    });
+    {
+        db::Transaction tx(conn(), db::Hold::admission("261113"));
+        EXPECT_TRUE(conn().holdsWriteLock());
+        EXPECT_EQ(told, QStringList{"NursingStation/admission/261113 free"});
+        EXPECT_GT(other->open("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient").integer(0), 0);
+        try {
+            db::Transaction theirs(*other, db::Hold::admission("261101"));
+            ADD_FAILURE() << "held while another desktop held the lock";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description(), db::Connection::holdRefusedText());
+        }
+        EXPECT_FALSE(other->inTransaction());
+        tx.commit();
+    }
+    EXPECT_FALSE(conn().holdsWriteLock());
+    db::Transaction theirs(*other, db::Hold::admission("261101"));
+    EXPECT_TRUE(other->holdsWriteLock());
+}
+
 TEST_F(DemoDbTest, CommitsAreDurable)
 {
     EXPECT_EQ(conn().runNative("PRAGMA synchronous").integer(0), 2);  // FULL

@@ -178,6 +178,41 @@ TEST(SqlServerStatementText, NextNumberRejectsNamesThatAreNotIdentifiers)
     EXPECT_THROW(SqlServerConnection::nextNumberText("STATION..SERIES; DROP TABLE x", "LAST_NO"), DbError);
 }
 
+// A save's hold on SQL Server: an exclusive application lock owned by the
+// transaction (the server lets it go at the commit or rollback), its
+// resource and wait bound, its wait shorter than the command's timeout; a
+// lock not granted refuses the save with a clear text.
+TEST(SqlServerStatementText, HoldIsTheTransactionsApplicationLock)
+{
+    const QString sql = SqlServerConnection::holdText();
+    EXPECT_EQ(sql, "DECLARE @result int; "
+                   "EXEC @result = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                   "@LockOwner = 'Transaction', @LockTimeout = ?; "
+                   "SELECT @result AS Result");
+    EXPECT_EQ(db::Hold::admission(" 261113 ").resource, "NursingStation/admission/261113");
+
+    const struct {
+        int commandTimeout, waitMs;
+    } waits[] = {{120, 30000}, {0, 30000}, {10, 9000}, {1, 0}};
+    for (const auto &w : waits)
+        EXPECT_EQ(SqlServerConnection::holdWaitMs(w.commandTimeout), w.waitMs) << w.commandTimeout;
+
+    const struct {
+        int result;
+        const char *refusal;
+    } results[] = {
+        {0, ""},
+        {1, ""},
+        {-1, "Another desktop is saving for this patient. Nothing was saved: please try again in a moment."},
+        {-2, "Another desktop is saving for this patient. Nothing was saved: please try again in a moment."},
+        {-3, "Another desktop was saving for this patient at the same time (deadlock). Nothing was saved: please try "
+             "again."},
+        {-999, "The server refused the save's lock (sp_getapplock answered -999). Nothing was saved."},
+    };
+    for (const auto &r : results)
+        EXPECT_EQ(SqlServerConnection::holdRefusal(r.result), r.refusal) << r.result;
+}
+
 // ---------------------------------------------------------------------------
 // Values as the ODBC driver hands them over
 
@@ -522,6 +557,31 @@ TEST_F(SqlServerOverOdbc, TransactionGuardRollsBackUnlessCommitted)
         t.commit();
     }
     EXPECT_EQ(count(), 1);
+}
+
+// A save that decides from what it reads begins its transaction with its
+// hold: the application lock is the first statement sent in the
+// transaction, before any read (the SQLite driver refuses the T-SQL, and the
+// error carries what was sent), the test seam's moment comes just before it,
+// and a hold that fails leaves no transaction open. Outside a transaction a
+// hold is refused without sending anything.
+TEST_F(SqlServerOverOdbc, AHoldIsTheFirstStatementOfItsTransaction)
+{
+    QStringList seen;
+    m_conn->setBeforeLockHook([&](const QString &resource) { seen << resource; });
+    EXPECT_THROW(m_conn->hold(db::Hold::admission("261113")), DbError);
+    EXPECT_TRUE(seen.isEmpty());
+    try {
+        db::Transaction tx(*m_conn, db::Hold::admission("261113"));
+        m_conn->execute("INSERT INTO notes (id) VALUES (?)", {1});
+        tx.commit();
+        ADD_FAILURE() << "the SQLite driver accepted T-SQL";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.sql(), SqlServerConnection::holdText());
+    }
+    EXPECT_EQ(seen, QStringList{"NursingStation/admission/261113"});
+    EXPECT_FALSE(m_conn->inTransaction());
+    EXPECT_EQ(count(), 0);
 }
 
 // The server keeps declared lengths itself (it cuts an argument to its

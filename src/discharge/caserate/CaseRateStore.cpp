@@ -195,7 +195,7 @@ void saveBillingChecklist(db::Connection &conn, const CaseRateOrderValue &order,
 WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, const CaseRateOrderValue &order, bool send,
                        const QString &user, const std::function<QDateTime()> &noticeDate, bool autoOrderTime)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(order.admissionId));
     // Another desktop may have saved or sent the order, or billing moved
     // the notice on, since the window opened.
     if (!DischargeNotice::unchanged(atOpening, DischargeNotice::check(conn, order.admissionId))) {
@@ -238,7 +238,7 @@ WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, cons
 WriteOutcome revokeOrder(db::Connection &conn, const NoticeRecord &atOpening, const QString &admissionId, bool feeLayout,
                          bool diagnosisLayout, const QString &user, const QString &reason)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
     if (!DischargeNotice::unchanged(atOpening, DischargeNotice::check(conn, admissionId))) {
         tx.rollback();
         return WriteOutcome::Changed;

@@ -58,7 +58,7 @@ bool DischargeNotice::unchanged(const NoticeRecord &atOpening, const NoticeRecor
 WriteOutcome DischargeNotice::sendIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
                                               const NoticeValues &values)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(values.admissionId));
     if (!unchanged(atOpening, check(conn, values.admissionId))) {
         tx.rollback();
         return WriteOutcome::Changed;
@@ -71,7 +71,7 @@ WriteOutcome DischargeNotice::sendIfUnchanged(db::Connection &conn, const Notice
 WriteOutcome DischargeNotice::revokeIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
                                                 const QString &admissionId, const QString &user, const QString &reason)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
     if (!unchanged(atOpening, check(conn, admissionId))) {
         tx.rollback();
         return WriteOutcome::Changed;

@@ -244,7 +244,7 @@ bool frmDischargeMenu::saveNewRoom()
         db::Connection &conn = shell::connection();
         const bool requestOnly = gParameters.DisableRoomTransferNotice();
         {
-            db::Transaction tx(conn);
+            db::Transaction tx(conn, db::Hold::admission(m_admissionId));
             if (gParameters.AllowOpenCloseTank()) {
                 const db::Recordset tank = conn.open(
                     QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A "

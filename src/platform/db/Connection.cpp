@@ -27,6 +27,11 @@ QString Connection::argumentTooLongText(const QString &procedure, const QString 
         .arg(declared);
 }
 
+QString Connection::holdRefusedText()
+{
+    return QStringLiteral("Another desktop is saving for this patient. Nothing was saved: please try again in a moment.");
+}
+
 void Connection::checkArgumentFits(const QString &procedure, const QString &parameter, int declared,
                                    const Param &argument) const
 {

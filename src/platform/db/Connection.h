@@ -7,9 +7,24 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace db {
+
+// What a save that decides from what it reads (what is left of an issue,
+// whether an order changed since the window opened, whether an exam is
+// already requested) holds from the start of its transaction until the
+// transaction ends, so that no other desktop's save can change what it
+// decides from in between. Saves of one admission hold the same resource;
+// a second desktop's save of it waits, or is refused, until the first ends.
+struct Hold {
+    QString resource;
+    static Hold admission(const QString &admissionId)
+    {
+        return {QStringLiteral("NursingStation/admission/") + admissionId.trimmed().toUpper()};
+    }
+};
 
 // The one connection of the program to the hospital database. SQL texts are
 // constants of the program written in the hospital's dialect (T-SQL) with
@@ -44,6 +59,23 @@ public:
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
     virtual bool inTransaction() const = 0;
+
+    // Takes `hold` for the current transaction (it ends with the outermost
+    // commit or rollback), waiting while another desktop's save holds it; a
+    // wait that lasts too long fails with DbError and nothing is held. Call
+    // it first in the transaction (Transaction's constructor does), before
+    // the reads the save decides from. SQL Server: an exclusive application
+    // lock owned by the transaction. Demo database: the file's write lock,
+    // taken at once. Reads outside a save never wait for it. A stand-in
+    // connection of a test has nothing to hold.
+    virtual void hold(const Hold &hold) { (void)hold; }
+
+    // Test seam: `hook` runs once, at the latest moment before this
+    // connection's transaction takes its first lock (a hold, or on the demo
+    // database its first write), with nothing held yet; it is told the
+    // resource held, empty when a write takes the lock. A test runs another
+    // desktop's whole save there.
+    void setBeforeLockHook(std::function<void(const QString &resource)> hook) { m_beforeLock = std::move(hook); }
 
     // The two metadata probes of the program. They never change the
     // connection's current database.
@@ -81,9 +113,21 @@ public:
     // The refusal's text: the procedure's short name, the parameter without
     // its '@', its declared size and the argument's length in characters.
     static QString argumentTooLongText(const QString &procedure, const QString &parameter, int declared, int given);
+    // The refusal of a save whose hold waited too long for another desktop's.
+    static QString holdRefusedText();
 
 protected:
     Connection() = default;
+
+    // Runs the test seam's hook, if any, once.
+    void beforeLock(const QString &resource)
+    {
+        if (!m_beforeLock)
+            return;
+        const auto hook = std::move(m_beforeLock);
+        m_beforeLock = nullptr;
+        hook(resource);
+    }
 
     // Throws the refusal when the guard is on, the argument is text and it
     // is longer than `declared` characters (0: no limit).
@@ -92,12 +136,28 @@ protected:
 private:
     int m_commandTimeout = 120;
     bool m_refuseCutArguments = true;
+    std::function<void(const QString &)> m_beforeLock;
 };
 
-// Rolls back unless committed.
+// Rolls back unless committed. A save that decides from what it reads
+// begins it with the hold it decides under: Transaction tx(conn,
+// Hold::admission(id)).
 class Transaction {
 public:
     explicit Transaction(Connection &conn) : m_conn(conn) { m_conn.beginTransaction(); }
+    Transaction(Connection &conn, const Hold &hold) : m_conn(conn)
+    {
+        m_conn.beginTransaction();
+        try {
+            m_conn.hold(hold);
+        } catch (...) {
+            try {
+                m_conn.rollbackTransaction();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
     ~Transaction()
     {
         if (!m_done) {

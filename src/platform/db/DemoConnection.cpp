@@ -271,7 +271,25 @@ void DemoConnection::ensureWriteTransaction()
 {
     if (m_tranCount == 0 || m_writeBegun)
         return;
+    beforeLock(QString());
     exec("BEGIN IMMEDIATE");
+    m_writeBegun = true;
+}
+
+void DemoConnection::hold(const Hold &hold)
+{
+    if (m_tranCount == 0)
+        throw DbError(QStringLiteral("A save holds what it reads only inside its transaction: %1").arg(hold.resource));
+    if (m_writeBegun)
+        return;
+    beforeLock(hold.resource);
+    try {
+        exec("BEGIN IMMEDIATE");
+    } catch (const DbError &e) {
+        if ((sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY)
+            throw DbError(holdRefusedText(), e.sql());
+        throw;
+    }
     m_writeBegun = true;
 }
 

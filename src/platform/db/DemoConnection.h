@@ -58,9 +58,14 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_tranCount > 0; }
+    // The file's write lock, taken at once: one file holds every admission,
+    // so a save's hold is the whole file's, waiting for another desktop's
+    // write as long as the busy timeout.
+    void hold(const Hold &hold) override;
     // True while the connection holds the file's write lock (a transaction
-    // that has written). Reads never take it; a transaction takes it at its
-    // first writing statement, as the server takes its locks.
+    // that has written or holds). Reads never take it; a transaction takes
+    // it at its hold or at its first writing statement, as the server takes
+    // its locks.
     bool holdsWriteLock() const { return m_writeBegun; }
 
     // Told when a statement has waited a moment for another desktop's write

@@ -591,6 +591,49 @@ void SqlServerConnection::rollbackTransaction()
         throw DbError(errorText(db.lastError()), sql);
 }
 
+QString SqlServerConnection::holdText()
+{
+    return QStringLiteral("DECLARE @result int; "
+                          "EXEC @result = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                          "@LockOwner = 'Transaction', @LockTimeout = ?; "
+                          "SELECT @result AS Result");
+}
+
+int SqlServerConnection::holdWaitMs(int commandTimeoutSeconds)
+{
+    constexpr int kWaitMs = 30000;
+    if (commandTimeoutSeconds <= 0)
+        return kWaitMs;
+    return std::max(0, std::min(kWaitMs, (commandTimeoutSeconds - 1) * 1000));
+}
+
+QString SqlServerConnection::holdRefusal(int result)
+{
+    if (result >= 0)
+        return {};
+    if (result == -3)
+        return QStringLiteral("Another desktop was saving for this patient at the same time (deadlock). Nothing was "
+                              "saved: please try again.");
+    if (result == -1 || result == -2)
+        return holdRefusedText();
+    return QStringLiteral("The server refused the save's lock (sp_getapplock answered %1). Nothing was saved.")
+        .arg(result);
+}
+
+void SqlServerConnection::hold(const Hold &hold)
+{
+    if (m_transactionDepth == 0)
+        throw DbError(QStringLiteral("A save holds what it reads only inside its transaction: %1").arg(hold.resource));
+    beforeLock(hold.resource);
+    const QString sql = holdText();
+    const Recordset rs = open(sql, {hold.resource, holdWaitMs(commandTimeout())});
+    if (rs.isEmpty() || rs.fieldCount() == 0 || !rs.at(0, 0).isValid())
+        throw DbError(QStringLiteral("The server did not answer whether the save's lock was granted."), sql);
+    const QString refusal = holdRefusal(int(Recordset::valueToDecimal(rs.at(0, 0)).toInteger()));
+    if (!refusal.isEmpty())
+        throw DbError(refusal, sql);
+}
+
 // ---------------------------------------------------------------------------
 // Metadata, number series, clock
 
