@@ -1,5 +1,6 @@
 #include "charges/ChargeRevocation.h"
 
+#include "charges/IssueLeft.h"
 #include "charges/clsDrug.h"
 #include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
@@ -74,35 +75,7 @@ QString openReturnRequestCondition()
 IssueBalance issueBalance(db::Connection &conn, const QString &admissionId, const QString &slip,
                           const QString &itemCode)
 {
-    const db::Params key{admissionId.trimmed(), itemCode.trimmed(), slip.trimmed()};
-    IssueBalance out;
-    const db::Recordset card = conn.open(
-        QStringLiteral("SELECT Quantity, Amount, ISNULL(TransType, '') AS TransType FROM INVENTORY..tbInvStockcard "
-                       "WHERE IDNum = ? AND ItemID = ? AND Refnum = ?"),
-        key);
-    for (int r = 0; r < card.recordCount(); ++r) {
-        const db::Decimal q = db::Recordset::valueToDecimal(card.at(r, 0));
-        const QString kind = card.at(r, 2).toString().trimmed().toUpper();
-        out.net += q;
-        out.netAmount += db::Recordset::valueToDecimal(card.at(r, 1));
-        if (kind == QLatin1String("D"))
-            ++out.revocations;
-        else if (q > db::Decimal() && kind != QLatin1String("C"))
-            ++out.issues;
-        else if (q < db::Decimal())
-            out.returned -= q;
-    }
-    const db::Recordset asked = conn.open(
-        QStringLiteral("SELECT ISNULL(SUM(CR.QtyReturned), 0), ISNULL(SUM(CR.Amount), 0) "
-                       "FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? AND CR.ItemID = ? "
-                       "AND CR.ChargeSlip = ? AND ")
-            + openReturnRequestCondition(),
-        key);
-    if (!asked.eof()) {
-        out.requested = asked.number(0);
-        out.requestedAmount = asked.number(1);
-    }
-    return out;
+    return issueBalances(conn, admissionId).value(issueKey(slip, itemCode));
 }
 
 RevocationShare revocationShare(db::Connection &conn, const QString &admissionId, const PostedCharge &line)
@@ -118,14 +91,20 @@ RevocationShare revocationShare(db::Connection &conn, const QString &admissionId
     }
     db::Decimal left, leftAmount;
     bool revoked = false;
-    db::Decimal returned, requested;
+    db::Decimal returned, requested, usedUp;
+    QStringList why;
     if (!line.location.trimmed().isEmpty()) {
-        const IssueBalance b = issueBalance(conn, admissionId, line.slip, line.code);
+        const IssueLeft l = IssuesLeft(conn, admissionId).of(line.slip, line.code).value_or(IssueLeft{});
+        const IssueBalance &b = l.balance;
         revoked = b.revocations >= std::max(b.issues, 1);
-        left = b.left();
+        left = l.left();
         leftAmount = b.leftAmount();
         returned = b.returned;
         requested = b.requested;
+        // The doses given and what is kept unused or going home stay with
+        // the patient, and on the bill.
+        usedUp = l.given + l.kept;
+        why = l.why();
     } else {
         // The tank's consumption line shares the opening line's slip and
         // item: a reversal answers the line of its own quantity and amount.
@@ -134,9 +113,13 @@ RevocationShare revocationShare(db::Connection &conn, const QString &admissionId
         left = rows.net;
         leftAmount = rows.netAmount;
     }
+    const QString whyText = why.isEmpty() ? QString() : QStringLiteral(" (") + why.join(QStringLiteral(", ")) + QStringLiteral(")");
     if (left <= db::Decimal() || revoked) {
         if (revoked && left > db::Decimal())
             out.refusal = QStringLiteral("Can't revoke this charge. It is already revoked.");
+        else if (!revoked && usedUp > db::Decimal())
+            out.refusal = QStringLiteral("Can't revoke this charge. Nothing is left of it to take back") + whyText
+                          + QStringLiteral(".");
         else if (!revoked && requested > db::Decimal())
             out.refusal = QStringLiteral("Can't revoke this charge. What is left of it is waiting at the pharmacy to "
                                          "be returned.");
@@ -148,17 +131,11 @@ RevocationShare revocationShare(db::Connection &conn, const QString &admissionId
     }
     out.quantity = std::min(quantity, left);
     out.amount = std::max(db::Decimal(), std::min(amount, leftAmount));
-    if (out.partial()) {
-        QStringList why;
-        if (returned > db::Decimal())
-            why << quantityText(returned) + QStringLiteral(" returned");
-        if (requested > db::Decimal())
-            why << quantityText(requested) + QStringLiteral(" waiting at the pharmacy to be returned");
+    if (usedUp > db::Decimal())
+        out.amount = std::min(out.amount, amount * out.quantity / quantity);
+    if (out.partial())
         out.partialNote = QStringLiteral("Only ") + quantityText(out.quantity) + QStringLiteral(" of ")
-                          + quantityText(quantity) + QStringLiteral(" can be revoked")
-                          + (why.isEmpty() ? QString() : QStringLiteral(" (") + why.join(QStringLiteral(", ")) + QStringLiteral(")"))
-                          + QStringLiteral(".");
-    }
+                          + quantityText(quantity) + QStringLiteral(" can be revoked") + whyText + QStringLiteral(".");
     return out;
 }
 

@@ -28,6 +28,7 @@ struct IssueBalance {
     int revocations = 0;                     // revocations ("D")
     db::Decimal net, netAmount;              // the stock card: issued less returned and revoked
     db::Decimal returned;                    // returned, by the ward or through the pharmacy
+    db::Decimal revoked;                     // taken back by revocations
     db::Decimal requested, requestedAmount;  // asked of the pharmacy to be returned, not yet processed
     // What may still be returned or revoked.
     db::Decimal left() const { return net - requested; }
@@ -43,8 +44,9 @@ IssueBalance issueBalance(db::Connection &conn, const QString &admissionId, cons
 QString openReturnRequestCondition();
 
 // What a revocation of a posted line takes back: the line, or what is left
-// of it after its returns, the returns asked for and the revocations before;
-// or why nothing is taken back.
+// of it (IssueLeft: after its returns, the returns asked for, the
+// revocations before, the doses given and what is kept unused or going
+// home); or why nothing is taken back.
 struct RevocationShare {
     db::Decimal quantity, amount;
     // The line's own quantity, when less than it is taken back.

@@ -57,7 +57,8 @@ void reprintLateChargeSlip(const charges::ChargeContext &context, const QString 
 
 // Revokes a posted late charge after the checks and sign-ins, in one
 // transaction: what is left of the line after its returns, the returns
-// asked of the pharmacy and earlier revocations (charges::revocationShare,
+// asked of the pharmacy, earlier revocations, the doses given and what is
+// kept unused or going home (charges::revocationShare,
 // decided again in the transaction), or a refusal saying why. `chargedAt` is
 // the line's own charge time.
 bool revokeLateCharge(const charges::ChargeContext &context, const charges::PostedCharge &line,

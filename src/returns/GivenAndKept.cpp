@@ -8,7 +8,7 @@ namespace returns {
 
 db::Recordset lessGivenAndKept(db::Connection &conn, const QString &admissionId, const db::Recordset &issued)
 {
-    const charges::UsedOfIssues used(conn, admissionId);
+    const charges::IssuesLeft issues(conn, admissionId);
     const int code = issued.columnIndex(QStringLiteral("Code"));
     const int slip = issued.columnIndex(QStringLiteral("Charge Slip"));
     const int returnable = issued.columnIndex(QStringLiteral("Returnable"));
@@ -19,11 +19,10 @@ db::Recordset lessGivenAndKept(db::Connection &conn, const QString &admissionId,
         QList<QVariant> row;
         for (int c = 0; c < issued.fieldCount(); ++c)
             row << issued.at(r, c);
-        const db::Decimal left = db::Recordset::valueToDecimal(row[returnable])
-                                 - used.of(row[slip].toString(), row[code].toString());
-        if (left <= db::Decimal())
+        const std::optional<charges::IssueLeft> issue = issues.of(row[slip].toString(), row[code].toString());
+        if (!issue || issue->left() <= db::Decimal())
             continue;
-        row[returnable] = left.toDouble();
+        row[returnable] = issue->left().toDouble();
         out.appendRow(row);
     }
     return out;

@@ -10,7 +10,6 @@
 #include "shell/Settings.h"
 
 #include <QHash>
-#include <QPair>
 
 namespace returns {
 
@@ -24,17 +23,17 @@ QString stockLocation(db::Connection &conn, const QString &itemLocation)
 
 void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines)
 {
-    // A dose given or a quantity kept since the list was read is no longer
-    // there to send back.
-    const charges::UsedOfIssues used(conn, ctx.admissionId);
-    QHash<QPair<QString, QString>, db::Decimal> asked;
+    // A dose given, a quantity kept or another return since the list was
+    // read is no longer there to send back.
+    const charges::IssuesLeft issues(conn, ctx.admissionId);
+    QHash<QString, db::Decimal> asked;
     for (const ReturnLine &l : lines) {
         if (l.chargeSlip.trimmed().isEmpty())
             continue;
-        const QPair<QString, QString> key{l.chargeSlip.trimmed(), l.code.trimmed()};
+        const QString key = charges::issueKey(l.chargeSlip, l.code);
         asked[key] += l.qtyReturned;
-        if (asked[key] > charges::issueBalance(conn, ctx.admissionId, key.first, key.second).left()
-                             - used.of(key.first, key.second))
+        const std::optional<charges::IssueLeft> issue = issues.of(l.chargeSlip, l.code);
+        if (!issue || asked[key] > issue->left())
             throw ReturnRefused(QStringLiteral("Quantity returned is greater than quantity issued."));
     }
 }

@@ -59,7 +59,7 @@ public:
 
 // Refuses (ReturnRefused) lines that together return more of an issue than
 // is left of it: issued less returned, revoked, asked of the pharmacy to be
-// returned, given and kept unused or going home (charges::leftOfIssue).
+// returned, given and kept unused or going home (charges::IssueLeft).
 void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines);
 
 // Posts the lines under one credit memo in one transaction and answers the

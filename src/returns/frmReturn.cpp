@@ -246,23 +246,22 @@ void frmReturn::lineClose()
 }
 
 // The items issued to the admission at the window's location that can still
-// be returned, by slip: issued less returned, revoked and asked of the
-// pharmacy to be returned; the picked line's slip and returnable quantity.
+// be returned, by slip: what is left of each issue (lessGivenAndKept, the
+// same the save checks); the picked line's slip and returnable quantity.
 QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
 {
     db::Connection &conn = shell::connection();
     const QString location = stockLocation(conn, context().location());
     const db::Recordset rows = conn.open(
         QStringLiteral("SELECT S.ItemID AS Code, ISNULL(M.ItemName, '') AS Name, S.Refnum AS \"Charge Slip\", "
-                       "SUM(S.Quantity) - ") + requestedForReturnSql() + QStringLiteral(" AS Returnable "
+                       "SUM(S.Quantity) AS Returnable "
                        "FROM INVENTORY..tbInvStockcard S "
                        "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
-                       "WHERE S.IDNum = ? AND S.LocationID = ? "
-                       "GROUP BY S.IDNum, S.ItemID, M.ItemName, S.Refnum HAVING SUM(S.Quantity) - ")
-            + requestedForReturnSql() + QStringLiteral(" > 0 ORDER BY S.Refnum, S.ItemID"),
+                       "WHERE S.IDNum = ? AND S.LocationID = ? AND S.Quantity > 0 "
+                       "GROUP BY S.IDNum, S.ItemID, M.ItemName, S.Refnum ORDER BY S.Refnum, S.ItemID"),
         {PatientID.trimmed(), location});
-    // What the ward gave of an item or keeps unused or going home is not
-    // returnable either.
+    // What came back, was asked back, was given or is kept unused or going
+    // home, wherever it was posted, is not returnable.
     const db::Recordset left = lessGivenAndKept(conn, PatientID, rows);
     if (left.isEmpty())
         return QString();

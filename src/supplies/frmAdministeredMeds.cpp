@@ -1,5 +1,6 @@
 #include "supplies/frmAdministeredMeds.h"
 
+#include "charges/IssueLeft.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
@@ -274,6 +275,7 @@ void frmAdministeredMeds::listClick(int row)
     m_transRequestNum.clear();
     m_keptAdmission.clear();
     m_lineKept = db::Decimal();
+    m_slipLeft.reset();
     ui->txtQuantity->clear();
     ui->txtRemarks->clear();
     for (int i = 4; i <= 7; ++i)
@@ -286,6 +288,11 @@ void frmAdministeredMeds::listClick(int row)
     m_itemCode = cell(1);
     m_keptAdmission = m_admissionId;
     m_lineKept = text::leadingNumber(cell(9));
+    // What is left of the slip's issue, as the save reads it again: a
+    // return asked of the pharmacy or a second line of the slip may leave
+    // less than the line itself shows.
+    if (!cell(11).isEmpty())
+        m_slipLeft = charges::leftOfIssue(shell::connection(), m_admissionId, cell(11), m_itemCode);
     const QString blank = QStringLiteral(" ");
     lblMed(4)->setText(cell(6) + blank);
     lblMed(5)->setText(cell(2) + blank);
@@ -387,7 +394,8 @@ std::optional<db::Decimal> frmAdministeredMeds::pickedLineLeft() const
     const auto given = strictNumber(lblMed(7)->text());
     if (!posted || !given)
         return std::nullopt;
-    return *posted - *given - m_lineKept;
+    const db::Decimal left = *posted - *given - m_lineKept;
+    return m_slipLeft ? std::min(left, *m_slipLeft) : left;
 }
 
 bool frmAdministeredMeds::pickedLineHasNothingLeft() const
@@ -415,10 +423,12 @@ void frmAdministeredMeds::cmdOption_Click(int index)
 void frmAdministeredMeds::save()
 {
     // What goes home with the patient or stays unused is not given either.
-    const db::Decimal available =
+    db::Decimal available =
         text::leadingNumber(text::plainNumber(text::leadingNumber(lblMed(6)->text().trimmed())
                                               - text::leadingNumber(lblMed(7)->text().trimmed())))
         - m_lineKept;
+    if (m_slipLeft)
+        available = std::min(available, *m_slipLeft);
     // The quantity is the whole text: "1/2" is no quantity, not 1.
     const std::optional<db::Decimal> quantity = strictNumber(ui->txtQuantity->text());
     const auto refuse = [this] {

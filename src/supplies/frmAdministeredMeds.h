@@ -48,8 +48,9 @@ public:
     QLabel *lblMed(int index) const;
     // What is left to give of the picked line: the quantity posted less the
     // doses given (the two captions, each the whole text a number) and less
-    // what the line keeps unused or going home; none when a caption is not
-    // a number.
+    // what the line keeps unused or going home, and never more than is left
+    // of its slip's issue (charges::IssueLeft); none when a caption is not a
+    // number.
     std::optional<db::Decimal> pickedLineLeft() const;
     QString keptItemCode() const { return m_itemCode; }
     QString keptAdmission() const { return m_keptAdmission; }
@@ -83,6 +84,7 @@ private:
     QString m_dateAdmitted;
     QString m_itemCode, m_lineRequestNum, m_transRequestNum, m_keptAdmission;
     db::Decimal m_lineKept;   // the picked line's unused or going-home quantity
+    std::optional<db::Decimal> m_slipLeft;   // what is left of the picked line's slip issue
     std::optional<AdvanceEntry> m_advance;
 };
 

@@ -130,8 +130,9 @@ TEST_F(ClinicalSummary, ViewingAPastConfinementMovesNeitherTheComponentNorTheCha
         EXPECT_TRUE(doc.contains(QLatin1String(e))) << e << "\n" << doc.toStdString();
     EXPECT_FALSE(doc.contains(QStringLiteral("UNDATED MEDICINE")));
     EXPECT_FALSE(doc.contains(QStringLiteral("CT-Scan")));
-    // Clonidine: four issued (two of them were returned later).
-    EXPECT_TRUE(doc.contains(QRegularExpression(QStringLiteral("CLONIDINE 75 MCG TABLET\\s+BID\\s+4"))));
+    // Clonidine: four issued, two of them returned later: the patient had
+    // two.
+    EXPECT_TRUE(doc.contains(QRegularExpression(QStringLiteral("CLONIDINE 75 MCG TABLET\\s+BID\\s+2"))));
     EXPECT_EQ(component().Admission().IDNumber(), before);
     EXPECT_EQ(chart->patient().admissionId, QStringLiteral("261101"));
 

@@ -3,10 +3,13 @@
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
 #include "charges/ChargeRevocation.h"
+#include "chart/Confinement.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
 #include "returns/frmReturn.h"
+#include "shell/Reports.h"
 #include "shell/Settings.h"
+#include "shell/report/ReportEngine.h"
 #include "supplies/frmAdministeredMeds.h"
 #include "supplies/frmMedQuantity.h"
 
@@ -241,6 +244,59 @@ protected:
         return said.count() ? said.last().text : QString();
     }
 
+    // Post Charges: revokes the slip's line of the posted list, confirmed,
+    // signed for by the charge nurse and allowed by a supervisor where the
+    // hospital asks one; the first message it showed: the question (with
+    // its note when only part of the line is taken back) or the refusal.
+    QString revoke(const QString &slip)
+    {
+        charges::PostedCharge line;
+        const db::Recordset rs = wardDb().callProcedure(QStringLiteral("STATION..List_All_NWXCharges"),
+                                                        {QStringLiteral("104220"), QString::fromLatin1(kAdmission), gStationCode});
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            if (rs.at(r, 1).toString().trimmed() == QLatin1String("AMOX500") && rs.at(r, 5).toString().trimmed() == slip
+                && rs.at(r, 3).toDouble() > 0) {
+                line.dept = rs.at(r, 0).toString();
+                line.code = rs.at(r, 1).toString();
+                line.description = rs.at(r, 2).toString();
+                line.quantity = db::Recordset::valueToText(rs.at(r, 3));
+                line.amount = db::Recordset::valueToText(rs.at(r, 4));
+                line.slip = slip;
+                line.location = rs.at(r, 8).toString();
+                line.package = rs.at(r, 9).toString();
+                line.dosage = rs.at(r, 10).toString();
+                line.hasDosage = true;
+            }
+        }
+        if (line.slip.isEmpty())
+            return QStringLiteral("(no line)");
+        charges::ChargeContext ctx;
+        ctx.header.txtId = QLatin1String(kAdmission);
+        ctx.header.txtPno = QStringLiteral("104220");
+        ctx.header.txtRoom = QStringLiteral("310");
+        ctx.deptCode = QStringLiteral("NWX");
+        ui::ModalResponder signing;
+        ui::ScriptedResponder said;
+        said.queue(ui::Answer::Yes);   // the confirmation
+        signing.queue([](QDialog &d) {
+            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("CNURSE"));
+            child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("NOT GIVEN"));
+            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+            pw->setText(QStringLiteral("charge123"));
+            QTest::keyClick(pw, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        });
+        signing.queue([](QDialog &d) {   // the supervisor
+            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("CNURSE"));
+            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+            pw->setText(QStringLiteral("charge123"));
+            QTest::keyClick(pw, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        });
+        charges::revokeCharge(ctx, line, nullptr);
+        return said.count() ? said.shown().first().text : QStringLiteral("(nothing shown)");
+    }
+
     void setSwitch(const QString &field, const QString &value)
     {
         wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {field});
@@ -272,6 +328,13 @@ protected:
                           + charges::openReturnRequestCondition(),
                       {QString::fromLatin1(kAdmission), slip});
     }
+    // Taken back by revocations.
+    db::Decimal revoked(const QString &slip)
+    {
+        return -number(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? "
+                                      "AND Refnum = ? AND TransType = 'D'"),
+                       {QString::fromLatin1(kAdmission), slip});
+    }
     db::Decimal returned(const QString &slip)
     {
         return -number(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? "
@@ -289,6 +352,8 @@ const QString kDoseSaved = QStringLiteral("Administered medicines successfully r
 const QString kKeptSaved = QStringLiteral("Unused medicine(s) successfully saved.");
 const QString kKeptAbove = QStringLiteral("Invalid quantity entered! It should be <=");
 const QString kReturnAbove = QStringLiteral("Quantity returned is greater than quantity issued.");
+const QString kRevoke = QStringLiteral("Are you sure you want to revoke AMOXICILLIN 500MG CAPSULE?");
+const QString kRevokedAlready = QStringLiteral("Can't revoke this charge. The Total Amount is already zero.");
 
 // Post 3, return 1: the line shows the 2 the patient still has; 3 doses
 // are refused, 2 are recorded.
@@ -375,11 +440,13 @@ TEST_F(MedicineLeft, NoOrderOfStepsUsesMoreThanWasIssued)
 // The same, while a window is open: one window has its entry typed (and
 // accepted as typed) before other steps use the issue up, and saves it
 // after them. Each save reads again what is left, so that what was given,
-// kept, returned and asked of the pharmacy to be returned never passes the
-// twenty, and the pharmacy's stock never rises above what it held before
-// the issue.
+// kept, returned, asked of the pharmacy to be returned and revoked never
+// passes the twenty, and the pharmacy's stock never rises above what it
+// held before the issue. A revocation takes back only what is left, and
+// its confirmation says why when that is less than the line.
 //   G give, K keep unused or going home, R return, Q ask the pharmacy to
-//   take back (a return request): saved at once;
+//   take back (a return request), V revoke the line in Post Charges (its
+//   answer: the confirmation or the refusal): saved at once;
 //   g, k, r: typed into a window left open; S saves that window.
 TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
 {
@@ -402,6 +469,36 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
          {{'g', "5", {}}, {'Q', "20", QString()}, {'S', "", kInvalidDose}}},
         {"going home, then more asked back than is left",
          {{'K', "5", kKeptSaved}, {'Q', "16", kReturnAbove}, {'Q', "15", QString()}, {'G', "1", kInvalidDose}}},
+        {"doses given, then revoked",
+         {{'G', "4", kDoseSaved},
+          {'V', "", kRevoke + "\r\nOnly 16 of 20 can be revoked (4 given)."},
+          {'V', "", kRevokedAlready},
+          {'G', "1", kInvalidDose},
+          {'R', "1", notListed}}},
+        {"all given, then nothing to revoke",
+         {{'G', "20", kDoseSaved}, {'V', "", "Can't revoke this charge. Nothing is left of it to take back (20 given)."}}},
+        {"a return, going home and doses, then revoked",
+         {{'R', "3", QString()},
+          {'K', "5", kKeptSaved},
+          {'G', "2", kDoseSaved},
+          {'V', "", kRevoke + "\r\nOnly 10 of 20 can be revoked (3 returned, 2 given, 5 kept unused or going home)."},
+          {'G', "1", kInvalidDose},
+          {'K', "6", kKeptAbove + "5"}}},
+        {"asked back and doses given, then revoked",
+         {{'Q', "5", QString()},
+          {'G', "5", kDoseSaved},
+          {'V', "", kRevoke + "\r\nOnly 10 of 20 can be revoked (5 waiting at the pharmacy to be returned, 5 given)."},
+          {'G', "1", kInvalidDose}}},
+        {"doses typed, then revoked",
+         {{'g', "5", {}}, {'V', "", kRevoke}, {'S', "", kInvalidDose}}},
+        {"doses typed, some given, then revoked",
+         {{'g', "5", {}}, {'G', "3", kDoseSaved}, {'V', "", kRevoke + "\r\nOnly 17 of 20 can be revoked (3 given)."},
+          {'S', "", kInvalidDose}}},
+        {"going home typed, then revoked",
+         {{'k', "5", {}}, {'V', "", kRevoke}, {'S', "", kKeptAbove + "0"}}},
+        {"a return picked, doses given, then revoked",
+         {{'r', "5", {}}, {'G', "2", kDoseSaved}, {'V', "", kRevoke + "\r\nOnly 18 of 20 can be revoked (2 given)."},
+          {'S', "", kReturnAbove}}},
     };
     for (const StepCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,6 +524,9 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
             case 'Q':
                 answer = giveBack(slip, quantity, nullptr, s.kind == 'Q');
                 break;
+            case 'V':
+                answer = revoke(slip);
+                break;
             case 'g':
             case 'k':
                 openMeds = typeInto(slip, quantity, s.kind == 'k');
@@ -447,9 +547,9 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
                 openQuantity = quantity;
             }
             EXPECT_EQ(answer.toStdString(), s.answer.toStdString());
-            EXPECT_LE((given(slip) + kept(slip) + returned(slip) + requested(slip)).toDouble(), 20);
-            EXPECT_EQ(onHand().toDouble(), (before - db::Decimal(20) + returned(slip)).toDouble());
-            EXPECT_LE(onHand().toDouble(), before.toDouble());
+            EXPECT_LE((given(slip) + kept(slip) + returned(slip) + requested(slip) + revoked(slip)).toDouble(), 20);
+            EXPECT_EQ(onHand().toDouble(), (before - db::Decimal(20) + returned(slip) + revoked(slip)).toDouble());
+            EXPECT_LE((onHand() + requested(slip)).toDouble(), before.toDouble());
         }
     }
 }
@@ -523,6 +623,82 @@ TEST_F(MedicineLeft, WhatCameBackOfASlipIsTakenFromTheLinesThatStillHaveIt)
         EXPECT_EQ(w->lblMed(7)->text().toStdString(), lines[n].given);
         EXPECT_EQ(give(slip, QStringLiteral("1"), n).toStdString(), kInvalidDose.toStdString());
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the patient had of each issue, as the clinical summary's medications,
+// the medication sheet's "MEDICINES ISSUED" and Entry for Administered
+// Medicines show it: the issue less what came back on its slip, returned or
+// revoked; an issue with nothing left is not listed on the two documents,
+// and shows nothing posted in the window.
+TEST_F(MedicineLeft, TheRecordsListWhatThePatientHad)
+{
+    struct Case {
+        const char *name;
+        int returned;   // posted as returned
+        int given;      // doses given before the revocation
+        bool revoke;    // the line revoked (what is left of it)
+        const char *had;   // the quantity listed; none: not listed
+    } const cases[] = {
+        {"issued", 0, 0, false, "10"},
+        {"part returned", 4, 0, false, "6"},
+        {"wholly returned", 10, 0, false, nullptr},
+        {"revoked", 0, 0, true, nullptr},
+        {"revoked after doses", 0, 4, true, "4"},
+    };
+    QStringList slips;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString slip = issue(10);
+        ASSERT_FALSE(slip.isEmpty());
+        slips << slip;
+        if (c.returned > 0)
+            ASSERT_EQ(giveBack(slip, QString::number(c.returned)).toStdString(), "") << "posted";
+        if (c.given > 0)
+            ASSERT_EQ(give(slip, QString::number(c.given)).toStdString(), kDoseSaved.toStdString());
+        if (c.revoke)
+            ASSERT_TRUE(revoke(slip).startsWith(kRevoke));
+    }
+
+    // The clinical summary: the medicine's lines, in the order of issue.
+    QStringList summary;
+    const db::Recordset rs = chartrecords::confinementResults().GetConfinementResults(QLatin1String(kAdmission),
+                                                                                     QStringLiteral("1"));
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (rs.at(r, rs.columnIndex(QStringLiteral("Drug Name"))).toString().trimmed() == QLatin1String("AMOXICILLIN 500MG CAPSULE"))
+            summary << db::Recordset::valueToDecimal(rs.at(r, rs.columnIndex(QStringLiteral("Quantity")))).toPlainString();
+    }
+    // The medication sheet: each issue's row, by its slip.
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("Medication_Sheet.rpt")), {QLatin1String(kAdmission)});
+    ASSERT_TRUE(gReport.isOpen);
+    const QString sheet = report::renderToText(gReport);
+    const QString issued = sheet.section(QStringLiteral("MEDICINES ISSUED"), 1).section(QStringLiteral("DOSES GIVEN"), 0, 0);
+
+    QStringList expected;
+    auto w = administered();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (c.had)
+            expected << QLatin1String(c.had);
+        ASSERT_TRUE(pick(*w, slips[i]));
+        EXPECT_EQ(w->lblMed(6)->text().trimmed().toStdString(), c.had ? c.had : "0");
+        // A row's cells come one a line: the slip, the medicine, the
+        // dosage, the quantity.
+        const QStringList lines = issued.split(QLatin1Char('\n'));
+        const qsizetype at = lines.indexOf(slips[i]);
+        if (!c.had) {
+            EXPECT_EQ(at, -1) << issued.toStdString();
+            continue;
+        }
+        ASSERT_GE(at, 0) << issued.toStdString();
+        ASSERT_LT(at + 3, lines.size());
+        EXPECT_EQ(lines[at + 3].trimmed().toStdString(), c.had) << issued.toStdString();
+    }
+    EXPECT_EQ(summary.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 -- going-home quantity and the stock-card row of the issue.
 -- The quantity posted is what the patient still holds of the issue: what
 -- came back to the pharmacy on the issue's slip (a return or a revocation,
--- a negative movement of the item under that slip) is taken off. When one
+-- a negative movement of the item under that slip) and what the ward asked
+-- the pharmacy to take back of it, not yet processed, are taken off. When one
 -- slip issued the item on several lines, what came back is taken from them
 -- in the order of their issue, each giving at most what is left of it (its
 -- issue less the doses given on it and its unused or going-home quantity),
@@ -40,9 +41,16 @@ FROM (SELECT M.ItemID, M.RequestNum, M.QuantityRec, M.OrderDate, M.SequenceNumbe
                        - ISNULL((SELECT K.QuantityRec FROM INVENTORY..tbInvStockcard K
                                  WHERE K.SequenceNumber = M.SequenceNumber), 0)
                   ELSE 0 END AS LeftOf,
-             -- What came back of the item on the slip.
+             -- What came back of the item on the slip, and what the ward
+             -- asked the pharmacy to take back and it has not yet.
              ISNULL((SELECT -SUM(B.Quantity) FROM INVENTORY..tbInvStockcard B
                      WHERE B.IDNum = M.IDNum AND B.ItemID = M.ItemID AND B.Refnum = M.RefNum AND B.Quantity < 0), 0)
+             + ISNULL((SELECT SUM(CR.QtyReturned) FROM INVENTORY..TBPHARMACOMMUNICATION CR
+                       WHERE CR.IDNum = M.IDNum AND CR.ItemID = M.ItemID AND CR.ChargeSlip = M.RefNum
+                         AND ISNULL(CR.RecordStatus, '') = ''
+                         AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC
+                                         WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID
+                                           AND SC.CreditMemoNum = CR.CreditMemo)), 0)
                  AS Back,
              -- What is left of the slip's earlier lines of the item.
              ISNULL((SELECT SUM(CASE WHEN ISNULL(P.QuantityPosted, 0)
