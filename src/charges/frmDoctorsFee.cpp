@@ -39,9 +39,12 @@ db::Decimal DoctorsFeePicker::pick(QWidget *parent)
 } // namespace charges
 
 frmDoctorsFee::frmDoctorsFee(const QString &doctorCode, const QString &doctorName, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmDoctorsFee>())
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::frmDoctorsFee>())
 {
     ui->setupUi(this);
+    // A fixed border and no close box: the fee is taken from the list, and
+    // the window manager offers no closing or sizing.
     ::ui::FlexGrid *grid = ui->mshFlexDoctorsFee;
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->installEventFilter(this);

@@ -194,6 +194,10 @@ void LabPage::tableClicked(int row)
         OpenCrystalReport(reportTemplatePath(QStringLiteral("LaboratoryResult_InTabularFormat_Graph.rpt")),
                           {m_chart.box(QStringLiteral("txtId")).trimmed(), t.textMatrix(row, t.cols() - 1).trimmed()});
         gReport.printRight = shell::resultPrintRight();
+        // The viewer has no caption: the Window menu names it by the
+        // examination and the patient.
+        gReport.windowMenuText = t.textMatrix(row, 0).trimmed() + QStringLiteral(" - ")
+                                 + m_chart.box(QStringLiteral("txtPatient")).trimmed();
         ShowCrystalReport(false, QString(), false, false);
     });
 }

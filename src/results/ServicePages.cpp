@@ -60,6 +60,10 @@ void wireReadingPage(QWidget *page, ::ui::FlexGrid *grid, QPushButton *load, QPu
     });
     QObject::connect(load, &QPushButton::clicked, page, std::move(loadList));
     QObject::connect(exit, &QPushButton::clicked, page, [&chart] { chart.cmdExit_Click(); });
+    // As on the radiology pages, the columns give up the room beyond their
+    // texts and the exam's name gives way, so that the dates and doctors
+    // stay in view.
+    grid->setFreeTextColumn(2);
 }
 
 // The transaction labels (5 to 9) and the interpretation of a reading page.

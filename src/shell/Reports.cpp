@@ -8,6 +8,7 @@
 #include "shell/report/ReportEngine.h"
 #include "shell/report/ReportTemplate.h"
 
+#include "platform/ui/MdiWindows.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/TitleWidth.h"
 
@@ -94,6 +95,7 @@ bool ShowCrystalReport(bool showGroupTree, const QString &caption, bool directPr
     viewer->setPrintRight(gReport.printRight);
     viewer->setShowGroupTree(showGroupTree);
     viewer->setWindowTitle(caption);
+    ui::setWindowMenuText(*viewer, gReport.windowMenuText);
     viewer->setDirectPrint(false);
     viewer->showInMainWindow();
     return true;

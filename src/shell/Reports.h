@@ -34,6 +34,10 @@ struct OpenReport {
     // Save as PDF) by the right, not by gCanPrintReport, and asks it again
     // at the print; a direct print of it is made only with the right.
     shell::PrintRight printRight;
+    // The name of the report's child-window viewer in the Window menu when
+    // it opens without a caption (set by its opener after
+    // OpenCrystalReport); the caption, when there is one, names it.
+    QString windowMenuText;
 };
 
 // The report last opened (the engine's current report). Direct printing and

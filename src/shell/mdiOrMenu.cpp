@@ -365,7 +365,7 @@ void mdiOrMenu::buildMenus()
     connect(window, &QMenu::aboutToShow, this, [this, window] {
         window->clear();
         for (QMdiSubWindow *w : m_mdi->subWindowList()) {
-            QAction *a = window->addAction(w->windowTitle());
+            QAction *a = window->addAction(ui::windowMenuText(*w));
             a->setCheckable(true);
             a->setChecked(w == m_mdi->activeSubWindow());
             connect(a, &QAction::triggered, this, [this, w] { m_mdi->setActiveSubWindow(w); });

@@ -21,6 +21,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTabBar>
 
 namespace supplies {
 
@@ -254,6 +255,9 @@ void frmAdministeredMeds::LoadPatientMedicines()
 void frmAdministeredMeds::ClearMedicineDetails()
 {
     ui->tabAdministered->setTabText(0, QString());
+    // Until a medicine is picked the tab has no caption: no blank tab stands
+    // above the transactions.
+    ui->tabAdministered->tabBar()->hide();
     clearAndLayOut(*ui->mshflexMeds, 7, kMedsEmpty);
     clearAndLayOut(*ui->mshFlexTrans, 14, transColumns(false));
     clearAndLayOut(*ui->mshflexDetails, 6, kDetailColumns);
@@ -300,6 +304,7 @@ void frmAdministeredMeds::listClick(int row)
     lblMed(7)->setText(cell(5) + blank);
     ui->txtRecievedFromPx->setText(cell(7));
     ui->tabAdministered->setTabText(0, QStringLiteral("Detailed Transaction of ( ") + cell(2) + QStringLiteral(" )"));
+    ui->tabAdministered->tabBar()->show();
     ui->fraEntry->setEnabled(true);
 
     LoadItemTransactions();

@@ -11,6 +11,8 @@
 #include "shell/frmSupervisorAccessCode.h"
 #include "ui_frmPharmacyRequest.h"
 
+#include <QBoxLayout>
+
 #include <QEvent>
 #include <QLineEdit>
 
@@ -66,7 +68,12 @@ void frmPharmacyRequest::load()
         ui->lblPharmacy->setText(QStringLiteral("Pharmacy Menu"));
         ui->cmdRequest_3->setText(QStringLiteral("Post Returned Medicines"));
     }
-    // Without request-form printing the reprint button is left out.
+    // With request-form printing Reprint Request Forms stands above Exit
+    // (their places exchanged); without it the reprint button is left out
+    // and Exit closes the list.
+    QBoxLayout *buttons = ui->layMain;
+    buttons->removeWidget(ui->cmdRequest_4);
+    buttons->insertWidget(buttons->indexOf(ui->cmdRequest_2) + (gPrintPHCSRequest ? 0 : 1), ui->cmdRequest_4);
     ui->cmdRequest_4->setVisible(gPrintPHCSRequest);
     activate();
 }

@@ -48,7 +48,8 @@ frmRequestEntry::frmRequestEntry(RequestPolicy policy, RequestPatient patient, Q
     // It stays where it opens: the window manager offers no moving.
     ::ui::setWindowMovable(*this, false);
     setObjectName(m_policy.pharmacy ? QStringLiteral("frmPHEntry") : QStringLiteral("frmCSREntry"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A fixed single border: the window manager offers no sizing either.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The information picture beside the note on what the save does.
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     m_cells = std::make_unique<::ui::GridCells>(*ui->mshflexEntry);

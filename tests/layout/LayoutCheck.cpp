@@ -517,8 +517,9 @@ public:
     // Where a text that gives way would find the `wanted` pixels it lacks
     // without taking them from another column: a window that could be that
     // much wider within the work area (when `widerWindow`), a grid beside it
-    // holding that much empty room right of its columns, or a box beside it
-    // that much wider than the characters it takes. Empty when there is
+    // holding that much empty room right of its columns, a list beside it
+    // holding that much beyond its columns' texts, or a box beside it that
+    // much wider than the characters it takes. Empty when there is
     // none.
     QString roomBeside(const QAbstractItemView *view, int wanted, bool widerWindow = true) const
     {
@@ -548,6 +549,24 @@ public:
                         .arg(nameOf(w))
                         .arg(box->maxLength())
                         .arg(spare);
+                continue;
+            }
+            // A list beside whose columns hold that much beyond their
+            // headings and widest texts (a wide last column's empty room).
+            if (const auto *list = qobject_cast<const QTreeView *>(w); list && list->header()->count() > 0) {
+                const QHeaderView *header = list->header();
+                const auto rowShown = [list](int r) { return !list->isRowHidden(r, QModelIndex()); };
+                const int indent = list->rootIsDecorated() ? list->indentation() : 0;
+                int needs = 0;
+                for (int k = 0; k < list->model()->columnCount(); ++k) {
+                    if (header->isSectionHidden(k) || header->sectionSize(k) <= 1)
+                        continue;
+                    const auto cell = widestCell(list, k, rowShown, indent);
+                    needs += qMax(headingNeeds(list, header, k), cell ? cell->needs : 0);
+                }
+                const int spare = list->viewport()->width() - needs;
+                if (spare >= wanted && spare > kPadding)
+                    return QStringLiteral("%1 beside it holds %2 px beyond its columns' texts").arg(nameOf(w)).arg(spare);
                 continue;
             }
             const auto *grid = qobject_cast<const QTableView *>(w);

@@ -35,8 +35,9 @@ namespace layoutcheck {
 //   hover) may cut their cells, but a date, amount or code never, and a
 //   text only when no other column holds the room beyond its own text that
 //   would show it, no wider text column keeps its width, the window could
-//   not be that much wider within the work area and no grid beside it
-//   holds that much empty room right of its columns;
+//   not be that much wider within the work area, no grid beside it
+//   holds that much empty room right of its columns and no list beside it
+//   that much room beyond its columns' texts;
 // - a box the program filled that cuts the end of its text while the room
 //   that would show it lies empty to its left;
 // - a window narrower than its title in the title bar a window manager

@@ -147,7 +147,14 @@ public:
     {
         QApplication::processEvents();
         add(layoutcheck::faults(window, area));
-        for (QTabWidget *tabs : window.findChildren<QTabWidget *>()) {
+        turnPages(window, window, area);
+    }
+    // Turns the pages of the tab frames shown within `part`, and of the
+    // tab frames that each page it turns to holds (the sections of the
+    // chart's results page, the lists of its nurses' activity).
+    void turnPages(QWidget &window, QWidget &part, const QRect &area)
+    {
+        for (QTabWidget *tabs : part.findChildren<QTabWidget *>()) {
             if (!tabs->isVisible())
                 continue;
             const int first = tabs->currentIndex();
@@ -157,6 +164,8 @@ public:
                 tabs->setCurrentIndex(page);
                 QApplication::processEvents();
                 add(layoutcheck::faults(window, area));
+                if (QWidget *shown = tabs->widget(page))
+                    turnPages(window, *shown, area);
             }
             tabs->setCurrentIndex(first);
         }

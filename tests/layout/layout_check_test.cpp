@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -291,6 +292,18 @@ const Case kCases[] = {
          packages->setTextMatrix(1, 1, QStringLiteral("AP01"));
      },
      R"(while mshflexPackage beside it holds)"},
+    {"the same grid giving way beside department codes with room beyond their names",
+     [](QDialog &w) {
+         lines(w, 1);
+         w.setFixedWidth(kWorkArea.width() - 4);
+         auto *departments = new QTreeWidget(&w);
+         departments->setObjectName(QStringLiteral("lvwDepartments"));
+         departments->setRootIsDecorated(false);
+         departments->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Department")});
+         departments->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("LB"), QStringLiteral("LABORATORY")}));
+         departments->setGeometry(420, 10, 700, 200);
+     },
+     R"(while lvwDepartments beside it holds)"},
     {"a description cut while the case rate holds room beyond its short text",
      [](QDialog &w) {
          sized(w, {QStringLiteral("Description/Diagnosis"), QStringLiteral("Case Rate/Subgroup")}, {150, 266},

@@ -1,6 +1,7 @@
 #include "../patients/PatientsFixture.h"
 
 #include "assessments/frmAssessmentClinical.h"
+#include "charges/frmDoctorsFee.h"
 #include "charges/frmListPackage.h"
 #include "discharge/caserate/frmHBPSCaseRate.h"
 #include "discharge/cdf/frmCdfViewing.h"
@@ -44,6 +45,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using testsupport::PatientsTest;
 
@@ -73,6 +75,7 @@ struct FrameCase {
     std::function<QWidget *()> make;
     int buttons;  // the title bar's buttons its window names
     bool movable = true;
+    std::optional<bool> resizable = std::nullopt;  // checked where the case states it
 };
 
 // A close the window manager asks for (its frame's close button or menu),
@@ -95,13 +98,16 @@ QImage pictureOf(const QIcon &icon)
 // (naming none would leave each to the window manager): a window without a
 // control box asks for no close either and stays open when a window manager
 // offers a close anyway; a message box asks for its close button only; a
-// window that cannot be moved asks for no moving. Under X11 the window
-// carries the hints on its display.
+// window that cannot be moved asks for no moving, and a fixed border for no
+// sizing. Under X11 the window carries the hints on its display.
 TEST_F(WindowFrames, FixedBordersAskForNoMinimiseOrMaximise)
 {
     using ui::CloseButton;
     using ui::NoTitleBarButtons;
     supplies::frmAdministeredMeds medsOwner(QStringLiteral("261119"), QString());
+    supplies::RequestPatient requestPatient;
+    requestPatient.txtId = QStringLiteral("261101");
+    requestPatient.txtPno = QStringLiteral("104211");
     ui::MemoryTable packageLines(8);
     const FrameCase cases[] = {
         {"Discharge Order", [] { return new frmHBPS(orderPatient()); }, NoTitleBarButtons, false},
@@ -115,6 +121,19 @@ TEST_F(WindowFrames, FixedBordersAskForNoMinimiseOrMaximise)
         {"IMPORTANT MESSAGE", [] { return new frmMessage; }, CloseButton, false},
         {"Message", [] { return new frmCustomMessage; }, NoTitleBarButtons},
         {"Medication Sheet viewer", [] { return new frmReportMedicationsheet; }, CloseButton},
+        {"Professional Fees", [] { return new frmDoctorsFee(QStringLiteral("D003"), QStringLiteral("AQUINO, RAMON")); },
+         NoTitleBarButtons, true, false},
+        {"Post New Diet",
+         [] {
+             return new frmPostDiet(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("REGULAR DIET"));
+         },
+         NoTitleBarButtons, false, false},
+        {"Pharmacy Request Entry",
+         [&] { return new supplies::frmRequestEntry(supplies::RequestPolicy::forPharmacy(), requestPatient); },
+         NoTitleBarButtons, false, false},
+        {"Central Supply Request Entry",
+         [&] { return new supplies::frmRequestEntry(supplies::RequestPolicy::forSupply(), requestPatient); },
+         NoTitleBarButtons, false, false},
         {"a message box",
          [] { return ui::createMessageBox(QStringLiteral("Saved."), ui::Buttons::Ok, ui::Icon::Information, {}, 0); },
          CloseButton},
@@ -140,6 +159,10 @@ TEST_F(WindowFrames, FixedBordersAskForNoMinimiseOrMaximise)
         EXPECT_TRUE(hints.decorations & ui::FrameHints::DecorTitle);
         EXPECT_EQ(bool(hints.functions & ui::FrameHints::FuncClose), bool(c.buttons & CloseButton));
         EXPECT_EQ(bool(hints.functions & ui::FrameHints::FuncMove), c.movable);
+        if (c.resizable) {
+            EXPECT_EQ(bool(hints.functions & ui::FrameHints::FuncResize), *c.resizable);
+            EXPECT_EQ(bool(hints.decorations & ui::FrameHints::DecorResizeHandle), *c.resizable);
+        }
         if (const auto carried = ui::carriedFrameHints(*w))
             EXPECT_EQ(*carried, hints);
 

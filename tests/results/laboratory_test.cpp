@@ -1,6 +1,7 @@
 #include "ResultsFixture.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MdiWindows.h"
 #include "results/LabPage.h"
 #include "results/clsLaboratoryTabularFormat.h"
 #include "results/frmLabResultViewer.h"
@@ -209,6 +210,10 @@ TEST_F(LaboratoryTest, TrendGraphOfAnExaminationRow)
     lab->tableClicked(glucose);
     ASSERT_EQ(viewers().size(), 1);
     EXPECT_EQ(gReport.parameters, (QVariantList{QStringLiteral("261101"), QStringLiteral("GLUC")}));
+    // No caption; the Window menu names it by the examination and patient.
+    EXPECT_TRUE(viewers().first()->windowTitle().trimmed().isEmpty());
+    EXPECT_EQ(ui::windowMenuText(*viewers().first()),
+              QStringLiteral("CAPILLARY BLOOD GLUCOSE - ") + chart->box(QStringLiteral("txtPatient")).trimmed());
     const auto rendered = report::render(gReport);
     ASSERT_EQ(rendered->images.size(), 1);
     EXPECT_FALSE(rendered->images.begin().value().isNull());

@@ -3,6 +3,7 @@
 #include "platform/app/Folders.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyboardLocks.h"
+#include "platform/ui/MdiWindows.h"
 #include "shell/Components.h"
 #include "shell/Reports.h"
 #include "shell/SelectedPatient.h"
@@ -537,6 +538,8 @@ TEST_F(Menus, TheToolbarsDropDownButtonsActOnlyThroughTheirItems)
     EXPECT_FALSE(main->timer(QStringLiteral("tmrComm"))->isActive());
 }
 
+// A child window without a caption (a laboratory trend graph) is listed by
+// the name its opener gave it, not as a blank entry.
 TEST_F(Menus, TheWindowMenuListsTheChildWindows)
 {
     for (const char *title : {"Patient List", "Discharged List"}) {
@@ -544,13 +547,17 @@ TEST_F(Menus, TheWindowMenuListsTheChildWindows)
         w->setWindowTitle(QLatin1String(title));
         main->mdiArea()->addSubWindow(w)->show();
     }
+    auto *graph = new QWidget;
+    ui::setWindowMenuText(*graph, QStringLiteral("CAPILLARY BLOOD GLUCOSE - SANTOS, MARIA LOPEZ"));
+    main->mdiArea()->addSubWindow(graph)->show();
     QMenu *window = main->findChild<QMenu *>(QStringLiteral("mnuWindow"));
     ASSERT_NE(window, nullptr);
     QMetaObject::invokeMethod(window, "aboutToShow");
     QStringList titles;
     for (QAction *a : window->actions())
         titles << a->text();
-    EXPECT_EQ(titles, QStringList({"Patient List", "Discharged List"}));
+    EXPECT_EQ(titles,
+              QStringList({"Patient List", "Discharged List", "CAPILLARY BLOOD GLUCOSE - SANTOS, MARIA LOPEZ"}));
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "supplies/frmMedQuantity.h"
 #include "support/TestFolders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
 
 using testsupport::SuppliesTest;
@@ -79,6 +81,11 @@ TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
     EXPECT_EQ(list.rows() - 1, 5);
     EXPECT_TRUE(list.isEnabled());
     EXPECT_FALSE(control<QGroupBox>(*w, "fraEntry")->isEnabled()) << "nothing picked yet";
+    // No blank tab above the transactions before a medicine is picked.
+    auto *tab = control<QTabWidget>(*w, "tabAdministered");
+    w->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(tab->tabBar()->isVisible());
 
     pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
     EXPECT_EQ(w->lblMed(5)->text(), "PARACETAMOL 500MG TABLET ");
@@ -87,6 +94,7 @@ TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
     EXPECT_TRUE(control<QGroupBox>(*w, "fraEntry")->isEnabled());
     EXPECT_EQ(control<QTabWidget>(*w, "tabAdministered")->tabText(0),
               "Detailed Transaction of ( PARACETAMOL 500MG TABLET )");
+    EXPECT_TRUE(tab->tabBar()->isVisible());
     // Both paracetamol issues are transactions of the item; the first is picked.
     ui::FlexGrid &meds = grid(*w, "mshflexMeds");
     ASSERT_EQ(meds.rows() - 1, 2);

@@ -190,3 +190,35 @@ TEST_F(MenuTest, TheMenuIsInFrontAgainWhenItsWindowClosesAndGoesWithExit)
 }
 
 } // namespace
+
+namespace {
+
+// With request-form printing on, Reprint Request Forms stands above Exit,
+// for both revenues; with it off the reprint button is not shown and Exit
+// closes the list.
+TEST_F(MenuTest, ReprintStandsAboveExitWhileRequestFormsArePrinted)
+{
+    frmFinal *chart = openChart(QStringLiteral("104211"), QStringLiteral("261101"));
+    for (const int printing : {1, 0}) {
+        setWard(QStringLiteral("PrintPHCSRequest"), printing);
+        for (const QString &revenue : {QStringLiteral("PH"), QStringLiteral("CS")}) {
+            SCOPED_TRACE((revenue + QStringLiteral(" printing %1").arg(printing)).toStdString());
+            frmPharmacyRequest menu(*chart);
+            menu.SetRevenue(revenue);
+            menu.show();
+            QApplication::processEvents();
+            const auto *exit = menu.findChild<QPushButton *>(QStringLiteral("cmdRequest_2"));
+            const auto *reprint = menu.findChild<QPushButton *>(QStringLiteral("cmdRequest_4"));
+            const auto *returns = menu.findChild<QPushButton *>(QStringLiteral("cmdRequest_3"));
+            EXPECT_EQ(reprint->isVisible(), bool(printing));
+            EXPECT_LT(returns->geometry().top(), exit->geometry().top());
+            if (printing) {
+                EXPECT_LT(returns->geometry().top(), reprint->geometry().top());
+                EXPECT_LT(reprint->geometry().top(), exit->geometry().top());
+            }
+            menu.hide();
+        }
+    }
+}
+
+} // namespace

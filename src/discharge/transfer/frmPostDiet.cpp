@@ -19,7 +19,8 @@
 
 frmPostDiet::frmPostDiet(const QString &admissionId, const QString &hospitalNumber, const QString &currentDiet,
                          QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::frmPostDiet>()),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::frmPostDiet>()),
       m_admissionId(admissionId), m_hospitalNumber(hospitalNumber)
 {
     ui->setupUi(this);

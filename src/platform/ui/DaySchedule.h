@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 namespace ui {
 
@@ -14,7 +15,14 @@ namespace ui {
 // booking is a box over its time in its room. Nothing is added, moved or
 // edited in the view; a double-click on a booking makes it current and is
 // reported.
-class DaySchedule : public QWidget {
+//
+// The whole day is reachable: the view scrolls (scroll bars, the wheel over
+// the rooms or the time column, the arrow, page, Home and End keys) with the
+// rooms' heading and the time column kept in view. The rooms share the width
+// the view has (never narrower than a room's designed width), and the rows
+// are tall enough that every booking's text, wrapped within its box, shows
+// whole.
+class DaySchedule : public QAbstractScrollArea {
     Q_OBJECT
 public:
     struct Booking {
@@ -60,9 +68,16 @@ public:
     // booking; the view has nothing to do with it.
     void HitTest(int &value);
 
-    // The box of a booking in the view's coordinates (empty when outside).
+    // The box of a booking where it stands in the viewport as scrolled
+    // (empty when it has no room or start).
     QRect bookingRect(int index) const;
-    QSize sizeHint() const override;
+    // The text a booking's box shows (its category above its description)
+    // and the font it is written in.
+    QString bookingText(int index) const;
+    QFont bookingFont() const;
+    // The height of the rooms' heading, which stays at the top of the
+    // viewport.
+    int headerHeight() const { return kHeader; }
 
 signals:
     // A double-click: on a booking (now current) or elsewhere (value -1).
@@ -71,14 +86,25 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QSize viewportSizeHint() const override;
 
 private:
     int rowCount() const;
-    int yOf(const QTime &t) const;
+    int contentY(const QTime &t) const;
+    QRect contentRect(int index) const;
+    int boxHeight(int length) const;
+    // Widths, row height and scroll ranges from the viewport's size and the
+    // bookings.
+    void relayout();
+
     static constexpr int kTimeColumn = 80;
     static constexpr int kHeader = 24;
     static constexpr int kColumnWidth = 150;
     static constexpr int kRowHeight = 24;
+    // A row never grows beyond this for a booking too short for its text.
+    static constexpr int kMaxRowHeight = 120;
 
     QStringList m_rooms;
     QList<Booking> m_bookings;
@@ -86,6 +112,9 @@ private:
     int m_dayLength = 12;
     int m_increment = 6;
     int m_current = -1;
+    int m_columnWidth = kColumnWidth;
+    int m_rowHeight = kRowHeight;
+    bool m_inRelayout = false;
 };
 
 } // namespace ui

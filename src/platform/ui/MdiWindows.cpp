@@ -392,4 +392,24 @@ void closeWindow(QWidget *window)
         window->close();
 }
 
+namespace {
+constexpr const char *kWindowMenuText = "windowMenuText";
+} // namespace
+
+void setWindowMenuText(QWidget &window, const QString &text)
+{
+    window.setProperty(kWindowMenuText, text);
+}
+
+QString windowMenuText(const QWidget &window)
+{
+    if (!window.windowTitle().trimmed().isEmpty())
+        return window.windowTitle();
+    if (const QVariant text = window.property(kWindowMenuText); text.isValid())
+        return text.toString();
+    if (const auto *sub = qobject_cast<const QMdiSubWindow *>(&window); sub && sub->widget())
+        return windowMenuText(*sub->widget());
+    return {};
+}
+
 } // namespace ui

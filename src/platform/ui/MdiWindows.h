@@ -50,6 +50,13 @@ void handBackAfterClosing(QObject *context, const std::function<void()> &handBac
 // handBackAfterClosing.
 void handBackOnClose(QWidget *window, QWidget *opener);
 
+// The name a child window goes by in the main window's Window menu: its
+// caption, or, for a window whose caption is blank (a viewer left without
+// one), the text given it here, so that no entry of the menu is blank.
+void setWindowMenuText(QWidget &window, const QString &text);
+// `window` is the sub-window or the window it holds.
+QString windowMenuText(const QWidget &window);
+
 // Closes the window, or its sub-window when it stands in a work area.
 void closeWindow(QWidget *window);
 
