@@ -82,6 +82,8 @@ TEST_F(VerifiedResultsTest, TabsFollowTheListsThatHaveRows)
 // is named once at the end.
 TEST_F(VerifiedResultsTest, PrintAllMarksWhatWasPrinted)
 {
+    // Radiology has not written this verified x-ray's result yet.
+    exec(QStringLiteral("DELETE FROM RADIOLOGY..tbXRResult WHERE Requestnum = 'XR-260217'"));
     const QString pdf = installPdfPrinter();
     frmAutoPrint w;
     const ui::FlexGrid &xray = *w.grid(frmAutoPrint::Xray);
