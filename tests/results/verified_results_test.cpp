@@ -17,6 +17,12 @@ namespace {
 
 class VerifiedResultsTest : public ResultsTest {
 protected:
+    void SetUp() override
+    {
+        ResultsTest::SetUp();
+        // Radiology has not written one verified x-ray's result yet.
+        exec(QStringLiteral("DELETE FROM RADIOLOGY..tbXRResult WHERE Requestnum = 'XR-260217'"));
+    }
     int unprinted(const QString &section = QString())
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseVerifiedResults WHERE StationID = 'NWX' "
@@ -82,8 +88,6 @@ TEST_F(VerifiedResultsTest, TabsFollowTheListsThatHaveRows)
 // is named once at the end.
 TEST_F(VerifiedResultsTest, PrintAllMarksWhatWasPrinted)
 {
-    // Radiology has not written this verified x-ray's result yet.
-    exec(QStringLiteral("DELETE FROM RADIOLOGY..tbXRResult WHERE Requestnum = 'XR-260217'"));
     const QString pdf = installPdfPrinter();
     frmAutoPrint w;
     const ui::FlexGrid &xray = *w.grid(frmAutoPrint::Xray);

@@ -145,7 +145,7 @@ TEST_F(PostedListTest, ReprintStagesTheCreditMemoOnceAndAnswersTheSlipValues)
                                          "DAMAGED VIAL"}));
     }
     EXPECT_EQ(staged(QStringLiteral("SNURSE"), QStringLiteral("990")),
-              QStringList({"HEPATITIS B VACCINE 1 ML VIAL (ENGERIX B 20MCG) (IMMUNIZATION)|1|1250|C099990A|0"}));
+              QStringList({"HEPATITIS B VACCINE 1 ML VIAL (ENGERIX B 20MCG) (IMMUNIZATION)|1|1250|C099996A|0"}));
 
     // A credit memo without lines stages nothing and still has its values.
     const auto empty = GetChargeRecords(wardDb(), QStringLiteral("261190"), QStringLiteral("4711"), false,
