@@ -1,6 +1,6 @@
 -- The counter row of the ward's number series: each holds the next number
 -- to give, past the numbers the seed has already written (charge slips up
--- to C099994A, assessments up to WX000395).
+-- to C099998A, assessments up to WX000395).
 INSERT INTO STATION..tbNWXChargeSlip (ChargeSlip, IChargeSlip, OChargeSlip, AssessNum)
 VALUES ('100000', '200000', '300000', '396');
 

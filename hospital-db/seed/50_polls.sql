@@ -2,8 +2,8 @@
 
 -- Verified results not printed yet (two at the first ward, one at the
 -- second) and one the ward has printed, each on the ward's request it
--- answers, processed and marked resulted (radiology has not written the
--- x-ray's result row yet).
+-- answers, processed and marked resulted (their results are written with
+-- the sections' other results).
 INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
     StationID, RequestDate, RequestBy, StatFlag, Remarks, SpecimenID, RecordStatus, ProcessBy, ProcessDate, ResultDate, ResultBy) VALUES
 ('LB-260441', '261101', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'NWX', DATEADD(hour, -4, GETDATE()), 'SNURSE', 'N', NULL, 'BLD', 'X', 'MEDTECH1', DATEADD(hour, -3, GETDATE()), DATEADD(minute, -55, GETDATE()), 'MEDTECH1'),
@@ -13,8 +13,8 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, ExamName, ChargeSlip, VerifiedDate, VerifiedBy, PrintedDate, PrintedMark) VALUES
 ('LB-260441', '261101', 'NWX', 'LB', 'COMPLETE BLOOD COUNT', '100120', DATEADD(minute, -50, GETDATE()), 'MEDTECH1', NULL, NULL),
 ('XR-260217', '261104', 'NWX', 'XR', 'CHEST PA', '100131', DATEADD(minute, -15, GETDATE()), 'RADIO1', NULL, NULL),
-('LB-260398', '261102', 'NWX', 'LB', 'FASTING BLOOD SUGAR', '100102', DATEADD(hour, -20, GETDATE()), 'MEDTECH1', DATEADD(hour, -19, GETDATE()), 'LB'),
-('LB-260450', '261150', 'QOVA', 'LB', 'URINALYSIS', '100140', DATEADD(minute, -30, GETDATE()), 'MEDTECH2', NULL, NULL);
+('LB-260398', '261102', 'NWX', 'LB', 'FASTING BLOOD SUGAR', '100236', DATEADD(hour, -20, GETDATE()), 'MEDTECH1', DATEADD(hour, -19, GETDATE()), 'LB'),
+('LB-260450', '261150', 'QOVA', 'LB', 'URINALYSIS', '100245', DATEADD(minute, -30, GETDATE()), 'MEDTECH2', NULL, NULL);
 
 -- Discharge orders: two processed by billing (ready for discharge), one
 -- final order still with billing.

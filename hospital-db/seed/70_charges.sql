@@ -124,6 +124,6 @@ INSERT INTO STATION..tbOpenCloseTank (StationID, HospNum, IDNum, ItemID, RefNum,
 -- Pressure readings: tank 100 goes on from 1500 (it began at 1800);
 -- tank 200 is used up.
 INSERT INTO INVENTORY..tbCSROxygen (ItemID, TankNum, TransDate, InitialR, LastR, IDNum, RefNum, Quantity, Amount, UserID, StationID) VALUES
-('OX-PSI', '100', '2026-12-12 17:30:00', 2000, 1800, '261110', 'C099980A', 200, 400, 'SNURSE', 'NWX'),
-('OX-PSI', '100', '2026-12-13 13:30:00', 1800, 1500, '261110', 'C099981A', 300, 600, 'SNURSE', 'NWX'),
-('OX-PSI', '200', '2026-12-13 23:30:00', 500, 0, '261110', 'C099982A', 500, 1000, 'SNURSE', 'NWX');
+('OX-PSI', '100', '2026-12-12 17:30:00', 2000, 1800, '261110', 'C099983A', 200, 400, 'SNURSE', 'NWX'),
+('OX-PSI', '100', '2026-12-13 13:30:00', 1800, 1500, '261110', 'C099984A', 300, 600, 'SNURSE', 'NWX'),
+('OX-PSI', '200', '2026-12-13 23:30:00', 500, 0, '261110', 'C099985A', 500, 1000, 'SNURSE', 'NWX');

@@ -153,8 +153,8 @@ INSERT INTO NEUROLOGY..tbNCVData (FileNumber, HospNum, Nerve, Latency, Amplitude
 INSERT INTO NEUROLOGY..tbEMGData (FileNumber, HospNum, Muscle, Activity, Findings) VALUES
 ('EMG-0122', '104213', 'LEFT TIBIALIS ANTERIOR', 'FIBRILLATIONS 1+', 'Chronic denervation');
 
--- Verified results not printed yet: laboratory, x-ray (one without a result
--- row), CT and ultrasound; one of the second ward, whose request is here.
+-- Verified results not printed yet: laboratory, x-ray, CT and ultrasound;
+-- one of the second ward, whose request is here.
 INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
     StationID, RequestDate, RequestBy, StatFlag, Remarks, RecordStatus, ProcessBy, ProcessDate, ResultDate, ResultBy) VALUES
 ('XR-260460', '261150', 'XR', 'XR001', 'CHEST PA', 1, 560, 'QOVA', DATEADD(hour, -2, GETDATE()), 'QNURSE', 'N', NULL, 'X', 'RADIO1', DATEADD(minute, -90, GETDATE()), DATEADD(minute, -10, GETDATE()), 'RADIO1');
@@ -164,3 +164,24 @@ INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, Secti
 ('CT-261222', '261105', 'NWX', 'CT', 'CT SCAN, CHEST (WITH CONTRAST)', '100260', DATEADD(minute, -25, GETDATE()), 'CT1', NULL, NULL),
 ('US-261213', '261104', 'NWX', 'US', 'WHOLE ABDOMEN', '100270', DATEADD(minute, -20, GETDATE()), 'SONO1', NULL, NULL),
 ('XR-260460', '261150', 'QOVA', 'XR', 'CHEST PA', '100280', DATEADD(minute, -10, GETDATE()), 'RADIO1', NULL, NULL);
+
+-- The results of the other requests the sections marked resulted (the
+-- polls' verified ones and 261116's), on the slips the laboratory charged
+-- them under.
+INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, ChargeSlip, LabExamID, LabExam, SectionName, SortOrder,
+    ResultDate, Result, Unit, NormalValue, MedTech, Pathologist) VALUES
+('LB-260398', '261102', '100236', 'FBS', 'FASTING BLOOD SUGAR', 'BLOOD CHEMISTRY', 1, DATEADD(hour, -20, GETDATE()), '8.2', 'mmol/L', '3.9 - 6.1', 'MEDTECH1', NULL),
+('LB-260450', '261150', '100245', 'UA', 'URINALYSIS', 'CLINICAL MICROSCOPY', 1, DATEADD(minute, -30, GETDATE()), 'PUS CELLS 0-2/HPF', NULL, '0-5/HPF', 'MEDTECH2', NULL),
+('LB-260391', '261116', '100237', 'K', 'POTASSIUM', 'BLOOD CHEMISTRY', 1, DATEADD(hour, -25, GETDATE()), '3.2', 'mmol/L', '3.5 - 5.1', 'MEDTECH1', 'DR. ALBA');
+INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ItemCode, ExamName, RequestDate, ResultDate, DrLastName,
+    DrFirstName, DrMiddleName, Interpretation, XrayNum, TelNum, ControlNum, Radiologist2, Remarks, RadCode,
+    Radiologist3, Radiologist4) VALUES
+('XR-260150', '261116', 'XR001', 'CHEST PA', DATEADD(hour, -40, GETDATE()), DATEADD(hour, -36, GETDATE()), 'REYES', 'ANTONIO', 'CRUZ',
+ '{\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 No infiltrates. Heart is not enlarged.\par \b IMPRESSION:\b0  No pneumonia.\par }',
+ 'X-10470', '555-0101', 'C-8003', NULL, NULL, 'R01', NULL, NULL),
+('XR-260217', '261104', 'XR001', 'CHEST PA', DATEADD(hour, -3, GETDATE()), DATEADD(minute, -15, GETDATE()), 'VILLANUEVA', 'CARMEN', NULL,
+ '{\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 Blunted left costophrenic angle.\par \b IMPRESSION:\b0  Minimal pleural effusion, left.\par }',
+ 'X-10530', '555-0101', 'C-8040', NULL, NULL, 'R02', NULL, NULL),
+('XR-260460', '261150', 'XR001', 'CHEST PA', DATEADD(hour, -2, GETDATE()), DATEADD(minute, -10, GETDATE()), 'REYES', 'ANTONIO', 'CRUZ',
+ '{\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}\f0\fs20 Lungs are clear.\par \b IMPRESSION:\b0  Normal chest.\par }',
+ 'X-10531', '555-0101', 'C-8041', NULL, NULL, 'R01', NULL, NULL);

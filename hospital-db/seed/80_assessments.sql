@@ -10,4 +10,4 @@ INSERT INTO BILLING..tbCashAssessment (Refnum, IDNum, RevenueID, ItemID, Quantit
 ('WX000391', '261103', 'LB', 'LB-FBS', 1, 180, DATEADD(hour, -20, GETDATE()), NULL, '104213', 'BAUTISTA, ANA MARIE', 'SNURSE', '', '', '', '', 'Given'),
 ('WX000392', '261108', 'XR', 'XR-CXR', 1, 520, DATEADD(hour, -10, GETDATE()), NULL, '104218', 'TOMAS, BENITO RAMOS', 'CNURSE', '', '', 'FOR XR: left side', '', 'REVOKED'),
 ('WX000393', '261125', 'PH', 'MEFE500', 1, 8, DATEADD(hour, -4, GETDATE()), NULL, '104235', 'SORIANO, ROWENA ILAGAN', 'SNURSE', '', '', '', '', NULL),
-('C099990A', 'CASH', 'ER', 'ERFEE', 1, 300, DATEADD(hour, -2, GETDATE()), NULL, 'CASH', 'DELA CRUZ, PEDRO', 'SNURSE', '', '', '', '', NULL);
+('C099998A', 'CASH', 'ER', 'ERFEE', 1, 300, DATEADD(hour, -2, GETDATE()), NULL, 'CASH', 'DELA CRUZ, PEDRO', 'SNURSE', '', '', '', '', NULL);

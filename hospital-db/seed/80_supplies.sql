@@ -21,7 +21,7 @@ INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALU
 -- refuses a new request of it.
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
     DosageID, RoomID, RevenueID, TransType, PatientType, PackageID) VALUES
-('C099991A', 'PHMAIN', 'AMOX500', 6, DATEADD(hour, -30, GETDATE()), '261119', '104229', 75, 'SNURSE', 'TID', '320-2', 'PH', '', 'I', '');
+('C099995A', 'PHMAIN', 'AMOX500', 6, DATEADD(hour, -30, GETDATE()), '261119', '104229', 75, 'SNURSE', 'TID', '320-2', 'PH', '', 'I', '');
 INSERT INTO STATION..tbNurse_AdministeredMedicines (IDNum, ItemID, Quantity, RequestNum, DateAdministered, AdministeredBy,
     EnteredBy, TransRequestNum, Remarks, DateEntered) VALUES
-('261119', 'AMOX500', 2, 'C099991A', DATEADD(hour, -26, GETDATE()), 'SNURSE', 'SNURSE', 'C099991A', '', DATEADD(hour, -26, GETDATE()));
+('261119', 'AMOX500', 2, 'C099995A', DATEADD(hour, -26, GETDATE()), 'SNURSE', 'SNURSE', 'C099995A', '', DATEADD(hour, -26, GETDATE()));

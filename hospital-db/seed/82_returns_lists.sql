@@ -19,10 +19,10 @@ INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, GenericID, St
 
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
     DosageID, RoomID, RevenueID, TransType, PatientType, PackageID, CreditMemoNum, Remarks) VALUES
-('C099990A', 'PHMAIN', 'HEPBVAX', 2, '2026-11-21 08:00:00', '261190', '104290', 2500, 'SNURSE', '', '', 'PC', '', 'I', '', NULL, NULL),
-('C099990A', 'PHMAIN', 'PARA500', 300, '2026-11-21 08:05:00', '261190', '104290', 1500, 'SNURSE', 'QID', '', 'PC', '', 'I', '', NULL, NULL),
-('C099991A', 'PHMAIN', 'PARA500', -220, '2026-11-22 09:00:00', '261190', '104290', -1100, 'CNURSE', 'QID', '', 'PC', 'D', 'I', '', NULL, 'WRONG QUANTITY'),
-('C099990A', 'PHMAIN', 'HEPBVAX', -1, '2026-11-23 10:00:00', '261190', '104290', -1250, 'CNURSE', '', '', 'PC', 'C', 'I', '', '990', 'DAMAGED VIAL');
+('C099996A', 'PHMAIN', 'HEPBVAX', 2, '2026-11-21 08:00:00', '261190', '104290', 2500, 'SNURSE', '', '', 'PH', '', 'I', '', NULL, NULL),
+('C099996A', 'PHMAIN', 'PARA500', 300, '2026-11-21 08:05:00', '261190', '104290', 1500, 'SNURSE', 'QID', '', 'PH', '', 'I', '', NULL, NULL),
+('C099997A', 'PHMAIN', 'PARA500', -220, '2026-11-22 09:00:00', '261190', '104290', -1100, 'CNURSE', 'QID', '', 'PH', 'D', 'I', '', NULL, 'WRONG QUANTITY'),
+('C099996A', 'PHMAIN', 'HEPBVAX', -1, '2026-11-23 10:00:00', '261190', '104290', -1250, 'CNURSE', '', '', 'PC', 'C', 'I', '', '990', 'DAMAGED VIAL');
 
 -- A second bill claim slip ready for the ward.
 INSERT INTO BILLING..tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, NurseID, status) VALUES

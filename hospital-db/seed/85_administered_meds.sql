@@ -8,14 +8,14 @@
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
     DosageID, RoomID, RevenueID, TransType, PatientType, PackageID, QuantityRec, HomeMeds) VALUES
 ('C099992A', 'PHMAIN', 'PARA500', 6, DATEADD(hour, -29, GETDATE()), '261119', '104229', 30, 'PHARM01', 'Q6', '320-2', 'PH', '', 'I', '', 0, 0),
-('C099992A', 'PHMAIN', 'CEFTX1G', 2, DATEADD(hour, -29, GETDATE()), '261119', '104229', 900, 'PHARM01', 'BID', '320-2', 'PH', '', 'I', '', 1, 1),
+('C099992A', 'PHMAIN', 'CEFTX1G', 2, DATEADD(hour, -29, GETDATE()), '261119', '104229', 720, 'PHARM01', 'BID', '320-2', 'PH', '', 'I', '', 1, 1),
 ('C099993A', 'PHMAIN', 'PARA500', 4, DATEADD(hour, -5, GETDATE()), '261119', '104229', 20, 'PHARM01', 'Q6', '320-2', 'PH', '', 'I', '', 0, 0),
 ('C099994A', 'PHMAIN', 'HEPA5000', 2, DATEADD(hour, -20, GETDATE()), '261119', '104229', 500, 'PHARM01', 'OD', '320-2', 'PH', '', 'I', '', 0, 0);
 
 -- A line's request number is the sequence number of its issue.
 UPDATE STATION..tbNurse_AdministeredMedicines
 SET RequestNum = (SELECT CAST(S.SequenceNumber AS varchar(20)) FROM INVENTORY..tbInvStockcard S
-                  WHERE S.Refnum = 'C099991A' AND S.ItemID = 'AMOX500')
+                  WHERE S.Refnum = 'C099995A' AND S.ItemID = 'AMOX500')
 WHERE IDNum = '261119' AND ItemID = 'AMOX500';
 
 INSERT INTO STATION..tbNurse_AdministeredMedicines (IDNum, ItemID, Quantity, RequestNum, DateAdministered, AdministeredBy,
@@ -69,5 +69,5 @@ INSERT INTO STATION..tbNurseTranscription (HospNum, IDNum, PatientType, ItemID, 
     'PARACETAMOL 500 MG TAB', 'NWX', 'Y', '0', 'AS102', '320-2', 'R', NULL),
 ('104229', '261119', 'I', 'PARA500', 20, '4', 'Q6', DATEADD(hour, -3, GETDATE()), 'PH', 'D001', 'CNURSE', 'IF T > 38',
     'PARACETAMOL 500 MG TAB', 'NWX', 'Y', '0', 'AS103', '320-2', NULL, NULL),
-('104229', '261119', 'I', 'CEFTX1G', 900, '2', 'BID', DATEADD(hour, -3, GETDATE()), 'PH', 'D001', 'CNURSE', '',
+('104229', '261119', 'I', 'CEFTX1G', 720, '2', 'BID', DATEADD(hour, -3, GETDATE()), 'PH', 'D001', 'CNURSE', '',
     'CEFTRIAXONE 1 G VIAL', 'NWX', 'Y', '0', 'AS103', '320-2', NULL, NULL);

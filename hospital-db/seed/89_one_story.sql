@@ -25,14 +25,14 @@ WHERE L.RevenueID = 'PH' AND L.Quantity > 0
   AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard S
                   WHERE S.IDNum = L.IDNum AND S.ItemID = L.ItemID AND S.Refnum = L.ReferenceNum);
 
--- 261101's four paracetamol tablets given back on slip 100151 went back to
--- the pharmacy's stock from the slip they were issued on.
+-- 261101's four paracetamol tablets given back went back to the pharmacy's
+-- stock under the slip they were issued on.
 INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, HospNum, Amount, UserID,
     DosageID, RoomID, RevenueID, TransType, PatientType, PackageID)
 SELECT '100118', 'PHMAIN', L.ItemID, L.Quantity, L.TransDate, L.IDNum, L.HospNum, L.Amount, L.UserID,
     '', L.RoomID, L.RevenueID, 'C', L.PatientType, ''
 FROM STATION..tbNurseLogBook L
-WHERE L.IDNum = '261101' AND L.ReferenceNum = '100151' AND L.ItemID = 'PH-PCM500';
+WHERE L.IDNum = '261101' AND L.ReferenceNum = '100118' AND L.ItemID = 'PH-PCM500' AND L.Quantity < 0;
 
 -- The patient's bill behind each slip of the nurses' log book: billing's
 -- daily bill holds every line the ward charged, which the statement of

@@ -350,10 +350,10 @@ TEST_F(WalkInTest, TheListRevokesOpenOnesAndReprintsAny)
     EXPECT_EQ(gReport.parameters.value(2).toString(), "REVOKED, ONE");
     EXPECT_EQ(gReport.parameters.value(6).toString(), "08:00:00 AM");
     // An open one is revoked by any nurse who signs in, without right 22.
-    list->setRow(rowOf("C099990A"));
+    list->setRow(rowOf("C099998A"));
     queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("left"));
     w->cmdOption_Click(1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Status) FROM BILLING..tbCashAssessment WHERE Refnum = 'C099990A'"))
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Status) FROM BILLING..tbCashAssessment WHERE Refnum = 'C099998A'"))
                   .toString(),
               "REVOKED");
     EXPECT_FALSE(child<QPushButton>(*w, "cmdOption_1")->isEnabled());

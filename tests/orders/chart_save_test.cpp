@@ -79,8 +79,9 @@ TEST_F(ChartSaveTest, SavingSendsEveryLineWithItsChargesAndOpensTheLaboratoryFor
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM LABORATORY..tbLabRequestForm WHERE UserID = 'SNURSE' AND HostName = ?",
                      {wardDb().hostName()}),
               2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'LB'"), 2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'XR'"), 1);
+    // Beside the potassium and the chest x-ray the sections charged before.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'LB'"), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'XR'"), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE IDNum = '261116'"), 0);
 
     // The form, marked STAT, in the viewer.

@@ -87,7 +87,7 @@ TEST_F(LabFormReprintTest, ReprintsTheChargeSlipOfTheRowClickedOnOneForm)
 
 TEST_F(LabFormReprintTest, NoPostedExamsDisablesTheList)
 {
-    frmFinal *chart = patientChart();
+    frmFinal *chart = patientChart(QStringLiteral("104227"), QStringLiteral("261117"));
     frmReprintLabForm w(*chart);
     EXPECT_FALSE(w.list()->isEnabled());
     EXPECT_EQ(w.list()->rows(), 2);

@@ -142,8 +142,9 @@ TEST_F(OrderSaveTest, OneTransactionWritesEveryLineAndChargesEachSectionOnce)
     // lines for the laboratory and the x-rays, none for CT.
     EXPECT_EQ(QSet<QString>(result.requestNumbers.begin(), result.requestNumbers.end()).size(), 5);
     EXPECT_TRUE(orders::gLabRequestReferenceNo.startsWith("LR-")) << orders::gLabRequestReferenceNo.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'LB'")), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'XR'")), 2);
+    // (Beside the potassium and the chest x-ray the sections charged before.)
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'LB'")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'XR'")), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116' AND RevenueID = 'CT'")), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT Portable FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND ItemID = 'XR001' "
                                   "AND ISNULL(RecordStatus, '') = ''")),

@@ -391,3 +391,153 @@ TEST_F(DemoDbTest, TheOperatingRoomBoardHoldsTheConfirmedRequests)
         EXPECT_TRUE(std::any_of(confirmed.begin(), confirmed.end(), [&](const Booking &r) { return same(b, r); }));
     }
 }
+
+// The money the ward's windows show tells the story its records tell, on a
+// demo file made under any server clock: every stock-card movement of an
+// admission (issue, adjustment, credit memo) stands on the patient's bill
+// under its slip, an issue at the item's price for the kind of admission and
+// under its department's own revenue code (a credit code only credits);
+// every oxygen reading and every request a section charged (processed,
+// resulted, or charged when ordered) is on the bill, a revoked one netted
+// out; a slip number belongs to one patient; the chart header, the patient
+// master and the insurance rules see one membership; a resulted request has
+// its result; an assessed item is in a catalogue; and an item a request
+// window offers has stock where that window looks (one glove kept out of
+// stock on purpose).
+TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
+{
+    const QDateTime clocks[] = {
+        hospitaldb::seedInstant(),
+        QDateTime(QDate(2026, 3, 1), QTime(8, 0)),
+        QDateTime(QDate(2027, 9, 20), QTime(23, 30)),
+        hospitaldb::seedInstant().addSecs(-60),
+    };
+    const QString admissions = QStringLiteral("(SELECT IDNum FROM PATIENT_DATA..tbPatient UNION "
+                                              "SELECT IDNum FROM PATIENT_DATA..tbOutPatient)");
+    const struct {
+        const char *fact;
+        QString sql;
+        const char *expected;
+    } facts[] = {
+        {"each stock-card movement is on the bill",
+         QStringLiteral("SELECT S.IDNum + ' ' + S.Refnum + ' ' + S.ItemID + ' ' + ISNULL(S.TransType, '') "
+                        "FROM INVENTORY..tbInvStockcard S WHERE S.IDNum IN %1 AND NOT EXISTS "
+                        "(SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IDNum = S.IDNum AND B.Refnum = S.Refnum "
+                        "AND B.ItemID = S.ItemID AND B.RevenueID = S.RevenueID AND B.Quantity = S.Quantity "
+                        "AND ABS(B.Amount - S.Amount) < 0.005)")
+             .arg(admissions),
+         ""},
+        {"each oxygen reading is on the bill with its charge",
+         QStringLiteral("SELECT O.IDNum + ' ' + O.RefNum FROM INVENTORY..tbCSROxygen O WHERE O.IDNum IN %1 "
+                        "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IDNum = O.IDNum "
+                        "AND B.Refnum = O.RefNum AND B.ItemID = O.ItemID AND ABS(B.Amount - O.Amount) < 0.005)")
+             .arg(admissions),
+         ""},
+        {"an issue is priced at the item's price for the kind of admission",
+         QStringLiteral("SELECT S.IDNum + ' ' + S.Refnum + ' ' + S.ItemID FROM INVENTORY..tbInvStockcard S "
+                        "INNER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
+                        "LEFT OUTER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = S.IDNum "
+                        "LEFT OUTER JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = S.IDNum "
+                        "WHERE S.Quantity > 0 AND ISNULL(S.TransType, '') = '' AND ((P.IDNum IS NOT NULL "
+                        "AND ABS(S.Amount - S.Quantity * M.SellingPriceIn) >= 0.005 AND NOT EXISTS (SELECT 1 "
+                        "FROM INVENTORY..tbInvRoomClassPrice X INNER JOIN BUILD_FILE..tbCoRoom R "
+                        "ON R.RoomClassID = X.RoomClassID WHERE R.RoomID = P.RoomID AND X.ItemID = S.ItemID "
+                        "AND ABS(S.Amount - S.Quantity * X.SellingPrice) < 0.005)) "
+                        "OR (O.IDNum IS NOT NULL AND ABS(S.Amount - S.Quantity * M.SellingPriceOut) >= 0.005))"),
+         ""},
+        {"each credit memo credits the bill under a credit code",
+         QStringLiteral("SELECT S.IDNum + ' ' + S.CreditMemoNum FROM INVENTORY..tbInvStockcard S "
+                        "WHERE ISNULL(S.CreditMemoNum, '') <> '' AND (S.Quantity >= 0 OR S.RevenueID NOT IN ('PC', 'CC'))"),
+         ""},
+        {"an issue is filed under its department, not a credit code",
+         QStringLiteral("SELECT S.IDNum + ' ' + S.Refnum + ' ' + S.ItemID FROM INVENTORY..tbInvStockcard S "
+                        "WHERE S.Quantity > 0 AND S.RevenueID IN ('PC', 'CC') "
+                        "UNION SELECT L.IDNum + ' ' + L.ReferenceNum + ' ' + L.ItemID FROM STATION..tbNurseLogBook L "
+                        "WHERE L.Quantity > 0 AND L.RevenueID IN ('PC', 'CC')"),
+         ""},
+        // Requests billed under one slip (a laboratory slip of several
+        // exams) are added up by slip and exam; what the pharmacy and the
+        // central supply serve is billed from their stock card.
+        {"each charged request is on the bill, a revoked one netted out",
+         QStringLiteral("SELECT K.IDNum + ' ' + K.Slip + ' ' + K.ItemID FROM (SELECT C.IDNum, C.RevenueID, C.ItemID, "
+                        "CASE WHEN ISNULL(C.ReferenceNum, '') <> '' THEN C.ReferenceNum ELSE C.RequestNum END AS Slip, "
+                        "SUM(CASE WHEN ISNULL(C.RecordStatus, '') = 'R' THEN 0 ELSE C.Amount END) AS Due "
+                        "FROM STATION..tbNurseCommunicationFile C WHERE C.IDNum IN %1 AND C.RevenueID NOT IN (SELECT "
+                        "R.RevenueID FROM BUILD_FILE..tbCoRevenueCode R WHERE ISNULL(R.LocationID, '') <> '') "
+                        "AND (C.Charged = 1 "
+                        "OR ISNULL(C.RecordStatus, '') = 'X' OR C.ResultDate IS NOT NULL) "
+                        "GROUP BY C.IDNum, C.RevenueID, C.ItemID, "
+                        "CASE WHEN ISNULL(C.ReferenceNum, '') <> '' THEN C.ReferenceNum ELSE C.RequestNum END) K "
+                        "WHERE ABS(ISNULL((SELECT SUM(B.Amount) FROM BILLING..tbBillDailyBill B WHERE B.IDNum = K.IDNum "
+                        "AND B.RevenueID = K.RevenueID AND B.ItemID = K.ItemID AND B.Refnum = K.Slip), 0) - K.Due) >= 0.005")
+             .arg(admissions),
+         ""},
+        {"a slip number belongs to one patient",
+         QStringLiteral("SELECT X.Refnum FROM (SELECT ReferenceNum AS Refnum, IDNum FROM STATION..tbNurseLogBook "
+                        "UNION SELECT Refnum, IDNum FROM BILLING..tbBillDailyBill "
+                        "UNION SELECT Refnum, IDNum FROM INVENTORY..tbInvStockcard "
+                        "UNION SELECT Refnum, IDNum FROM BILLING..tbCashAssessment "
+                        "UNION SELECT RefNum, IDNum FROM INVENTORY..tbCSROxygen "
+                        "UNION SELECT ReferenceNum, IDNum FROM STATION..tbNurseCommunicationFile "
+                        "UNION SELECT ChargeSlip, IDNum FROM STATION..tbNurseVerifiedResults "
+                        "UNION SELECT ChargeSlip, IDNum FROM LABORATORY..tbLabResult) X "
+                        "WHERE ISNULL(X.Refnum, '') <> '' GROUP BY X.Refnum HAVING COUNT(DISTINCT X.IDNum) > 1"),
+         ""},
+        {"the chart header, the patient master and the ward's class row agree on the membership",
+         QStringLiteral("SELECT P.IDNum FROM PATIENT_DATA..tbPatient P "
+                        "LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum "
+                        "LEFT OUTER JOIN PATIENT_DATA..tbMaster2 M2 ON M2.Hospnum = P.HospNum "
+                        "LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = P.IDNum "
+                        "WHERE P.DcrDate IS NULL AND (CASE WHEN LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '' "
+                        "THEN 1 ELSE 0 END <> CASE WHEN ISNULL(M2.Philhealth, '0') = '1' THEN 1 ELSE 0 END "
+                        "OR CASE WHEN ISNULL(M2.Philhealth, '0') = '1' THEN 1 ELSE 0 END "
+                        "<> CASE WHEN ISNULL(K.PHICMember, 0) = 1 THEN 1 ELSE 0 END)"),
+         ""},
+        {"the story's members are members",
+         QStringLiteral("SELECT P2.IDNum FROM PATIENT_DATA..tbPatient2 P2 "
+                        "INNER JOIN STATION..tbNursePatientClass K ON K.IDNum = P2.IDNum "
+                        "WHERE P2.IDNum IN ('261131', '261132') AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '' "
+                        "AND K.PHICMember = 1"),
+         "261131, 261132"},
+        {"a resulted or verified request has its result",
+         QStringLiteral("SELECT C.IDNum + ' ' + C.RequestNum FROM STATION..tbNurseCommunicationFile C "
+                        "WHERE ISNULL(C.RecordStatus, '') <> 'R' AND (C.ResultDate IS NOT NULL OR EXISTS (SELECT 1 FROM "
+                        "STATION..tbNurseVerifiedResults V WHERE V.IDNum = C.IDNum AND V.RequestNum = C.RequestNum)) "
+                        "AND NOT EXISTS (SELECT 1 FROM (SELECT IDNum, RequestNum FROM LABORATORY..tbLabResult "
+                        "UNION SELECT IDNum, Requestnum FROM RADIOLOGY..tbXRResult "
+                        "UNION SELECT IDNum, Requestnum FROM RADIOLOGY..tbUlResult "
+                        "UNION SELECT IDNum, Requestnum FROM RADIOLOGY..tbCTResult "
+                        "UNION SELECT IDNum, RequestNum FROM HEARTSTATION..tbHSResult "
+                        "UNION SELECT IDNum, PackageRequestNum FROM HEARTSTATION..tbHSResult "
+                        "UNION SELECT IDNum, RequestNum FROM REHAB..tbPTResult "
+                        "UNION SELECT IDNum, RequestNum FROM NUCLEAR..tbNMResult "
+                        "UNION SELECT IDNum, RequestNum FROM PULMONARY..tbPulmoResult "
+                        "UNION SELECT IDNum, RequestNum FROM NEUROLOGY..tbNeuroResult) R "
+                        "WHERE R.IDNum = C.IDNum AND R.RequestNum = C.RequestNum)"),
+         ""},
+        {"each assessed item is in a catalogue",
+         QStringLiteral("SELECT A.Refnum + ' ' + A.RevenueID + ' ' + A.ItemID FROM BILLING..tbCashAssessment A "
+                        "WHERE NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvMaster M WHERE M.ItemID = A.ItemID) "
+                        "AND NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoDoctor D WHERE D.DoctorID = A.ItemID) "
+                        "AND NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue O WHERE O.OtherRevenueID = A.ItemID "
+                        "AND O.OtherSectionID = A.RevenueID) "
+                        "AND NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoCTExam X WHERE A.RevenueID = 'CT' AND X.CtExamID = A.ItemID) "
+                        "AND NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoHSExam X WHERE A.RevenueID = 'HS' AND X.HSExamID = A.ItemID)"),
+         ""},
+        {"an active item has stock where its request window looks",
+         QStringLiteral("SELECT M.ItemID FROM INVENTORY..tbInvMaster M WHERE ISNULL(M.Status, 0) = 0 AND NOT EXISTS "
+                        "(SELECT 1 FROM INVENTORY..tbInvStock S WHERE S.ItemID = M.ItemID AND S.OnHand > 0 "
+                        "AND S.LocationID = CASE WHEN EXISTS (SELECT 1 FROM INVENTORY..tbInvStock C "
+                        "WHERE C.ItemID = M.ItemID AND C.LocationID = 'CSR') THEN 'CSR' ELSE 'PHMAIN' END)"),
+         "GLOVES-M"},
+    };
+    for (const QDateTime &fixed : clocks) {
+        SCOPED_TRACE(fixed.toString(Qt::ISODate).toStdString());
+        QTemporaryDir dir;
+        db::ClockSetting clock;
+        clock.fixed = fixed;
+        auto conn = hospitaldb::openDemoDatabase(dir.filePath(QStringLiteral("hospital.db")), clock);
+        for (const auto &f : facts)
+            EXPECT_EQ(column(*conn, f.sql), f.expected) << f.fact;
+    }
+}

@@ -17,6 +17,12 @@ namespace {
 
 class VerifiedResultsTest : public ResultsTest {
 protected:
+    void SetUp() override
+    {
+        ResultsTest::SetUp();
+        // Radiology has not written one verified x-ray's result yet.
+        exec(QStringLiteral("DELETE FROM RADIOLOGY..tbXRResult WHERE Requestnum = 'XR-260217'"));
+    }
     int unprinted(const QString &section = QString())
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseVerifiedResults WHERE StationID = 'NWX' "

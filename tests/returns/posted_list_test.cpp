@@ -66,8 +66,8 @@ TEST_F(PostedListTest, TheListShowsEveryKindWithTheCreditMemoOfAReturn)
     for (int r = 0; r < meds.recordCount(); ++r)
         rows << meds.displayText(r, 1) + QLatin1Char('|') + meds.displayText(r, 4) + QLatin1Char('|') + meds.displayText(r, 5)
                     + QLatin1Char('|') + meds.displayText(r, 6) + QLatin1Char('|') + meds.displayText(r, 7);
-    EXPECT_EQ(rows, QStringList({"C099990A|HEPBVAX|ISSUED|2|2,500.00", "C099990A|PARA500|ISSUED|300|1,500.00",
-                                 "C099991A|PARA500|ADJUSTED|220|1,100.00", "990|HEPBVAX|Returned|1|1,250.00"}));
+    EXPECT_EQ(rows, QStringList({"C099996A|HEPBVAX|ISSUED|2|2,500.00", "C099996A|PARA500|ISSUED|300|1,500.00",
+                                 "C099997A|PARA500|ADJUSTED|220|1,100.00", "990|HEPBVAX|Returned|1|1,250.00"}));
     EXPECT_TRUE(meds.displayText(3, postedNote).contains(QStringLiteral("DAMAGED VIAL")));
 
     // Supplies of 261118: the gauze issued and its return on credit memo 1000;
@@ -145,7 +145,7 @@ TEST_F(PostedListTest, ReprintStagesTheCreditMemoOnceAndAnswersTheSlipValues)
                                          "DAMAGED VIAL"}));
     }
     EXPECT_EQ(staged(QStringLiteral("SNURSE"), QStringLiteral("990")),
-              QStringList({"HEPATITIS B VACCINE 1 ML VIAL (ENGERIX B 20MCG) (IMMUNIZATION)|1|1250|C099990A|0"}));
+              QStringList({"HEPATITIS B VACCINE 1 ML VIAL (ENGERIX B 20MCG) (IMMUNIZATION)|1|1250|C099996A|0"}));
 
     // A credit memo without lines stages nothing and still has its values.
     const auto empty = GetChargeRecords(wardDb(), QStringLiteral("261190"), QStringLiteral("4711"), false,

@@ -29,8 +29,14 @@ TEST_F(ReturnPostingTest, DirectPostingWritesEveryRecordUnderTheSkippedCreditMem
                     "AND Amount = -10 AND Refnum = 'C099980A' AND TransType = 'C' AND LocationID = 'PHMAIN' "
                     "AND Remarks = 'Allowed'"),
               1);
+    // The return is credited under the credit code, on the slip it was
+    // issued on, in the log book and on the bill (the issue itself is the
+    // pharmacy's own line).
     EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '261118' AND ReferenceNum = 'C099980A' "
-                    "AND RevenueID = 'PC' AND ChargeType = 'D' AND StationID = 'NWX'"),
+                    "AND RevenueID = 'PC' AND ChargeType = 'C' AND Quantity = -2 AND Amount = -10 AND StationID = 'NWX'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261118' AND Refnum = 'C099980A' "
+                    "AND RevenueID = 'PC' AND Quantity = -2 AND Amount = -10"),
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1001' "
                     "AND RecordStatus IS NULL AND Remarks = 'Allowed' AND QtyReturned = 2"),

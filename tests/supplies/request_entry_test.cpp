@@ -197,7 +197,7 @@ TEST_F(RequestEntryTest, MedicineChecks)
     // The four not given went back to the pharmacy (a credit memo on the
     // slip): none is left to give.
     exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
-                        "Amount, UserID, RevenueID, TransType, CreditMemoNum) VALUES ('C099991A', 'PHMAIN', 'AMOX500', -4, "
+                        "Amount, UserID, RevenueID, TransType, CreditMemoNum) VALUES ('C099995A', 'PHMAIN', 'AMOX500', -4, "
                         "'2026-12-14 09:00:00', '261119', -50, 'SNURSE', 'PC', 'C', '1001')"));
     EXPECT_FALSE(e->CheckUnadministeredMeds(QStringLiteral("AMOX500"))) << "6 issued, 2 given, 4 returned";
     EXPECT_EQ(boxes.count(), 0);
