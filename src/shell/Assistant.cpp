@@ -504,32 +504,33 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *f
     for (const QWidget *w : inUse) {
         QList<QRect> labels;
         const QList<QRect> own = controlsOf(w, nullptr, &labels);
-        QRect titleBar;
-        if (hasTitleBar(w))
-            titleBar = titleBarOf(w);
-        else if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            titleBar = childTitleBar(sub);
+        QList<QRect> titleBars;
+        if (hasTitleBar(w)) {
+            titleBars << titleBarOf(w);
+        } else if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            titleBars << childTitleBar(sub);
+            // Maximised, its title buttons stand in the corners of the main
+            // window's menu bar.
+            if (const auto *bar = m_area->window()->findChild<QMenuBar *>(); bar && sub->isMaximized())
+                for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+                    if (const QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
+                        titleBars << shownRect(c);
+        }
+        titleBars.removeIf([](const QRect &r) { return r.isEmpty(); });
         if (front) {
-            *front << own << labels;
-            if (!titleBar.isEmpty())
-                *front << titleBar;
+            *front << own << labels << titleBars;
         } else {
-            controls << own;
+            controls << own << titleBars;
             if (texts)
                 *texts << labels;
-            if (!titleBar.isEmpty())
-                controls << titleBar;
         }
         // What is read there, which even a window with no room left is
         // never covered at; and the dialog over another window, which the
         // nurse answers first.
         if (never)
             *never << labels;
-        if (answerFirst && w == top && inUse.size() > 1) {
-            *answerFirst << own;
-            if (!titleBar.isEmpty())
-                *answerFirst << titleBar;
-        }
+        if (answerFirst && w == top && inUse.size() > 1)
+            *answerFirst << own << titleBars;
     }
     // The control with the keyboard, where the nurse types or picks next.
     if (never)

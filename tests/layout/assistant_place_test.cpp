@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -187,8 +188,14 @@ protected:
                 inUse << w;
         ASSERT_FALSE(inUse.isEmpty());
         const QWidget *dialogInFront = QApplication::activeModalWidget();
-        for (const QWidget *window : std::as_const(inUse))
-            for (const Part &part : partsOf(window)) {
+        for (const QWidget *window : std::as_const(inUse)) {
+            QList<Part> parts = partsOf(window);
+            // A maximised child window's title buttons, in the corner of the
+            // main window's menu bar.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->isMaximized())
+                if (const QWidget *corner = main->menuBar()->cornerWidget(Qt::TopRightCorner); corner && corner->isVisible())
+                    parts.append({QStringLiteral("title buttons"), QRect(corner->mapToGlobal(QPoint(0, 0)), corner->size())});
+            for (const Part &part : std::as_const(parts)) {
                 const bool mustShow = room == Room::Free || part.read || part.focus
                                       || (room == Room::BesideDialog && window == dialogInFront);
                 if (!mustShow)
@@ -197,6 +204,7 @@ protected:
                 EXPECT_FALSE(picture.intersects(part.rect)) << name;
                 EXPECT_FALSE(balloon.intersects(part.rect)) << name;
             }
+        }
         const QRect desktop(QPoint(0, 0), kScreen);
         EXPECT_TRUE(desktop.contains(agent->pictureGeometry()));
         EXPECT_TRUE(agent->balloonGeometry().isEmpty() || desktop.contains(agent->balloonGeometry()));
