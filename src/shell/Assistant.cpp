@@ -524,11 +524,12 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *f
             if (texts)
                 *texts << labels;
         }
-        // What is read there, which even a window with no room left is
-        // never covered at; and the dialog over another window, which the
-        // nurse answers first.
+        // What is read there and the buttons that close and move the
+        // window, which even a window with no room left is never covered
+        // at; and the dialog over another window, which the nurse answers
+        // first.
         if (never)
-            *never << labels;
+            *never << labels << titleBars;
         if (answerFirst && w == top && inUse.size() > 1)
             *answerFirst << own << titleBars;
     }

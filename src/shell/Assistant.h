@@ -100,7 +100,8 @@ public:
     // or on the screen keeps clear of them with its balloon, it stands there
     // silent (an empty balloon). Where not even its picture finds room, it
     // stands where it hides the least of `front` and nothing of `never` (the
-    // control that has the keyboard, the lines the nurse reads) nor, where
+    // control that has the keyboard, the lines the nurse reads, the title
+    // bars) nor, where
     // it can, of `answerFirst` (a dialog over another window); where every
     // place hides one of those, it stands aside (an empty picture: it is not
     // shown). Where it hops to is counted with where it stands.
@@ -116,7 +117,7 @@ public:
     // The controls (and labels) the character keeps clear of now, and the
     // area it stands in; `front` takes the controls, labels and title bars
     // of the windows the nurse works in (see frontWindows), `never` the
-    // control among them that has the keyboard and their labels,
+    // control among them that has the keyboard, their labels and title bars,
     // `answerFirst` all of the window in front where it stands over another.
     QList<QRect> controlsToKeepClear(QList<QRect> *texts = nullptr, QList<QRect> *front = nullptr,
                                      QList<QRect> *never = nullptr, QList<QRect> *answerFirst = nullptr) const;

@@ -30,6 +30,7 @@ using testsupport::PatientsTest;
 namespace {
 
 const QSize kScreen(1366, 768);
+constexpr int kTitleBar = 20;
 const QString kSentence = QStringLiteral("There are available patients ready to be discharge!");
 
 struct Patient {
@@ -96,7 +97,8 @@ protected:
         signIn(QStringLiteral("CNURSE"));
         app::registerSubsystems();
         main = std::make_unique<mdiOrMenu>();
-        main->setGeometry(QRect(QPoint(0, 0), kScreen));
+        // Under the window manager's title bar.
+        main->setGeometry(QRect(QPoint(0, kTitleBar), kScreen - QSize(0, kTitleBar)));
         main->show();
         QApplication::processEvents();
         // The exam look-ups of the clinical assessment.
