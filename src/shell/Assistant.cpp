@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGroupBox>
+#include <QStyleOption>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -48,6 +49,8 @@ QRect childTitleBar(const QMdiSubWindow *sub)
 {
     return QRect(sub->mapToGlobal(QPoint(0, 0)), QSize(sub->width(), sub->widget()->y()));
 }
+
+QRect shownRect(const QWidget *w);
 
 } // namespace
 
@@ -346,8 +349,7 @@ void Assistant::refit()
 
 void Assistant::placeOnDesktop()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect area = desktop().isValid() ? desktop() : QRect(0, 0, 1024, 768);
     standAt(standFor(m_fullPicture.size(), m_balloon->text(), m_balloon->font(),
                      area.adjusted(0, 0, -16, -16), {}, area));
 }
@@ -406,6 +408,11 @@ bool Assistant::eventFilter(QObject *watched, QEvent *event)
         const auto *w = static_cast<QWidget *>(watched);
         if (hasTitleBar(w) && (shownOrHidden || w->isVisible()))
             placeSoon();
+        // A child window of the work area moved or sized by the nurse, its
+        // title bar and controls with it.
+        if (movedOrSized && w->isVisible())
+            if (auto *sub = qobject_cast<const QMdiSubWindow *>(w); sub && m_area && sub->mdiArea() == m_area)
+                placeSoon();
     }
     // A message line that grows with the text a step put in it.
     if (type == QEvent::Resize && m_shown && qobject_cast<QLabel *>(watched)
@@ -466,40 +473,73 @@ QMdiSubWindow *Assistant::workedSubWindow() const
     return sub && sub->isVisible() && sub->widget() ? sub : nullptr;
 }
 
-QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *front) const
+QList<QWidget *> Assistant::frontWindows() const
+{
+    QList<QWidget *> windows;
+    if (!m_area)
+        return windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (isWorkedWindow(w) && w != m_area->window())
+            windows << w;
+    if (QMdiSubWindow *sub = workedSubWindow())
+        windows << sub->widget();
+    return windows;
+}
+
+QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *front, QList<QRect> *never,
+                                            QList<QRect> *answerFirst) const
 {
     QList<QRect> controls;
     if (!m_area)
         return controls;
-    if (front) {
-        if (const QWidget *w = frontWindow()) {
-            QList<QRect> labels;
-            *front << controlsOf(w, nullptr, &labels) << labels;
-            if (hasTitleBar(w)) {
-                *front << titleBarOf(w);
-            } else if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-                if (const QRect titleBar = childTitleBar(sub); !titleBar.isEmpty())
-                    *front << titleBar;
-            }
-        }
-    }
-    // The main window's own controls, less the work area's child windows...
+    // The main window's own controls, less the work area's child windows.
     controls = controlsOf(m_area->window(), m_area, texts);
-    // ...and those of the child window the nurse works in.
-    if (QMdiSubWindow *active = workedSubWindow()) {
-        controls << controlsOf(active->widget(), nullptr, texts);
-        if (const QRect titleBar = childTitleBar(active); !titleBar.isEmpty())
-            controls << titleBar;
+    // The windows the nurse works in: the one in front and those under it,
+    // down to the child window of the work area. A dialog over a window
+    // leaves the window under it in use (its message line tells the nurse
+    // what to do in the dialog), so all their controls, labels and title
+    // bars are kept clear of alike.
+    const QList<QWidget *> inUse = frontWindows();
+    const QWidget *top = frontWindow();
+    for (const QWidget *w : inUse) {
+        QList<QRect> labels;
+        const QList<QRect> own = controlsOf(w, nullptr, &labels);
+        QList<QRect> titleBars;
+        if (hasTitleBar(w)) {
+            titleBars << titleBarOf(w);
+        } else if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            titleBars << childTitleBar(sub);
+            // Maximised, its title buttons stand in the corners of the main
+            // window's menu bar.
+            if (const auto *bar = m_area->window()->findChild<QMenuBar *>(); bar && sub->isMaximized())
+                for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+                    if (const QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
+                        titleBars << shownRect(c);
+        }
+        titleBars.removeIf([](const QRect &r) { return r.isEmpty(); });
+        if (front) {
+            *front << own << labels << titleBars;
+        } else {
+            controls << own << titleBars;
+            if (texts)
+                *texts << labels;
+        }
+        // What is read there and the buttons that close and move the
+        // window, which even a window with no room left is never covered
+        // at; and the dialog over another window, which the nurse answers
+        // first.
+        if (never)
+            *never << labels << titleBars;
+        if (answerFirst && w == top && inUse.size() > 1)
+            *answerFirst << own << titleBars;
     }
-    // ...and those of the windows open in front of the main window, dialogs
-    // and windows of their own (a clinical assessment, a report viewer
-    // outside the work area)...
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (isWorkedWindow(w) && w != m_area->window())
-            controls << controlsOf(w, nullptr, texts);
-    // ...and the title bars of every window, whose buttons close, move and
-    // size it (a modal window centred over the main window has them in the
-    // middle of the work area).
+    // The control with the keyboard, where the nurse types or picks next.
+    if (never)
+        if (const QWidget *focus = QApplication::focusWidget(); focus && focus->window() != this)
+            if (const QRect r = shownRect(focus); !r.isEmpty())
+                *never << r;
+    // ...and the title bars of every other window, whose buttons close, move
+    // and size it.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w != m_balloon && w->isVisible() && hasTitleBar(w))
             controls << titleBarOf(w);
@@ -518,13 +558,13 @@ QRect Assistant::titleBarOf(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
-    if (inside.top() > frame.top())
-        return QRect(frame.left(), frame.top(), frame.width(), inside.top() - frame.top());
-    // The window system has not told the frame (not yet, or never): a title
-    // bar's height over and under the window's top edge, which holds the
-    // title bar wherever it is drawn.
     const int height = qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 24);
-    return QRect(frame.left(), frame.top() - height, frame.width(), 2 * height);
+    if (inside.top() - frame.top() >= height / 2)
+        return QRect(frame.left(), frame.top(), frame.width(), inside.top() - frame.top());
+    // The window system has not told the frame (not yet, or never), or told
+    // only a thin border: a title bar's height over and under the window's
+    // top edge, which holds the title bar wherever it is drawn.
+    return QRect(frame.left(), inside.top() - height, frame.width(), 2 * height);
 }
 
 namespace {
@@ -622,6 +662,26 @@ void collectControls(const QWidget *parent, const QWidget *skip, QList<QRect> &c
             label && texts && (!label->text().trimmed().isEmpty() || label->pixmap().isNull()))
             if (const QRect r = shownRect(label); !r.isEmpty())
                 *texts << r;
+        // A framed box's title is a caption too (a list's "List of
+        // Examinations", a "Message" over the message line); one with a
+        // check box in it is a control.
+        if (auto *box = qobject_cast<QGroupBox *>(w); box && !box->title().isEmpty() && (texts || box->isCheckable())) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.textAlignment = box->alignment();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            if (box->isCheckable())
+                option.subControls |= QStyle::SC_GroupBoxCheckBox;
+            if (box->isFlat())
+                option.features |= QStyleOptionFrame::Flat;
+            QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            if (box->isCheckable())
+                title |= box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+            const QRect r = QRect(box->mapToGlobal(title.topLeft()), title.size()) & shownRect(box);
+            if (!r.isEmpty())
+                (box->isCheckable() ? controls : *texts) << r;
+        }
         const qsizetype before = controls.size();
         collectControls(w, skip, controls, texts);
         // A surface worked with the mouse (a schedule drawn in a scrolling
@@ -708,22 +768,42 @@ QSize Assistant::balloonSize(const QString &text, Qt::Edge tail, const QFont &fo
 
 Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, const QFont &balloonFont,
                                      const QRect &area, const QList<QRect> &controls, const QRect &screen,
-                                     const QList<QRect> &texts, const QList<QRect> &front)
+                                     const QList<QRect> &texts, const QList<QRect> &front, const QList<QRect> &never,
+                                     const QList<QRect> &answerFirst)
 {
     constexpr int kMargin = 8;
     constexpr int kStep = 8;
     const QList<Qt::Edge> tails = text.isEmpty() ? QList<Qt::Edge>{Qt::BottomEdge}
                                                  : QList<Qt::Edge>{Qt::BottomEdge, Qt::RightEdge, Qt::LeftEdge};
+    // What a stand reaches: where it stands and where its hops lift it.
+    const auto reach = [](const QRect &r) { return r.isEmpty() ? r : r.adjusted(0, -kHopHeight, 0, 0); };
+    // How much a stand hides of `weights` (each list with its weight);
+    // counting stops once past `enough` (when not negative).
+    struct Weight {
+        const QList<QRect> *rects;
+        qint64 factor;
+    };
+    const auto cost = [&](const QRect &pic, const QRect &bal, const QList<Weight> &weights, qint64 enough) {
+        qint64 total = 0;
+        for (const Weight &w : weights)
+            for (const QRect &r : {pic, bal}) {
+                const qint64 left = enough < 0 ? -1 : (enough - total) / w.factor;
+                total += w.factor * coveredArea(r, *w.rects, left);
+                if (enough >= 0 && total > enough)
+                    return total;
+            }
+        return total;
+    };
     // The places in `region` that hide nothing of `hard`, the lower right
-    // corner first; with `weigh`, the one of them that hides the least of
-    // the controls.
+    // corner first; with `weights`, the one of them that hides the least of
+    // those.
     const auto scan = [&](const QRect &region, const QList<QRect> &hard, bool withBalloon,
-                          bool weigh) -> std::optional<Stand> {
+                          const QList<Weight> &weights) -> std::optional<Stand> {
         QRect inside = region.adjusted(kMargin, kMargin, -kMargin, -kMargin);
         if (screen.isValid())
             inside = inside.intersected(screen);
         Stand best;
-        qint64 bestCovered = -1;
+        qint64 bestCost = -1;
         // The full picture first, then smaller ones; for each the balloon
         // above the character, then beside it.
         for (const int percent : {100, 75, 50}) {
@@ -757,56 +837,77 @@ Assistant::Stand Assistant::standFor(const QSize &picture, const QString &text, 
                 for (const QPoint &p : std::as_const(candidates)) {
                     const QRect pic = pictureRect.translated(p);
                     const QRect bal = balloonRect.isNull() ? QRect() : balloonRect.translated(p);
-                    if (coversAny(pic, hard) || coversAny(bal, hard))
+                    if (coversAny(reach(pic), hard) || coversAny(reach(bal), hard))
                         continue;
-                    if (!weigh)
+                    if (weights.isEmpty())
                         return Stand{pic, bal, tail, percent};
-                    const qint64 covered = coveredArea(pic, controls, bestCovered);
-                    if (bestCovered >= 0 && covered >= bestCovered)
-                        continue;
-                    const qint64 total = covered + coveredArea(bal, controls, bestCovered < 0 ? -1 : bestCovered - covered);
-                    if (bestCovered < 0 || total < bestCovered) {
+                    const qint64 total = cost(reach(pic), reach(bal), weights, bestCost < 0 ? -1 : bestCost - 1);
+                    if (bestCost < 0 || total < bestCost) {
                         best = {pic, bal, tail, percent};
-                        bestCovered = total;
+                        bestCost = total;
                         if (total == 0)
                             return best;
                     }
                 }
             }
         }
-        if (bestCovered >= 0)
+        if (bestCost >= 0)
             return best;
         return std::nullopt;
     };
     // A place that hides no text either comes first; then one that hides no
-    // control nor a label of the window in front; then one that hides
-    // nothing of the window in front and as little as it can of the windows
-    // behind it (which the nurse is not working in), in the area, then
-    // anywhere on the screen.
+    // control nor a label of the windows in front; then one that hides
+    // nothing of the windows in front and as little as it can of the main
+    // window's own, in the area, then anywhere on the screen.
     QList<QRect> everything = controls;
     everything << texts << front;
     QList<QRect> controlsAndFront = controls;
     controlsAndFront << front;
-    if (auto stand = scan(area, everything, true, false))
+    const QList<Weight> behind = {{&controls, 1}};
+    if (auto stand = scan(area, everything, true, {}))
         return *stand;
     if (!texts.isEmpty() || !front.isEmpty())
-        if (auto stand = scan(area, controlsAndFront, true, false))
+        if (auto stand = scan(area, controlsAndFront, true, {}))
             return *stand;
-    if (auto stand = scan(area, front, true, true))
+    if (auto stand = scan(area, front, true, behind))
         return *stand;
     if (front.isEmpty())
         return {};
-    if (screen.isValid() && !screen.contains(area))
-        if (auto stand = scan(screen, front, true, true))
+    const bool screenBeyond = screen.isValid() && !screen.contains(area);
+    if (screenBeyond)
+        if (auto stand = scan(screen, front, true, behind))
             return *stand;
-    // No room beside the window in front for the balloon: the character
-    // stands there silent, or, where it has no room at all, steps aside.
+    // No room beside the windows in front for the balloon: the character
+    // stands there silent.
     if (!text.isEmpty()) {
-        if (auto stand = scan(area, front, false, true))
+        if (auto stand = scan(area, front, false, behind))
             return *stand;
-        if (screen.isValid() && !screen.contains(area))
-            if (auto stand = scan(screen, front, false, true))
+        if (screenBeyond)
+            if (auto stand = scan(screen, front, false, behind))
                 return *stand;
+    }
+    // No room at all: it stands where it hides the least of the windows in
+    // front (and then of the main window), speaking where it can, but never
+    // on the control with the keyboard nor on a line the nurse reads; where
+    // every place hides one of those, it steps aside.
+    const QList<Weight> least = {{&front, 1 << 16}, {&controls, 1}};
+    const QRect anywhere = screenBeyond || !screen.isValid() ? screen.united(area) : area;
+    // A dialog over another window, which the nurse answers first, is kept
+    // clear of where the window under it leaves room.
+    QList<QRect> neverNorDialog = never;
+    neverNorDialog << answerFirst;
+    const QList<const QList<QRect> *> stricter = {&neverNorDialog, &never};
+    for (const QList<QRect> *hard : answerFirst.isEmpty() ? stricter.mid(1) : stricter) {
+        const std::optional<Stand> speaking = scan(anywhere, *hard, true, least);
+        if (text.isEmpty() && speaking)
+            return *speaking;
+        // Its balloon too is shown only where it hides nothing more.
+        const std::optional<Stand> silent = text.isEmpty() ? std::nullopt : scan(anywhere, *hard, false, least);
+        if (!speaking && silent)
+            return *silent;
+        const auto hidden = [&](const Stand &s) { return cost(reach(s.picture), reach(s.balloon), least, -1); };
+        if (speaking)
+            return silent && hidden(*silent) < hidden(*speaking) ? *silent : *speaking;
     }
     return {};
 }
@@ -845,10 +946,7 @@ void Assistant::followWithBalloon()
         keepOnScreen();
         return;
     }
-    const QScreen *screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect s = screen ? screen->availableGeometry() : QRect();
+    const QRect s = desktop();
     // The side the stand chose, or the first other side that keeps the
     // balloon on the screen.
     QList<Qt::Edge> sides = {m_tail};
@@ -887,22 +985,33 @@ void Assistant::place()
         followWithBalloon();
         return;
     }
-    const QScreen *screen = m_area->screen() ? m_area->screen() : QGuiApplication::primaryScreen();
     QList<QRect> texts;
     QList<QRect> front;
-    const QList<QRect> controls = controlsToKeepClear(&texts, &front);
+    QList<QRect> never;
+    QList<QRect> answerFirst;
+    const QList<QRect> controls = controlsToKeepClear(&texts, &front, &never, &answerFirst);
     standAt(standFor(m_fullPicture.size(), m_balloon->text(), m_balloon->font(), standingArea(), controls,
-                     screen ? screen->availableGeometry() : QRect(), texts, front));
+                     desktop(), texts, front, never, answerFirst));
+}
+
+QRect Assistant::desktop() const
+{
+    if (m_desktop.isValid())
+        return m_desktop;
+    // The screen of the work area, else the one the character stands on.
+    const QScreen *screen = m_area && m_area->isVisible() ? m_area->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void Assistant::keepOnScreen()
 {
-    const QScreen *screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect s = desktop();
+    if (!s.isValid())
         return;
-    const QRect s = screen->availableGeometry();
     move(qBound(s.left(), x(), qMax(s.left(), s.right() - width() + 1)),
          qBound(s.top(), y(), qMax(s.top(), s.bottom() - height() + 1)));
 }

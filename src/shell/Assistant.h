@@ -98,27 +98,47 @@ public:
     // inside `screen`. `front` holds the controls and labels of the window
     // the nurse works in, which it never covers: where no place in the area
     // or on the screen keeps clear of them with its balloon, it stands there
-    // silent (an empty balloon), or, where not even its picture finds room,
-    // it stands aside (an empty picture: it is not shown).
+    // silent (an empty balloon). Where not even its picture finds room, it
+    // stands where it hides the least of `front` and nothing of `never` (the
+    // control that has the keyboard, the lines the nurse reads, the title
+    // bars) nor, where
+    // it can, of `answerFirst` (a dialog over another window); where every
+    // place hides one of those, it stands aside (an empty picture: it is not
+    // shown). Where it hops to is counted with where it stands.
     static Stand standFor(const QSize &picture, const QString &text, const QFont &balloonFont, const QRect &area,
                           const QList<QRect> &controls, const QRect &screen, const QList<QRect> &texts = {},
-                          const QList<QRect> &front = {});
+                          const QList<QRect> &front = {}, const QList<QRect> &never = {},
+                          const QList<QRect> &answerFirst = {});
     // The controls of a window that the character keeps clear of (buttons,
     // boxes, lists, grids, drop-downs, tab bars, menu items), in global
     // coordinates, each cut to the part that shows; `skip` and what is in it
     // are left out. The window's labels go to `texts` when given.
     static QList<QRect> controlsOf(const QWidget *window, const QWidget *skip = nullptr, QList<QRect> *texts = nullptr);
     // The controls (and labels) the character keeps clear of now, and the
-    // area it stands in; `front` takes the controls, labels and title bar of
-    // the window the nurse works in (the modal window, the window of its own
-    // that is active, else the work area's active child window).
-    QList<QRect> controlsToKeepClear(QList<QRect> *texts = nullptr, QList<QRect> *front = nullptr) const;
+    // area it stands in; `front` takes the controls, labels and title bars
+    // of the windows the nurse works in (see frontWindows), `never` the
+    // control among them that has the keyboard, their labels and title bars,
+    // `answerFirst` all of the window in front where it stands over another.
+    QList<QRect> controlsToKeepClear(QList<QRect> *texts = nullptr, QList<QRect> *front = nullptr,
+                                     QList<QRect> *never = nullptr, QList<QRect> *answerFirst = nullptr) const;
+    // The window the nurse works in: the modal window, the window of its own
+    // that is active, else the work area's active child window.
     QWidget *frontWindow() const;
+    // That window and the windows it stands over: every window open in
+    // front of the main window (the dialogs opened one over another, such as
+    // a specimen over a clinical assessment over the chart, and the windows
+    // of their own) and the work area's child window the nurse works in.
+    QList<QWidget *> frontWindows() const;
     // Whether a window shows a title bar with its buttons, and where that
     // bar is on the screen (the top strip of the window's frame).
     static bool hasTitleBar(const QWidget *window);
     static QRect titleBarOf(const QWidget *window);
     QRect standingArea() const;
+    // The part of the screen the character and its balloon stay on: the
+    // screen's room beside its task bars, unless set (a test's screen of the
+    // ward's size on a display of another).
+    QRect desktop() const;
+    void setDesktop(const QRect &desktop) { m_desktop = desktop; }
     // Places the character again by the rules above.
     void place();
     // Puts the character where `stand` says.
@@ -191,5 +211,6 @@ private:
     QPoint m_dragFrom;
     bool m_dragged = false;
     QPointer<QMdiArea> m_area;
+    QRect m_desktop;
     int m_bounceOffset = 0;
 };
