@@ -77,6 +77,21 @@ protected:
         charges::ChargePosting posting(table, ctx);
         return posting.post(wardDb(), QDateTime(QDate(2026, 12, 14), QTime(10, 0)), values).slipNumber;
     }
+    // Answers the next sign-in dialog as `user`, typing `remarks` where the
+    // dialog asks for them.
+    static void signIn(ui::ModalResponder &signing, const char *user, const char *password,
+                       const char *remarks = nullptr)
+    {
+        signing.queue([=](QDialog &d) {
+            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QLatin1String(user));
+            if (remarks)
+                child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QLatin1String(remarks));
+            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
+            pw->setText(QLatin1String(password));
+            QTest::keyClick(pw, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        });
+    }
 
     std::unique_ptr<supplies::frmAdministeredMeds> administered()
     {
@@ -191,21 +206,8 @@ protected:
         // refused posting leaves the credit memo's viewer unanswered.
         ui::ModalResponder signing;
         ui::ScriptedResponder said;
-        signing.queue([](QDialog &d) {
-            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
-            child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("RETURNED UNUSED"));
-            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
-            pw->setText(QStringLiteral("nurse123"));
-            QTest::keyClick(pw, Qt::Key_Return);
-            return int(QDialog::Rejected);
-        });
-        signing.queue([](QDialog &d) {   // the supervisor
-            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("CNURSE"));
-            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
-            pw->setText(QStringLiteral("charge123"));
-            QTest::keyClick(pw, Qt::Key_Return);
-            return int(QDialog::Rejected);
-        });
+        signIn(signing, "SNURSE", "nurse123", "RETURNED UNUSED");
+        signIn(signing, "CNURSE", "charge123");   // the supervisor
         signing.queue([](QDialog &) { return int(QDialog::Rejected); });   // the credit memo's viewer
         const db::Decimal before = request ? requested(slip) : returned(slip);
         w.post();
@@ -278,21 +280,8 @@ protected:
         ui::ModalResponder signing;
         ui::ScriptedResponder said;
         said.queue(ui::Answer::Yes);   // the confirmation
-        signing.queue([](QDialog &d) {
-            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("CNURSE"));
-            child<QPlainTextEdit>(d, QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("NOT GIVEN"));
-            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
-            pw->setText(QStringLiteral("charge123"));
-            QTest::keyClick(pw, Qt::Key_Return);
-            return int(QDialog::Rejected);
-        });
-        signing.queue([](QDialog &d) {   // the supervisor
-            child<QLineEdit>(d, QStringLiteral("txtUserID"))->setText(QStringLiteral("CNURSE"));
-            QLineEdit *pw = child<QLineEdit>(d, QStringLiteral("txtAccessCode"));
-            pw->setText(QStringLiteral("charge123"));
-            QTest::keyClick(pw, Qt::Key_Return);
-            return int(QDialog::Rejected);
-        });
+        signIn(signing, "CNURSE", "charge123", "NOT GIVEN");
+        signIn(signing, "CNURSE", "charge123");   // the supervisor
         charges::revokeCharge(ctx, line, nullptr);
         return said.count() ? said.shown().first().text : QStringLiteral("(nothing shown)");
     }
