@@ -115,9 +115,12 @@ RevocationShare revocationShare(db::Connection &conn, const QString &admissionId
     }
     const QString whyText = why.isEmpty() ? QString() : QStringLiteral(" (") + why.join(QStringLiteral(", ")) + QStringLiteral(")");
     if (left <= db::Decimal() || revoked) {
+        // A line partly revoked whose rest was given has nothing left
+        // either: say so, with the revocation among the reasons, rather than
+        // that its total is zero, which it is not.
         if (revoked && left > db::Decimal())
             out.refusal = QStringLiteral("Can't revoke this charge. It is already revoked.");
-        else if (!revoked && usedUp > db::Decimal())
+        else if (usedUp > db::Decimal())
             out.refusal = QStringLiteral("Can't revoke this charge. Nothing is left of it to take back") + whyText
                           + QStringLiteral(".");
         else if (!revoked && requested > db::Decimal())

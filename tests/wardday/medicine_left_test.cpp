@@ -342,7 +342,6 @@ const QString kKeptSaved = QStringLiteral("Unused medicine(s) successfully saved
 const QString kKeptAbove = QStringLiteral("Invalid quantity entered! It should be <=");
 const QString kReturnAbove = QStringLiteral("Quantity returned is greater than quantity issued.");
 const QString kRevoke = QStringLiteral("Are you sure you want to revoke AMOXICILLIN 500MG CAPSULE?");
-const QString kRevokedAlready = QStringLiteral("Can't revoke this charge. The Total Amount is already zero.");
 
 // Post 3, return 1: the line shows the 2 the patient still has; 3 doses
 // are refused, 2 are recorded.
@@ -461,7 +460,7 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
         {"doses given, then revoked",
          {{'G', "4", kDoseSaved},
           {'V', "", kRevoke + "\r\nOnly 16 of 20 can be revoked (4 given)."},
-          {'V', "", kRevokedAlready},
+          {'V', "", "Can't revoke this charge. Nothing is left of it to take back (16 revoked, 4 given)."},
           {'G', "1", kInvalidDose},
           {'R', "1", notListed}}},
         {"all given, then nothing to revoke",
