@@ -134,20 +134,21 @@ INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSec
 -- read from the catalogues, so that they cannot disagree with them; a line
 -- whose class has no rate is left as written. The flags are read as the
 -- program reads them, letter case and all ('p' is no HMO class, 'y' and
--- ' Y' are not international). (The oxygen is charged by its readings.)
+-- ' Y' are not international: a flag compared as an expression is compared
+-- byte for byte). (The oxygen is charged by its readings.)
 UPDATE BILLING..tbBillDailyBill
 SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
  FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND H.Class = 'P' AND UNICODE(H.Class) = 80) THEN 'H'
+                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
                   WHEN K.IDNum IS NULL THEN 'A'
                   WHEN K.isSpecial IN (1, 9) THEN 'F'
                   WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
                   ELSE ISNULL(R.RoomClassID, '') END AS Cls,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND K.isInternational = 'Y' AND UNICODE(K.isInternational) = 89 THEN 1.1 ELSE 1 END AS Tenth
+                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
       FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
@@ -158,13 +159,13 @@ WHERE (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' TH
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND H.Class = 'P' AND UNICODE(H.Class) = 80) THEN 'H'
+                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
                   WHEN K.IDNum IS NULL THEN 'A'
                   WHEN K.isSpecial IN (1, 9) THEN 'F'
                   WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
                   ELSE ISNULL(R.RoomClassID, '') END AS Cls,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND K.isInternational = 'Y' AND UNICODE(K.isInternational) = 89 THEN 1.1 ELSE 1 END AS Tenth
+                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
       FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
@@ -176,13 +177,13 @@ SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND H.Class = 'P' AND UNICODE(H.Class) = 80) THEN 'H'
+                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
                   WHEN K.IDNum IS NULL THEN 'A'
                   WHEN K.isSpecial IN (1, 9) THEN 'F'
                   WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
                   ELSE ISNULL(R.RoomClassID, '') END AS Cls,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND K.isInternational = 'Y' AND UNICODE(K.isInternational) = 89 THEN 1.1 ELSE 1 END AS Tenth
+                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
       FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
@@ -193,13 +194,13 @@ WHERE (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' TH
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND H.Class = 'P' AND UNICODE(H.Class) = 80) THEN 'H'
+                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
                   WHEN K.IDNum IS NULL THEN 'A'
                   WHEN K.isSpecial IN (1, 9) THEN 'F'
                   WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
                   ELSE ISNULL(R.RoomClassID, '') END AS Cls,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND K.isInternational = 'Y' AND UNICODE(K.isInternational) = 89 THEN 1.1 ELSE 1 END AS Tenth
+                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
       FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
@@ -211,13 +212,13 @@ SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND H.Class = 'P' AND UNICODE(H.Class) = 80) THEN 'H'
+                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
                   WHEN K.IDNum IS NULL THEN 'A'
                   WHEN K.isSpecial IN (1, 9) THEN 'F'
                   WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
                   ELSE ISNULL(R.RoomClassID, '') END AS Cls,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND K.isInternational = 'Y' AND UNICODE(K.isInternational) = 89 THEN 1.1 ELSE 1 END AS Tenth
+                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
       FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
@@ -228,13 +229,13 @@ WHERE (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' TH
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND H.Class = 'P' AND UNICODE(H.Class) = 80) THEN 'H'
+                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
                   WHEN K.IDNum IS NULL THEN 'A'
                   WHEN K.isSpecial IN (1, 9) THEN 'F'
                   WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
                   ELSE ISNULL(R.RoomClassID, '') END AS Cls,
              CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND K.isInternational = 'Y' AND UNICODE(K.isInternational) = 89 THEN 1.1 ELSE 1 END AS Tenth
+                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
       FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum

@@ -459,8 +459,7 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
                         "INNER JOIN (SELECT IDNum, RoomID, 'I' AS Kind FROM PATIENT_DATA..tbPatient "
                         "UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A ON A.IDNum = B.IDNum "
                         "LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.IDNum "
-                        "LEFT OUTER JOIN RADIOLOGY..tbRadPatientClass H ON H.IDNum = A.IDNum AND H.Class = 'P' "
-                        "AND UNICODE(H.Class) = 80 "
+                        "LEFT OUTER JOIN RADIOLOGY..tbRadPatientClass H ON H.IDNum = A.IDNum AND RTRIM(H.Class) = 'P' "
                         "LEFT OUTER JOIN STATION..tbNurseSetup HR ON HR.Field = 'EnableNWXHMORate' "
                         "AND HR.value = '1' AND HR.status = '1' "
                         "LEFT OUTER JOIN STATION..tbNurseSetup IR ON IR.Field = 'NWXAllowInternationalRate' "
@@ -472,8 +471,7 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
                         "ELSE ISNULL(R.RoomClassID, '') END "
                         "WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD "
                         "WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END) "
-                        "* (CASE WHEN IR.Field IS NOT NULL AND K.isInternational = 'Y' "
-                        "AND UNICODE(K.isInternational) = 89 THEN 1.1 ELSE 1 END)), 1) < 0.005"),
+                        "* (CASE WHEN IR.Field IS NOT NULL AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END)), 1) < 0.005"),
          ""},
         {"each oxygen reading is on the bill with its charge",
          QStringLiteral("SELECT O.IDNum + ' ' + O.RefNum FROM INVENTORY..tbCSROxygen O WHERE O.IDNum IN %1 "
