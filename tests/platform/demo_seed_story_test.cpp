@@ -427,10 +427,64 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
                         "AND ABS(B.Amount - S.Amount) < 0.005)")
              .arg(admissions),
          ""},
+        // The class: a special patient's F, an HMO member's H while the HMO
+        // rates are on, A for an admission the ward does not classify or an
+        // ordinary visit, the room's class otherwise; the international
+        // tenth last; the flags in their exact letter case, as the program
+        // reads them. (The oxygen is charged by its readings.)
+        {"each service and exam on the bill is at the patient's price for it",
+         QStringLiteral("SELECT B.IDNum + ' ' + B.Refnum + ' ' + B.ItemID + ' ' + CAST(B.Amount AS varchar(20)) "
+                        "FROM BILLING..tbBillDailyBill B "
+                        "INNER JOIN (SELECT 'LB' AS Dept, LabexamID AS Code, RateA, RateB, RateC, RateD, RateE, RateF, "
+                        "RateG, RateH FROM BUILD_FILE..tbCoLabExam "
+                        "UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoXrayExam "
+                        "UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoUltraExam "
+                        "UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoCTExam "
+                        "UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoHSExam "
+                        "UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoNucExam "
+                        "UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoPTExam "
+                        "UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoRTSExam "
+                        "UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
+                        "FROM BUILD_FILE..tbCoNeuroExam "
+                        "UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, "
+                        "RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X "
+                        "ON X.Dept = B.RevenueID AND X.Code = B.ItemID "
+                        "INNER JOIN (SELECT IDNum, RoomID, 'I' AS Kind FROM PATIENT_DATA..tbPatient "
+                        "UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A ON A.IDNum = B.IDNum "
+                        "LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.IDNum "
+                        "LEFT OUTER JOIN RADIOLOGY..tbRadPatientClass H ON H.IDNum = A.IDNum AND RTRIM(H.Class) = 'P' "
+                        "LEFT OUTER JOIN STATION..tbNurseSetup HR ON HR.Field = 'EnableNWXHMORate' "
+                        "AND HR.value = '1' AND HR.status = '1' "
+                        "LEFT OUTER JOIN STATION..tbNurseSetup IR ON IR.Field = 'NWXAllowInternationalRate' "
+                        "AND IR.value = '1' AND IR.status = '1' "
+                        "LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.RoomID "
+                        "WHERE NOT ISNULL(ABS(B.Amount - B.Quantity * (CASE "
+                        "CASE WHEN HR.Field IS NOT NULL AND H.IDNum IS NOT NULL THEN 'H' WHEN K.IDNum IS NULL THEN 'A' "
+                        "WHEN K.isSpecial IN (1, 9) THEN 'F' WHEN K.isSpecial = 0 AND A.Kind = 'O' THEN 'A' "
+                        "ELSE ISNULL(R.RoomClassID, '') END "
+                        "WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD "
+                        "WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END) "
+                        "* (CASE WHEN IR.Field IS NOT NULL AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END)), 1) < 0.005"),
+         ""},
         {"each oxygen reading is on the bill with its charge",
          QStringLiteral("SELECT O.IDNum + ' ' + O.RefNum FROM INVENTORY..tbCSROxygen O WHERE O.IDNum IN %1 "
                         "AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IDNum = O.IDNum "
                         "AND B.Refnum = O.RefNum AND B.ItemID = O.ItemID AND ABS(B.Amount - O.Amount) < 0.005)")
+             .arg(admissions),
+         ""},
+        {"each request the pharmacy or the central supply served has its issue",
+         QStringLiteral("SELECT C.IDNum + ' ' + C.RequestNum FROM STATION..tbNurseCommunicationFile C "
+                        "WHERE C.IDNum IN %1 AND ISNULL(C.RecordStatus, '') = 'X' AND C.RevenueID IN (SELECT "
+                        "R.RevenueID FROM BUILD_FILE..tbCoRevenueCode R WHERE ISNULL(R.LocationID, '') <> '') "
+                        "AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard S WHERE S.IDNum = C.IDNum "
+                        "AND S.ItemID = C.ItemID AND S.Quantity > 0)")
              .arg(admissions),
          ""},
         {"an issue is priced at the item's price for the kind of admission",
