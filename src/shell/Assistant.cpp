@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QStyleOption>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -51,6 +52,37 @@ QRect childTitleBar(const QMdiSubWindow *sub)
 }
 
 QRect shownRect(const QWidget *w);
+
+// The main window's own menu bar (not one of a window inside it).
+const QMenuBar *menuBarOf(const QWidget *window)
+{
+    if (const auto *main = qobject_cast<const QMainWindow *>(window))
+        return qobject_cast<const QMenuBar *>(main->menuWidget());
+    return window->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Where a maximised child window's system menu and title buttons stand in
+// the menu bar: its corners, and the bar's right end past its last menu.
+// The buttons are not always a corner widget the bar reports (the window
+// system or the style may draw them there), so that whole end counts.
+QList<QRect> maximisedChildButtons(const QMenuBar *bar)
+{
+    QList<QRect> rects;
+    if (!bar || !bar->isVisible())
+        return rects;
+    int end = 0;
+    for (QAction *a : bar->actions())
+        if (const QRect r = bar->actionGeometry(a); a->isVisible() && !r.isEmpty())
+            end = qMax(end, r.right() + 1);
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (const QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
+            if (const QRect r = shownRect(c); !r.isEmpty())
+                rects << r;
+    if (end < bar->width())
+        rects << (QRect(bar->mapToGlobal(QPoint(end, 0)), QSize(bar->width() - end, bar->height())) & shownRect(bar));
+    rects.removeIf([](const QRect &r) { return r.isEmpty(); });
+    return rects;
+}
 
 } // namespace
 
@@ -511,10 +543,8 @@ QList<QRect> Assistant::controlsToKeepClear(QList<QRect> *texts, QList<QRect> *f
             titleBars << childTitleBar(sub);
             // Maximised, its title buttons stand in the corners of the main
             // window's menu bar.
-            if (const auto *bar = m_area->window()->findChild<QMenuBar *>(); bar && sub->isMaximized())
-                for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
-                    if (const QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
-                        titleBars << shownRect(c);
+            if (sub->isMaximized())
+                titleBars << maximisedChildButtons(menuBarOf(m_area->window()));
         }
         titleBars.removeIf([](const QRect &r) { return r.isEmpty(); });
         if (front) {

@@ -9,6 +9,7 @@
 #include "shell/mdiOrMenu.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -192,11 +193,19 @@ protected:
         const QWidget *dialogInFront = QApplication::activeModalWidget();
         for (const QWidget *window : std::as_const(inUse)) {
             QList<Part> parts = partsOf(window);
-            // A maximised child window's title buttons, in the corner of the
-            // main window's menu bar.
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->isMaximized())
-                if (const QWidget *corner = main->menuBar()->cornerWidget(Qt::TopRightCorner); corner && corner->isVisible())
-                    parts.append({QStringLiteral("title buttons"), QRect(corner->mapToGlobal(QPoint(0, 0)), corner->size())});
+            // A maximised child window's title buttons, at the right end of
+            // the main window's menu bar past its last menu, however they
+            // are drawn there.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->isMaximized()) {
+                const QMenuBar *bar = main->menuBar();
+                int end = 0;
+                for (QAction *a : bar->actions())
+                    if (a->isVisible())
+                        end = qMax(end, bar->actionGeometry(a).right() + 1);
+                ASSERT_LT(end, bar->width() - 40) << "no room for the title buttons";
+                parts.append({QStringLiteral("title buttons"),
+                              QRect(bar->mapToGlobal(QPoint(end, 0)), QSize(bar->width() - end, bar->height()))});
+            }
             for (const Part &part : std::as_const(parts)) {
                 const bool mustShow = room == Room::Free || part.read || part.focus
                                       || (room == Room::BesideDialog && window == dialogInFront);
