@@ -32,6 +32,9 @@ frmReprintLabForm::frmReprintLabForm(frmFinal &chart, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // It stays where it opens: the window manager offers no moving.
     ::ui::setWindowMovable(*this, false);
+    // Its thirteen columns do not fit side by side: the room beyond their
+    // texts goes first, and the list scrolls by whole columns.
+    ui->mshflexLabList->setRoomBeyondTextsGivesWay(true);
     connect(ui->mshflexLabList, &ui::FlexGrid::cellClickedAt, this, [this](int row, int) {
         if (row > 0)
             ui->cmdOption_0->setEnabled(true);

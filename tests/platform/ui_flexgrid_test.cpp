@@ -546,7 +546,7 @@ TEST(FlexGridFit, RoomBeyondTextsGivesWayBeforeColumnsScrollOutOfView)
     } cases[] = {
         {"untold, the columns keep the window's widths and scroll", false, 600, TwipsOrText},
         {"the room beyond the texts goes, every column in view", true, 600, FitsWhole},
-        {"narrower than the texts, every column whole and the rest scrolls", true, 300, TextsScroll},
+        {"narrower than the texts, every column whole and the rest scrolls from a column's start", true, 300, TextsScroll},
         {"wide enough, the window's widths", true, 1400, TwipsOrText},
         {"shown narrow, then widened: the window's widths again", true, 300, TwipsOrText, 1400},
     };
@@ -573,7 +573,10 @@ TEST(FlexGridFit, RoomBeyondTextsGivesWayBeforeColumnsScrollOutOfView)
         int total = 0;
         int texts = 0;
         int windows = 0;
+        int cutAtEdge = 0;  // the first column past the grid's edge
         for (int col = 1; col <= 5; ++col) {
+            if (cutAtEdge == 0 && total + g.columnWidth(col) > g.viewport()->width())
+                cutAtEdge = col;
             total += g.columnWidth(col);
             texts += g.contentWidth(col);
             windows += qMax(FlexGrid::twipsToPixels(twips[col - 1]), g.contentWidth(col));
@@ -582,8 +585,15 @@ TEST(FlexGridFit, RoomBeyondTextsGivesWayBeforeColumnsScrollOutOfView)
             if (c.expect == TwipsOrText)
                 EXPECT_EQ(g.columnWidth(col), qMax(FlexGrid::twipsToPixels(twips[col - 1]), g.contentWidth(col)))
                     << "column " << col;
-            if (c.expect == TextsScroll)
+            // The columns from the edge on hold only their texts; those
+            // before it take back the room left of the edge.
+            if (c.expect == TextsScroll && cutAtEdge > 0 && col >= cutAtEdge)
                 EXPECT_EQ(g.columnWidth(col), g.contentWidth(col)) << "column " << col;
+        }
+        // The list opens with whole columns: none runs across its edge.
+        if (c.expect == TextsScroll) {
+            ASSERT_GT(cutAtEdge, 1);
+            EXPECT_EQ(g.columnViewportPosition(cutAtEdge), g.viewport()->width());
         }
         if (c.expect == FitsWhole) {
             // The case needs texts that fit and widths in twips that do not.

@@ -538,6 +538,7 @@ void FlexGrid::giveWayToOtherColumns(const std::vector<int> &cols, std::vector<i
     // scrolls, its texts whole, giving up first the room beyond them when
     // it is told to.
     if (isVisible() && total > room && fitsEachWidth()) {
+        const std::vector<int> wanted = widths;
         // First the room beyond each column's text, widest first.
         int excess = int(total - room);
         std::vector<int> floors(content.size());
@@ -574,6 +575,12 @@ void FlexGrid::giveWayToOtherColumns(const std::vector<int> &cols, std::vector<i
             for (size_t k = 0; k < text.size(); ++k)
                 widths[text[k]] = qMax(textFloors[k], qMin(textWidths[k], textLevel));
         }
+        // A list that still scrolls opens with whole columns: the room
+        // left of the first column the grid's edge would cut goes back to
+        // the columns before it, so that this one shows whole once
+        // scrolled to rather than cut as the list opens.
+        if (excess > 0 && freeTextColumn() < 0)
+            endAtAColumn(cols, widths, wanted, room);
     }
     // The layout check and the hover read them: these columns' cells may be
     // cut, whole on hover.
@@ -596,6 +603,36 @@ void FlexGrid::giveWayToOtherColumns(const std::vector<int> &cols, std::vector<i
     // so change the room: that is a change of width, fitted once more.)
     m_fittedRoom = room;
     m_fitStale = !isVisible();
+}
+
+void FlexGrid::endAtAColumn(const std::vector<int> &cols, std::vector<int> &widths, const std::vector<int> &wanted,
+                            int room) const
+{
+    // Where each fitted column starts, the columns left out (hidden, or
+    // of a pixel or none) as they stand.
+    int start = 0;
+    size_t next = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (next < cols.size() && cols[next] == c) {
+            if (start + widths[next] > room)
+                break;
+            start += widths[next];
+            ++next;
+        } else if (!isColumnHidden(c)) {
+            start += columnWidth(c);
+        }
+    }
+    if (next == 0 || next >= cols.size() || start >= room)
+        return;
+    // The columns before it grow back towards the widths they were given,
+    // the last first; the last takes what they cannot.
+    int left = room - start;
+    for (size_t i = next; i-- > 0 && left > 0;) {
+        const int back = qMin(left, qMax(0, wanted[i] - widths[i]));
+        widths[i] += back;
+        left -= back;
+    }
+    widths[next - 1] += left;
 }
 
 void FlexGrid::setFreeTextColumn(int col)

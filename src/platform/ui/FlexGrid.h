@@ -252,6 +252,7 @@ private:
     // beyond the columns' texts and then out of the text columns, and sets
     // the shown columns `cols` to the widths so found.
     void giveWayToOtherColumns(const std::vector<int> &cols, std::vector<int> &widths, const std::vector<int> &content);
+    void endAtAColumn(const std::vector<int> &cols, std::vector<int> &widths, const std::vector<int> &wanted, int room) const;
     bool isFixedCol(int col) const { return m_fixedFirstColumn && col == 0; }
 };
 
