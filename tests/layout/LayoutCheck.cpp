@@ -400,6 +400,20 @@ public:
                                     .arg(has));
                     break;   // one cell per column tells it
                 }
+                // Cut in a grid that scrolls sideways all the same: the
+                // nurse scrolls to the columns beyond it anyway, so the cut
+                // buys no column in view and only hides the text. (A text
+                // wider than the grid shows at once is read on hover.)
+                if (header->length() > view->viewport()->width() + 1 && has < qMin(needed, view->viewport()->width()) - 1) {
+                    fault(view, QStringLiteral("cell %1 of column %2 (%3) cut to %4 px in a grid that scrolls sideways all "
+                                               "the same (its columns run %5 px past its width)")
+                                    .arg(quoted(text))
+                                    .arg(c)
+                                    .arg(quoted(heading))
+                                    .arg(has)
+                                    .arg(header->length() - view->viewport()->width()));
+                    break;
+                }
                 // Cut while the room that would show it lies unused in
                 // another column, or while a wider text column keeps its
                 // width: the widest text gives way first.

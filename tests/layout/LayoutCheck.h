@@ -37,7 +37,8 @@ namespace layoutcheck {
 //   would show it, no wider text column keeps its width, the window could
 //   not be that much wider within the work area, no grid beside it
 //   holds that much empty room right of its columns and no list beside it
-//   that much room beyond its columns' texts;
+//   that much room beyond its columns' texts, and never in a grid that
+//   scrolls sideways all the same (unless the text is wider than the grid);
 // - a box the program filled that cuts the end of its text while the room
 //   that would show it lies empty to its left;
 // - a window narrower than its title in the title bar a window manager

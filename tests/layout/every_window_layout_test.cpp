@@ -30,6 +30,7 @@
 #include "receivables/frmSearchRecievable.h"
 #include "results/Labresultviewer.h"
 #include "results/Results.h"
+#include "results/clsResults.h"
 #include "results/frmLabResultViewer.h"
 #include "shell/Session.h"
 #include "returns/Returns.h"
@@ -104,6 +105,11 @@ protected:
                              {QString::fromLatin1(number), QString::fromLatin1(kClinicalPatient.admissionId),
                               QString::fromLatin1(kClinicalPatient.hospitalNumber)});
         app::registerSubsystems();
+        // The component the chart's result lists read, as the main window
+        // makes it at sign-in.
+        auto results = std::make_unique<results::clsResults>();
+        results->InitConnection(gSession->sqlConnection());
+        gActivityResults = std::move(results);
         main = std::make_unique<mdiOrMenu>();
         main->show();
     }
@@ -111,6 +117,7 @@ protected:
     {
         closeWindows();
         main.reset();
+        gActivityResults.reset();
         PatientsTest::TearDown();
     }
 

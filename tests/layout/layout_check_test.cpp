@@ -324,6 +324,18 @@ const Case kCases[] = {
                {QStringLiteral("12/01/2026 09:00:00 AM"), QStringLiteral("REYES, ANA")}, {1});
      },
      R"(mshflxICD: cell "12/01/2026 09:00:00 AM" of column 1 ("Result Date") cut)"},
+    {"an exam's name cut in a list that scrolls sideways all the same",
+     [](QDialog &w) {
+         w.setFixedWidth(kWorkArea.width() - 4);
+         sized(w,
+               {QStringLiteral("Exam. Name"), QStringLiteral("Trans. Date"), QStringLiteral("Result Date"),
+                QStringLiteral("DR. Lastname"), QStringLiteral("DR. Firstname")},
+               {80, 140, 140, 120, 120},
+               {QStringLiteral("CHEST PA AND LATERAL"), QStringLiteral("12/11/2026 2:01:30 PM"),
+                QStringLiteral("12/11/2026 6:01:30 PM"), QStringLiteral("REYES"), QStringLiteral("ANTONIO")},
+               {1});
+     },
+     R"(mshflxICD: cell "CHEST PA AND LATERAL" of column 1 ("Exam. Name") cut to 80 px in a grid that scrolls sideways)"},
     {"texts given way together with no room left elsewhere",
      [](QDialog &w) {
          w.setFixedWidth(kWorkArea.width() - 4);

@@ -607,6 +607,72 @@ TEST(FlexGridFit, RoomBeyondTextsGivesWayBeforeColumnsScrollOutOfView)
     }
 }
 
+// A result list of more columns than its grid shows (exam, dates,
+// doctor's names and the interpretation): where cutting its texts to their
+// headings would still leave the grid scrolling, the cut would hide the
+// exam's name and bring nothing into view, so each text stays whole (the
+// interpretation no wider than the grid) and the list opens with whole
+// columns; where the cut makes every column fit, the texts give way.
+TEST(FlexGridFit, TextsStayWholeWhereCuttingThemWouldNotSpareTheScroll)
+{
+    const QString interpretation = QStringLiteral(
+        "Follow-up study. The right lower lobe density has partly cleared. IMPRESSION: Resolving pneumonia, "
+        "compared with the study of 12/04, no new infiltrates, no effusion, heart not enlarged.");
+    const struct {
+        const char *name;
+        bool withDoctor;  // the three doctor's-name columns besides
+        int gridWidth;
+        bool scrolls;
+    } cases[] = {
+        {"names and interpretation past the grid: texts whole, the list scrolls", true, 540, true},
+        {"exam and interpretation fit once cut: they give way", false, 540, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g;
+        g.setRows(2);
+        g.setCols(c.withDoctor ? 9 : 6);
+        g.setFormatString(c.withDoctor
+                              ? " |<Trans. No|<Exam. Name|<Trans. Date|<Result Date|<DR. Lastname|<DR. Firstname"
+                                "|<DR. Middlename|<Interpretation"
+                              : " |<Trans. No|<Exam. Name|<Trans. Date|<Result Date|<Interpretation");
+        g.setColWidthTwips(0, 1);
+        QStringList cells = {"XR-261201", "CHEST PA AND LATERAL WITH OBLIQUE VIEWS", "12/11/2026 2:01:30 PM",
+                             "12/11/2026 6:01:30 PM"};
+        if (c.withDoctor)
+            cells << "REYES" << "ANTONIO" << "CRUZ";
+        cells << interpretation;
+        g.appendLine(cells);
+        g.setFreeTextColumn(2);
+        g.resize(c.gridWidth, 200);
+        g.show();
+        QApplication::processEvents();
+
+        const int last = g.cols() - 1;
+        const int room = g.viewport()->width();
+        int total = 0;
+        for (int col = 1; col <= last; ++col)
+            total += g.columnWidth(col);
+        EXPECT_EQ(total > room, c.scrolls);
+        if (c.scrolls) {
+            for (int col = 1; col < last; ++col)
+                EXPECT_GE(g.columnWidth(col), g.contentWidth(col)) << "column " << col;
+            ASSERT_GT(g.contentWidth(last), room);
+            EXPECT_GE(g.columnWidth(last), room - 1);
+            EXPECT_EQ(g.property("givingWayColumns").toList(), QVariantList{last});
+            // No column runs across the grid's edge as the list opens.
+            bool atAStart = false;
+            for (int col = 1; col <= last; ++col)
+                atAStart = atAStart || g.columnViewportPosition(col) == room;
+            EXPECT_TRUE(atAStart);
+        } else {
+            EXPECT_LT(g.columnWidth(2), g.contentWidth(2));
+            for (int col : {1, 3, 4})
+                EXPECT_GE(g.columnWidth(col), g.contentWidth(col)) << "column " << col;
+        }
+    }
+}
+
 namespace {
 
 // A step of a nurse's work on a shown grid and the fits and column

@@ -571,15 +571,28 @@ void FlexGrid::giveWayToOtherColumns(const std::vector<int> &cols, std::vector<i
                 textWidths.push_back(widths[i]);
                 textFloors.push_back(qMin(qMax(least, horizontalHeader()->minimumSectionSize()), widths[i]));
             }
-            const int textLevel = levelGivingUp(textWidths, textFloors, excess);
+            long long canGive = 0;
             for (size_t k = 0; k < text.size(); ++k)
-                widths[text[k]] = qMax(textFloors[k], qMin(textWidths[k], textLevel));
+                canGive += textWidths[k] - textFloors[k];
+            if (canGive >= excess) {
+                const int textLevel = levelGivingUp(textWidths, textFloors, excess);
+                for (size_t k = 0; k < text.size(); ++k)
+                    widths[text[k]] = qMax(textFloors[k], qMin(textWidths[k], textLevel));
+                excess = 0;
+            } else {
+                // Cut to their headings the columns would still not fit:
+                // the grid scrolls all the same, and a cut would only hide
+                // the texts, not bring a column into view. Each text stays
+                // whole, but none wider than the grid shows at once.
+                for (size_t k = 0; k < text.size(); ++k)
+                    widths[text[k]] = qMax(textFloors[k], qMin(textWidths[k], room));
+            }
         }
         // A list that still scrolls opens with whole columns: the room
         // left of the first column the grid's edge would cut goes back to
         // the columns before it, so that this one shows whole once
         // scrolled to rather than cut as the list opens.
-        if (excess > 0 && freeTextColumn() < 0)
+        if (excess > 0)
             endAtAColumn(cols, widths, wanted, room);
     }
     // The layout check and the hover read them: these columns' cells may be

@@ -60,7 +60,11 @@ public:
     // free-text column and those whose cells are words) are narrowed
     // together from the widest down, no narrower than their headings, so
     // that the dates, amounts, quantities and codes that tell lines apart
-    // stay whole and in view. A cell so cut shows its whole text on hover;
+    // stay whole and in view. Text gives way only where that makes the
+    // columns fit: a grid whose columns would not fit even with its texts
+    // cut to their headings scrolls all the same, so its texts stay whole
+    // (none wider than the grid shows at once) and it opens with whole
+    // columns. A cell so cut shows its whole text on hover;
     // the columns cut are the grid's "givingWayColumns" property. A column
     // grows back to its width in twips, or its text, as the grid widens.
     void widenColumnsToContents();
