@@ -62,9 +62,10 @@ const QMenuBar *menuBarOf(const QWidget *window)
 }
 
 // Where a maximised child window's system menu and title buttons stand in
-// the menu bar: its corners, and the bar's right end past its last menu.
-// The buttons are not always a corner widget the bar reports (the window
-// system or the style may draw them there), so that whole end counts.
+// the menu bar: its corners. The buttons are not always a corner widget the
+// bar reports (the window system or the style may draw them there): then
+// the bar's right end past its last menu counts. (Where the bar reports
+// them, that end is empty room, as the toolbar under it.)
 QList<QRect> maximisedChildButtons(const QMenuBar *bar)
 {
     QList<QRect> rects;
@@ -74,11 +75,14 @@ QList<QRect> maximisedChildButtons(const QMenuBar *bar)
     for (QAction *a : bar->actions())
         if (const QRect r = bar->actionGeometry(a); a->isVisible() && !r.isEmpty())
             end = qMax(end, r.right() + 1);
+    bool buttonsReported = false;
     for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
         if (const QWidget *c = bar->cornerWidget(corner); c && c->isVisible())
-            if (const QRect r = shownRect(c); !r.isEmpty())
+            if (const QRect r = shownRect(c); !r.isEmpty()) {
                 rects << r;
-    if (end < bar->width())
+                buttonsReported = buttonsReported || corner == Qt::TopRightCorner;
+            }
+    if (!buttonsReported && end < bar->width())
         rects << (QRect(bar->mapToGlobal(QPoint(end, 0)), QSize(bar->width() - end, bar->height())) & shownRect(bar));
     rects.removeIf([](const QRect &r) { return r.isEmpty(); });
     return rects;

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 using testsupport::child;
 using testsupport::PatientsTest;
@@ -41,6 +42,7 @@ struct Patient {
 constexpr Patient kChartPatient{"104211", "261101"};
 constexpr Patient kSuppliesPatient{"104229", "261119"};
 constexpr Patient kReturnsPatient{"104228", "261118"};
+constexpr Patient kCashPatient{"104213", "261103"};
 // Every clinical section on cash basis.
 constexpr Patient kClinicalPatient{"104240", "261130"};
 
@@ -203,8 +205,11 @@ protected:
                     if (a->isVisible())
                         end = qMax(end, bar->actionGeometry(a).right() + 1);
                 ASSERT_LT(end, bar->width() - 40) << "no room for the title buttons";
+                const QWidget *buttons = bar->cornerWidget(Qt::TopRightCorner);
                 parts.append({QStringLiteral("title buttons"),
-                              QRect(bar->mapToGlobal(QPoint(end, 0)), QSize(bar->width() - end, bar->height()))});
+                              buttons && buttons->isVisible()
+                                  ? shownPart(buttons)
+                                  : QRect(bar->mapToGlobal(QPoint(end, 0)), QSize(bar->width() - end, bar->height()))});
             }
             for (const Part &part : std::as_const(parts)) {
                 const bool mustShow = room == Room::Free || part.read || part.focus
@@ -216,6 +221,26 @@ protected:
                 EXPECT_FALSE(balloon.intersects(part.rect)) << name;
             }
         }
+        // The main window's own toolbar and menus, worked with whatever
+        // child window is in use, where the room beside them allows (a
+        // modal dialog shuts them until it closes).
+        if (room == Room::Free && !dialogInFront)
+            for (const QWidget *w : main->findChildren<QWidget *>()) {
+                const bool bar = qobject_cast<const QToolBar *>(w->parentWidget()) || qobject_cast<const QMenuBar *>(w);
+                if (!bar || !w->isVisible() || w->window() != main.get() || main->mdiArea()->isAncestorOf(w))
+                    continue;
+                if (const auto *menus = qobject_cast<const QMenuBar *>(w)) {
+                    for (QAction *a : menus->actions())
+                        if (a->isVisible()) {
+                            const QRect r(menus->mapToGlobal(menus->actionGeometry(a).topLeft()), menus->actionGeometry(a).size());
+                            EXPECT_FALSE(picture.intersects(r) || balloon.intersects(r)) << "menu " << a->text().toStdString();
+                        }
+                    continue;
+                }
+                if (qobject_cast<const QAbstractButton *>(w))
+                    EXPECT_FALSE(picture.intersects(shownPart(w)) || balloon.intersects(shownPart(w)))
+                        << "toolbar button " << w->objectName().toStdString();
+            }
         const QRect desktop(QPoint(0, 0), kScreen);
         EXPECT_TRUE(desktop.contains(agent->pictureGeometry()));
         EXPECT_TRUE(agent->balloonGeometry().isEmpty() || desktop.contains(agent->balloonGeometry()));
@@ -300,6 +325,30 @@ TEST_F(AssistantBesideTheWindowInUse, HidesNothingOfTheWindowInUse)
              });
              openFromChart(kReturnsPatient, QStringLiteral("frmPharmacyRequest"),
                              {{QStringLiteral("SetRevenue"), QStringLiteral("PH")}});
+         }},
+        {"Cash Assessment Entry over the whole work area",
+         [this] {
+             openFromChart(kCashPatient, QStringLiteral("frmCashAssessment"));
+             QMdiSubWindow *sub = main->mdiArea()->activeSubWindow();
+             ASSERT_TRUE(sub && sub->isMaximized() && sub->widget()->objectName() == QLatin1String("frmCashAssessment"));
+             expectClear("the cash assessment");
+             // Its title buttons are where the menu bar has them, in its
+             // corner: the room between its last menu and them is free for
+             // the assistant, as the toolbar's empty end under it.
+             const QMenuBar *bar = main->menuBar();
+             const QWidget *buttons = bar->cornerWidget(Qt::TopRightCorner);
+             ASSERT_TRUE(buttons && buttons->isVisible());
+             int end = 0;
+             for (QAction *a : bar->actions())
+                 if (a->isVisible())
+                     end = qMax(end, bar->actionGeometry(a).right() + 1);
+             const QRect room(bar->mapToGlobal(QPoint(end + 1, 0)), QSize(buttons->x() - end - 2, bar->height()));
+             QList<QRect> texts, front, never, answerFirst;
+             agent->controlsToKeepClear(&texts, &front, &never, &answerFirst);
+             EXPECT_TRUE(front.contains(shownPart(buttons)));
+             for (const QRect &r : std::as_const(front))
+                 EXPECT_FALSE(r.intersects(room)) << "kept clear: " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                                  << r.height();
          }},
         {"Entry for Administered Medicines over the chart",
          [this] {
