@@ -1,4 +1,5 @@
 #include "ChargesFixture.h"
+#include "support/ChargeLedger.h"
 
 #include "charges/ChargePosting.h"
 #include "charges/ChargeRevocation.h"
@@ -277,26 +278,11 @@ protected:
     // The posted list's line of an item.
     PostedCharge posted(const QString &item, const QString &slip = QStringLiteral("C100000A"))
     {
-        const db::Recordset rs =
-            wardDb().callProcedure("STATION..List_All_NWXCharges", {ctx.hospitalNumber(), ctx.admissionId(), "NWX"});
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            if (rs.at(r, 1).toString() == item && rs.at(r, 5).toString() == slip && rs.at(r, 3).toDouble() > 0) {
-                PostedCharge p;
-                p.dept = rs.at(r, 0).toString();
-                p.code = item;
-                p.description = rs.at(r, 2).toString();
-                p.quantity = db::Recordset::valueToText(rs.at(r, 3));
-                p.amount = db::Recordset::valueToText(rs.at(r, 4));
-                p.slip = rs.at(r, 5).toString();
-                p.location = rs.at(r, 8).toString();
-                p.package = rs.at(r, 9).toString();
-                p.dosage = rs.at(r, 10).toString();
-                p.hasDosage = true;
-                return p;
-            }
-        }
-        ADD_FAILURE() << "not posted: " << item.toStdString();
-        return {};
+        const auto line = testsupport::ledger::postedLine(wardDb(), ctx.hospitalNumber(), ctx.admissionId(),
+                                                          QStringLiteral("NWX"), item, slip);
+        if (!line)
+            ADD_FAILURE() << "not posted: " << item.toStdString();
+        return line.value_or(PostedCharge{});
     }
     void postFive()
     {

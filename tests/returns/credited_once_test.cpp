@@ -115,28 +115,11 @@ protected:
     // The line as the posted list gives it.
     PostedCharge posted(const QString &slip)
     {
-        const db::Recordset rs =
-            wardDb().callProcedure("STATION..List_All_NWXCharges", {ctx.hospitalNumber(), ctx.admissionId(), "NWX"});
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            if (rs.at(r, 1).toString() == code() && rs.at(r, 5).toString() == slip && rs.at(r, 3).toDouble() > 0
-                && rs.at(r, 7).toString() != "AUTO") {
-                PostedCharge p;
-                p.dept = rs.at(r, 0).toString();
-                p.code = code();
-                p.description = rs.at(r, 2).toString();
-                p.quantity = db::Recordset::valueToText(rs.at(r, 3));
-                p.amount = db::Recordset::valueToText(rs.at(r, 4));
-                p.slip = slip;
-                p.mark = rs.at(r, 7).toString();
-                p.location = rs.at(r, 8).toString();
-                p.package = rs.at(r, 9).toString();
-                p.dosage = rs.at(r, 10).toString();
-                p.hasDosage = true;
-                return p;
-            }
-        }
-        ADD_FAILURE() << "not listed: " << code().toStdString();
-        return {};
+        const auto line = testsupport::ledger::postedLine(wardDb(), ctx.hospitalNumber(), ctx.admissionId(),
+                                                          QStringLiteral("NWX"), code(), slip);
+        if (!line)
+            ADD_FAILURE() << "not listed: " << code().toStdString();
+        return line.value_or(PostedCharge{});
     }
     // A revocation confirmed, signed for and allowed by the supervisor. One
     // expected to be refused is not confirmed: should it not be refused, it

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "charges/ChargeRevocation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Param.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the hospital's books hold of one item posted under one charge slip:
 // read straight from the tables, for tests that follow a line through its
@@ -44,6 +48,37 @@ inline db::Decimal revoked(db::Connection &conn, const QString &slip, const QStr
                           + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                       params)
                 .number(0);
+}
+
+// The posted-charges list's line of the item on the slip, as Post Charges
+// and Receivable Update list it and a nurse picks it to revoke: the first
+// with a quantity that the nurse posted (the oxygen consumption the
+// database adds on its own, marked AUTO, aside); none if the list has none.
+inline std::optional<charges::PostedCharge> postedLine(db::Connection &conn, const QString &hospitalNumber,
+                                                       const QString &admissionId, const QString &station,
+                                                       const QString &item, const QString &slip)
+{
+    const db::Recordset rs =
+        conn.callProcedure(QStringLiteral("STATION..List_All_NWXCharges"), {hospitalNumber, admissionId, station});
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (rs.at(r, 1).toString().trimmed() != item || rs.at(r, 5).toString().trimmed() != slip
+            || rs.at(r, 3).toDouble() <= 0 || rs.at(r, 7).toString() == QLatin1String("AUTO"))
+            continue;
+        charges::PostedCharge p;
+        p.dept = rs.at(r, 0).toString();
+        p.code = item;
+        p.description = rs.at(r, 2).toString();
+        p.quantity = db::Recordset::valueToText(rs.at(r, 3));
+        p.amount = db::Recordset::valueToText(rs.at(r, 4));
+        p.slip = slip;
+        p.mark = rs.at(r, 7).toString();
+        p.location = rs.at(r, 8).toString();
+        p.package = rs.at(r, 9).toString();
+        p.dosage = rs.at(r, 10).toString();
+        p.hasDosage = true;
+        return p;
+    }
+    return std::nullopt;
 }
 
 } // namespace testsupport::ledger

@@ -1,4 +1,5 @@
 #include "WardFixture.h"
+#include "support/ChargeLedger.h"
 
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
@@ -252,25 +253,9 @@ protected:
     // its note when only part of the line is taken back) or the refusal.
     QString revoke(const QString &slip)
     {
-        charges::PostedCharge line;
-        const db::Recordset rs = wardDb().callProcedure(QStringLiteral("STATION..List_All_NWXCharges"),
-                                                        {QStringLiteral("104220"), QString::fromLatin1(kAdmission), gStationCode});
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            if (rs.at(r, 1).toString().trimmed() == QLatin1String("AMOX500") && rs.at(r, 5).toString().trimmed() == slip
-                && rs.at(r, 3).toDouble() > 0) {
-                line.dept = rs.at(r, 0).toString();
-                line.code = rs.at(r, 1).toString();
-                line.description = rs.at(r, 2).toString();
-                line.quantity = db::Recordset::valueToText(rs.at(r, 3));
-                line.amount = db::Recordset::valueToText(rs.at(r, 4));
-                line.slip = slip;
-                line.location = rs.at(r, 8).toString();
-                line.package = rs.at(r, 9).toString();
-                line.dosage = rs.at(r, 10).toString();
-                line.hasDosage = true;
-            }
-        }
-        if (line.slip.isEmpty())
+        const auto line = testsupport::ledger::postedLine(wardDb(), QStringLiteral("104220"), QString::fromLatin1(kAdmission),
+                                                          gStationCode, QStringLiteral("AMOX500"), slip);
+        if (!line)
             return QStringLiteral("(no line)");
         charges::ChargeContext ctx;
         ctx.header.txtId = QLatin1String(kAdmission);
@@ -282,7 +267,7 @@ protected:
         said.queue(ui::Answer::Yes);   // the confirmation
         signIn(signing, "CNURSE", "charge123", "NOT GIVEN");
         signIn(signing, "CNURSE", "charge123");   // the supervisor
-        charges::revokeCharge(ctx, line, nullptr);
+        charges::revokeCharge(ctx, *line, nullptr);
         return said.count() ? said.shown().first().text : QStringLiteral("(nothing shown)");
     }
 

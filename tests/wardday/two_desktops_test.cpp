@@ -1,4 +1,5 @@
 #include "WardFixture.h"
+#include "support/ChargeLedger.h"
 
 #include "assessments/AssessmentCore.h"
 #include "charges/ChargeLines.h"
@@ -100,26 +101,11 @@ protected:
     // Update list it.
     charges::PostedCharge postedLine(db::Connection &c)
     {
-        const db::Recordset rs = c.callProcedure(
-            QStringLiteral("STATION..List_All_NWXCharges"), {QStringLiteral("104220"), QString::fromLatin1(kMedicinePatient), "NWX"});
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            if (rs.at(r, 1).toString() == m_item && rs.at(r, 5).toString() == m_slip && rs.at(r, 3).toDouble() > 0) {
-                charges::PostedCharge p;
-                p.dept = rs.at(r, 0).toString();
-                p.code = m_item;
-                p.description = rs.at(r, 2).toString();
-                p.quantity = db::Recordset::valueToText(rs.at(r, 3));
-                p.amount = db::Recordset::valueToText(rs.at(r, 4));
-                p.slip = m_slip;
-                p.location = rs.at(r, 8).toString();
-                p.package = rs.at(r, 9).toString();
-                p.dosage = rs.at(r, 10).toString();
-                p.hasDosage = true;
-                return p;
-            }
-        }
-        ADD_FAILURE() << "not listed: " << m_slip.toStdString();
-        return {};
+        const auto line = testsupport::ledger::postedLine(c, QStringLiteral("104220"), QString::fromLatin1(kMedicinePatient),
+                                                          QStringLiteral("NWX"), m_item, m_slip);
+        if (!line)
+            ADD_FAILURE() << "not listed: " << m_slip.toStdString();
+        return line.value_or(charges::PostedCharge{});
     }
 
     // The saves, each on the desktop's connection; the answer is empty when
