@@ -132,12 +132,13 @@ INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSec
 -- HMO rates are on, an unclassified admission's A, the room's class
 -- otherwise), a tenth more for an international patient. The figures are
 -- read from the catalogues, so that they cannot disagree with them; a line
--- whose class has no rate is left as written. The flags are read as the
--- program reads them, letter case and all ('p' is no HMO class, 'y' and
--- ' Y' are not international: a flag compared as an expression is compared
--- byte for byte). (The oxygen is charged by its readings.)
+-- whose class has no rate (no price above zero) is left as written. The
+-- flags are read as the program reads them, letter case and all ('p' is no
+-- HMO class, 'y' and ' Y' are not international: a flag compared as an
+-- expression is compared byte for byte). (The oxygen is charged by its
+-- readings.)
 UPDATE BILLING..tbBillDailyBill
-SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
+SET Amount = ISNULL(Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
  FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
@@ -153,26 +154,10 @@ SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
       LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum)
-WHERE (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
- FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
-      UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
- (SELECT A.AdmIDNum,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
-                  WHEN K.IDNum IS NULL THEN 'A'
-                  WHEN K.isSpecial IN (1, 9) THEN 'F'
-                  WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
-                  ELSE ISNULL(R.RoomClassID, '') END AS Cls,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
-      FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
-            UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
-      LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
-      LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum) > 0;
+ WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum
+   AND CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth > 0), Amount);
 UPDATE STATION..tbNurseLogBook
-SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
+SET Amount = ISNULL(Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
  FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
@@ -188,26 +173,10 @@ SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
       LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum)
-WHERE (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
- FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
-      UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
- (SELECT A.AdmIDNum,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
-                  WHEN K.IDNum IS NULL THEN 'A'
-                  WHEN K.isSpecial IN (1, 9) THEN 'F'
-                  WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
-                  ELSE ISNULL(R.RoomClassID, '') END AS Cls,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
-      FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
-            UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
-      LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
-      LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum) > 0;
+ WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum
+   AND CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth > 0), Amount);
 UPDATE STATION..tbNurseCommunicationFile
-SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
+SET Amount = ISNULL(Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
  FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
       UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
  (SELECT A.AdmIDNum,
@@ -223,21 +192,5 @@ SET Amount = Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X
             UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
       LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
       LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum)
-WHERE (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
- FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
-      UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
- (SELECT A.AdmIDNum,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
-                  WHEN K.IDNum IS NULL THEN 'A'
-                  WHEN K.isSpecial IN (1, 9) THEN 'F'
-                  WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
-                  ELSE ISNULL(R.RoomClassID, '') END AS Cls,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
-      FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
-            UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
-      LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
-      LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum) > 0;
+ WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum
+   AND CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth > 0), Amount);
