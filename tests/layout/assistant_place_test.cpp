@@ -1,5 +1,6 @@
 #include "app/Subsystems.h"
 #include "../patients/PatientsFixture.h"
+#include "SeedPatients.h"
 
 #include "assessments/frmAssessmentClinical.h"
 #include "patients/Patients.h"
@@ -35,16 +36,7 @@ const QSize kScreen(1366, 768);
 constexpr int kTitleBar = 20;
 const QString kSentence = QStringLiteral("There are available patients ready to be discharge!");
 
-struct Patient {
-    const char *hospitalNumber;
-    const char *admissionId;
-};
-constexpr Patient kChartPatient{"104211", "261101"};
-constexpr Patient kSuppliesPatient{"104229", "261119"};
-constexpr Patient kReturnsPatient{"104228", "261118"};
-constexpr Patient kCashPatient{"104213", "261103"};
-// Every clinical section on cash basis.
-constexpr Patient kClinicalPatient{"104240", "261130"};
+using namespace layouttest;
 
 // The part of a widget that shows, cut by the frames it lies in.
 QRect shownPart(const QWidget *w)

@@ -17,6 +17,15 @@ using testsupport::DemoDbTest;
 namespace {
 
 // The first column of every row, sorted and joined, to show what is wrong.
+// The demo database made in `dir` and opened on a server clock fixed at
+// `fixed`.
+std::unique_ptr<db::DemoConnection> seededUnder(const QTemporaryDir &dir, const QDateTime &fixed)
+{
+    db::ClockSetting clock;
+    clock.fixed = fixed;
+    return hospitaldb::openDemoDatabase(dir.filePath(QStringLiteral("hospital.db")), clock);
+}
+
 std::string column(db::Connection &c, const QString &sql, const db::Params &params = {})
 {
     QStringList out;
@@ -147,9 +156,7 @@ TEST(DemoSeedClock, EverySeededDateFollowsTheServerClockTheFileIsMadeFor)
     for (const QDateTime &fixed : clocks) {
         SCOPED_TRACE(fixed.toString(Qt::ISODate).toStdString());
         QTemporaryDir dir;
-        db::ClockSetting clock;
-        clock.fixed = fixed;
-        auto conn = hospitaldb::openDemoDatabase(dir.filePath(QStringLiteral("hospital.db")), clock);
+        auto conn = seededUnder(dir, fixed);
         const QDateTime now = conn->serverNow();
         for (const auto &h : happened)
             EXPECT_EQ(column(*conn,
@@ -588,9 +595,7 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
     for (const QDateTime &fixed : clocks) {
         SCOPED_TRACE(fixed.toString(Qt::ISODate).toStdString());
         QTemporaryDir dir;
-        db::ClockSetting clock;
-        clock.fixed = fixed;
-        auto conn = hospitaldb::openDemoDatabase(dir.filePath(QStringLiteral("hospital.db")), clock);
+        auto conn = seededUnder(dir, fixed);
         for (const auto &f : facts)
             EXPECT_EQ(column(*conn, f.sql), f.expected) << f.fact;
     }
