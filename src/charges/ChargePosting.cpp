@@ -1,6 +1,7 @@
 #include "charges/ChargePosting.h"
 
 #include "charges/ChargeSlips.h"
+#include "charges/Oxygen.h"
 #include "charges/clsDrug.h"
 #include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
@@ -138,6 +139,10 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
         }
         const QDateTime now = GetServerDateTime();
         PostedSlip slip = post(conn, now, values);
+        if (!slip.refusal.isEmpty()) {
+            ui::msgBox(slip.refusal, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Warning"));
+            return std::nullopt;
+        }
         if (slip.tankOpened)
             ui::msgBox(QStringLiteral("Oxygen tank successfully opened."), ui::Buttons::Ok, ui::Icon::Information,
                        kNotification);
@@ -190,7 +195,19 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
     // values; ours keeps every slip apart and takes the slip as a sixth.
     const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                          QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
-    db::Transaction tx(conn);
+    const auto opensTank = [&](int r) {
+        return m_t.cell(r, colDept).trimmed() == QLatin1String("OX") && values.openCloseTank
+               && m_t.cell(r, colCode).trimmed() == values.tankItemCode;
+    };
+    db::Transaction tx(conn, db::Hold::admission(adm));
+    // The line entry refused the tank item while a tank was open; another
+    // desktop may have opened one since.
+    for (int r = 1; r < m_t.rows(); ++r) {
+        if (CompleteRow(m_t, r) && opensTank(r) && hasOpenTank(conn, adm)) {
+            out.refusal = openTankMessage();
+            return out;
+        }
+    }
     for (int r = 1; r < m_t.rows(); ++r) {
         const QString dept = m_t.cell(r, colDept);
         const QString code = m_t.cell(r, colCode);
@@ -229,13 +246,14 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
                                 values.userId, m_t.cell(r, colDescription), QStringLiteral("I"), QStringLiteral("D"),
                                 m_ctx.roomId(), m_ctx.deptCode, values.doctorCode, slip.trimmed(),
                                 m_t.cell(r, colARCode).trimmed(), values.doctorName, package});
-            if (dept.trimmed() == QLatin1String("OX") && values.openCloseTank
-                && code.trimmed() == values.tankItemCode) {
+            if (opensTank(r)) {
                 conn.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
                                    {values.stationCode, m_ctx.hospitalNumber(), adm, code, now, values.userId.trimmed(),
                                     QStringLiteral("0")});
+                // Only the tank just opened, which has no slip yet: another
+                // tank's slip is never relabelled.
                 conn.execute(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
-                                            "Where IDNum = ? And Status = 1"),
+                                            "Where IDNum = ? And Status = 1 And Isnull(Refnum, '') = ''"),
                              {slip, quantity, cellNumber(m_t, r, colUnitPrice), adm});
                 if (values.pipeNoInitialCharge) {
                     conn.execute(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "

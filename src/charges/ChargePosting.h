@@ -49,6 +49,10 @@ struct PostedSlip {
     QDateTime postedAt;
     bool tankOpened = false;
     int linesPosted = 0;
+    // The window's message when the posting found, under the admission's
+    // hold, that a line may no longer be posted (the tank item while a tank
+    // is open); nothing was written.
+    QString refusal;
 };
 
 // Save of the charge window: every check first, then the sign-in, then
@@ -70,8 +74,10 @@ public:
     std::optional<PostedSlip> save(const std::function<void()> &beforePosting = {});
 
     // The writes of the save, in the caller's view: one transaction on the
-    // connection, the number drawn at the first complete line. Throws on a
-    // failure (nothing stays written).
+    // connection holding the admission, the number drawn at the first
+    // complete line. The tank item is refused there when the admission has a
+    // tank open (another desktop may have opened one since the line was
+    // entered). Throws on a failure (nothing stays written).
     PostedSlip post(db::Connection &conn, const QDateTime &now, const PostingValues &values);
     // The same by the current user, doctor and switches.
     PostedSlip post(db::Connection &conn, const QDateTime &now);

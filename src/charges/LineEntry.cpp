@@ -513,7 +513,7 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
         case ServiceCheck::OpenTank:
             if (settings().openCloseTank && dept == QLatin1String("OX")
                 && code.trimmed() == settings().tankItemCode && HasOpenTank(patientAdmissionId())) {
-                critical(QStringLiteral("Sorry, patient still has an open oxygen tank."), QStringLiteral("Warning"));
+                critical(openTankMessage(), QStringLiteral("Warning"));
                 return stopped();
             }
             break;

@@ -14,13 +14,35 @@
 
 namespace charges {
 
+namespace {
+
+const QString kTankClosed = QStringLiteral("Sorry, this tank is already closed.");
+
+bool slipTankOpen(db::Connection &conn, const QString &slipNumber, const QString &admissionId)
+{
+    return !conn.open(QStringLiteral("Select 1 from STATION..tbOpenClosetank WHERE IDNum = ? AND Refnum = ? AND Status = 1"),
+                      {admissionId, slipNumber})
+                .isEmpty();
+}
+
+} // namespace
+
+bool hasOpenTank(db::Connection &conn, const QString &admissionId)
+{
+    return !conn.open(QStringLiteral("Select 1 from STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"),
+                      {admissionId})
+                .isEmpty();
+}
+
+QString openTankMessage()
+{
+    return QStringLiteral("Sorry, patient still has an open oxygen tank.");
+}
+
 bool HasOpenTank(const QString &admissionId)
 {
     try {
-        return !shell::connection()
-                    .open(QStringLiteral("Select 1 from STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"),
-                          {admissionId})
-                    .isEmpty();
+        return hasOpenTank(shell::connection(), admissionId);
     } catch (const db::DbError &) {
         return false;
     }
@@ -41,14 +63,9 @@ bool HasTankRecord(const QString &slipNumber, const QString &admissionId)
 bool IsTankClosed(const QString &slipNumber, const QString &admissionId, bool silent)
 {
     try {
-        const bool open = !shell::connection()
-                               .open(QStringLiteral("Select 1 from STATION..tbOpenClosetank "
-                                                    "WHERE IDNum = ? AND Refnum = ? AND Status = 1"),
-                                     {admissionId, slipNumber})
-                               .isEmpty();
+        const bool open = slipTankOpen(shell::connection(), slipNumber, admissionId);
         if (!open && !silent)
-            ui::msgBox(QStringLiteral("Sorry, this tank is already closed."), ui::Buttons::Ok, ui::Icon::Critical,
-                       QStringLiteral("Warning"));
+            ui::msgBox(kTankClosed, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Warning"));
         return !open;
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
@@ -64,6 +81,7 @@ bool closeTank(const ChargeContext &context, const QString &department, const QS
                    QStringLiteral("Notification"));
         return false;
     }
+    // A hint: the save decides again under the admission's hold.
     if (IsTankClosed(slipNumber, context.admissionId(), false))
         return false;
     if (ui::msgBox(QStringLiteral("Are you sure you want to close this tank?"), ui::Buttons::YesNo,
@@ -73,14 +91,12 @@ bool closeTank(const ChargeContext &context, const QString &department, const QS
     if (!frmTransaction_UserValidation::ask(parent))
         return false;
     try {
-        db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
-        conn.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {context.admissionId()});
-        const QDateTime now = GetServerDateTime();
-        conn.execute(QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = 0, ClosingTime = ? "
-                                    "Where IDNum = ? And RefNum = ? And Status = 1"),
-                     {gValidatedUserId, now, context.admissionId(), slipNumber});
-        tx.commit();
+        const QString refusal = writeTankClosing(shell::connection(), context.admissionId(), slipNumber,
+                                                 gValidatedUserId, [] { return GetServerDateTime(); });
+        if (!refusal.isEmpty()) {
+            ui::msgBox(refusal, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Warning"));
+            return false;
+        }
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return false;
@@ -88,6 +104,22 @@ bool closeTank(const ChargeContext &context, const QString &department, const QS
     ui::msgBox(QStringLiteral("Tank successfully closed."), ui::Buttons::Ok, ui::Icon::Information,
                QStringLiteral("Notification"));
     return true;
+}
+
+QString writeTankClosing(db::Connection &conn, const QString &admissionId, const QString &slipNumber,
+                         const QString &userId, const std::function<QDateTime()> &now)
+{
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    // The consumption is charged once: a tank another desktop closed since
+    // the window looked is not charged again.
+    if (!slipTankOpen(conn, slipNumber, admissionId))
+        return kTankClosed;
+    conn.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {admissionId});
+    conn.execute(QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = 0, ClosingTime = ? "
+                                "Where IDNum = ? And RefNum = ? And Status = 1"),
+                 {userId, now(), admissionId, slipNumber});
+    tx.commit();
+    return {};
 }
 
 qint32 roundConsumed(const QString &consumedText)

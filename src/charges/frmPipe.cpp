@@ -85,11 +85,15 @@ void frmPipe::load()
 void frmPipe::save()
 {
     try {
-        shell::connection().callProcedure(
-            QStringLiteral("Station..sp_OpenCloseTank"),
-            {gStationCode, m_patient.hospitalNumber(), m_patient.admissionId(), Code, m_start,
-             gSession ? gSession->EmployeeCode() : QString(),
-             ui->Option1_0->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+        // Starting or stopping changes what the tank checks of the
+        // admission's saves read: it holds the admission as they do.
+        db::Connection &conn = shell::connection();
+        db::Transaction tx(conn, db::Hold::admission(m_patient.admissionId()));
+        conn.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
+                           {gStationCode, m_patient.hospitalNumber(), m_patient.admissionId(), Code, m_start,
+                            gSession ? gSession->EmployeeCode() : QString(),
+                            ui->Option1_0->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+        tx.commit();
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return;
