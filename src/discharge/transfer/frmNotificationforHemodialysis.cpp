@@ -182,6 +182,27 @@ void frmNotificationforHemodialysis::lookUpDoctor(int which)
     });
 }
 
+namespace discharge::transfer {
+
+QString sendHemodialysisNotice(db::Connection &conn, const QString &hospNum, const QString &idNum,
+                               const std::function<QDateTime()> &now, const db::Params &request)
+{
+    db::Transaction tx(conn, db::Hold::admission(idNum));
+    const db::Recordset pending = conn.open(QStringLiteral("Select Transdate from HEMODIALYSIS..tbHemo_Communication "
+                                                           "where idnum = ? and isnull(recordstatus,'') = ''"),
+                                            {idNum.trimmed()});
+    if (!pending.eof())
+        return QStringLiteral("A notification was previously sent to HEMODIALYSIS at ")
+               + ::text::oldDateText(pending.dateTime(0)).trimmed() + QStringLiteral("  and it is Pending.");
+    db::Params args{hospNum, idNum, now()};
+    args << request;
+    conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), args);
+    tx.commit();
+    return {};
+}
+
+} // namespace discharge::transfer
+
 bool frmNotificationforHemodialysis::save()
 {
     const QString access = QString::number(checkedIndex({ui->optAccessType_0, ui->optAccessType_1, ui->optAccessType_2,
@@ -189,29 +210,18 @@ bool frmNotificationforHemodialysis::save()
     const QString dialysate = QString::number(
         checkedIndex({ui->optDialysate_0, ui->optDialysate_1, ui->optDialysate_2, ui->optDialysate_3, ui->optDialysate_4}));
     try {
-        db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
-        const db::Recordset pending = conn.open(
-            QStringLiteral("Select Transdate from HEMODIALYSIS..tbHemo_Communication "
-                           "where idnum = ? and isnull(recordstatus,'') = ''"),
-            {m_idNum.trimmed()});
-        if (!pending.eof()) {
-            tx.rollback();
-            ::ui::msgBox(QStringLiteral("A notification was previously sent to HEMODIALYSIS at ")
-                             + ::text::oldDateText(pending.dateTime(0)).trimmed() + QStringLiteral("  and it is Pending."),
-                         ::ui::Buttons::Ok, ::ui::Icon::Question, QStringLiteral("Confirmation"));
+        const QDateTime treatment(ui->dtpHemo_0->date(), ui->dtpHemo_1->time());
+        const QString refusal = discharge::transfer::sendHemodialysisNotice(
+            shell::connection(), m_hospNum, m_idNum, [] { return GetServerDateTime(); },
+            {ui->lblData_6->text(), ui->lblData_7->text(), ui->lblData_8->text().left(1), treatment,
+             ui->txtDuration->text(), access, ui->txtDialyzer_1->text(), ui->txtConsultant_1->text(),
+             ui->txtResident_1->text(), ui->txtDiagnosis->toPlainText(), dialysate, ui->txtHeparin->text(),
+             ui->txtOthers->toPlainText(), ui->txtPS->text(),
+             ui->optTransaction_1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("I")});
+        if (!refusal.isEmpty()) {
+            ::ui::msgBox(refusal, ::ui::Buttons::Ok, ::ui::Icon::Question, QStringLiteral("Confirmation"));
             return false;
         }
-        const QDateTime now = GetServerDateTime();
-        const QDateTime treatment(ui->dtpHemo_0->date(), ui->dtpHemo_1->time());
-        conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"),
-                           {m_hospNum, m_idNum, now, ui->lblData_6->text(), ui->lblData_7->text(),
-                            ui->lblData_8->text().left(1), treatment, ui->txtDuration->text(), access,
-                            ui->txtDialyzer_1->text(), ui->txtConsultant_1->text(), ui->txtResident_1->text(),
-                            ui->txtDiagnosis->toPlainText(), dialysate, ui->txtHeparin->text(), ui->txtOthers->toPlainText(),
-                            ui->txtPS->text(), ui->optTransaction_1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                            QStringLiteral("I")});
-        tx.commit();
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return false;

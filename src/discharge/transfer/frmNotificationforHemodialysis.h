@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/db/Param.h"
+
+#include <QDateTime>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -9,6 +13,23 @@ class frmNotificationforHemodialysis;
 namespace ui {
 class FlexGrid;
 }
+namespace db {
+class Connection;
+}
+
+namespace discharge::transfer {
+
+// The notice's writes, in one transaction holding the admission: refused
+// while a notice of the admission is still pending (another desktop may
+// have sent one since the window opened), else sent through
+// HEMODIALYSIS..sp_Save_Hemodialysis_Request with the hospital and
+// admission numbers, `now()` and `request` (the procedure's remaining
+// arguments in order). Answers the window's refusal (nothing written), or
+// empty when sent. Database errors pass to the caller.
+QString sendHemodialysisNotice(db::Connection &conn, const QString &hospNum, const QString &idNum,
+                               const std::function<QDateTime()> &now, const db::Params &request);
+
+} // namespace discharge::transfer
 
 // "Notification for Hemodialysis": tells the dialysis unit that the chart's
 // patient needs a treatment (unless an earlier notice is still pending),
