@@ -193,7 +193,8 @@ void saveBillingChecklist(db::Connection &conn, const CaseRateOrderValue &order,
 }
 
 WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, const CaseRateOrderValue &order, bool send,
-                       const QString &user, const std::function<QDateTime()> &noticeDate, bool autoOrderTime)
+                       const QString &user, const std::function<QDateTime()> &noticeDate, bool autoOrderTime,
+                       const SendGates &gates)
 {
     db::Transaction tx(conn, db::Hold::admission(order.admissionId));
     // Another desktop may have saved or sent the order, or billing moved
@@ -201,6 +202,12 @@ WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, cons
     if (!DischargeNotice::unchanged(atOpening, DischargeNotice::check(conn, order.admissionId))) {
         tx.rollback();
         return WriteOutcome::Changed;
+    }
+    if (send) {
+        if (const WriteOutcome refused = gateRefusal(conn, order.admissionId, gates); refused != WriteOutcome::Written) {
+            tx.rollback();
+            return refused;
+        }
     }
     NoticeValues v;
     v.admissionId = order.admissionId;

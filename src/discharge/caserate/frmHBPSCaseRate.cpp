@@ -671,8 +671,10 @@ bool frmHBPSCaseRate::confirmAndSignIn(bool send, db::Connection &conn)
         if (!cf4.ValidateRequirements())
             return false;
     }
+    // A hint before the sign-in box; the send checks again under the
+    // admission's hold.
     if (gParameters.AllowOpenCloseTank() && discharge::hasOpenOxygenTank(conn, m_patient.admissionId)) {
-        ::ui::msgBox(QStringLiteral("You can't send discharge order right now, please turn-off the tank first."),
+        ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::CaseRate, discharge::WriteOutcome::TankOpen),
                      ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
         return false;
     }
@@ -724,11 +726,15 @@ void frmHBPSCaseRate::command1Click(int index)
         }
         if (!confirmAndSignIn(send, conn))
             return;
+        discharge::SendGates gates;
+        gates.noOpenTank = gParameters.AllowOpenCloseTank();
         const discharge::WriteOutcome outcome = discharge::saveOrder(
             conn, m_notice, order, send, gValidatedUserId,
-            [&] { return send ? GetServerDateTime() : clickTime; }, gIsAutoSavingOfDischargeOrderDateTime);
-        if (outcome == discharge::WriteOutcome::Changed) {
-            ::ui::msgBox(discharge::noticeChangedMessage(), ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+            [&] { return send ? GetServerDateTime() : clickTime; }, gIsAutoSavingOfDischargeOrderDateTime, gates);
+        if (outcome != discharge::WriteOutcome::Written) {
+            ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::CaseRate, outcome), ::ui::Buttons::Ok,
+                         outcome == discharge::WriteOutcome::TankOpen ? ::ui::Icon::Critical : ::ui::Icon::Information,
+                         kNotification);
             return;
         }
     } catch (const db::DbError &e) {

@@ -56,12 +56,16 @@ bool DischargeNotice::unchanged(const NoticeRecord &atOpening, const NoticeRecor
 }
 
 WriteOutcome DischargeNotice::sendIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
-                                              const NoticeValues &values)
+                                              const NoticeValues &values, const SendGates &gates)
 {
     db::Transaction tx(conn, db::Hold::admission(values.admissionId));
     if (!unchanged(atOpening, check(conn, values.admissionId))) {
         tx.rollback();
         return WriteOutcome::Changed;
+    }
+    if (const WriteOutcome refused = gateRefusal(conn, values.admissionId, gates); refused != WriteOutcome::Written) {
+        tx.rollback();
+        return refused;
     }
     send(conn, values);
     tx.commit();
@@ -93,6 +97,32 @@ bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId)
                                                         "where A.Idnum = ? and B.status = 1"),
                                          {admissionId});
     return !tank.eof() && tank.text(QStringLiteral("Status")).trimmed() == QLatin1String("1");
+}
+
+WriteOutcome gateRefusal(db::Connection &conn, const QString &admissionId, const SendGates &gates)
+{
+    if (!gates.noUnpaidAssessmentsIn.isEmpty() && hasUnpaidAssessments(conn, admissionId, gates.noUnpaidAssessmentsIn))
+        return WriteOutcome::UnpaidAssessments;
+    if (gates.noOpenTank && hasOpenOxygenTank(conn, admissionId))
+        return WriteOutcome::TankOpen;
+    return WriteOutcome::Written;
+}
+
+QString refusalText(OrderWindow window, WriteOutcome outcome)
+{
+    switch (outcome) {
+    case WriteOutcome::Written:
+        break;
+    case WriteOutcome::Changed:
+        return noticeChangedMessage();
+    case WriteOutcome::TankOpen:
+        return window == OrderWindow::Plain
+                   ? QStringLiteral("You can't send Notice right now, please turn- off the tank first.")
+                   : QStringLiteral("You can't send discharge order right now, please turn-off the tank first.");
+    case WriteOutcome::UnpaidAssessments:
+        return QStringLiteral("You can't send discharge order at this time. There are still unpaid assessments.");
+    }
+    return {};
 }
 
 NoticeButtons buttonsFor(OrderWindow window, bool exists, const QString &letter, const QString &clientName)

@@ -59,6 +59,17 @@ enum class WriteOutcome {
     // The notice is no longer the one the window opened with (billing
     // processed it, another desktop wrote it): nothing was written.
     Changed,
+    // A send's gate no longer holds (SendGates): nothing was written.
+    TankOpen,
+    UnpaidAssessments,
+};
+
+// The checks a window let a send through on before its sign-in box, made
+// again inside the send's held transaction: another desktop may have opened
+// a tank or saved an assessment in between.
+struct SendGates {
+    bool noOpenTank = false;           // AllowOpenCloseTank
+    QString noUnpaidAssessmentsIn;     // the department; empty: not checked
 };
 
 // The text shown when a write finds the notice changed under the window.
@@ -79,7 +90,9 @@ public:
 
     // One transaction: re-read the notice, then send. Changed rolls back and
     // writes nothing; a database error rolls back and passes to the caller.
-    static WriteOutcome sendIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening, const NoticeValues &values);
+    // The gates are checked after the notice, in the window's order.
+    static WriteOutcome sendIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening, const NoticeValues &values,
+                                        const SendGates &gates = {});
     // The same for the revoke.
     static WriteOutcome revokeIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening, const QString &admissionId,
                                           const QString &user, const QString &reason);
@@ -91,9 +104,16 @@ public:
 bool hasUnpaidAssessments(db::Connection &conn, const QString &admissionId, const QString &deptCode);
 // An oxygen tank still open at the admission's bedside.
 bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId);
+// The first of the gates that no longer holds (unpaid assessments, then the
+// tank), or Written when all hold.
+WriteOutcome gateRefusal(db::Connection &conn, const QString &admissionId, const SendGates &gates);
 
 // The two discharge order windows.
 enum class OrderWindow { Plain, CaseRate };
+
+// A window's message for a write that was refused (not Written); the tank's
+// is shown with the critical icon, the others with the information icon.
+QString refusalText(OrderWindow window, WriteOutcome outcome);
 
 // Which of a window's buttons the notice state enables. The plain window has
 // no Save.

@@ -211,8 +211,14 @@ bool frmHBPS::HasUnpaidAssessments(const QString &admissionId, const QString &de
 void frmHBPS::send()
 {
     const QString admissionId = m_patient.admissionId;
-    if (gParameters.ChkUnpaidAssessDOrder() && HasUnpaidAssessments(admissionId, QStringLiteral("IC"))) {
-        ::ui::msgBox(QStringLiteral("You can't send discharge order at this time. There are still unpaid assessments."),
+    // The gates below are hints before the sign-in box: the send checks
+    // them again under the admission's hold.
+    discharge::SendGates gates;
+    if (gParameters.ChkUnpaidAssessDOrder())
+        gates.noUnpaidAssessmentsIn = QStringLiteral("IC");
+    gates.noOpenTank = gParameters.AllowOpenCloseTank();
+    if (!gates.noUnpaidAssessmentsIn.isEmpty() && HasUnpaidAssessments(admissionId, gates.noUnpaidAssessmentsIn)) {
+        ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::Plain, discharge::WriteOutcome::UnpaidAssessments),
                    ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
         return;
     }
@@ -236,9 +242,9 @@ void frmHBPS::send()
             if (!cf4.ValidateRequirements())
                 return;
         }
-        if (gParameters.AllowOpenCloseTank()) {
+        if (gates.noOpenTank) {
             if (discharge::hasOpenOxygenTank(conn, admissionId)) {
-                ::ui::msgBox(QStringLiteral("You can't send Notice right now, please turn- off the tank first."),
+                ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::Plain, discharge::WriteOutcome::TankOpen),
                            ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
                 return;
             }
@@ -261,8 +267,11 @@ void frmHBPS::send()
         v.patientName = m_patient.patientName.trimmed();
         v.patientType = m_patient.patientType;
         v.autoOrderTime = gIsAutoSavingOfDischargeOrderDateTime;
-        if (discharge::DischargeNotice::sendIfUnchanged(conn, m_notice, v) == discharge::WriteOutcome::Changed) {
-            ::ui::msgBox(discharge::noticeChangedMessage(), ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
+        const discharge::WriteOutcome outcome = discharge::DischargeNotice::sendIfUnchanged(conn, m_notice, v, gates);
+        if (outcome != discharge::WriteOutcome::Written) {
+            ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::Plain, outcome), ::ui::Buttons::Ok,
+                         outcome == discharge::WriteOutcome::TankOpen ? ::ui::Icon::Critical : ::ui::Icon::Information,
+                         kNotification);
             return;
         }
         m_watch.stop();
