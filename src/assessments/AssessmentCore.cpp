@@ -38,7 +38,9 @@ SavedAssessment writeAssessment(db::Connection &conn, const ui::CellTable &grid,
                                 const AssessmentHeader &header, const QDateTime &now, const QString &stationCode)
 {
     SavedAssessment out;
-    db::Transaction tx(conn);
+    // The admission's unpaid assessments gate its discharge order: the save
+    // holds the admission as the order's send does.
+    db::Transaction tx(conn, db::Hold::admission(header.admissionId));
     for (int r = 1; r < grid.rows(); ++r) {
         if (!charges::CompleteRow(grid, r))
             continue;

@@ -72,7 +72,8 @@ struct SavedAssessment {
 };
 
 // Writes every complete line of the grid under one new number, in one
-// transaction with the oxygen readings of "OX" lines (station `stationCode`).
+// transaction holding the admission, with the oxygen readings of "OX" lines
+// (station `stationCode`).
 // Nothing is drawn when no line is complete. Throws on a failure, leaving
 // nothing written and the counter where it was.
 SavedAssessment writeAssessment(db::Connection &conn, const ui::CellTable &grid, Kind kind,

@@ -74,7 +74,8 @@ QString writeWalkIn(const ui::CellTable &grid, const AssessmentLines &lines, con
 {
     db::Connection &conn = shell::connection();
     QString number;
-    db::Transaction tx(conn);
+    // Every assessment save holds what it is for, here the walk-ins' number.
+    db::Transaction tx(conn, db::Hold::admission(kCash));
     for (int r = 1; r < grid.rows(); ++r) {
         if (!lines.CompleteRow(r))
             continue;
