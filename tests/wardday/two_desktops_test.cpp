@@ -5,9 +5,11 @@
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
 #include "charges/ChargeRevocation.h"
+#include "charges/Oxygen.h"
 #include "discharge/caserate/CaseRateOrder.h"
 #include "discharge/caserate/CaseRateStore.h"
 #include "discharge/order/DischargeNotice.h"
+#include "discharge/transfer/frmNotificationforHemodialysis.h"
 #include "orders/OrderSave.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/CellTable.h"
@@ -63,8 +65,10 @@ protected:
         return ctx;
     }
 
-    // Post Charges: one line posted on a slip of its own; the slip.
-    QString post(const QStringList &cells, const char *dosage)
+    // Post Charges: one line posted on a slip of its own, on the desktop's
+    // connection.
+    charges::PostedSlip postLine(db::Connection &c, const charges::ChargeContext &ctx, const QStringList &cells,
+                                 const char *dosage, const charges::PostingValues &values)
     {
         ui::MemoryTable table(charges::kChargeColumns, 1);
         table.appendRow();
@@ -74,12 +78,20 @@ protected:
         table.setCell(r, charges::colBasePrice, cells.value(4));
         table.setCell(r, charges::colDosage, QLatin1String(dosage));
         table.appendRow();
+        charges::ChargePosting posting(table, ctx);
+        return posting.post(c, morning(), values);
+    }
+    static charges::PostingValues postingValues()
+    {
         charges::PostingValues values;
         values.userId = QStringLiteral("SNURSE");
         values.stationCode = gStationCode;
-        const charges::ChargeContext ctx = medicineContext();
-        charges::ChargePosting posting(table, ctx);
-        return posting.post(wardDb(), morning(), values).slipNumber;
+        return values;
+    }
+    // The same for the medicine patient; the slip.
+    QString post(const QStringList &cells, const char *dosage)
+    {
+        return postLine(wardDb(), medicineContext(), cells, dosage, postingValues()).slipNumber;
     }
     void issueMedicine()
     {
@@ -221,11 +233,14 @@ protected:
         m_admission = QLatin1String(admission);
         m_atOpening = discharge::DischargeNotice::check(wardDb(), m_admission);
     }
-    static QString outcome(discharge::WriteOutcome o)
+    static QString outcome(discharge::WriteOutcome o, discharge::OrderWindow window = discharge::OrderWindow::Plain)
     {
-        return o == discharge::WriteOutcome::Written ? QString() : QStringLiteral("(the order changed)");
+        if (o == discharge::WriteOutcome::Written)
+            return {};
+        return o == discharge::WriteOutcome::Changed ? QStringLiteral("(the order changed)")
+                                                     : discharge::refusalText(window, o);
     }
-    QString sendNotice(db::Connection &c, const QString &diagnosis)
+    QString sendNotice(db::Connection &c, const QString &diagnosis, const discharge::SendGates &gates = {})
     {
         discharge::NoticeValues v;
         v.admissionId = m_admission;
@@ -238,14 +253,14 @@ protected:
         v.status = QStringLiteral("F");
         v.patientName = QStringLiteral("PATIENT");
         v.patientType = QStringLiteral("I");
-        return outcome(discharge::DischargeNotice::sendIfUnchanged(c, m_atOpening, v));
+        return outcome(discharge::DischargeNotice::sendIfUnchanged(c, m_atOpening, v, gates));
     }
     QString revokeNotice(db::Connection &c)
     {
         return outcome(
             discharge::DischargeNotice::revokeIfUnchanged(c, m_atOpening, m_admission, QStringLiteral("CNURSE"), "WRONG"));
     }
-    QString sendCaseRate(db::Connection &c, const QString &diagnosis)
+    QString sendCaseRate(db::Connection &c, const QString &diagnosis, const discharge::SendGates &gates = {})
     {
         discharge::CaseRateOrderValue o;
         o.admissionId = m_admission;
@@ -256,7 +271,8 @@ protected:
         o.billUpTo = morning().date();
         o.operation = morning();
         return outcome(discharge::saveOrder(c, m_atOpening, o, true, QStringLiteral("SNURSE"),
-                                            [&c] { return c.serverNow(); }, false));
+                                            [&c] { return c.serverNow(); }, false, gates),
+                       discharge::OrderWindow::CaseRate);
     }
     QString revokeCaseRate(db::Connection &c)
     {
@@ -349,6 +365,108 @@ protected:
         return rs.eof() ? QString() : rs.text(0).trimmed();
     }
 
+    // The admission's hospital number, as the ward's seed numbers them.
+    QString hospitalNumber() const { return QString::number(m_admission.toLongLong() - 156890); }
+
+    // Post Charges: the oxygen tank item posted for the admission with tank
+    // tracking on; empty when a tank was opened, else the refusal.
+    QString postTank(db::Connection &c)
+    {
+        charges::ChargeContext ctx;
+        ctx.header.txtId = m_admission;
+        ctx.header.txtPno = hospitalNumber();
+        ctx.header.txtRoom = QStringLiteral("315");
+        ctx.header.txtPatient = QStringLiteral("PATIENT ") + m_admission;
+        ctx.deptCode = QStringLiteral("NWX");
+        charges::PostingValues values = postingValues();
+        values.openCloseTank = true;
+        values.tankItemCode = QStringLiteral("OX-TANK-01");
+        const charges::PostedSlip slip =
+            postLine(c, ctx, {"OX", "OX-TANK-01", "OXYGEN TANK (PER TANK)", "1", "1200", "1200", "", "AR-OX"}, "",
+                     values);
+        if (!slip.refusal.isEmpty())
+            return slip.refusal;
+        return slip.tankOpened ? QString() : QStringLiteral("(no tank opened)");
+    }
+    // The admission's open tanks, each by the slip it is labelled with.
+    QStringList openTanks()
+    {
+        const db::Recordset rs = wardDb().open(
+            QStringLiteral("SELECT RefNum FROM STATION..tbOpenCloseTank WHERE IDNum = ? AND Status = 1"), {m_admission});
+        QStringList slips;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            slips << rs.at(r, 0).toString().trimmed();
+        return slips;
+    }
+    // The tank item's charges of the admission: its opening charges and
+    // the consumption Close Tank charges (the lines billed by AUTO).
+    int tankCharges(bool consumption)
+    {
+        return int(number(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = "
+                                         "'OX-TANK-01' AND Quantity > 0 AND ")
+                              + (consumption ? QStringLiteral("UserID = 'AUTO'") : QStringLiteral("UserID <> 'AUTO'")),
+                          {m_admission})
+                       .toInteger());
+    }
+    // Close Tank on the medicine patient's tank (slip C099991A, opened the
+    // day before).
+    QString closeTank(db::Connection &c)
+    {
+        return charges::writeTankClosing(c, m_admission, QStringLiteral("C099991A"), QStringLiteral("SNURSE"),
+                                         [&c] { return c.serverNow(); });
+    }
+
+    // Notification for Hemodialysis, sent for the admission.
+    QString sendHemodialysis(db::Connection &c)
+    {
+        return discharge::transfer::sendHemodialysisNotice(
+            c, hospitalNumber(), m_admission, [&c] { return c.serverNow(); },
+            {QStringLiteral("NWX"), QStringLiteral("315"), QStringLiteral("S"), morning().addDays(1),
+             QStringLiteral("4 hours"), QStringLiteral("0"), QStringLiteral("DZ01"), QStringLiteral("D001"),
+             QStringLiteral("D004"), QStringLiteral("CKD STAGE 5"), QStringLiteral("0"), QStringLiteral("2000 units"),
+             QString(), QString(), QStringLiteral("0"), QStringLiteral("I")});
+    }
+    int pendingHemodialysis()
+    {
+        return int(number(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = ? "
+                                         "AND ISNULL(recordstatus, '') = ''"),
+                          {m_admission})
+                       .toInteger());
+    }
+
+    // Cash Assessment: an intensive-care line assessed for the admission,
+    // not paid yet.
+    QString assessIntensiveCare(db::Connection &c)
+    {
+        ui::MemoryTable grid(assessments::kCashColumns, 2);
+        grid.setCell(1, assessments::acDept, QStringLiteral("IC"));
+        grid.setCell(1, assessments::acCode, QStringLiteral("ICU-MON"));
+        grid.setCell(1, assessments::acQuantity, QStringLiteral("1"));
+        grid.setCell(1, assessments::acUnitPrice, QStringLiteral("1500"));
+        grid.setCell(1, assessments::acAmount, QStringLiteral("1500"));
+        const assessments::AssessmentHeader header{hospitalNumber(), m_admission, QStringLiteral("PATIENT"),
+                                                   QStringLiteral("SNURSE"), QString(), QString()};
+        return assessments::writeAssessment(c, grid, assessments::Kind::Cash, header, morning(), QStringLiteral("NWX"))
+                       .number.isEmpty()
+                   ? QStringLiteral("(nothing assessed)")
+                   : QString();
+    }
+    // The discharge orders' sends with the gates their windows check
+    // before the sign-in box, as the ward's switches stand.
+    QString sendGatedNotice(db::Connection &c)
+    {
+        discharge::SendGates gates;
+        gates.noOpenTank = true;
+        gates.noUnpaidAssessmentsIn = QStringLiteral("IC");
+        return sendNotice(c, QStringLiteral("MINE"), gates);
+    }
+    QString sendGatedCaseRate(db::Connection &c)
+    {
+        discharge::SendGates gates;
+        gates.noOpenTank = true;
+        return sendCaseRate(c, QStringLiteral("MINE"), gates);
+    }
+
     std::unique_ptr<db::DemoConnection> m_other;
     QString m_slip, m_item, m_admission;
     std::pair<QString, db::Decimal> m_medicineLine;
@@ -439,6 +557,44 @@ TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
          [this](db::Connection &c) { return revokeAssessment(c, "SNURSE"); },
          QStringLiteral("Can't revoke this Assessment. It is already been REVOKED."),
          [this] { EXPECT_EQ(revokedBy(), "CNURSE"); }},
+        {"the tank posted against a tank posting", [this] { m_admission = QStringLiteral("261116"); },
+         [this](db::Connection &c) { return postTank(c); }, [this](db::Connection &c) { return postTank(c); },
+         QStringLiteral("Sorry, patient still has an open oxygen tank."),
+         [this] {
+             EXPECT_EQ(openTanks().size(), 1);
+             EXPECT_FALSE(openTanks().value(0).isEmpty());
+             EXPECT_EQ(tankCharges(false), 1);
+         }},
+        {"Close Tank against Close Tank", [] {}, [this](db::Connection &c) { return closeTank(c); },
+         [this](db::Connection &c) { return closeTank(c); }, QStringLiteral("Sorry, this tank is already closed."),
+         [this] {
+             EXPECT_EQ(openTanks(), QStringList());
+             EXPECT_EQ(tankCharges(true), 1);
+         }},
+        {"a hemodialysis notice against a notice", [this] { m_admission = QStringLiteral("261116"); },
+         [this](db::Connection &c) { return sendHemodialysis(c); },
+         [this](db::Connection &c) { return sendHemodialysis(c); },
+         QStringLiteral("A notification was previously sent to HEMODIALYSIS at 12/14/2026 10:00:00 AM  and it is Pending."),
+         [this] { EXPECT_EQ(pendingHemodialysis(), 1); }},
+        {"discharge order sent against a tank opened", [this] { openNotice("261117"); },
+         [this](db::Connection &c) { return postTank(c); },
+         [this](db::Connection &c) { return sendGatedNotice(c); },
+         QStringLiteral("You can't send Notice right now, please turn- off the tank first."),
+         [this] { EXPECT_EQ(noticeNow().value(0), "R"); }},
+        {"case-rate order sent against a tank opened", [this] { openNotice("261118"); },
+         [this](db::Connection &c) { return postTank(c); },
+         [this](db::Connection &c) { return sendGatedCaseRate(c); },
+         QStringLiteral("You can't send discharge order right now, please turn-off the tank first."),
+         [this] { EXPECT_NE(noticeNow().value(0), "F"); }},
+        {"discharge order sent against an unpaid assessment", [this] { openNotice("261119"); },
+         [this](db::Connection &c) { return assessIntensiveCare(c); },
+         [this](db::Connection &c) { return sendGatedNotice(c); },
+         QStringLiteral("You can't send discharge order at this time. There are still unpaid assessments."),
+         [this] { EXPECT_NE(noticeNow().value(0), "F"); }},
+        {"an assessment saved against the order sent", [this] { openNotice("261120"); },
+         [this](db::Connection &c) { return sendGatedNotice(c); },
+         [this](db::Connection &c) { return assessIntensiveCare(c); }, QString(),
+         [this] { EXPECT_EQ(noticeNow().value(0), "F"); }},
     };
     // A save that fails outright answers its error.
     const auto answer = [](const Save &save, db::Connection &conn) {

@@ -18,6 +18,16 @@ namespace db {
 // transaction ends, so that no other desktop's save can change what it
 // decides from in between. Saves of one admission hold the same resource;
 // a second desktop's save of it waits, or is refused, until the first ends.
+//
+// The rule for every save of an admission: it takes the hold first
+// (Transaction tx(conn, Hold::admission(id))), and inside that transaction
+// checks again every condition the window let it through on (an open tank,
+// unpaid assessments, a pending notice, the order unchanged...), refusing
+// with the window's own message when one no longer holds. The window's own
+// check, made before its question and sign-in boxes, is only a hint; those
+// boxes stay outside the transaction. A save that changes what such a check
+// reads takes the hold too, even when it decides nothing itself: on SQL
+// Server the hold orders only the saves that take it.
 struct Hold {
     QString resource;
     static Hold admission(const QString &admissionId)
