@@ -1,5 +1,6 @@
 #include "builder/HospitalDb.h"
 
+#include "builder/SeedPricing.h"
 #include "native/NativeProcedures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -369,6 +370,13 @@ void buildInto(const QString &path, const db::ClockSetting &clock, const BuildPr
         } catch (const db::DbError &e) {
             throw db::DbError(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), e.description()), e.sql());
         }
+    }
+    // The money the seed's rows tell of is priced by the program's own rule,
+    // not by a copy of it in SQL.
+    try {
+        priceSeededCharges(*conn);
+    } catch (const db::DbError &e) {
+        throw db::DbError(QStringLiteral("Pricing the seeded charges: %1").arg(e.description()), e.sql());
     }
     tx.commit();
 }

@@ -12,7 +12,7 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 ('LB-260450', '261150', 'LB', 'UA', 'URINALYSIS', 1, 150, 'QOVA', DATEADD(hour, -3, GETDATE()), 'QNURSE', 'N', NULL, NULL, 'X', 'MEDTECH2', DATEADD(hour, -2, GETDATE()), DATEADD(minute, -30, GETDATE()), 'MEDTECH2');
 INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, ExamName, ChargeSlip, VerifiedDate, VerifiedBy, PrintedDate, PrintedMark) VALUES
 ('LB-260441', '261101', 'NWX', 'LB', 'COMPLETE BLOOD COUNT', '100120', DATEADD(minute, -50, GETDATE()), 'MEDTECH1', NULL, NULL),
-('XR-260217', '261104', 'NWX', 'XR', 'CHEST PA', '100131', DATEADD(minute, -15, GETDATE()), 'RADIO1', NULL, NULL),
+('XR-260217', '261104', 'NWX', 'XR', 'CHEST PA', 'XR-260217', DATEADD(minute, -15, GETDATE()), 'RADIO1', NULL, NULL),
 ('LB-260398', '261102', 'NWX', 'LB', 'FASTING BLOOD SUGAR', '100236', DATEADD(hour, -20, GETDATE()), 'MEDTECH1', DATEADD(hour, -19, GETDATE()), 'LB'),
 ('LB-260450', '261150', 'QOVA', 'LB', 'URINALYSIS', '100245', DATEADD(minute, -30, GETDATE()), 'MEDTECH2', NULL, NULL);
 

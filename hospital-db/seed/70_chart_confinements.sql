@@ -4,8 +4,7 @@
 -- radiology seed gives it.
 INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID, Description, PatientType, ChargeType, RoomID, StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID) VALUES
 ('104211', '260901', 'PH-AMLO10', 90, 6, '2026-09-03 16:00:00', 'PH', 'X', 'SNURSE', 'AMLODIPINE 10 MG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090201', 'AR-PH', 'SANTIAGO, EMILIO R.', ''),
-('104211', '260901', 'PH-CLON75', 40, 4, '2026-09-03 15:00:00', 'PH', 'X', 'SNURSE', 'CLONIDINE 75 MCG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090202', 'AR-PH', 'SANTIAGO, EMILIO R.', ''),
-('104211', '260901', 'PH-CLON75', -20, -2, '2026-09-05 09:00:00', 'PH', 'X', 'SNURSE', 'RETURN: CLONIDINE 75 MCG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090501', 'AR-PH', 'SANTIAGO, EMILIO R.', '');
+('104211', '260901', 'PH-CLON75', 40, 4, '2026-09-03 15:00:00', 'PH', 'X', 'SNURSE', 'CLONIDINE 75 MCG TABLET', 'I', 'D', '305', 'NWX', 'D001', '090202', 'AR-PH', 'SANTIAGO, EMILIO R.', '');
 
 INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
     StationID, RequestDate, RequestBy, StatFlag, Remarks, RecordStatus, ProcessBy, ProcessDate, ResultDate, ResultBy) VALUES
@@ -21,7 +20,8 @@ INSERT INTO RADIOLOGY..tbUlResult (Requestnum, IDNum, ItemCode, ExamName, Reques
  'Normal sized kidneys. No stones.');
 
 -- What the pharmacy issued to 260901, on the stock card beside the ward's
--- postings above: the two medicines and the clonidine returned.
+-- postings above: the two medicines and the clonidine returned (on a credit
+-- memo, which credits the bill once).
 INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, GenericID, Status, SellingPriceIn, SellingPriceOut, AverageCost) VALUES
 ('PH-AMLO10', 'AMLODIPINE 10 MG TABLET', 'TAB', NULL, 0, 15, 15, 6),
 ('PH-CLON75', 'CLONIDINE 75 MCG TABLET', 'TAB', NULL, 0, 10, 10, 4);

@@ -160,10 +160,10 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 ('XR-260460', '261150', 'XR', 'XR001', 'CHEST PA', 1, 560, 'QOVA', DATEADD(hour, -2, GETDATE()), 'QNURSE', 'N', NULL, 'X', 'RADIO1', DATEADD(minute, -90, GETDATE()), DATEADD(minute, -10, GETDATE()), 'RADIO1');
 INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, ExamName, ChargeSlip, VerifiedDate, VerifiedBy, PrintedDate, PrintedMark) VALUES
 ('LB-261308', '261104', 'NWX', 'LB', 'COMPLETE BLOOD COUNT', '100240', DATEADD(minute, -40, GETDATE()), 'MEDTECH1', NULL, NULL),
-('XR-261203', '261103', 'NWX', 'XR', 'CHEST PA', '100250', DATEADD(minute, -35, GETDATE()), 'RADIO1', NULL, NULL),
-('CT-261222', '261105', 'NWX', 'CT', 'CT SCAN, CHEST (WITH CONTRAST)', '100260', DATEADD(minute, -25, GETDATE()), 'CT1', NULL, NULL),
-('US-261213', '261104', 'NWX', 'US', 'WHOLE ABDOMEN', '100270', DATEADD(minute, -20, GETDATE()), 'SONO1', NULL, NULL),
-('XR-260460', '261150', 'QOVA', 'XR', 'CHEST PA', '100280', DATEADD(minute, -10, GETDATE()), 'RADIO1', NULL, NULL);
+('XR-261203', '261103', 'NWX', 'XR', 'CHEST PA', 'XR-261203', DATEADD(minute, -35, GETDATE()), 'RADIO1', NULL, NULL),
+('CT-261222', '261105', 'NWX', 'CT', 'CT SCAN, CHEST (WITH CONTRAST)', 'CT-261222', DATEADD(minute, -25, GETDATE()), 'CT1', NULL, NULL),
+('US-261213', '261104', 'NWX', 'US', 'WHOLE ABDOMEN', 'US-261213', DATEADD(minute, -20, GETDATE()), 'SONO1', NULL, NULL),
+('XR-260460', '261150', 'QOVA', 'XR', 'CHEST PA', 'XR-260460', DATEADD(minute, -10, GETDATE()), 'RADIO1', NULL, NULL);
 
 -- The results of the other requests the sections marked resulted (the
 -- polls' verified ones and 261116's), on the slips the laboratory charged

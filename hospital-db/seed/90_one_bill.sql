@@ -59,6 +59,28 @@ WHERE O.IDNum IN (SELECT IDNum FROM PATIENT_DATA..tbPatient)
   AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B
                   WHERE B.IDNum = O.IDNum AND B.Refnum = O.RefNum AND B.ItemID = O.ItemID);
 
+-- Each tank the ward opened was charged when it was opened, under the
+-- tank's slip: one tank, on the log book and the bill, as the charge
+-- posting that opens a tank writes both (its price is the patient's, set
+-- with every other service's below; the tank row keeps the charge).
+INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus,
+    UserID, Description, PatientType, ChargeType, RoomID, StationID, DoctorID, ReferenceNum, ARCode, DoctorName,
+    PackageID, LocationID, DosageID, EntryMode)
+SELECT T.HospNum, T.IDNum, T.ItemID, 0, 1, T.OpeningTime, 'OX', 'X', T.OpenBy, ISNULL(R.OtherRevenue, T.ItemID),
+       'I', 'D', P.RoomID, T.StationID, '', T.RefNum, 'AR-OX', '', '', '', '', ''
+FROM STATION..tbOpenCloseTank T
+INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = T.IDNum
+LEFT OUTER JOIN BUILD_FILE..tbCoOtherRevenue R ON R.OtherRevenueID = T.ItemID
+WHERE ISNULL(T.RefNum, '') <> ''
+  AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook L
+                  WHERE L.IDNum = T.IDNum AND L.ReferenceNum = T.RefNum AND L.ItemID = T.ItemID);
+INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID)
+SELECT L.ReferenceNum, L.IDNum, L.RevenueID, L.ItemID, L.Quantity, L.Amount, L.TransDate, L.UserID
+FROM STATION..tbNurseLogBook L
+WHERE L.RevenueID = 'OX' AND L.Quantity > 0
+  AND NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B
+                  WHERE B.IDNum = L.IDNum AND B.Refnum = L.ReferenceNum AND B.ItemID = L.ItemID);
+
 -- The central supply served 261119's syringes (request CS-900104): its
 -- issue stands on her stock card under a slip of its own, at the item's
 -- in-patient price, as the serving posts it.
@@ -84,33 +106,37 @@ WHERE (S.IDNum IN (SELECT IDNum FROM PATIENT_DATA..tbPatient)
                   WHERE B.IDNum = S.IDNum AND B.Refnum = S.Refnum AND B.ItemID = S.ItemID
                     AND B.RevenueID = S.RevenueID AND B.Quantity = S.Quantity AND B.Amount = S.Amount);
 
--- One membership: the chart header's (the admission's), which the patient
--- master and the ward's class row (the discharge rules read it) repeat for
--- every admission still in the ward. 261131 and 261132 are members.
+-- One membership: each stay's chart header (the admission's), which the
+-- ward's class row of the stay (the discharge rules read it) repeats, and
+-- the patient master as of the patient's latest stay. 261131 and 261132 are
+-- members.
 UPDATE PATIENT_DATA..tbPatient2 SET PHICMembership = 'MEMBER', AdmissiontypeID = 'PHIC'
 WHERE IDNum IN ('261131', '261132');
 UPDATE STATION..tbNursePatientClass SET PHICMember = 1
 WHERE IDNum IN (SELECT P.IDNum FROM PATIENT_DATA..tbPatient P
                 INNER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum
-                WHERE P.DcrDate IS NULL AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '');
+                WHERE LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '');
 UPDATE STATION..tbNursePatientClass SET PHICMember = 0
 WHERE IDNum IN (SELECT P.IDNum FROM PATIENT_DATA..tbPatient P
                 LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum
-                WHERE P.DcrDate IS NULL AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) = '');
+                WHERE LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) = '');
 UPDATE PATIENT_DATA..tbMaster2 SET Philhealth = '1'
 WHERE Hospnum IN (SELECT P.HospNum FROM PATIENT_DATA..tbPatient P
                   INNER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum
-                  WHERE P.DcrDate IS NULL AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '');
+                  WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient Q WHERE Q.HospNum = P.HospNum AND Q.AdmDate > P.AdmDate)
+                    AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '');
 INSERT INTO PATIENT_DATA..tbMaster2 (Hospnum, Philhealth, PhilhealthNo)
 SELECT DISTINCT P.HospNum, '1', '12-0' + P.HospNum + '-5'
 FROM PATIENT_DATA..tbPatient P
 INNER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum
-WHERE P.DcrDate IS NULL AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> ''
+WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient Q WHERE Q.HospNum = P.HospNum AND Q.AdmDate > P.AdmDate)
+  AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> ''
   AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbMaster2 M WHERE M.Hospnum = P.HospNum);
 UPDATE PATIENT_DATA..tbMaster2 SET Philhealth = '0'
 WHERE Hospnum IN (SELECT P.HospNum FROM PATIENT_DATA..tbPatient P
                   LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum
-                  WHERE P.DcrDate IS NULL AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) = '');
+                  WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient Q WHERE Q.HospNum = P.HospNum AND Q.AdmDate > P.AdmDate)
+                    AND LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) = '');
 
 -- The pharmacy holds stock of every item it still issues (the ones the ward
 -- has charged among them), so that a request for one is not refused for
@@ -127,70 +153,7 @@ INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, OtherSec
 ('ERFEE', 'EMERGENCY ROOM FEE', 'ER', '0', 300, 300, 300, 300, 300, 300, 300, 300, 'A');
 
 -- Each service and exam an admission is charged stands, on the bill, the
--- log book and the request, at the price the patient pays for it: the rate
--- of the patient's class (a special patient's F, an HMO member's H while the
--- HMO rates are on, an unclassified admission's A, the room's class
--- otherwise), a tenth more for an international patient. The figures are
--- read from the catalogues, so that they cannot disagree with them; a line
--- whose class has no rate (no price above zero) is left as written. The
--- flags are read as the program reads them, letter case and all ('p' is no
--- HMO class, 'y' and ' Y' are not international: a flag compared as an
--- expression is compared byte for byte). (The oxygen is charged by its
--- readings.)
-UPDATE BILLING..tbBillDailyBill
-SET Amount = ISNULL(Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
- FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
-      UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
- (SELECT A.AdmIDNum,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
-                  WHEN K.IDNum IS NULL THEN 'A'
-                  WHEN K.isSpecial IN (1, 9) THEN 'F'
-                  WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
-                  ELSE ISNULL(R.RoomClassID, '') END AS Cls,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
-      FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
-            UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
-      LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
-      LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum
-   AND CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth > 0), Amount);
-UPDATE STATION..tbNurseLogBook
-SET Amount = ISNULL(Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
- FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
-      UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
- (SELECT A.AdmIDNum,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
-                  WHEN K.IDNum IS NULL THEN 'A'
-                  WHEN K.isSpecial IN (1, 9) THEN 'F'
-                  WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
-                  ELSE ISNULL(R.RoomClassID, '') END AS Cls,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
-      FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
-            UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
-      LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
-      LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum
-   AND CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth > 0), Amount);
-UPDATE STATION..tbNurseCommunicationFile
-SET Amount = ISNULL(Quantity * (SELECT CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth
- FROM (SELECT 'LB' AS CatRevenueID, LabexamID AS CatItemID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoLabExam UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoXrayExam UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoUltraExam UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoCTExam UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoHSExam UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNucExam UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoPTExam UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoRTSExam UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoNeuroExam
-      UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X,
- (SELECT A.AdmIDNum,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'EnableNWXHMORate' AND S.value = '1' AND S.status = '1')
-                   AND EXISTS (SELECT 1 FROM RADIOLOGY..tbRadPatientClass H WHERE H.IDNum = A.AdmIDNum AND RTRIM(H.Class) = 'P') THEN 'H'
-                  WHEN K.IDNum IS NULL THEN 'A'
-                  WHEN K.isSpecial IN (1, 9) THEN 'F'
-                  WHEN K.isSpecial = 0 AND A.AdmType = 'O' THEN 'A'
-                  ELSE ISNULL(R.RoomClassID, '') END AS Cls,
-             CASE WHEN EXISTS (SELECT 1 FROM STATION..tbNurseSetup S WHERE S.Field = 'NWXAllowInternationalRate' AND S.value = '1' AND S.status = '1')
-                   AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END AS Tenth
-      FROM (SELECT IDNum AS AdmIDNum, RoomID AS AdmRoomID, 'I' AS AdmType FROM PATIENT_DATA..tbPatient
-            UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A
-      LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.AdmIDNum
-      LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.AdmRoomID) P
- WHERE X.CatRevenueID = RevenueID AND X.CatItemID = ItemID AND P.AdmIDNum = IDNum
-   AND CASE P.Cls WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END * P.Tenth > 0), Amount);
+-- log book, the request and the assessment, at the price the patient pays
+-- for it: the builder prices those lines with the program's own rule once
+-- every seed file is in (SeedPricing.cpp), so that the seed cannot disagree
+-- with the windows.

@@ -2,6 +2,7 @@
 
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/pricing/PatientPricing.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -142,17 +143,13 @@ bool IsPnfItem(const QString &itemCode)
 bool IsInternationalPatient(const QString &admissionId)
 {
     return reportingErrors([&] {
-        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..CheckIfInternational"),
-                                                                   {admissionId});
-        return !rs.eof() && rs.text(QStringLiteral("isInternational")) == QLatin1String("Y");
+        return pricing::isInternational(shell::connection(), admissionId);
     });
 }
 
 bool rules::isHmoPatient(db::Connection &conn, const QString &admissionId)
 {
-    const db::Recordset rs =
-        conn.callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {admissionId.trimmed()});
-    return !rs.eof() && rs.text(QStringLiteral("Class")) == QLatin1String("P");
+    return pricing::isHmoMember(conn, admissionId);
 }
 
 bool IsHmoPatient(const QString &admissionId)

@@ -2,6 +2,7 @@
 
 #include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
+#include "platform/pricing/PatientPricing.h"
 #include "platform/ui/ErrorBox.h"
 #include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
@@ -26,33 +27,37 @@ db::Decimal firstNumber(const db::Recordset &rs, const QString &field)
 
 QString GetPatientRateClass(const QString &admissionId, const QString &patientType, const QString &roomId)
 {
-    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_PatientType"),
-                                                               {admissionId.trimmed(), patientType.trimmed()});
-    if (rs.eof())
-        return QStringLiteral("A");
-    const QVariant isSpecial = rs.value(QStringLiteral("isSpecial"));
-    if (!isSpecial.isValid() || isSpecial.isNull())
-        return GetRoomClassId(roomId);
-    const QString asText = db::Recordset::valueToText(isSpecial);
-    const std::optional<db::Decimal> asNumber = db::Decimal::parse(asText);
-    if (asNumber && *asNumber == db::Decimal(0))
-        // Only the procedure's argument was trimmed: "O " is not "O".
-        return patientType == QLatin1String("O") ? QStringLiteral("A") : GetRoomClassId(roomId);
-    if ((asNumber && *asNumber == db::Decimal(1)) || asText == QLatin1String("9"))
-        return QStringLiteral("F");
-    return GetRoomClassId(roomId);
+    return pricing::rateClass(shell::connection(), admissionId, patientType, roomId);
 }
+
+namespace {
+
+pricing::Rule ruleOf(const rules::PatientPricing &p)
+{
+    pricing::Rule r;
+    r.rateClass = p.rateClass;
+    r.international = p.international;
+    r.visit = p.visit;
+    return r;
+}
+
+std::function<QString(const QString &)> ratesOf(const clsCodeSearch::clsListingRecord &record)
+{
+    return [&record](const QString &column) { return record.field(column); };
+}
+
+} // namespace
 
 rules::PatientPricing rules::patientPricing(const QString &admissionId, const QString &patientType,
                                             const QString &roomId, bool hmoRate, bool internationalRate)
 {
+    const pricing::Rule r = pricing::Rule::of(admissionId, GetPatientRateClass(admissionId, patientType, roomId),
+                                              hmoRate && IsHmoPatient(admissionId),
+                                              internationalRate && IsInternationalPatient(admissionId));
     PatientPricing p;
-    p.rateClass = GetPatientRateClass(admissionId, patientType, roomId);
-    // An HMO member is priced at the HMO's rates, a special patient too.
-    if (hmoRate && IsHmoPatient(admissionId))
-        p.rateClass = QStringLiteral("H");
-    p.international = internationalRate && IsInternationalPatient(admissionId);
-    p.visit = admissionId.trimmed().endsWith(QLatin1Char('B'));
+    p.rateClass = r.rateClass;
+    p.international = r.international;
+    p.visit = r.visit;
     return p;
 }
 
@@ -73,7 +78,23 @@ rules::PatientPricing rules::walkInPricing()
 
 db::Decimal rules::PatientPricing::price(const db::Decimal &classPrice) const
 {
-    return international ? classPrice * *db::Decimal::parse(QStringLiteral("1.1")) : classPrice;
+    return ruleOf(*this).price(classPrice);
+}
+
+std::optional<db::Decimal> rules::PatientPricing::classRate(const clsCodeSearch::clsListingRecord &record) const
+{
+    return ruleOf(*this).classRate(ratesOf(record));
+}
+
+std::optional<db::Decimal> rules::PatientPricing::servicePrice(const clsCodeSearch::clsListingRecord &record,
+                                                               const std::optional<db::Decimal> &icuRate) const
+{
+    return ruleOf(*this).servicePrice(ratesOf(record), icuRate);
+}
+
+std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::DrugItem &item) const
+{
+    return ruleOf(*this).itemPrice(item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
 }
 
 namespace {
@@ -85,41 +106,12 @@ std::optional<db::Decimal> aboveZero(const std::optional<db::Decimal> &d)
     return d;
 }
 
-bool isClassLetter(const QString &c, char last)
-{
-    return c.size() == 1 && c[0] >= u'A' && c[0] <= QChar::fromLatin1(last);
-}
-
 } // namespace
-
-std::optional<db::Decimal> rules::PatientPricing::classRate(const clsCodeSearch::clsListingRecord &record) const
-{
-    if (!isClassLetter(rateClass, 'H'))
-        return std::nullopt;
-    const QString text = record.field(QStringLiteral("Rate") + rateClass).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return aboveZero(record.Rate(rateClass));
-}
-
-std::optional<db::Decimal> rules::PatientPricing::servicePrice(const clsCodeSearch::clsListingRecord &record,
-                                                               const std::optional<db::Decimal> &icuRate) const
-{
-    const std::optional<db::Decimal> base = icuRate ? aboveZero(icuRate) : classRate(record);
-    if (!base)
-        return std::nullopt;
-    return price(*base);
-}
-
-std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::DrugItem &item) const
-{
-    return aboveZero(visit ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
-}
 
 std::optional<db::Decimal> rules::packageRate(const QString &packageId, const QString &classLetter)
 {
     const QString c = classLetter.trimmed();
-    if (!isClassLetter(c, 'E'))
+    if (c.size() != 1 || c[0] < u'A' || c[0] > u'E')
         return std::nullopt;
     const db::Recordset rs = shell::connection().open(
         QStringLiteral("Select * from INVENTORY..tbInvPackage where packageid = ?"), {packageId.trimmed()});
@@ -137,9 +129,7 @@ QString rules::missingRateMessage()
 
 QString GetRoomClassId(const QString &roomId)
 {
-    return firstText(shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RoomClassification"),
-                                                       {roomId.trimmed()}),
-                     QStringLiteral("RoomClassID"));
+    return pricing::roomClass(shell::connection(), roomId);
 }
 
 db::Decimal GetDoctorRate(const QString &doctorCode, const QString &rateClass)

@@ -174,14 +174,15 @@ TEST_F(CdfSummaryTest, TheDialysisPatientAndAnEmergencyRoomVisit)
 {
     const patients::CdfSummary s = ComputeCdfSummary(wardDb(), "261104", "104214");
     // Charges 28,425.50 of billing's own (the doctors' fees included) and
-    // 8,769.50 on the daily bill (the ward's postings and the exams the
-    // sections charged, at her room's class D); credits -6,200.00: the SS1
-    // and senior discounts, the payment and the CDF credit.
-    EXPECT_EQ(s.HospBill, d("30995"));
+    // 8,045.00 on the daily bill (the ward's postings and the exams the
+    // sections charged, at her room's class D: her international flag "y"
+    // is not "Y"); credits -6,200.00: the SS1 and senior discounts, the
+    // payment and the CDF credit.
+    EXPECT_EQ(s.HospBill, d("30270.5"));
     EXPECT_EQ(s.TotalCDF, d("30000"));
     EXPECT_EQ(s.PaidCDF, d("-5500"));
     EXPECT_EQ(s.CDFBalance, d("35500"));
-    EXPECT_EQ(s.NetHospBill, d("6495"));
+    EXPECT_EQ(s.NetHospBill, d("5770.5"));
     EXPECT_TRUE(s.hasBalance);
 
     // The visit's rows come through the consolidated call; with trailing

@@ -19,7 +19,7 @@ protected:
     int requestsOf(const QString &admission)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
-                                     "RequestNum LIKE '%-27%'"),
+                                     "RequestNum LIKE '%-9002%'"),
                       {admission});
     }
 };
@@ -54,7 +54,7 @@ TEST_F(ChartSaveTest, SavingSendsEveryLineWithItsChargesAndOpensTheLaboratoryFor
     const db::Recordset rs = wardDb().open(
         QStringLiteral("SELECT ItemID, RequestNum, Remarks, Portable, RequestBy, RequestDoctorCode, StatFlag FROM "
                        "STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND ISNULL(RecordStatus, '') = '' AND "
-                       "RequestNum LIKE '%-27%' ORDER BY RequestID"));
+                       "RequestNum LIKE '%-9002%' ORDER BY RequestID"));
     ASSERT_EQ(rs.recordCount(), 3);
     QSet<QString> numbers;
     QStringList items;
@@ -71,7 +71,7 @@ TEST_F(ChartSaveTest, SavingSendsEveryLineWithItsChargesAndOpensTheLaboratoryFor
               "Patient's 'fasting'; --");
     EXPECT_EQ(text("SELECT StatFlag FROM STATION..tbNurseCommunicationFile WHERE ItemID = 'LIPID' AND IDNum = '261116'"), "Y");
     EXPECT_EQ(scalar("SELECT Portable FROM STATION..tbNurseCommunicationFile WHERE ItemID = 'XR001' AND IDNum = '261116' "
-                     "AND RequestNum LIKE '%-27%'"),
+                     "AND RequestNum LIKE '%-9002%'"),
               1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest WHERE UserID = 'SNURSE' AND IDNum = '261116' AND "
                      "ExamID IN ('CBC', 'LIPID')"),

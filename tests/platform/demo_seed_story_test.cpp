@@ -1,9 +1,11 @@
 #include "builder/HospitalDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DemoConnection.h"
+#include "platform/pricing/PatientPricing.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +35,71 @@ std::string column(db::Connection &c, const QString &sql, const db::Params &para
         out << rs.text(0).trimmed();
     out.sort();
     return out.join(QStringLiteral(", ")).toStdString();
+}
+
+// Each service and exam line the ward charged, requested or assessed whose
+// amount is not its quantity at the price the program's pricing rule gives
+// the patient (an oxygen reading's lines are charged by the reading),
+// as "table admission slip item amount".
+std::string linesOffThePatientsPrice(db::Connection &c)
+{
+    static const QStringList rates = {"RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH"};
+    const QString catalogue = QStringLiteral(
+        "SELECT 'LB' AS Dept, LabexamID AS Code, %1 FROM BUILD_FILE..tbCoLabExam "
+        "UNION ALL SELECT 'XR', XrayexamID, %1 FROM BUILD_FILE..tbCoXrayExam "
+        "UNION ALL SELECT 'US', UltraexamID, %1 FROM BUILD_FILE..tbCoUltraExam "
+        "UNION ALL SELECT 'CT', CtExamID, %1 FROM BUILD_FILE..tbCoCTExam "
+        "UNION ALL SELECT 'HS', HSExamID, %1 FROM BUILD_FILE..tbCoHSExam "
+        "UNION ALL SELECT OtherSectionID, OtherRevenueID, %1 FROM BUILD_FILE..tbCoOtherRevenue")
+                                  .arg(rates.join(QLatin1Char(',')));
+    QHash<QString, QHash<QString, QString>> priced;
+    for (db::Recordset rs = c.open(catalogue); !rs.eof(); rs.moveNext()) {
+        QHash<QString, QString> r;
+        for (const QString &column : rates)
+            r.insert(column, rs.isNull(column) ? QString() : rs.text(column));
+        priced.insert(rs.text(0).trimmed() + QLatin1Char('|') + rs.text(1).trimmed(), r);
+    }
+    const auto on = [&c](const char *field) {
+        return !c.open(QStringLiteral("SELECT 1 FROM STATION..tbNurseSetup WHERE Field = ? AND value = '1' AND status = '1'"),
+                       {QString::fromLatin1(field)})
+                    .isEmpty();
+    };
+    const bool hmo = on("EnableNWXHMORate");
+    const bool international = on("NWXAllowInternationalRate");
+    QHash<QString, pricing::Rule> rules;
+    for (db::Recordset rs = c.open(QStringLiteral("SELECT IDNum, RoomID, 'I' FROM PATIENT_DATA..tbPatient "
+                                                  "UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient"));
+         !rs.eof(); rs.moveNext())
+        rules.insert(rs.text(0).trimmed(), pricing::patientRule(c, rs.text(0), rs.text(2), rs.text(1), hmo, international));
+    QStringList off;
+    const struct {
+        const char *table, *slip;
+    } lines[] = {
+        {"STATION..tbNurseLogBook", "ReferenceNum"},
+        {"STATION..tbNurseCommunicationFile", "RequestNum"},
+        {"BILLING..tbBillDailyBill", "Refnum"},
+        {"BILLING..tbCashAssessment", "Refnum"},
+    };
+    for (const auto &l : lines) {
+        for (db::Recordset rs = c.open(QStringLiteral("SELECT X.IDNum, X.%2, X.RevenueID, X.ItemID, X.Quantity, X.Amount "
+                                                      "FROM %1 X WHERE NOT EXISTS (SELECT 1 FROM INVENTORY..tbCSROxygen O "
+                                                      "WHERE O.IDNum = X.IDNum AND O.ItemID = X.ItemID)")
+                                           .arg(QLatin1String(l.table), QLatin1String(l.slip)));
+             !rs.eof(); rs.moveNext()) {
+            const auto rule = rules.constFind(rs.text(0).trimmed());
+            const auto rate = priced.constFind(rs.text(2).trimmed() + QLatin1Char('|') + rs.text(3).trimmed());
+            if (rule == rules.constEnd() || rate == priced.constEnd())
+                continue;
+            const QHash<QString, QString> &r = *rate;
+            const std::optional<db::Decimal> unit = rule->servicePrice([&r](const QString &col) { return r.value(col); });
+            if (unit && (rs.number(4) * *unit).round(2) != rs.number(5).round(2))
+                off << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(QLatin1String(l.table), rs.text(0).trimmed(), rs.text(1).trimmed(), rs.text(3).trimmed(),
+                                rs.text(5));
+        }
+    }
+    off.sort();
+    return off.join(QStringLiteral(", ")).toStdString();
 }
 
 // Every date column of every table that holds rows of an admission (a table
@@ -338,6 +405,104 @@ TEST_F(DemoDbTest, EachNumberCounterStandsPastTheNumbersAlreadyWritten)
         if (s.continues)
             EXPECT_EQ(counter.front(), *std::max_element(written.begin(), written.end()) + 1);
     }
+    // The request and laboratory reference series hold the last number
+    // given (a new request takes the one after it): none the seed wrote
+    // stands above it.
+    const struct {
+        const char *counter, *written, *pattern;
+    } last[] = {
+        {"SELECT LastRequestNum FROM STATION..tbNurseRequestCounter",
+         "SELECT RequestNum FROM STATION..tbNurseCommunicationFile", "[A-Z]+-(\\d+)"},
+        {"SELECT LastReferenceNum FROM LABORATORY..tbLabReferenceCounter",
+         "SELECT ReferenceNum FROM STATION..tbNurseCommunicationFile UNION SELECT Refnum FROM BILLING..tbBillDailyBill",
+         "LR-(\\d+)"},
+    };
+    for (const auto &s : last) {
+        SCOPED_TRACE(s.counter);
+        const std::vector<qint64> counter = numbers(QString::fromLatin1(s.counter), QStringLiteral("(\\d+)"));
+        ASSERT_EQ(counter.size(), 1u);
+        const std::vector<qint64> written = numbers(QString::fromLatin1(s.written), QString::fromLatin1(s.pattern));
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(counter.front(), *std::max_element(written.begin(), written.end()));
+    }
+}
+
+// The figures the windows show of the ward's money, as the program prices
+// and posts them: the flags in their letter case (261102's HMO flag "p" and
+// 261104's international "y" are neither), pipe oxygen and tanks at the
+// patient's class rate, assessments at the patient's price, each exam and
+// return on the bill once, and no bill line without its stock-card movement.
+TEST_F(DemoDbTest, TheSeedsMoneyIsWhatTheProgramCharges)
+{
+    const auto amounts = [this](const QString &table, const QString &slip, const QString &where) {
+        return column(conn(), QStringLiteral("SELECT X.IDNum + ' ' + X.%2 + ' ' + X.ItemID + ' ' + CAST(X.Quantity AS varchar(20)) "
+                                             "+ ' ' + CAST(X.Amount AS varchar(20)) FROM %1 X WHERE %3")
+                                  .arg(table, slip, where));
+    };
+    const QString bill = QStringLiteral("BILLING..tbBillDailyBill");
+    const QString logBook = QStringLiteral("STATION..tbNurseLogBook");
+    const QString requests = QStringLiteral("STATION..tbNurseCommunicationFile");
+    const QString assessments = QStringLiteral("BILLING..tbCashAssessment");
+    const struct {
+        const char *fact;
+        QString table, slip, where;
+        const char *expected;
+    } figures[] = {
+        {"261102 is special, not an HMO member: its class F rate", bill, "Refnum",
+         "X.IDNum = '261102' AND X.ItemID IN ('NWX-CBG', 'GLUC')",
+         "261102 100121 NWX-CBG 4 240, 261102 100161 NWX-CBG 2 120, 261102 LB-260310 GLUC 4 400"},
+        {"261102's open requests at its class F rate", requests, "RequestNum",
+         "X.RequestNum IN ('LB-000101', 'LB-000102', 'LB-260455', 'LB-260456', 'LB-260457')",
+         "261102 LB-000101 CBC 1 300, 261102 LB-000102 LIPID 1 580, 261102 LB-260455 FBS 1 150, "
+         "261102 LB-260456 K 1 220, 261102 LB-260457 HBA1C 1 750"},
+        {"261104 is not international: its room's class D rate", bill, "Refnum",
+         "X.IDNum = '261104' AND X.ItemID IN ('NWX-FOLEY', 'K')", "261104 100109 NWX-FOLEY 1 725, 261104 100125 K 1 310"},
+        {"261104's open ultrasound at class D", requests, "RequestNum", "X.RequestNum = 'US-260044'",
+         "261104 US-260044 US001 1 2100"},
+        {"261101's blood count and chest x-ray billed once each, from the section's request", bill, "Refnum",
+         "X.IDNum = '261101' AND X.Refnum IN ('100103', '100104', 'LB-260301', 'XR-260101')",
+         "261101 LB-260301 CBC 1 440, 261101 XR-260101 XR001 1 550"},
+        {"261102's glucose billed once", bill, "Refnum", "X.IDNum = '261102' AND X.ItemID = 'GLUC'",
+         "261102 LB-260310 GLUC 4 400"},
+        {"260901's clonidine: 4 issued, 2 returned on one credit", bill, "Refnum",
+         "X.IDNum = '260901' AND X.ItemID = 'PH-CLON75'", "260901 090202 PH-CLON75 -2 -20, 260901 090202 PH-CLON75 4 40"},
+        {"no paracetamol on 261101's bill that never left the pharmacy", bill, "Refnum",
+         "X.IDNum = '261101' AND X.ItemID = 'PARA500'", ""},
+        {"no central-supply line for an item in no catalogue", logBook, "ReferenceNum", "X.ItemID LIKE 'CS-%'", ""},
+        {"the two closed tanks are charged when opened, on the log book", logBook, "ReferenceNum",
+         "X.ItemID = 'OX-TANK-01' AND X.Quantity > 0",
+         "261101 100151 OX-TANK-01 1 1210, 261106 CS-100123 OX-TANK-01 1 1350, 261110 C099991A OX-TANK-01 1 1350"},
+        {"pipe oxygen at the class rate an hour", bill, "Refnum", "X.ItemID = 'OX-PIPE'",
+         "261101 100110 OX-PIPE 12 1254, 261110 100127 OX-PIPE 24 3120, 261110 100163 OX-PIPE 8 1040"},
+        {"the assessments at the patient's price", assessments, "Refnum",
+         "X.Refnum IN ('WX000391', 'CA-7001', 'CA-7002')",
+         "261103 WX000391 LB-FBS 1 130, 261116 CA-7001 CT01 1 6100, 261116 CA-7002 2DE 1 3800"},
+        {"an oxygen reading's lines say the pressure it used", logBook, "ReferenceNum",
+         "X.IDNum IN ('261207', '261208') AND X.ItemID = 'OX-PSI'",
+         "261207 199952 OX-PSI 300 600, 261208 199954 OX-PSI 200 400"},
+    };
+    for (const auto &f : figures)
+        EXPECT_EQ(amounts(f.table, f.slip, f.where), f.expected) << f.fact;
+
+    // What F11 shows of 261101's pharmacy is what the list of posted
+    // medicines shows: the stock card's.
+    EXPECT_EQ(column(conn(), QStringLiteral("SELECT CAST(SUM(B.Amount) AS varchar(20)) FROM BILLING..tbBillDailyBill B "
+                                            "WHERE B.IDNum = '261101' AND B.RevenueID IN ('PH', 'PC')")),
+              column(conn(), QStringLiteral("SELECT CAST(SUM(S.Amount) AS varchar(20)) FROM INVENTORY..tbInvStockcard S "
+                                            "WHERE S.IDNum = '261101' AND S.RevenueID IN ('PH', 'PC')")));
+    // The verified results name the slips the bill holds their exams under.
+    EXPECT_EQ(column(conn(), QStringLiteral("SELECT V.RequestNum + ' ' + V.ChargeSlip FROM STATION..tbNurseVerifiedResults V "
+                                            "WHERE V.SectionID IN ('XR', 'CT', 'US')")),
+              "CT-261222 CT-261222, US-261213 US-261213, XR-260217 XR-260217, XR-260460 XR-260460, XR-261203 XR-261203");
+    // One membership for the discharged stays.
+    EXPECT_EQ(column(conn(), QStringLiteral("SELECT P.IDNum + ' ' + ISNULL(P2.PHICMembership, '-') + ' ' "
+                                            "+ CAST(K.PHICMember AS varchar(1)) + ' ' + ISNULL(M2.Philhealth, '-') "
+                                            "FROM PATIENT_DATA..tbPatient P "
+                                            "LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum "
+                                            "LEFT OUTER JOIN PATIENT_DATA..tbMaster2 M2 ON M2.Hospnum = P.HospNum "
+                                            "LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = P.IDNum "
+                                            "WHERE P.IDNum IN ('261201', '261207')")),
+              "261201 MEMBER 1 1, 261207 MEMBER 1 1");
 }
 
 // The operating room's board and the ward's requests tell one story: each
@@ -404,9 +569,12 @@ TEST_F(DemoDbTest, TheOperatingRoomBoardHoldsTheConfirmedRequests)
 // admission (issue, adjustment, credit memo) stands on the patient's bill
 // under its slip, an issue at the item's price for the kind of admission and
 // under its department's own revenue code (a credit code only credits);
-// every oxygen reading and every request a section charged (processed,
-// resulted, or charged when ordered) is on the bill, a revoked one netted
-// out; a slip number belongs to one patient; the chart header, the patient
+// the bill's medicines and supplies add up to the stock card's; every
+// service and exam is at the price the program's pricing rule gives the
+// patient; every oxygen reading, every tank opened and every request a
+// section charged (processed, resulted, or charged when ordered) is on the
+// bill, a revoked one netted out, an exam once; a slip number belongs to one
+// patient; the chart header, the patient
 // master and the insurance rules see one membership; a resulted request has
 // its result; an assessed item is in a catalogue; and an item a request
 // window offers has stock where that window looks (one glove kept out of
@@ -433,52 +601,6 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
                         "AND B.ItemID = S.ItemID AND B.RevenueID = S.RevenueID AND B.Quantity = S.Quantity "
                         "AND ABS(B.Amount - S.Amount) < 0.005)")
              .arg(admissions),
-         ""},
-        // The class: a special patient's F, an HMO member's H while the HMO
-        // rates are on, A for an admission the ward does not classify or an
-        // ordinary visit, the room's class otherwise; the international
-        // tenth last; the flags in their exact letter case, as the program
-        // reads them. (The oxygen is charged by its readings.)
-        {"each service and exam on the bill is at the patient's price for it",
-         QStringLiteral("SELECT B.IDNum + ' ' + B.Refnum + ' ' + B.ItemID + ' ' + CAST(B.Amount AS varchar(20)) "
-                        "FROM BILLING..tbBillDailyBill B "
-                        "INNER JOIN (SELECT 'LB' AS Dept, LabexamID AS Code, RateA, RateB, RateC, RateD, RateE, RateF, "
-                        "RateG, RateH FROM BUILD_FILE..tbCoLabExam "
-                        "UNION ALL SELECT 'XR', XrayexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoXrayExam "
-                        "UNION ALL SELECT 'US', UltraexamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoUltraExam "
-                        "UNION ALL SELECT 'CT', CtExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoCTExam "
-                        "UNION ALL SELECT 'HS', HSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoHSExam "
-                        "UNION ALL SELECT 'NU', NucExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoNucExam "
-                        "UNION ALL SELECT 'PT', PTExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoPTExam "
-                        "UNION ALL SELECT 'PA', RTSExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoRTSExam "
-                        "UNION ALL SELECT 'NE', NeuroExamID, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
-                        "FROM BUILD_FILE..tbCoNeuroExam "
-                        "UNION ALL SELECT OtherSectionID, OtherRevenueID, RateA, RateB, RateC, RateD, RateE, RateF, "
-                        "RateG, RateH FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID <> 'OX') X "
-                        "ON X.Dept = B.RevenueID AND X.Code = B.ItemID "
-                        "INNER JOIN (SELECT IDNum, RoomID, 'I' AS Kind FROM PATIENT_DATA..tbPatient "
-                        "UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient) A ON A.IDNum = B.IDNum "
-                        "LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.IDNum "
-                        "LEFT OUTER JOIN RADIOLOGY..tbRadPatientClass H ON H.IDNum = A.IDNum AND RTRIM(H.Class) = 'P' "
-                        "LEFT OUTER JOIN STATION..tbNurseSetup HR ON HR.Field = 'EnableNWXHMORate' "
-                        "AND HR.value = '1' AND HR.status = '1' "
-                        "LEFT OUTER JOIN STATION..tbNurseSetup IR ON IR.Field = 'NWXAllowInternationalRate' "
-                        "AND IR.value = '1' AND IR.status = '1' "
-                        "LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.RoomID "
-                        "WHERE NOT ISNULL(ABS(B.Amount - B.Quantity * (CASE "
-                        "CASE WHEN HR.Field IS NOT NULL AND H.IDNum IS NOT NULL THEN 'H' WHEN K.IDNum IS NULL THEN 'A' "
-                        "WHEN K.isSpecial IN (1, 9) THEN 'F' WHEN K.isSpecial = 0 AND A.Kind = 'O' THEN 'A' "
-                        "ELSE ISNULL(R.RoomClassID, '') END "
-                        "WHEN 'A' THEN X.RateA WHEN 'B' THEN X.RateB WHEN 'C' THEN X.RateC WHEN 'D' THEN X.RateD "
-                        "WHEN 'E' THEN X.RateE WHEN 'F' THEN X.RateF WHEN 'G' THEN X.RateG WHEN 'H' THEN X.RateH END) "
-                        "* (CASE WHEN IR.Field IS NOT NULL AND RTRIM(K.isInternational) = 'Y' THEN 1.1 ELSE 1 END)), 1) < 0.005"),
          ""},
         {"each oxygen reading is on the bill with its charge",
          QStringLiteral("SELECT O.IDNum + ' ' + O.RefNum FROM INVENTORY..tbCSROxygen O WHERE O.IDNum IN %1 "
@@ -533,6 +655,53 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
                         "AND B.RevenueID = K.RevenueID AND B.ItemID = K.ItemID AND B.Refnum = K.Slip), 0) - K.Due) >= 0.005")
              .arg(admissions),
          ""},
+        {"the bill's medicines and supplies are the stock card's, each return credited once",
+         QStringLiteral("SELECT B.IDNum + ' ' + B.ItemID FROM BILLING..tbBillDailyBill B "
+                        "WHERE B.IDNum IN %1 AND (B.RevenueID IN ('PC', 'CC') OR B.RevenueID IN (SELECT R.RevenueID "
+                        "FROM BUILD_FILE..tbCoRevenueCode R WHERE ISNULL(R.LocationID, '') <> '')) "
+                        "GROUP BY B.IDNum, B.ItemID HAVING ABS(SUM(B.Amount) - ISNULL((SELECT SUM(S.Amount) "
+                        "FROM INVENTORY..tbInvStockcard S WHERE S.IDNum = B.IDNum AND S.ItemID = B.ItemID), 0)) >= 0.005")
+             .arg(admissions),
+         ""},
+        {"each medicine or supply the log book names left stock under its slip",
+         QStringLiteral("SELECT L.IDNum + ' ' + L.ReferenceNum + ' ' + L.ItemID FROM STATION..tbNurseLogBook L "
+                        "WHERE L.RevenueID IN (SELECT R.RevenueID FROM BUILD_FILE..tbCoRevenueCode R "
+                        "WHERE ISNULL(R.LocationID, '') <> '') AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard S "
+                        "WHERE S.IDNum = L.IDNum AND S.ItemID = L.ItemID AND S.Refnum = L.ReferenceNum)"),
+         ""},
+        // Ward charge entry and the section's request are two roads to one
+        // exam: the exam stands on the bill once.
+        {"an exam done once is billed once",
+         QStringLiteral("SELECT B1.IDNum + ' ' + B1.ItemID + ' ' + B1.Refnum + ' ' + B2.Refnum "
+                        "FROM BILLING..tbBillDailyBill B1 INNER JOIN BILLING..tbBillDailyBill B2 ON B2.IDNum = B1.IDNum "
+                        "AND B2.RevenueID = B1.RevenueID AND B2.ItemID = B1.ItemID AND B2.Refnum > B1.Refnum "
+                        "WHERE B1.Quantity > 0 AND B2.Quantity > 0 AND B1.RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS') "
+                        "AND ABS(DATEDIFF(minute, B1.TransDate, B2.TransDate)) < 60"),
+         ""},
+        {"each tank the ward opened is charged on the log book and the bill, the tank keeping its charge",
+         QStringLiteral("SELECT T.IDNum + ' ' + T.RefNum FROM STATION..tbOpenCloseTank T WHERE ISNULL(T.RefNum, '') <> '' "
+                        "AND (NOT EXISTS (SELECT 1 FROM STATION..tbNurseLogBook L WHERE L.IDNum = T.IDNum "
+                        "AND L.ReferenceNum = T.RefNum AND L.ItemID = T.ItemID AND L.Quantity = T.Quantity "
+                        "AND ABS(L.Amount - T.Amount) < 0.005) OR NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B "
+                        "WHERE B.IDNum = T.IDNum AND B.Refnum = T.RefNum AND B.ItemID = T.ItemID "
+                        "AND B.Quantity = T.Quantity AND ABS(B.Amount - T.Amount) < 0.005))"),
+         ""},
+        {"an oxygen reading's lines carry the pressure it used and its charge",
+         QStringLiteral("SELECT X.IDNum + ' ' + X.Slip FROM (SELECT IDNum, ReferenceNum AS Slip, ItemID, Quantity, Amount "
+                        "FROM STATION..tbNurseLogBook UNION ALL SELECT IDNum, Refnum, ItemID, Quantity, Amount "
+                        "FROM BILLING..tbBillDailyBill) X INNER JOIN INVENTORY..tbCSROxygen O ON O.IDNum = X.IDNum "
+                        "AND O.RefNum = X.Slip AND O.ItemID = X.ItemID "
+                        "WHERE X.Quantity <> O.Quantity OR ABS(X.Amount - O.Amount) >= 0.005"),
+         ""},
+        {"a verified result names a slip the bill holds",
+         QStringLiteral("SELECT V.IDNum + ' ' + V.RequestNum + ' ' + V.ChargeSlip FROM STATION..tbNurseVerifiedResults V "
+                        "WHERE NOT EXISTS (SELECT 1 FROM BILLING..tbBillDailyBill B WHERE B.IDNum = V.IDNum "
+                        "AND B.Refnum = V.ChargeSlip)"),
+         ""},
+        {"the lines of one slip of the log book are posted at one time",
+         QStringLiteral("SELECT L.IDNum + ' ' + L.ReferenceNum FROM STATION..tbNurseLogBook L WHERE L.Quantity > 0 "
+                        "GROUP BY L.IDNum, L.ReferenceNum HAVING MIN(L.TransDate) <> MAX(L.TransDate)"),
+         ""},
         {"a slip number belongs to one patient",
          QStringLiteral("SELECT X.Refnum FROM (SELECT ReferenceNum AS Refnum, IDNum FROM STATION..tbNurseLogBook "
                         "UNION SELECT Refnum, IDNum FROM BILLING..tbBillDailyBill "
@@ -544,15 +713,18 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
                         "UNION SELECT ChargeSlip, IDNum FROM LABORATORY..tbLabResult) X "
                         "WHERE ISNULL(X.Refnum, '') <> '' GROUP BY X.Refnum HAVING COUNT(DISTINCT X.IDNum) > 1"),
          ""},
+        // A stay's chart header and its class row agree, a discharged stay's
+        // too; the patient master is as of the patient's latest stay.
         {"the chart header, the patient master and the ward's class row agree on the membership",
          QStringLiteral("SELECT P.IDNum FROM PATIENT_DATA..tbPatient P "
                         "LEFT OUTER JOIN PATIENT_DATA..tbPatient2 P2 ON P2.IDNum = P.IDNum "
                         "LEFT OUTER JOIN PATIENT_DATA..tbMaster2 M2 ON M2.Hospnum = P.HospNum "
                         "LEFT OUTER JOIN STATION..tbNursePatientClass K ON K.IDNum = P.IDNum "
-                        "WHERE P.DcrDate IS NULL AND (CASE WHEN LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '' "
-                        "THEN 1 ELSE 0 END <> CASE WHEN ISNULL(M2.Philhealth, '0') = '1' THEN 1 ELSE 0 END "
-                        "OR CASE WHEN ISNULL(M2.Philhealth, '0') = '1' THEN 1 ELSE 0 END "
-                        "<> CASE WHEN ISNULL(K.PHICMember, 0) = 1 THEN 1 ELSE 0 END)"),
+                        "WHERE CASE WHEN LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '' THEN 1 ELSE 0 END "
+                        "<> CASE WHEN ISNULL(K.PHICMember, 0) = 1 THEN 1 ELSE 0 END "
+                        "OR (NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient Q WHERE Q.HospNum = P.HospNum "
+                        "AND Q.AdmDate > P.AdmDate) AND CASE WHEN LTRIM(RTRIM(ISNULL(P2.PHICMembership, ''))) <> '' "
+                        "THEN 1 ELSE 0 END <> CASE WHEN ISNULL(M2.Philhealth, '0') = '1' THEN 1 ELSE 0 END)"),
          ""},
         {"the story's members are members",
          QStringLiteral("SELECT P2.IDNum FROM PATIENT_DATA..tbPatient2 P2 "
@@ -598,5 +770,6 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
         auto conn = seededUnder(dir, fixed);
         for (const auto &f : facts)
             EXPECT_EQ(column(*conn, f.sql), f.expected) << f.fact;
+        EXPECT_EQ(linesOffThePatientsPrice(*conn), "");
     }
 }

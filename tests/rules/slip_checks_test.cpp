@@ -34,7 +34,7 @@ TEST_F(SlipChecksTest, ReferenceNumberUsedAnywhereInBillingOrInventory)
         const char *number;
         bool usedPlain, usedFifteen;
     } cases[] = {
-        {"100001", true, true},     // an in-patient bill line
+        {"100001", true, true},     // a stock adjustment of the pharmacy
         {"100002", true, true},     // an out-patient charge's reference
         {"100003", true, true},     // only an out-patient charge slip
         {"er-55012", true, true},   // compared as the database compares texts

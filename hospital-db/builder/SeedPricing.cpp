@@ -1,0 +1,178 @@
+#include "builder/SeedPricing.h"
+
+#include "platform/db/DemoConnection.h"
+#include "platform/db/TsqlTranslator.h"
+#include "platform/pricing/PatientPricing.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace hospitaldb {
+
+namespace {
+
+// A setup switch as the program's parameters read it: on when an active
+// row of it holds exactly "1".
+bool switchOn(db::DemoConnection &conn, const QString &field)
+{
+    for (db::Recordset rs = conn.open(QStringLiteral("SELECT value FROM STATION..tbNurseSetup WHERE Field = ? AND status = '1'"),
+                                      {field});
+         !rs.eof(); rs.moveNext())
+        if (rs.text(0) == QLatin1String("1"))
+            return true;
+    return false;
+}
+
+// The rates of a priced service or exam, "RateA" to "RateH", by department
+// and code.
+using Rates = QHash<QString, QString>;
+
+QHash<QString, Rates> catalogueRates(db::DemoConnection &conn)
+{
+    const struct {
+        const char *department, *table, *code;
+    } exams[] = {
+        {"LB", "BUILD_FILE..tbCoLabExam", "LabexamID"},   {"XR", "BUILD_FILE..tbCoXrayExam", "XrayexamID"},
+        {"US", "BUILD_FILE..tbCoUltraExam", "UltraexamID"}, {"CT", "BUILD_FILE..tbCoCTExam", "CtExamID"},
+        {"HS", "BUILD_FILE..tbCoHSExam", "HSExamID"},     {"NU", "BUILD_FILE..tbCoNucExam", "NucExamID"},
+        {"PT", "BUILD_FILE..tbCoPTExam", "PTExamID"},     {"PA", "BUILD_FILE..tbCoRTSExam", "RTSExamID"},
+        {"NE", "BUILD_FILE..tbCoNeuroExam", "NeuroExamID"},
+    };
+    static const QStringList columns = {"RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH"};
+    QHash<QString, Rates> out;
+    const auto read = [&](const QString &sql) {
+        for (db::Recordset rs = conn.open(sql); !rs.eof(); rs.moveNext()) {
+            Rates rates;
+            for (const QString &c : columns)
+                rates.insert(c, rs.isNull(c) ? QString() : rs.text(c));
+            out.insert(rs.text(QStringLiteral("Dept")).trimmed() + u'|' + rs.text(QStringLiteral("Code")).trimmed(),
+                       rates);
+        }
+    };
+    for (const auto &e : exams)
+        read(QStringLiteral("SELECT '%1' AS Dept, %3 AS Code, %4 FROM %2")
+                 .arg(QLatin1String(e.department), QLatin1String(e.table), QLatin1String(e.code), columns.join(u',')));
+    read(QStringLiteral("SELECT OtherSectionID AS Dept, OtherRevenueID AS Code, %1 FROM BUILD_FILE..tbCoOtherRevenue")
+             .arg(columns.join(u',')));
+    return out;
+}
+
+// Each admission's rule, as Post Charges reads it for the patient.
+QHash<QString, pricing::Rule> admissionRules(db::DemoConnection &conn)
+{
+    const bool hmo = switchOn(conn, QStringLiteral("EnableNWXHMORate"));
+    const bool international = switchOn(conn, QStringLiteral("NWXAllowInternationalRate"));
+    QHash<QString, pricing::Rule> out;
+    for (db::Recordset rs = conn.open(QStringLiteral("SELECT IDNum, RoomID, 'I' AS Kind FROM PATIENT_DATA..tbPatient "
+                                                     "UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient"));
+         !rs.eof(); rs.moveNext()) {
+        const QString id = rs.text(QStringLiteral("IDNum"));
+        out.insert(id.trimmed(), pricing::patientRule(conn, id, rs.text(QStringLiteral("Kind")),
+                                                      rs.text(QStringLiteral("RoomID")), hmo, international));
+    }
+    return out;
+}
+
+} // namespace
+
+void priceSeededCharges(db::DemoConnection &conn)
+{
+    const QHash<QString, Rates> rates = catalogueRates(conn);
+    const QHash<QString, pricing::Rule> rules = admissionRules(conn);
+    const bool icuRate = switchOn(conn, QStringLiteral("NWXUseICURatePostCharge"));
+    QHash<QString, std::optional<db::Decimal>> icuRates;
+    const auto icuRateOf = [&](const QString &department, const QString &code) -> std::optional<db::Decimal> {
+        if (!icuRate)
+            return std::nullopt;
+        const QString key = department + u'|' + code;
+        if (!icuRates.contains(key)) {
+            const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..GetICURate"), {department, code});
+            icuRates.insert(key, rs.recordCount() == 0 ? db::Decimal() : rs.number(QStringLiteral("ICURate")));
+        }
+        return icuRates.value(key);
+    };
+
+    // An oxygen reading is charged by its consumption: its lines carry the
+    // pressure the reading used and the reading's charge.
+    const QString oxygen = db::tsql::demoTableName(QStringLiteral("INVENTORY"), QStringLiteral("tbCSROxygen"));
+    for (const auto &[database, table, slip] : {std::tuple{"STATION", "tbNurseLogBook", "ReferenceNum"},
+                                                std::tuple{"BILLING", "tbBillDailyBill", "Refnum"}}) {
+        const QString from = QStringLiteral("FROM \"%1\" O WHERE O.IDNum = T.IDNum AND O.RefNum = T.%2 AND O.ItemID = T.ItemID")
+                                 .arg(oxygen, QLatin1String(slip));
+        conn.runNative(QStringLiteral("UPDATE \"%1\" AS T SET Quantity = (SELECT MIN(O.Quantity) %2), "
+                                      "Amount = (SELECT MIN(O.Amount) %2) WHERE T.Quantity > 0 AND EXISTS (SELECT 1 %2)")
+                           .arg(db::tsql::demoTableName(QLatin1String(database), QLatin1String(table)), from));
+    }
+
+    // Each service and exam line: the quantity at the patient's price.
+    const struct {
+        const char *database, *table;
+    } lines[] = {
+        {"STATION", "tbNurseLogBook"},
+        {"STATION", "tbNurseCommunicationFile"},
+        {"BILLING", "tbBillDailyBill"},
+        {"BILLING", "tbCashAssessment"},
+    };
+    for (const auto &l : lines) {
+        const QString native = db::tsql::demoTableName(QLatin1String(l.database), QLatin1String(l.table));
+        const db::Recordset rs = conn.runNative(
+            QStringLiteral("SELECT T.rowid, T.IDNum, T.RevenueID, T.ItemID, T.Quantity FROM \"%1\" T WHERE NOT EXISTS "
+                           "(SELECT 1 FROM \"%2\" O WHERE O.IDNum = T.IDNum AND O.ItemID = T.ItemID)")
+                .arg(native, db::tsql::demoTableName(QStringLiteral("INVENTORY"), QStringLiteral("tbCSROxygen"))));
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const QString id = rs.at(r, 1).toString().trimmed();
+            const QString department = rs.at(r, 2).toString().trimmed();
+            const QString code = rs.at(r, 3).toString().trimmed();
+            const auto rule = rules.constFind(id);
+            const auto rate = rates.constFind(department + u'|' + code);
+            if (rule == rules.constEnd() || rate == rates.constEnd())
+                continue;
+            const Rates &r8 = *rate;
+            const std::optional<db::Decimal> unit =
+                rule->servicePrice([&r8](const QString &column) { return r8.value(column); }, icuRateOf(department, code));
+            if (!unit)
+                continue;
+            const db::Decimal quantity = db::Recordset::valueToDecimal(rs.at(r, 4));
+            conn.runNative(QStringLiteral("UPDATE \"%1\" SET Amount = ? WHERE rowid = ?").arg(native),
+                           {(quantity * *unit).toDouble(), rs.at(r, 0)});
+        }
+    }
+
+    // A tank keeps the charge that opened it.
+    const QString logBook = db::tsql::demoTableName(QStringLiteral("STATION"), QStringLiteral("tbNurseLogBook"));
+    const QString opening = QStringLiteral("FROM \"%1\" L WHERE L.IDNum = T.IDNum AND L.ReferenceNum = T.RefNum "
+                                           "AND L.ItemID = T.ItemID AND L.Quantity > 0")
+                                .arg(logBook);
+    conn.runNative(QStringLiteral("UPDATE \"%1\" AS T SET Quantity = (SELECT MIN(L.Quantity) %2), "
+                                  "Amount = (SELECT MIN(L.Amount) %2) WHERE EXISTS (SELECT 1 %2)")
+                       .arg(db::tsql::demoTableName(QStringLiteral("STATION"), QStringLiteral("tbOpenCloseTank")),
+                            opening));
+
+    // The request and laboratory reference series stand past every number
+    // the seed gives out, so that the next request cannot take one of them.
+    static const QRegularExpression numbered(QStringLiteral("^[A-Z]+-(\\d+)$"));
+    const auto highest = [&](const QString &sql) {
+        qint64 top = 0;
+        for (db::Recordset rs = conn.open(sql); !rs.eof(); rs.moveNext()) {
+            const auto m = numbered.match(rs.text(0).trimmed());
+            if (m.hasMatch())
+                top = std::max(top, m.captured(1).toLongLong());
+        }
+        return top;
+    };
+    const qint64 requests = highest(QStringLiteral("SELECT RequestNum FROM STATION..tbNurseCommunicationFile"));
+    conn.execute(QStringLiteral("UPDATE STATION..tbNurseRequestCounter SET LastRequestNum = ? WHERE LastRequestNum < ?"),
+                 {requests, requests});
+    const qint64 references = highest(QStringLiteral("SELECT ReferenceNum FROM STATION..tbNurseCommunicationFile "
+                                                     "WHERE ReferenceNum LIKE 'LR-%' UNION SELECT Refnum FROM "
+                                                     "BILLING..tbBillDailyBill WHERE Refnum LIKE 'LR-%'"));
+    conn.execute(QStringLiteral("UPDATE LABORATORY..tbLabReferenceCounter SET LastReferenceNum = ? "
+                                "WHERE LastReferenceNum < ?"),
+                 {references, references});
+}
+
+} // namespace hospitaldb
