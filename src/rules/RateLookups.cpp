@@ -111,6 +111,20 @@ std::optional<db::Decimal> rules::PatientPricing::servicePrice(const clsCodeSear
     return price(*base);
 }
 
+std::optional<db::Decimal> rules::PatientPricing::examPrice(const QString &section, const QString &examCode) const
+{
+    if (!isClassLetter(rateClass, 'H'))
+        return std::nullopt;
+    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
+                                                               {section, rateClass, examCode});
+    if (rs.eof() || rs.isNull(QStringLiteral("Amount")))
+        return std::nullopt;
+    const std::optional<db::Decimal> base = aboveZero(rs.number(QStringLiteral("Amount")));
+    if (!base)
+        return std::nullopt;
+    return price(*base);
+}
+
 std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::DrugItem &item) const
 {
     return aboveZero(visit ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
