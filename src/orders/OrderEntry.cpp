@@ -512,11 +512,8 @@ QString OrderEntry::examAmount(const QString &department, const QString &code)
     gExamAmount.clear();
     const rules::PatientPricing pricing =
         rules::patientPricing(box("txtId"), m_chart.patient().patientType(), box("txtRoom"));
-    const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
-                                                               {department, pricing.rateClass, code});
-    if (rs.eof() || rs.isNull(QStringLiteral("Amount")))
-        return gExamAmount;
-    gExamAmount = pricing.price(rs.number(QStringLiteral("Amount"))).toPlainString();
+    if (const std::optional<db::Decimal> price = pricing.examPrice(department, code))
+        gExamAmount = price->toPlainString();
     return gExamAmount;
 }
 
@@ -578,6 +575,16 @@ void OrderEntry::examListClicked(QListWidget *list, QListWidgetItem *item, bool 
         untick(list, item);
         return;
     }
+    // An exam without a price for the patient is refused as every route
+    // refuses it, before a profile or the remarks change anything: its
+    // request would reach the bill with no amount.
+    const QString amount = examAmount(dept, code);
+    if (amount.isEmpty()) {
+        ::ui::msgBox(rules::missingRateMessage(), ::ui::Buttons::Ok, ::ui::Icon::Critical,
+                     QStringLiteral("Notification"));
+        untick(list, item);
+        return;
+    }
     bool isProfile = false;
     bool takeOutMembers = false;
     if (lab) {
@@ -605,14 +612,13 @@ void OrderEntry::examListClicked(QListWidget *list, QListWidgetItem *item, bool 
         RemoveProfileExamsFromOrders(*profile, *orders, 2, [this](int index, const QString &text) {
             untickLine(QStringLiteral("lstListLaboratory"), index, text);
         });
-    examAmount(dept, code);
 
     OrderRow row;
     row.dept = dept;
     row.code = code;
     row.description = item->data(kNameRole).toString();
     row.quantity = QStringLiteral("1");
-    row.amount = gExamAmount;
+    row.amount = amount;
     row.section = lab ? item->data(kSectionRole).toString() : QString();
     row.stat = remarks->statFlag;
     row.remarks = remarks->remarks;

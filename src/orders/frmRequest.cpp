@@ -591,13 +591,16 @@ bool frmRequest::enterCode(int row)
     const QString admission = m_chart->box(QStringLiteral("txtId"));
     const rules::PatientPricing pricing =
         rules::patientPricing(admission, m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
-    static const QStringList classes = {"A", "B", "C", "D", "E", "F", "G", "H"};
-    if (classes.contains(pricing.rateClass))
-        setCell(row, Amount, rec.Rate(pricing.rateClass).toPlainString());
-    if (pricing.international) {
-        const db::Decimal base = db::Decimal::parse(cell(row, Amount).trimmed()).value_or(db::Decimal());
-        setCell(row, Amount, pricing.price(base).toPlainString());
+    const std::optional<db::Decimal> price = pricing.servicePrice(rec);
+    if (!price) {
+        // Refused as every route refuses an exam without a price for the
+        // patient: its request would reach the bill with no amount.
+        ::ui::msgBox(rules::missingRateMessage(), ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
+        ui->txtEntry->clear();
+        clearRow(row);
+        return false;
     }
+    setCell(row, Amount, price->toPlainString());
     if (QTableWidgetItem *amount = ui->mshflexEntry->item(row - 1, Amount))
         amount->setData(kBasePriceRole, cell(row, Amount));
     if (dept == QLatin1String("LB"))

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/TickList.h"
 #include "platform/ui/WindowFrame.h"
@@ -57,19 +58,13 @@ void guarded(Fn fn)
 const QList<frmSectionExams::Member> &frmSectionExams::members()
 {
     static const QList<Member> all = {
-        {"frmAudio", "Audiometry Examinations", "lstListAudio", "txtAUDept", "cmdAUexit", "AU", "", nullptr},
-        {"frmCTfile", "CT Scan Examinations", "lstListCT", "txtCtdept", "cmdCtexit", "CT", "CT",
-         "Select CtExamID as Code ,rateF as Amount From Build_FIle..tbCoCTExam where CtExamid = ?"},
-        {"frmHeart", "Heart Station Examinations", "lstListHS", "txtHSDept", "cmdHSexit", "HS", "HS",
-         "Select HSExamID as Code ,rateF as Amount From Build_FIle..tbCoHSExam where HSExamid = ?"},
-        {"frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "txtNUDept", "cmdNUexit", "NU", "NU",
-         "Select NucExamID as Code ,rateF as Amount From Build_FIle..tbCoNucExam where NucExamID = ?"},
-        {"frmPTFile", "PTExaminations", "lstListPT", "txtPtDept", "cmdPTExit", "PT", "PT",
-         "Select PTExamID as Code ,rateF as Amount From Build_FIle..tbCoPTExam where PTExamid = ?"},
-        {"frmRTfile", "Pulmonary Examinations", "lstListRTS", "txtRTdept", "cmdRTExit", "PA", "PA",
-         "Select rtsExamID as Code ,rateF as Amount From Build_FIle..tbCoRTSExam where RTSExamid = ?"},
-        {"frmNeuRoExams", "Neurology Examinations", "lstListNeuro", "txtNEDept", "cmdNEexit", "NE", "NE",
-         "Select NeuroExamID as Code ,rateF as Amount From Build_FIle..tbCoNeuroExam where NeuroExamID = ?"},
+        {"frmAudio", "Audiometry Examinations", "lstListAudio", "txtAUDept", "cmdAUexit", "AU", "", false},
+        {"frmCTfile", "CT Scan Examinations", "lstListCT", "txtCtdept", "cmdCtexit", "CT", "CT", true},
+        {"frmHeart", "Heart Station Examinations", "lstListHS", "txtHSDept", "cmdHSexit", "HS", "HS", true},
+        {"frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "txtNUDept", "cmdNUexit", "NU", "NU", true},
+        {"frmPTFile", "PTExaminations", "lstListPT", "txtPtDept", "cmdPTExit", "PT", "PT", true},
+        {"frmRTfile", "Pulmonary Examinations", "lstListRTS", "txtRTdept", "cmdRTExit", "PA", "PA", true},
+        {"frmNeuRoExams", "Neurology Examinations", "lstListNeuro", "txtNEDept", "cmdNEexit", "NE", "NE", true},
     };
     return all;
 }
@@ -211,22 +206,16 @@ void frmSectionExams::removeUncheckedOrder(const QString &lineText)
 QString frmSectionExams::price(const QString &dept, const QString &code) const
 {
     gExamAmount.clear();
-    if (!m_member.fRateQuery)
+    if (!m_member.priced)
         return gExamAmount;
     const rules::PatientPricing pricing = rules::patientPricing(
         m_chart->box(QStringLiteral("txtId")), m_chart->patient().patientType(), m_chart->box(QStringLiteral("txtRoom")));
-    db::Connection &conn = shell::connection();
-    const db::Recordset rs = pricing.rateClass == QLatin1String("F")
-                                 ? conn.open(QLatin1String(m_member.fRateQuery), {code})
-                                 : conn.callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
-                                                      {dept, pricing.rateClass, code});
-    // No row, or a class the catalogue does not price: no amount.
-    if (rs.eof() || rs.isNull(QStringLiteral("Amount")))
+    const std::optional<db::Decimal> amount = pricing.examPrice(dept, code);
+    if (!amount)
         return gExamAmount;
-    const db::Decimal amount = rs.number(QStringLiteral("Amount"));
-    gExamAmount = amount < db::Decimal() ? amount.toPlainString() : QStringLiteral(" ") + amount.toPlainString();
-    if (pricing.international)
-        gExamAmount = pricing.price(amount).toPlainString();
+    // The section's own price is written with its leading blank; the
+    // international price without.
+    gExamAmount = pricing.international ? amount->toPlainString() : QStringLiteral(" ") + amount->toPlainString();
     return gExamAmount;
 }
 
@@ -250,7 +239,16 @@ void frmSectionExams::listClicked(QListWidgetItem *item)
     }
     if (m_alreadyOrdered)
         return;
-    const bool audio = !m_member.fRateQuery;
+    const bool audio = !m_member.priced;
+    // An exam without a price for the patient is refused as every route
+    // refuses it: its request would reach the bill with no amount.
+    const QString amount = audio ? QString() : price(dept, code);
+    if (!audio && amount.isEmpty()) {
+        ::ui::msgBox(rules::missingRateMessage(), ::ui::Buttons::Ok, ::ui::Icon::Critical,
+                     QStringLiteral("Notification"));
+        untick(item);
+        return;
+    }
     const std::optional<rules::RequestRemarks> remarks =
         rules::AskRequestRemarks(this, QLatin1String(m_member.remarksDept), QString(), admission);
     if (!remarks) {
@@ -264,7 +262,7 @@ void frmSectionExams::listClicked(QListWidgetItem *item)
     row.code = code;
     row.description = item->data(kNameRole).toString().trimmed();
     row.quantity = QStringLiteral("1");
-    row.amount = audio ? QString() : price(dept, code);
+    row.amount = amount;
     row.stat = audio ? QString() : remarks->statFlag;
     row.remarks = remarks->remarks;
     row.listName = QLatin1String(m_member.list);

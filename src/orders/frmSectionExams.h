@@ -34,7 +34,7 @@ public:
         const char *button;      // "cmdCtexit"
         const char *section;     // "CT"
         const char *remarksDept; // section given to the remarks dialog ("" none)
-        const char *fRateQuery;  // the class-F price by exam code (null: not priced)
+        bool priced;             // its exams carry a price (audiometry's do not)
     };
     static const QList<Member> &members();
     static const Member *member(const QString &windowName);

@@ -108,6 +108,17 @@ std::optional<db::Decimal> aboveZero(const std::optional<db::Decimal> &d)
 
 } // namespace
 
+std::optional<db::Decimal> rules::PatientPricing::examPrice(const QString &section, const QString &examCode) const
+{
+    // The section's procedure answers the class's rate; it is asked only for
+    // a patient whose class has one.
+    return ruleOf(*this).servicePrice([&](const QString &) {
+        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
+                                                                   {section, rateClass, examCode});
+        return rs.eof() || rs.isNull(QStringLiteral("Amount")) ? QString() : rs.text(QStringLiteral("Amount"));
+    });
+}
+
 std::optional<db::Decimal> rules::packageRate(const QString &packageId, const QString &classLetter)
 {
     const QString c = classLetter.trimmed();

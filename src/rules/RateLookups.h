@@ -54,6 +54,14 @@ struct PatientPricing {
     // when there is no rate.
     std::optional<db::Decimal> servicePrice(const clsCodeSearch::clsListingRecord &record,
                                             const std::optional<db::Decimal> &icuRate = std::nullopt) const;
+    // An exam of a section's catalogue by its section ("LB", "XR", "US",
+    // "CT", "HS", "NU", "PT", "PA", "NE") and code, where no catalogue row
+    // is at hand (the chart's exam lists, the sections' pick-lists): the
+    // section's rate of the class as STATION..Nurse_GetExamAmount reads it,
+    // then the international tenth, as servicePrice prices the row. No value
+    // when the section does not list the exam or its rate of the class is
+    // empty or not above 0.
+    std::optional<db::Decimal> examPrice(const QString &section, const QString &examCode) const;
     // A medicine, supply or package (a code ending in "P"): the out-patient
     // price for a visit, else the in-patient price. A package sells at its
     // one price whatever the patient's class, so that a special or HMO

@@ -271,6 +271,19 @@ TEST_F(CdfSummaryTest, TheStatementOfAccountShowsTheBillTheCdfFiguresShow)
                           QString::fromLatin1(lgrp), amount, DischargeOrderTest::serverNow()});
     wardDb().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, "
                                     "CASETYPE) VALUES ('T7001', 'D004', 'SANTOS, MIGUEL L.', 800, 1, '1')"));
+    // A visit (its number ends in "B"), whose figures come through billing's
+    // consolidated search: the ward posted 90 and 150 on its daily bill;
+    // billing holds its emergency-room fee and the discharge order sent a
+    // doctor's fee.
+    wardDb().execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount) "
+                                    "VALUES ('T-SLIP2', 'T7002B', 'NWX', 'NWX-CBG', 1, 90), "
+                                    "('T-SLIP3', 'T7002B', 'LB', 'LB-VENI', 3, 150)"));
+    wardDb().execute(QStringLiteral("INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, DrCr, "
+                                    "LGRP, LocationID, Amount, TransDate) VALUES ('T7002B', 'T-V', 'ER', 'ER-FEE', 'C', 'I', "
+                                    "'', 500, ?)"),
+                     {DischargeOrderTest::serverNow()});
+    wardDb().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, "
+                                    "CASETYPE) VALUES ('T7002B', 'D004', 'SANTOS, MIGUEL L.', 600, 1, '1')"));
 
     struct Case {
         const char *admission;
@@ -278,7 +291,8 @@ TEST_F(CdfSummaryTest, TheStatementOfAccountShowsTheBillTheCdfFiguresShow)
         const char *hospitalBill;  // the statement's hospital bill, fees apart
         const char *fees;
     };
-    for (const Case &c : {Case{"T7001", "T-H", "1,830.00", "2,300.00"}, Case{"261104", "104214", nullptr, "7,500.00"}}) {
+    for (const Case &c : {Case{"T7001", "T-H", "1,830.00", "2,300.00"}, Case{"T7002B", "T-V", "740.00", "600.00"},
+                          Case{"261104", "104214", nullptr, "7,500.00"}}) {
         const QString text = statementOf(QLatin1String(c.admission));
         const patients::CdfSummary s = ComputeCdfSummary(wardDb(), QLatin1String(c.admission), QLatin1String(c.hospnum));
         const QString due = statementFigure(text, QStringLiteral("TOTAL AMOUNT DUE"));

@@ -2,6 +2,7 @@
 
 #include "orders/OrderRow.h"
 #include "rules/Mailboxes.h"
+#include "rules/RateLookups.h"
 
 using testsupport::OrdersTest;
 
@@ -237,8 +238,16 @@ TEST_F(OrderEntryTest, PricesFollowThePatientClassAndTheInternationalRate)
     ASSERT_TRUE(gParameters.AllowInternationalRate());
     order(*chart, "lstListXray", "XR001");
     order(*chart, "lstListXray", "XR002");
-    order(*chart, "lstListXray", "5001");
-    EXPECT_EQ(column(*chart, 5), (QStringList{"110", "135.795", ""}));
+    EXPECT_EQ(column(*chart, 5), (QStringList{"110", "135.795"}));
+    // An exam without a price is refused before the remarks, as every route
+    // refuses it: no row with an empty amount.
+    boxes.clear();
+    QListWidgetItem *unpriced = line(list(*chart, "lstListXray"), "5001");
+    tick(unpriced);
+    EXPECT_FALSE(ticked(unpriced));
+    EXPECT_EQ(column(*chart, 2), (QStringList{"XR001", "XR002"}));
+    EXPECT_EQ(boxes.texts(), QStringList{rules::missingRateMessage()});
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 TEST_F(OrderEntryTest, RemovingAnOrderUnticksItsLineWhicheverListItCameFrom)

@@ -1,6 +1,7 @@
 #include "OrdersFixture.h"
 
 #include "orders/frmSectionExams.h"
+#include "rules/RateLookups.h"
 
 #include <QApplication>
 #include <QTest>
@@ -185,7 +186,6 @@ TEST_F(SectionPickListsTest, PricesByClassFInternationalAndNoPrice)
         {"104213", "261103", "frmNeuRoExams", "EEG", false, " 2300"},  // neurology's F rate
         {"104213", "261103", "frmNuclear", "NU01", false, " 3600"},
         {"104226", "261116", "frmHeart", "ECG", true, "484"},         // 440 x 1.1
-        {"104226", "261116", "frmCTfile", "CT09", true, ""},          // no price stays empty
         {"104226", "261116", "frmAudio", "AU01", false, ""},          // audiometry is not priced
     };
     for (const auto &c : cases) {
@@ -203,6 +203,17 @@ TEST_F(SectionPickListsTest, PricesByClassFInternationalAndNoPrice)
         // Audiometry writes an empty STAT column whatever was chosen.
         EXPECT_EQ(column(*chart, 7), QStringList{QLatin1String(QLatin1String(c.window) == "frmAudio" ? "" : "Y")});
     }
+    // An exam without a price is refused before the remarks, as every route
+    // refuses it: the line goes back unticked and no row is added.
+    closeWindows();
+    frmFinal *chart = patientChart(QStringLiteral("104226"), QStringLiteral("261116"));
+    boxes.clear();
+    QListWidgetItem *unpriced = exam(pickList(*chart, "frmCTfile"), QStringLiteral("CT09"));
+    tick(unpriced);
+    EXPECT_FALSE(ticked(unpriced));
+    EXPECT_EQ(column(*chart, 2), QStringList{QString()});
+    EXPECT_EQ(boxes.texts(), QStringList{rules::missingRateMessage()});
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 TEST_F(SectionPickListsTest, TheChartUnloadsItsPickLists)

@@ -10,11 +10,15 @@
 #include "assessments/ClinicalAssessmentLines.h"
 #include "charges/ChargeEntry.h"
 #include "charges/ChargeLines.h"
+#include "orders/frmRequest.h"
+#include "orders/frmSectionExams.h"
 #include "platform/ui/CellTable.h"
+#include "platform/ui/EntryGrid.h"
 #include "receivables/ReceivableEntry.h"
 #include "rules/RateLookups.h"
 #include "shell/Settings.h"
 
+#include <QLineEdit>
 #include <functional>
 
 using testsupport::WardTest;
@@ -38,6 +42,17 @@ protected:
         setSwitch(QStringLiteral("NWXShowDosagePostMedicines"), QStringLiteral("0"));
         // A supply whose out-patient price differs from its in-patient one.
         exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceOut = 90 WHERE ItemID = '50001'"));
+    }
+
+    void TearDown() override
+    {
+        // The pick-lists the exam routes loaded go with the chart they
+        // ordered for.
+        QStringList all;
+        for (const auto &m : orders::frmSectionExams::members())
+            all << QLatin1String(m.window);
+        orders::frmSectionExams::unload(all);
+        WardTest::TearDown();
     }
 
     void exec(const QString &sql, const db::Params &params = {}) { wardDb().execute(sql, params); }
@@ -113,6 +128,71 @@ protected:
         ui::MemoryTable table(charges::kChargeColumns, 2);
         receivables::ReceivableEntry entry(table, ctx);
         return enter(entry, table, dept, code);
+    }
+
+    // What an exam route made of the exam just chosen: the amount of the
+    // order row it added (of the request entry's line), or kRefused when it
+    // refused the exam with the missing-price message before the remarks and
+    // added nothing.
+    QString examOutcome(const QString &amount, bool added, bool lineTicked)
+    {
+        const bool remarksAsked = dialogs.shownNames().contains(QStringLiteral("frmRemarks"));
+        const bool told = boxes.count() > 0 && boxes.last().text == rules::missingRateMessage()
+                          && boxes.last().icon == ui::Icon::Critical && boxes.last().title == QLatin1String("Notification");
+        if (told && !added && !remarksAsked && !lineTicked)
+            return QLatin1String(kRefused);
+        if (added) {
+            const std::optional<db::Decimal> d = db::Decimal::parse(amount.trimmed());
+            return d ? d->toPlainString() : QStringLiteral("(") + amount + QStringLiteral(")");
+        }
+        return QStringLiteral("nothing added, ") + (remarksAsked ? QStringLiteral("remarks asked, ") : QString())
+               + QStringLiteral("boxes: ") + boxes.texts().join(QStringLiteral(" / "));
+    }
+    // Each exam route as the nurse takes it, the remarks dialog answered
+    // when `remarks` (else left with Esc, should it be asked).
+    // The chart's common exam list (the laboratory, x-ray, ultrasound).
+    QString chartList(frmFinal &chart, const char *listName, const QString &code, bool remarks)
+    {
+        if (remarks)
+            queueRemarks();
+        QListWidgetItem *item = line(list(chart, listName), code);
+        tick(item);
+        return examOutcome(ordersGrid(chart)->textMatrix(1, 5), !ordersGrid(chart)->textMatrix(1, 2).isEmpty(),
+                           ticked(item));
+    }
+    // A section's pick-list.
+    QString pickList(frmFinal &chart, const char *window, const QString &code, bool remarks)
+    {
+        orders::frmSectionExams *w = orders::frmSectionExams::window(QLatin1String(window), false);
+        if (!w)
+            return QStringLiteral("pick-list not loaded");
+        w->setChart(&chart);
+        if (remarks)
+            queueRemarks();
+        QListWidgetItem *item = line(w->examList(), code);
+        tick(item);
+        return examOutcome(ordersGrid(chart)->textMatrix(1, 5), !ordersGrid(chart)->textMatrix(1, 2).isEmpty(),
+                           ticked(item));
+    }
+    // The request entry of a section, its code typed on the first line.
+    QString requestEntry(frmFinal &chart, const QString &dept, const QString &code, bool remarks)
+    {
+        QString outcome = QStringLiteral("request entry not shown");
+        dialogs.queue([&](QDialog &d) {
+            auto *w = qobject_cast<orders::frmRequest *>(&d);
+            if (!w)
+                return int(QDialog::Rejected);
+            if (remarks)
+                queueRemarks();
+            w->entryBox()->setText(code);
+            QTest::keyClick(w->entryBox(), Qt::Key_Return);
+            const ui::FlexGrid *g = w->grid();
+            outcome = examOutcome(g->textMatrix(1, orders::frmRequest::Amount),
+                                  !g->textMatrix(1, orders::frmRequest::Code).isEmpty(), false);
+            return int(QDialog::Rejected);
+        });
+        orders::gSectionWindows.showRequestEntry(chart, QStringLiteral("Request Entry"), dept);
+        return outcome;
     }
 
     // Classifies the admission afresh: isSpecial (-1: no class row), HMO
@@ -196,4 +276,72 @@ TEST_F(PriceRoutesTest, TheInternationalTenthComesAfterTheIntensiveCareRate)
     // are on.
     EXPECT_EQ(postCharges(ctx, "NWX", "NWX-NEB").toStdString(), kRefused);
     EXPECT_EQ(clinicalAssessment(ctx, "NWX", "NWX-NEB").toStdString(), kRefused);
+}
+
+TEST_F(PriceRoutesTest, EveryExamRouteRefusesAnExamWithoutAPrice)
+{
+    // 261116, an ordinary patient of his class-C room 315-A. An exam whose
+    // class rate is missing or 0 has no price for him: every exam route
+    // refuses it with the message the line routes give (the clinical
+    // look-up is one of those) before the remarks are asked, where it
+    // ordered it with an empty amount (the request entry with 0).
+    classify(QStringLiteral("261116"), 0, false, false);
+    const struct {
+        const char *route;
+        const char *catalogue, *codeColumn, *code;
+        const char *price;  // its class-C rate
+        std::function<QString(frmFinal &, bool remarks)> order;
+    } routes[] = {
+        {"the chart's laboratory list", "BUILD_FILE..tbCoLabExam", "LabexamID", "CBC", "420",
+         [this](frmFinal &c, bool r) { return chartList(c, "lstListLaboratory", "CBC", r); }},
+        {"the chart's x-ray list", "BUILD_FILE..tbCoXrayExam", "XrayexamID", "XR001", "520",
+         [this](frmFinal &c, bool r) { return chartList(c, "lstListXray", "XR001", r); }},
+        {"the chart's ultrasound list", "BUILD_FILE..tbCoUltraExam", "UltraexamID", "US002", "2700",
+         [this](frmFinal &c, bool r) { return chartList(c, "lstListUltra", "US002", r); }},
+        {"the CT scan pick-list", "BUILD_FILE..tbCoCTExam", "CtExamID", "CT01", "6100",
+         [this](frmFinal &c, bool r) { return pickList(c, "frmCTfile", "CT01", r); }},
+        {"the heart station pick-list", "BUILD_FILE..tbCoHSExam", "HSExamID", "ECG", "440",
+         [this](frmFinal &c, bool r) { return pickList(c, "frmHeart", "ECG", r); }},
+        {"the laboratory request entry", "BUILD_FILE..tbCoLabExam", "LabexamID", "CBC", "420",
+         [this](frmFinal &c, bool r) { return requestEntry(c, "LB", "CBC", r); }},
+        {"the x-ray request entry", "BUILD_FILE..tbCoXrayExam", "XrayexamID", "XR001", "520",
+         [this](frmFinal &c, bool r) { return requestEntry(c, "XR", "XR001", r); }},
+        {"the clinical look-up", "BUILD_FILE..tbCoLabExam", "LabexamID", "CBC", "420",
+         [this](frmFinal &, bool) {
+             return clinicalAssessment(contextFor(QStringLiteral("261116"), QStringLiteral("315-A")), "LB", "CBC");
+         }},
+    };
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.route);
+        const QString catalogue = QLatin1String(r.catalogue), codeColumn = QLatin1String(r.codeColumn);
+        const QString setRate = QStringLiteral("UPDATE %1 SET RateC = ? WHERE %2 = ?").arg(catalogue, codeColumn);
+        const QString code = QLatin1String(r.code);
+        const db::Recordset before =
+            wardDb().open(QStringLiteral("SELECT RateC FROM %1 WHERE %2 = ?").arg(catalogue, codeColumn), {code});
+        ASSERT_FALSE(before.eof());
+        const db::Param rate =
+            before.isNull(QStringLiteral("RateC")) ? db::Param(db::Null) : db::Param(before.number(QStringLiteral("RateC")));
+        closeWindows();
+        frmFinal *chart = patientChart(QStringLiteral("104226"), QStringLiteral("261116"));
+        ASSERT_NE(chart, nullptr);
+        orders::OrderEntry &entry = orders::OrderEntry::of(*chart);
+        const auto fresh = [&] {
+            entry.Initialize();
+            boxes.clear();
+            dialogs.clear();
+        };
+
+        // Priced, the route takes the exam at its class rate.
+        fresh();
+        EXPECT_EQ(r.order(*chart, true).toStdString(), r.price);
+        for (const db::Param &blank : {db::Param(db::Null), db::Param(0)}) {
+            SCOPED_TRACE(blank.isNull() ? "rate missing" : "rate 0");
+            exec(setRate, {blank, code});
+            fresh();
+            EXPECT_EQ(r.order(*chart, false).toStdString(), kRefused);
+        }
+        exec(setRate, {rate, code});
+        entry.Initialize();
+        EXPECT_EQ(dialogs.pending(), 0);
+    }
 }
