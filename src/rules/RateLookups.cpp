@@ -116,19 +116,6 @@ std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::Dr
     return aboveZero(visit ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
 }
 
-std::optional<db::Decimal> rules::packageRate(const QString &packageId, const QString &classLetter)
-{
-    const QString c = classLetter.trimmed();
-    if (!isClassLetter(c, 'E'))
-        return std::nullopt;
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("Select * from INVENTORY..tbInvPackage where packageid = ?"), {packageId.trimmed()});
-    const QString column = QStringLiteral("Rate") + c;
-    if (rs.eof() || rs.isNull(column))
-        return std::nullopt;
-    return aboveZero(rs.number(column));
-}
-
 QString rules::missingRateMessage()
 {
     return QStringLiteral("Record(s) indicate that the amount of the item is zero(0). \r\n"
