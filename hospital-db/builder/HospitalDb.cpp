@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <optional>
 #include <sqlite3.h>
 
@@ -473,23 +474,23 @@ FileSchema schemaOf(db::DemoConnection &conn)
     return schema;
 }
 
-// The schema of an existing file, read through a read-only connection that
-// changes nothing in it (opening it for the program would turn its journal
-// into write-ahead logging); empty when SQLite cannot read it that way, for
-// the ordinary opening to say why.
-std::optional<FileSchema> schemaReadOnly(const QString &path)
+// The schema of a file through a connection opened by name and flags, or
+// empty when SQLite cannot read it that way (with the reason in *code).
+std::optional<FileSchema> schemaThrough(const QByteArray &name, int flags, int *code)
 {
     sqlite3 *handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    *code = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     struct Closer {
         sqlite3 *h;
         ~Closer() { sqlite3_close_v2(h); }
     } closer{handle};
-    if (rc != SQLITE_OK)
+    if (*code != SQLITE_OK)
         return std::nullopt;
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(handle, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr) != SQLITE_OK) {
+        *code = sqlite3_extended_errcode(handle);
         return std::nullopt;
+    }
     FileSchema schema;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -500,33 +501,59 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
             schema.ownNames << text(1);
         }
     }
+    *code = sqlite3_extended_errcode(handle);
     sqlite3_finalize(stmt);
     if (step != SQLITE_DONE)
         return std::nullopt;
     return schema;
 }
 
+// The schema of an existing file, read through a read-only connection that
+// changes nothing in it (opening it for the program would turn its journal
+// into write-ahead logging); empty when SQLite cannot read it that way, for
+// the ordinary opening to say why.
+std::optional<FileSchema> schemaReadOnly(const QString &path)
+{
+    int code = SQLITE_OK;
+    std::optional<FileSchema> schema = schemaThrough(path.toUtf8(), SQLITE_OPEN_READONLY, &code);
+    if (schema || code != SQLITE_READONLY_ROLLBACK)
+        return schema;
+    // A file left by its program in the middle of a transaction (its journal
+    // still beside it) cannot be read read-only without rolling the journal
+    // back. Its names are read from the file as it lies, journal untouched;
+    // the program's own opening would roll it back and switch the journal.
+    const QByteArray asItLies = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()
+                                + QByteArrayLiteral("?immutable=1");
+    schema = schemaThrough(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &code);
+    // The file alone holding nothing says nothing of what the journal would
+    // bring back: only the ordinary opening can tell whether it is empty.
+    if (schema && schema->objects == 0)
+        return std::nullopt;
+    return schema;
+}
+
 // Another program's database (a mistyped demoFile, or a file of its own at
 // the default place) is never replaced: it is said and left as it is.
-[[noreturn]] void refuseForeignFile(const QString &path, const FileSchema &schema)
+[[noreturn]] void refuseForeignFile(const QString &path, const FileSchema &schema, bool named)
 {
     QStringList own = schema.ownNames;
     own.sort(Qt::CaseInsensitive);
-    const QString named = own.isEmpty() ? QString()
+    const QString holds = own.isEmpty() ? QString()
                                         : QStringLiteral(" (it holds %1%2)")
                                               .arg(own.mid(0, 3).join(QStringLiteral(", ")),
                                                    own.size() > 3 ? QStringLiteral(", ...") : QString());
+    const QString way = named ? QStringLiteral("or remove the setting to use the default demo database")
+                              : QStringLiteral("or move this file away to have a new demo database made in its place");
     throw db::DbError(QStringLiteral("The file %1 is not a demo hospital database%2: it has none of the hospital's "
                                      "tables. Nothing in it was changed. Name the demo hospital database by demoFile in "
-                                     "the connection settings, or move this file away to have a new demo database made "
-                                     "in its place.")
-                          .arg(path, named));
+                                     "the connection settings, %3.")
+                          .arg(path, holds, way));
 }
 
 } // namespace
 
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
-                                                     const BuildProgress &progress)
+                                                     const BuildProgress &progress, bool named)
 {
     QStringList missing;
     if (!QFileInfo::exists(path)) {
@@ -539,7 +566,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
             createDemoDatabase(path, clock, progress);
             break;
         case FileHolds::Foreign:
-            refuseForeignFile(path, *held);
+            refuseForeignFile(path, *held, named);
         case FileHolds::Hospital:
         case FileHolds::Part:
             break;
@@ -549,6 +576,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     opts.path = path;
     opts.procedures = catalog();
     opts.clock = clock;
+    opts.named = named;
     auto conn = db::DemoConnection::open(opts);
     const FileSchema schema = schemaOf(*conn);
     switch (classify(schema, &missing)) {
@@ -559,13 +587,14 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
         createDemoDatabase(path, clock, progress);
         return db::DemoConnection::open(opts);
     case FileHolds::Foreign:
-        refuseForeignFile(path, schema);
+        refuseForeignFile(path, schema, named);
     case FileHolds::Part:
         break;
     }
     // Some of the hospital's tables but not all: work may be in the file,
     // so it is not replaced; it cannot be used either.
-    throw db::DbError(db::demoErrorText(SQLITE_CORRUPT, QStringLiteral("the table %1 is missing").arg(missing.first()), path),
+    throw db::DbError(db::demoErrorText(SQLITE_CORRUPT, QStringLiteral("the table %1 is missing").arg(missing.first()), path,
+                                        named),
                       QString(), db::DbError::Kind::Damaged);
 }
 

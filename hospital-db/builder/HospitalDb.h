@@ -54,8 +54,10 @@ void createDemoDatabase(const QString &path, const BuildProgress &progress = {})
 // a database without any table). A file that holds some of the hospital's
 // tables but not all is refused as damaged; one with tables of its own and
 // none of the hospital's as "not a demo hospital database", unchanged.
+// named: the file is named in the connection settings, so the refusals
+// do not offer a new demo database made when it is gone.
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock = {},
-                                                     const BuildProgress &progress = {});
+                                                     const BuildProgress &progress = {}, bool named = false);
 
 // The names of the schema, seed and procedure files compiled in, in the order
 // they are applied (for diagnostics and tests).

@@ -56,12 +56,6 @@ QString plain(const db::Decimal &d)
 
 } // namespace
 
-QString GetPackageRate(const QString &packageId, const QString &classLetter)
-{
-    const std::optional<db::Decimal> rate = rules::packageRate(packageId, classLetter);
-    return rate ? plain(*rate) : QString();
-}
-
 db::Decimal strictNumber(const QString &text)
 {
     return db::Decimal::parse(text.trimmed()).value_or(db::Decimal());

@@ -19,11 +19,6 @@ class AdmissionRecord;
 
 namespace assessments {
 
-// The package price of a class as text: the package's RateA to RateE for
-// "A" to "E"; an unknown package, another class or a rate left empty (NULL)
-// give an empty text.
-QString GetPackageRate(const QString &packageId, const QString &classLetter);
-
 // The strict reading of a cell: a well-formed number, else 0 (an empty or
 // non-numeric cell leaves the line's amount at 0, so it stays incomplete).
 db::Decimal strictNumber(const QString &text);

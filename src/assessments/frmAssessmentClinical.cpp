@@ -25,9 +25,12 @@
 #include "shell/frmTransaction_UserValidation.h"
 #include "ui_frmAssessmentClinical.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QTreeWidget>
 
 using namespace assessments;
@@ -110,6 +113,18 @@ void frmAssessmentClinical::open(QWidget *chartWindow, const patients::ChartLaun
                                  const ChartPatientContext &patient)
 {
     frmAssessmentClinical w(launch, patient, chartWindow);
+    // Its fixed border offers no maximising, and a window manager maximises
+    // only a window that offers it: left to the window manager, the window
+    // would stay at its designed size and run past the screen's lower edge.
+    // It takes the work area of the chart's screen itself, its frame (as the
+    // main window's, which the window manager has drawn already) included.
+    const QWidget *main = chartWindow ? chartWindow->window() : nullptr;
+    if (QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        const QMargins frame = main && main->windowHandle() ? main->windowHandle()->frameMargins() : QMargins();
+        w.resize(work.size().shrunkBy(frame));
+        w.move(work.topLeft());
+    }
     w.setWindowState(Qt::WindowMaximized);
     ::ui::execModal(w);
 }

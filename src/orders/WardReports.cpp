@@ -12,6 +12,7 @@
 #include "shell/WardReportData.h"
 #include "shell/frmReport.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace orders {
@@ -96,6 +97,11 @@ void printWardReport(frmFinal &chart, const QString &reportType)
         }
         OpenCrystalReport(reportTemplatePath(QLatin1String(r->templateFile)),
                           wardReportParameters(*r, chart.box(QStringLiteral("txtId")), from, to, day));
+        // The posted medicines and supplies open without a caption: the
+        // Window menu names them by their report and the patient.
+        if (!*r->caption)
+            gReport.windowMenuText = QFileInfo(QLatin1String(r->templateFile)).completeBaseName() + QStringLiteral(" - ")
+                                     + chart.box(QStringLiteral("txtPatient")).trimmed();
         ShowCrystalReport(QLatin1String(r->type) == QLatin1String("3"), QLatin1String(r->caption), false, false);
     });
 }

@@ -11,7 +11,7 @@ namespace receivables {
 // The line-entry rules of the receivable grid: the department, item-code,
 // quantity and unit-price columns of a late-charge line. A receivable line
 // is priced as every route prices the patient's items (the item's selling
-// price, a package's class rate, a service's rate for the patient's class
+// price, a package's one price, a service's rate for the patient's class
 // with the HMO and international rules), or by the doctor's fee or class
 // rate; no surcharge, list cost or repeat question applies.
 class ReceivableEntry : public charges::LineEntry {

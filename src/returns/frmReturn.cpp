@@ -195,8 +195,7 @@ void frmReturn::loadWindow()
 
 bool frmReturn::CompleteRow(int line) const
 {
-    return value(m_grid->textMatrix(line, colReturned)) > db::Decimal()
-           && value(m_grid->textMatrix(line, colAmount)) > db::Decimal()
+    return value(m_grid->textMatrix(line, colReturned)) > db::Decimal() && lineAmount(line) > db::Decimal()
            && !m_grid->textMatrix(line, colCode).trimmed().isEmpty()
            && !m_grid->textMatrix(line, colSlip).trimmed().isEmpty();
 }
@@ -222,7 +221,7 @@ QString frmReturn::computeTotal() const
 {
     db::Decimal total;
     for (int r = 1; r <= kLines; ++r)
-        total += value(m_grid->textMatrix(r, colAmount));
+        total += lineAmount(r);
     return text::numberPicture(total, QStringLiteral("###0.00"));
 }
 
@@ -419,7 +418,7 @@ void frmReturn::post()
                 continue;
             lines << ReturnLine{m_grid->textMatrix(r, colSlip), m_grid->textMatrix(r, colCode),
                                 m_grid->textMatrix(r, colDescription), value(m_grid->textMatrix(r, colIssued)),
-                                value(m_grid->textMatrix(r, colReturned)), value(m_grid->textMatrix(r, colAmount))};
+                                value(m_grid->textMatrix(r, colReturned)), lineAmount(r)};
         }
         if (lines.isEmpty())
             return;
@@ -520,10 +519,13 @@ void frmReturn::gridScrolled()
 void frmReturn::writeQuantity(int line, const QString &typed)
 {
     m_grid->setTextMatrix(line, colReturned, typed);
-    m_grid->setTextMatrix(line, colAmount,
-                          text::numberPicture(value(m_grid->textMatrix(line, colUnitAmount)) * value(typed),
-                                              QStringLiteral("####.000000000000")));
+    m_grid->setTextMatrix(line, colAmount, text::numberPicture(lineAmount(line), QStringLiteral("###0.00")));
     m_header[6]->setText(QStringLiteral(" ") + computeTotal());
+}
+
+db::Decimal frmReturn::lineAmount(int line) const
+{
+    return value(m_grid->textMatrix(line, colUnitAmount)) * value(m_grid->textMatrix(line, colReturned));
 }
 
 bool frmReturn::eventFilter(QObject *watched, QEvent *event)

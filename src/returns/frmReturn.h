@@ -70,6 +70,9 @@ private:
     void refreshButtons();
     void placeCompanions();
     void writeQuantity(int line, const QString &typed);
+    // The line's amount, unit price times quantity returned, whole: the
+    // Amount cell shows it to the cent.
+    db::Decimal lineAmount(int line) const;
     QString computeTotal() const;
     QString issuedList(QString *slip, db::Decimal *returnable);
     ReturnContext context() const;

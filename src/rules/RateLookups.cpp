@@ -97,17 +97,6 @@ std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::Dr
     return ruleOf(*this).itemPrice(item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
 }
 
-namespace {
-
-std::optional<db::Decimal> aboveZero(const std::optional<db::Decimal> &d)
-{
-    if (!d || *d <= db::Decimal())
-        return std::nullopt;
-    return d;
-}
-
-} // namespace
-
 std::optional<db::Decimal> rules::PatientPricing::examPrice(const QString &section, const QString &examCode) const
 {
     // The section's procedure answers the class's rate; it is asked only for
@@ -117,19 +106,6 @@ std::optional<db::Decimal> rules::PatientPricing::examPrice(const QString &secti
                                                                    {section, rateClass, examCode});
         return rs.eof() || rs.isNull(QStringLiteral("Amount")) ? QString() : rs.text(QStringLiteral("Amount"));
     });
-}
-
-std::optional<db::Decimal> rules::packageRate(const QString &packageId, const QString &classLetter)
-{
-    const QString c = classLetter.trimmed();
-    if (c.size() != 1 || c[0] < u'A' || c[0] > u'E')
-        return std::nullopt;
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("Select * from INVENTORY..tbInvPackage where packageid = ?"), {packageId.trimmed()});
-    const QString column = QStringLiteral("Rate") + c;
-    if (rs.eof() || rs.isNull(column))
-        return std::nullopt;
-    return aboveZero(rs.number(column));
 }
 
 QString rules::missingRateMessage()

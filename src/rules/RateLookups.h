@@ -79,11 +79,6 @@ PatientPricing patientPricing(const QString &admissionId, const QString &patient
 // out-patient prices, no HMO or international rule.
 PatientPricing walkInPricing();
 
-// The package's rate of a class ("A" to "E"); no value for an unknown
-// package, another class or a rate left empty (the package is not sold in
-// that class).
-std::optional<db::Decimal> packageRate(const QString &packageId, const QString &classLetter);
-
 // The refusal of a line whose item has no price for the patient, the same
 // on every route.
 QString missingRateMessage();

@@ -363,10 +363,14 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
                                              "database.")
                                   .arg(file, ConnectionSettings::defaultPath()));
         opener.quick = QFileInfo::exists(file);
-        opener.open = [file, clock](const std::function<void(const QString &)> &progress) {
-            return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(file, clock, [&](int done, int total) {
-                progress(QStringLiteral("Making the demo database (first start): step %1 of %2...").arg(done).arg(total));
-            }));
+        const bool named = !m_settings.demoFile.isEmpty();
+        opener.open = [file, clock, named](const std::function<void(const QString &)> &progress) {
+            return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(
+                file, clock,
+                [&](int done, int total) {
+                    progress(QStringLiteral("Making the demo database (first start): step %1 of %2...").arg(done).arg(total));
+                },
+                named));
         };
         return opener;
     }

@@ -923,6 +923,13 @@ void mdiOrMenu::printReport(const QString &item)
                 shell::PrepareDischargeList(values.serverDate);
         }
         OpenCrystalReport(reportTemplatePath(QLatin1String(r->templateFile)), r->parameters(values));
+        // A viewer without a caption goes by its menu item in the Window
+        // menu, and by the patient for a patient's report.
+        if (!*r->caption) {
+            gReport.windowMenuText = menuItem(item)->text().remove(QLatin1Char('&'));
+            if (item == QLatin1String("mnuLedger") || item == QLatin1String("mnuRS"))
+                gReport.windowMenuText += QStringLiteral(" - ") + gSelectedPatient.patientName.trimmed();
+        }
         ShowCrystalReport(r->groupTree, QLatin1String(r->caption), false, false);
     });
 }

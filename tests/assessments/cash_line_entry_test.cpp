@@ -47,19 +47,6 @@ protected:
 
 } // namespace
 
-TEST_F(CashLinesTest, PackageRateByClass)
-{
-    exec("INSERT INTO INVENTORY..tbInvPackage (PackageID, RateA) VALUES ('O''P; --', 10)");
-    const struct {
-        const char *id, *cls, *rate;
-    } cases[] = {
-        {"20001P", "A", "1500"}, {" 20001P ", "C", "1800"}, {"20001P", "D", ""}, {"20001P", "E", "2100"},
-        {"20001P", "F", ""},     {"20001P", "a", ""},       {"NOSUCHP", "A", ""}, {"O'P; --", "A", "10"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(assessments::GetPackageRate(c.id, c.cls), QString::fromLatin1(c.rate)) << c.id << " " << c.cls;
-}
-
 TEST_F(CashLinesTest, ADepartmentOutsideTheListKeepsTheOldOneAndAChangeEmptiesTheLine)
 {
     EXPECT_TRUE(lines->departmentStep(1, "ZZ").stopped);

@@ -282,19 +282,25 @@ TEST_F(ActivityPageTest, TheWardReportsDispatchByTrimmedTypeWithRightsAndDates)
         const char *type;
         const char *templateFile;
         int values;
-    } cases[] = {{"0", "Diet_List.Rpt", 4},
-                 {"1", "CensusByStation_GUV.rpt", 1},
-                 {"2", "NurseDischargeReport.rpt", 3},
-                 {"4", "Posted Medicines.RPT", 2},
-                 {"5", "Posted Supplies.RPT", 2},
-                 {"6", "List_Of_Proccess_Request_New.rpt", 2},
-                 {"7", "PatientDischargeNoticeStatus.RPT", 1}};
+        const char *windowMenu;  // the name of a viewer without a caption
+    } cases[] = {{"0", "Diet_List.Rpt", 4, ""},
+                 {"1", "CensusByStation_GUV.rpt", 1, ""},
+                 {"2", "NurseDischargeReport.rpt", 3, ""},
+                 {"4", "Posted Medicines.RPT", 2, "Posted Medicines - "},
+                 {"5", "Posted Supplies.RPT", 2, "Posted Supplies - "},
+                 {"6", "List_Of_Proccess_Request_New.rpt", 2, ""},
+                 {"7", "PatientDischargeNoticeStatus.RPT", 1, ""}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         gReport = OpenReport();
         orders::OrderEntry::of(*chart).printWardReport(QLatin1String(c.type));
         EXPECT_EQ(QFileInfo(gReport.templatePath).fileName(), QLatin1String(c.templateFile));
         EXPECT_EQ(gReport.parameters.size(), c.values);
+        // The posted medicines and supplies open without a caption: the
+        // Window menu names them by their report and the patient.
+        EXPECT_EQ(gReport.windowMenuText,
+                  *c.windowMenu ? QLatin1String(c.windowMenu) + chart->box(QStringLiteral("txtPatient")).trimmed()
+                                : QString());
     }
     EXPECT_EQ(gReport.parameters[0].toString(), "NWX");
     // A type not in the table does nothing; a cancelled prompt prints

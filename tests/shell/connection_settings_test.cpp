@@ -213,6 +213,32 @@ void runOnFile(const QString &path, const char *sql)
     sqlite3_close(handle);
 }
 
+// Another program's database as that program leaves it when it stops in the
+// middle of a transaction: the file with pages of the unfinished work in it
+// and, beside it, the journal to roll them back.
+void leaveUnfinishedTransaction(const QString &path)
+{
+    const QString working = path + QStringLiteral(".working");
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(working.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    const auto run = [handle](const char *sql) {
+        char *error = nullptr;
+        EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    };
+    run("PRAGMA journal_mode = DELETE; CREATE TABLE ledger (a); INSERT INTO ledger VALUES ('keep me');");
+    // A one-page cache writes the unfinished rows into the file itself.
+    run("PRAGMA cache_size = 1; BEGIN;");
+    for (int i = 0; i < 500; ++i)
+        run("INSERT INTO ledger VALUES (printf('%.200c', 'x'))");
+    EXPECT_TRUE(QFile::copy(working, path));
+    EXPECT_TRUE(QFile::copy(working + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+    run("ROLLBACK");
+    sqlite3_close(handle);
+    QFile::remove(working);
+}
+
 QByteArray fileDigest(const QString &path)
 {
     QFile f(path);
@@ -247,7 +273,8 @@ private:
 // start and the next. A file with tables of its own and none of the
 // hospital's (a mistyped demoFile naming another program's database, or such
 // a file at the default place) is refused at every start with a message
-// naming it, and nothing in it is changed.
+// naming it, and nothing in it is changed: not its journal mode, nor the
+// journal of a transaction its program left unfinished.
 TEST_F(SignInConnecting, OnlyADemoFileThatHoldsNothingIsMadeAnew)
 {
     struct Case {
@@ -272,6 +299,7 @@ TEST_F(SignInConnecting, OnlyADemoFileThatHoldsNothingIsMadeAnew)
              runOnFile(path, "PRAGMA journal_mode = WAL; CREATE TABLE ledger (a); INSERT INTO ledger VALUES ('keep me');");
          },
          false},
+        {"another program's database left in the middle of a transaction", leaveUnfinishedTransaction, false},
     };
     for (const bool named : {true, false}) {
         for (const Case &c : cases) {
@@ -288,6 +316,7 @@ TEST_F(SignInConnecting, OnlyADemoFileThatHoldsNothingIsMadeAnew)
             c.make(path);
             ASSERT_TRUE(QFile::exists(path));
             const QByteArray before = fileDigest(path);
+            const QByteArray journalBefore = fileDigest(path + QStringLiteral("-journal"));
             for (int start = 1; start <= 2; ++start) {
                 SCOPED_TRACE(start);
                 clsCurrentuser session;
@@ -303,14 +332,20 @@ TEST_F(SignInConnecting, OnlyADemoFileThatHoldsNothingIsMadeAnew)
                     EXPECT_TRUE(e.description().contains(path + QStringLiteral(" is not a demo hospital database")))
                         << e.what();
                     EXPECT_TRUE(e.description().contains("ledger")) << e.what();
+                    // Moving a named file away leaves the setting naming a
+                    // file that does not exist, not a new demo database.
+                    EXPECT_EQ(e.description().contains("move this file away"), !named) << e.what();
                     EXPECT_FALSE(session.Connected());
                 }
             }
             if (c.madeAnew)
                 continue;
             EXPECT_EQ(fileDigest(path), before);
+            EXPECT_EQ(fileDigest(path + QStringLiteral("-journal")), journalBefore);
+            // The other program still reads its row (rolling back its own
+            // unfinished work first, where it left some).
             sqlite3 *handle = nullptr;
-            ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
             sqlite3_stmt *stmt = nullptr;
             ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT a FROM ledger", -1, &stmt, nullptr), SQLITE_OK);
             ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
@@ -318,6 +353,49 @@ TEST_F(SignInConnecting, OnlyADemoFileThatHoldsNothingIsMadeAnew)
             sqlite3_finalize(stmt);
             sqlite3_close(handle);
         }
+    }
+}
+
+// A file that is not a database at all (a text file) is said as a damaged
+// demo database, with the way out that holds for it: at the default place a
+// new demo database is made at the next start once it is deleted; a file
+// named by demoFile is not made anew (it would then not exist), so another
+// copy or the default demo database is the way out. The file is left as it
+// is either way.
+TEST_F(SignInConnecting, ADamagedDemoFileIsSaidWithTheWayOutThatHoldsForIt)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named by demoFile" : "at the default place");
+        QTemporaryDir dir;
+        DataHome home(dir.path());
+        ConnectionSettings cs;
+        if (named)
+            cs.demoFile = dir.filePath(QStringLiteral("notes.txt"));
+        const QString path = cs.effectiveDemoFile();
+        ASSERT_TRUE(path.startsWith(dir.path())) << path.toStdString();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("Ward notes, not a database.\n").repeated(200));
+        }
+        const QByteArray before = fileDigest(path);
+        clsCurrentuser session;
+        session.setSettings(cs);
+        session.PasswordDeptCode = QStringLiteral("NWX");
+        try {
+            session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+            ADD_FAILURE() << "signed in on a text file";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged) << e.what();
+            EXPECT_TRUE(e.description().contains(path)) << e.what();
+            EXPECT_EQ(e.description().contains("at the next start a new demo database is made"), !named) << e.what();
+            EXPECT_EQ(e.description().contains("named by demoFile in the connection settings"), named) << e.what();
+            if (named)
+                EXPECT_TRUE(e.description().contains("remove the setting to use the default demo database")) << e.what();
+        }
+        EXPECT_FALSE(session.Connected());
+        EXPECT_EQ(fileDigest(path), before);
     }
 }
 

@@ -416,24 +416,29 @@ TEST_F(Menus, ReportItemsOpenTheirReportWithTheirValuesInOrder)
         const char *templateFile;
         QVariantList parameters;
         const char *caption;
+        const char *windowMenu;  // the viewer's entry in the Window menu
     } cases[] = {
         {"mnuDetailed", true, "Nurse_Station_Income_Detailed.RPT",
-         {"12/1/2026", "12/13/2026", "NWX", gIsShowAmount}, "Income Report (Detailed)"},
+         {"12/1/2026", "12/13/2026", "NWX", gIsShowAmount}, "Income Report (Detailed)", "Income Report (Detailed)"},
         {"mnuSummary", true, "Nurse_Station_Income_Summary.RPT", {"12/1/2026", "12/13/2026", "NWX", gIsShowAmount},
-         "Income Report (Summary)"},
-        {"mnuPriceList", false, "ListProcedures.RPT", {"NWX"}, "List of Procedures and Supplies"},
+         "Income Report (Summary)", "Income Report (Summary)"},
+        {"mnuPriceList", false, "ListProcedures.RPT", {"NWX"}, "List of Procedures and Supplies",
+         "List of Procedures and Supplies"},
         {"mnuLedger", false, "Patient_Ledger.RPT",
          {hospital, address, "", "PATIENT'S ICU LEDGER", p.patientName, p.patientAddress, p.accountNumber,
           p.accountCompany, "261114", "104224", p.admissionDate, p.dischargeDate, "314-A", "104224", "261114", "IC"},
-         ""},
-        {"Audit", true, "Audit_report.RPT", {"12/1/2026", "12/13/2026", hospital, address, "ICU AUDIT REPORT"}, ""},
-        {"Month", true, "Monthly_Report.RPT", {hospital, address, "MONTHLY ICU REPORT", "12/1/2026", "12/13/2026"}, ""},
-        {"Diet", false, "Diet_List.Rpt", {"NWX", hospital, address, "Nexwald Ward - Diet List"}, "Diet List"},
-        {"Census", false, "CensusByStation_GUV.rpt", {"12/13/2026"}, "Census Report by Station"},
-        {"Discharge", false, "NurseDischargeReport.rpt", {"Nexwald Ward", hospital, address}, "Discharged List"},
+         "", "Patient's Ledger - SANTOS, MARIA C"},
+        {"Audit", true, "Audit_report.RPT", {"12/1/2026", "12/13/2026", hospital, address, "ICU AUDIT REPORT"}, "",
+         "Audit Report"},
+        {"Month", true, "Monthly_Report.RPT", {hospital, address, "MONTHLY ICU REPORT", "12/1/2026", "12/13/2026"}, "",
+         "Monthly Report"},
+        {"Diet", false, "Diet_List.Rpt", {"NWX", hospital, address, "Nexwald Ward - Diet List"}, "Diet List", "Diet List"},
+        {"Census", false, "CensusByStation_GUV.rpt", {"12/13/2026"}, "Census Report by Station",
+         "Census Report by Station"},
+        {"Discharge", false, "NurseDischargeReport.rpt", {"Nexwald Ward", hospital, address}, "Discharged List", "Discharged List"},
         {"mnuDischargeNoticeStatus", false, "PatientDischargeNoticeStatus.RPT", {"NWX"},
-         "Patient Discharge Notice Status"},
-        {"mnuRS", false, "List_of_RequestOrders.Rpt", {"261114"}, ""},
+         "Patient Discharge Notice Status", "Patient Discharge Notice Status"},
+        {"mnuRS", false, "List_of_RequestOrders.Rpt", {"261114"}, "", "Request Status - SANTOS, MARIA C"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
@@ -452,6 +457,8 @@ TEST_F(Menus, ReportItemsOpenTheirReportWithTheirValuesInOrder)
         // Each report opens a viewer of its own, as a child window.
         ASSERT_EQ(main->mdiArea()->subWindowList().size(), viewers + 1);
         EXPECT_EQ(viewerCaptions().last(), QLatin1String(c.caption));
+        // Named in the Window menu even without a caption.
+        EXPECT_EQ(ui::windowMenuText(*main->mdiArea()->subWindowList().last()), QLatin1String(c.windowMenu));
         // A real report: the hospital's heading over the rows.
         EXPECT_TRUE(report::renderToText(gReport).contains(hospital, Qt::CaseInsensitive));
     }

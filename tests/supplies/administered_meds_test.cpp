@@ -122,6 +122,35 @@ TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
     EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The details of a transaction name each movement of the issue for what it
+// is: the issue, a return to the pharmacy and a revocation of the charge,
+// each with its own quantity.
+TEST_F(AdministeredMedsTest, TheDetailsOfATransactionTellARevocationFromAReturn)
+{
+    // After the issue (29 hours ago): one back to the pharmacy, then two
+    // revoked.
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
+                        "HospNum, Amount, UserID, RoomID, RevenueID, TransType) VALUES ('C099992A', 'PHMAIN', 'PARA500', "
+                        "-1, DATEADD(hour, -20, GETDATE()), '261119', '104229', -5, 'SNURSE', '320-2', 'PH', 'C')"));
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
+                        "HospNum, Amount, UserID, RoomID, RevenueID, TransType) VALUES ('C099992A', 'PHMAIN', 'PARA500', "
+                        "-2, DATEADD(hour, -10, GETDATE()), '261119', '104229', -10, 'SNURSE', '320-2', 'PH', 'D')"));
+    auto w = open();
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
+    ui::FlexGrid &meds = grid(*w, "mshflexMeds");
+    int row = 0;
+    for (int r = 1; r < meds.rows(); ++r)
+        if (meds.textMatrix(r, 6).trimmed() == QLatin1String("C099992A"))
+            row = r;
+    ASSERT_GT(row, 0);
+    w->mshflexMeds_Click(row);
+    ui::FlexGrid &trans = grid(*w, "mshFlexTrans");
+    QStringList movements;
+    for (int r = 1; r < trans.rows(); ++r)
+        movements << trans.textMatrix(r, 6) + QLatin1Char(' ') + trans.textMatrix(r, 7);
+    EXPECT_EQ(movements, (QStringList{"ISSUE 6", "RETURN -1", "REVOKED -2"}));
+}
+
 // A pharmacy issue is listed at the hour it was stored, to the second with
 // its AM or PM: the same moment that the details of the transaction show.
 TEST_F(AdministeredMedsTest, TransactionsAreListedAtTheHourTheyWereIssued)

@@ -169,7 +169,8 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
     // A file SQLite could only open for reading (no write permission) would
     // fail at the first save; the program cannot work without writing.
     if (sqlite3_db_readonly(c->m_db, "main") == 1)
-        throw DbError(demoErrorText(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), options.path));
+        throw DbError(demoErrorText(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), options.path,
+                                    options.named));
     // WAL lets readers go on while one desktop writes; one file keeps every
     // hospital database inside the same transaction. synchronous=FULL makes
     // a commit durable: a number drawn and printed is never drawn again after
@@ -191,9 +192,14 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
     return c;
 }
 
-QString demoErrorText(int code, const QString &sqliteMessage, const QString &path)
+QString demoErrorText(int code, const QString &sqliteMessage, const QString &path, bool named)
 {
     const int primary = code & 0xff;
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && named)
+        return QStringLiteral("The demo database %1 named by demoFile in the connection settings is damaged (%2). Close "
+                              "the program and put a sound copy of the demo database in its place, or remove the "
+                              "setting to use the default demo database.")
+            .arg(path, sqliteMessage);
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         return QStringLiteral("The demo database %1 is damaged (%2). Close the program and delete that file (and its "
                               "-wal and -shm files, if any): at the next start a new demo database is made from the "
@@ -224,7 +230,8 @@ void DemoConnection::fail(int rc, const QString &sql) const
     const int primary = rc & 0xff;
     const DbError::Kind kind = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
                                                                                       : DbError::Kind::Statement;
-    throw DbError(demoErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), m_options.path), sqlText(sql), kind);
+    throw DbError(demoErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), m_options.path, m_options.named),
+                  sqlText(sql), kind);
 }
 
 int DemoConnection::onBusy(void *self, int count)
@@ -376,7 +383,7 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_reset(stmt);
             const int primary = code & 0xff;
-            throw DbError(demoErrorText(code, msg, m_options.path), sqlText(sqlForErrors),
+            throw DbError(demoErrorText(code, msg, m_options.path, m_options.named), sqlText(sqlForErrors),
                           primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
                                                                                : DbError::Kind::Statement);
         }
@@ -485,7 +492,7 @@ void DemoConnection::runNativeScript(const QString &sqliteScript)
         sqlite3_free(err);
         const int code = sqlite3_extended_errcode(m_db);
         const int primary = code & 0xff;
-        throw DbError(demoErrorText(code, msg, m_options.path), sqlText(sqliteScript),
+        throw DbError(demoErrorText(code, msg, m_options.path, m_options.named), sqlText(sqliteScript),
                       primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
                                                                            : DbError::Kind::Statement);
     }

@@ -38,6 +38,10 @@ struct DemoOptions {
     int cacheKiB = 64 * 1024;
     // Bytes of the file read through memory mapping (0: none).
     qint64 mmapBytes = qint64(256) * 1024 * 1024;
+    // The file is named in the connection settings: unlike the default demo
+    // file, it is not made anew when it is missing, so deleting a damaged
+    // one mends nothing.
+    bool named = false;
 };
 
 // The demo hospital database: one SQLite file holding every hospital
@@ -141,7 +145,8 @@ private:
 
 // The text of an error of the demo database as the server words it: a
 // value too long for its column names the table and column, a damaged file
-// names the file and how to start again.
-QString demoErrorText(int code, const QString &sqliteMessage, const QString &path);
+// names the file and how to start again (for a file named in the settings,
+// by another file, not by a new one made at the next start).
+QString demoErrorText(int code, const QString &sqliteMessage, const QString &path, bool named = false);
 
 } // namespace db
