@@ -179,14 +179,16 @@ TEST(SqlServerStatementText, NextNumberRejectsNamesThatAreNotIdentifiers)
 }
 
 // A save's hold on SQL Server: an exclusive application lock owned by the
-// transaction (the server lets it go at the commit or rollback), its
-// resource and wait bound, its wait shorter than the command's timeout; a
-// lock not granted refuses the save with a clear text.
+// transaction (the server lets it go at the commit or rollback), taken in
+// the station database whatever database the desktop's settings open, so
+// that every desktop's save meets on it; its resource and wait bound, its
+// wait shorter than the command's timeout; a lock not granted refuses the
+// save with a clear text.
 TEST(SqlServerStatementText, HoldIsTheTransactionsApplicationLock)
 {
     const QString sql = SqlServerConnection::holdText();
     EXPECT_EQ(sql, "DECLARE @result int; "
-                   "EXEC @result = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                   "EXEC @result = STATION..sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
                    "@LockOwner = 'Transaction', @LockTimeout = ?; "
                    "SELECT @result AS Result");
     EXPECT_EQ(db::Hold::admission(" 261113 ").resource, "NursingStation/admission/261113");

@@ -593,8 +593,11 @@ void SqlServerConnection::rollbackTransaction()
 
 QString SqlServerConnection::holdText()
 {
+    // An application lock lives in the database it is taken in. Called
+    // through the station database, every desktop's lock meets in the same
+    // place, whatever database its settings open.
     return QStringLiteral("DECLARE @result int; "
-                          "EXEC @result = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                          "EXEC @result = STATION..sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
                           "@LockOwner = 'Transaction', @LockTimeout = ?; "
                           "SELECT @result AS Result");
 }
