@@ -103,6 +103,9 @@ public:
     // The error of a hold that sp_getapplock answered with `result`; empty
     // when the lock was granted (0, or 1 after a wait).
     static QString holdRefusal(int result);
+    // The kind of that refusal: Busy for another desktop's save in the way
+    // (a wait past its time, a deadlock), Statement for any other answer.
+    static DbError::Kind holdRefusalKind(int result);
     // The batch that adds one to the counter column of the first row of the
     // table and selects the new value. Throws DbError on a bad name.
     static QString nextNumberText(const QString &table, const QString &column);
