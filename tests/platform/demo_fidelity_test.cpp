@@ -9,10 +9,13 @@
 #include "platform/ui/MessageBox.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <functional>
 #include <unistd.h>
@@ -94,7 +97,7 @@ TEST_F(DemoDbTest, ReadsNeverWaitForAnotherDesktopsWrite)
         c->execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
         ADD_FAILURE() << "wrote while another desktop held the lock";
     } catch (const db::DbError &e) {
-        EXPECT_TRUE(e.description().contains(QLatin1String("locked"))) << e.what();
+        EXPECT_EQ(e.description().toStdString(), db::DemoConnection::busyRefusedText().toStdString());
     }
     EXPECT_FALSE(c->inTransaction());
 
@@ -115,6 +118,102 @@ TEST_F(DemoDbTest, AWaitingWriteIsReported)
     WriterHoldingTheLock other(database().path());
     EXPECT_THROW(c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}), db::DbError);
     EXPECT_EQ(told, (QList<bool>{true, false}));
+}
+
+// A save that waited for another desktop's longer than its busy timeout is
+// refused in the program's own sentence, whichever way it asked for the
+// file's lock, not with SQLite's "database is locked"; it is a busy refusal
+// (no fault for IT), nothing is written and no transaction is left open.
+TEST_F(DemoDbTest, AWriteThatWaitsTooLongIsRefusedInTheProgramsWords)
+{
+    auto c = openWithBusyTimeout(database().path(), 1);
+    const auto logRows = [&] { return c->open("SELECT COUNT(*) FROM STATION..tbStationLogs").integer(0); };
+    const qint64 before = logRows();
+    const struct {
+        const char *path;
+        std::function<void()> save;
+    } paths[] = {
+        {"a statement on its own", [&] { c->execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"x"}); }},
+        {"a procedure on its own", [&] { c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}); }},
+        {"the first write of a transaction",
+         [&] {
+             db::Transaction tx(*c);
+             c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
+             c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
+             tx.commit();
+         }},
+        {"a save's hold",
+         [&] {
+             db::Transaction tx(*c, db::Hold::admission("261113"));
+             tx.commit();
+         }},
+        {"a number drawn", [&] { c->drawNextNumber("STATION..tbNWXChargeSlip", "ChargeSlip"); }},
+    };
+    WriterHoldingTheLock other(database().path());
+    for (const auto &p : paths) {
+        SCOPED_TRACE(p.path);
+        try {
+            p.save();
+            ADD_FAILURE() << "saved while another desktop held the file";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description().toStdString(), db::DemoConnection::busyRefusedText().toStdString());
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Busy);
+        }
+        EXPECT_FALSE(c->inTransaction());
+        EXPECT_FALSE(c->holdsWriteLock());
+    }
+    other.release();
+    EXPECT_EQ(logRows(), before);
+}
+
+// While a write waits for another desktop's, the program's windows keep
+// painting: what is posted (paints, repaints, exposes) runs at once, timers
+// (the polls) wait, and a call that reaches the waiting connection from
+// there is refused instead of running inside its waiting statement. Once
+// the other desktop is done, the connection saves as before.
+TEST_F(DemoDbTest, AWriteThatWaitsKeepsTheWindowsPainted)
+{
+    auto c = openWithBusyTimeout(database().path(), 1);
+    struct Probe : QObject {
+        std::function<void()> onPosted;
+        int posted = 0;
+        bool event(QEvent *e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            ++posted;
+            if (onPosted)
+                onPosted();
+            return true;
+        }
+    } probe;
+    QString reentered;
+    probe.onPosted = [&] {
+        try {
+            c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
+            reentered = QStringLiteral("(answered)");
+        } catch (const db::DbError &e) {
+            reentered = e.description();
+        }
+    };
+    int ticks = 0;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] { ++ticks; });
+
+    WriterHoldingTheLock other(database().path());
+    poll.start();
+    QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+    EXPECT_THROW(c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}), db::DbError);
+    poll.stop();
+    EXPECT_EQ(probe.posted, 1);
+    EXPECT_EQ(reentered.toStdString(), db::DemoConnection::busyRefusedText().toStdString());
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(c->inTransaction());
+
+    other.release();
+    c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
+    EXPECT_EQ(c->open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'x'").integer(0), 1);
 }
 
 // The write lock is taken at a transaction's first write and kept to its end;
@@ -156,7 +255,7 @@ TEST_F(DemoDbTest, AHoldTakesTheWriteLockAtOnceAndReadsStillGoOn)
             db::Transaction theirs(*other, db::Hold::admission("261101"));
             ADD_FAILURE() << "held while another desktop held the lock";
         } catch (const db::DbError &e) {
-            EXPECT_EQ(e.description(), db::Connection::holdRefusedText());
+            EXPECT_EQ(e.description().toStdString(), db::DemoConnection::busyRefusedText().toStdString());
         }
         EXPECT_FALSE(other->inTransaction());
         tx.commit();

@@ -179,14 +179,16 @@ TEST(SqlServerStatementText, NextNumberRejectsNamesThatAreNotIdentifiers)
 }
 
 // A save's hold on SQL Server: an exclusive application lock owned by the
-// transaction (the server lets it go at the commit or rollback), its
-// resource and wait bound, its wait shorter than the command's timeout; a
-// lock not granted refuses the save with a clear text.
+// transaction (the server lets it go at the commit or rollback), taken in
+// the station database whatever database the desktop's settings open, so
+// that every desktop's save meets on it; its resource and wait bound, its
+// wait shorter than the command's timeout; a lock not granted refuses the
+// save with a clear text.
 TEST(SqlServerStatementText, HoldIsTheTransactionsApplicationLock)
 {
     const QString sql = SqlServerConnection::holdText();
     EXPECT_EQ(sql, "DECLARE @result int; "
-                   "EXEC @result = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                   "EXEC @result = STATION..sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
                    "@LockOwner = 'Transaction', @LockTimeout = ?; "
                    "SELECT @result AS Result");
     EXPECT_EQ(db::Hold::admission(" 261113 ").resource, "NursingStation/admission/261113");
@@ -197,20 +199,27 @@ TEST(SqlServerStatementText, HoldIsTheTransactionsApplicationLock)
     for (const auto &w : waits)
         EXPECT_EQ(SqlServerConnection::holdWaitMs(w.commandTimeout), w.waitMs) << w.commandTimeout;
 
+    // Another desktop's save in the way is a busy refusal, which the error
+    // box shows without the notice to IT; any other answer is a fault.
+    using Kind = db::DbError::Kind;
     const struct {
         int result;
         const char *refusal;
+        Kind kind;
     } results[] = {
-        {0, ""},
-        {1, ""},
-        {-1, "Another desktop is saving for this patient. Nothing was saved: please try again in a moment."},
-        {-2, "Another desktop is saving for this patient. Nothing was saved: please try again in a moment."},
-        {-3, "Another desktop was saving for this patient at the same time (deadlock). Nothing was saved: please try "
-             "again."},
-        {-999, "The server refused the save's lock (sp_getapplock answered -999). Nothing was saved."},
+        {-1, "Another desktop is saving for this patient. Nothing was saved: please try again in a moment.", Kind::Busy},
+        {-2, "Another desktop is saving for this patient. Nothing was saved: please try again in a moment.", Kind::Busy},
+        {-3,
+         "Another desktop was saving for this patient at the same time (deadlock). Nothing was saved: please try again.",
+         Kind::Busy},
+        {-999, "The server refused the save's lock (sp_getapplock answered -999). Nothing was saved.", Kind::Statement},
     };
-    for (const auto &r : results)
+    EXPECT_EQ(SqlServerConnection::holdRefusal(0), "");
+    EXPECT_EQ(SqlServerConnection::holdRefusal(1), "");
+    for (const auto &r : results) {
         EXPECT_EQ(SqlServerConnection::holdRefusal(r.result), r.refusal) << r.result;
+        EXPECT_EQ(SqlServerConnection::holdRefusalKind(r.result), r.kind) << r.result;
+    }
 }
 
 // ---------------------------------------------------------------------------

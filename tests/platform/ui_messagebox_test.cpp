@@ -235,6 +235,23 @@ TEST_F(ErrorBoxTest, ShowsTheDescriptionAndTheNoticeInANotificationBox)
              }
          },
          QString::fromUtf8("Peña: deadlock\n\nPlease notify your IT department.")},
+        // Another desktop's save in the way is no fault for IT: the refusal
+        // is its own sentence alone, however it was caught.
+        {"busy refusal",
+         [] {
+             ShowErrorMessage(db::DbError("Another desktop is saving. Nothing was saved.", "SELECT 1",
+                                          db::DbError::Kind::Busy));
+         },
+         "Another desktop is saving. Nothing was saved."},
+        {"busy refusal caught as std::exception",
+         [] {
+             try {
+                 throw db::DbError("Another desktop is saving. Nothing was saved.", "SELECT 1", db::DbError::Kind::Busy);
+             } catch (const std::exception &e) {
+                 ShowErrorMessage(e);
+             }
+         },
+         "Another desktop is saving. Nothing was saved."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

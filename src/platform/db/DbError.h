@@ -11,8 +11,10 @@ namespace db {
 class DbError : public std::runtime_error {
 public:
     // Damaged: the database file itself cannot be read; nothing the user
-    // does in the program can mend it.
-    enum class Kind { Statement, Damaged };
+    // does in the program can mend it. Busy: another desktop's save held
+    // what this one needed for longer than it may wait; nothing is wrong,
+    // nothing was saved and trying again in a moment will do.
+    enum class Kind { Statement, Damaged, Busy };
 
     explicit DbError(const QString &description, const QString &sql = {}, Kind kind = Kind::Statement)
         : std::runtime_error(description.toStdString()), m_description(description), m_sql(sql), m_kind(kind) {}

@@ -2,10 +2,13 @@
 
 #include "platform/db/TsqlTranslator.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QThread>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -128,6 +131,19 @@ QString sqlText(const QString &sql)
     return sql.size() > 2000 ? sql.left(2000) + QStringLiteral("...") : sql;
 }
 
+// The error of a failed SQLite call. The file's write lock kept by another
+// desktop's save past the busy timeout is a refusal in the program's own
+// words, the same on every save path, not SQLite's "database is locked".
+DbError demoError(int code, const QString &sqliteMessage, const QString &path, bool named, const QString &sql)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY)
+        return DbError(DemoConnection::busyRefusedText(), sqlText(sql), DbError::Kind::Busy);
+    return DbError(demoErrorText(code, sqliteMessage, path, named), sqlText(sql),
+                   primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
+                                                                        : DbError::Kind::Statement);
+}
+
 } // namespace
 
 DemoConnection::DemoConnection(const DemoOptions &options) : m_options(options)
@@ -227,11 +243,19 @@ void DemoConnection::raise(const QString &sql) const
 
 void DemoConnection::fail(int rc, const QString &sql) const
 {
-    const int primary = rc & 0xff;
-    const DbError::Kind kind = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
-                                                                                      : DbError::Kind::Statement;
-    throw DbError(demoErrorText(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), m_options.path, m_options.named),
-                  sqlText(sql), kind);
+    throw demoError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), m_options.path, m_options.named, sql);
+}
+
+QString DemoConnection::busyRefusedText()
+{
+    return QStringLiteral("The demo database is busy with another desktop's save. Nothing was saved: please try again "
+                          "in a moment.");
+}
+
+void DemoConnection::refuseWhileWaiting(const QString &sql) const
+{
+    if (m_waitingForLock)
+        throw DbError(busyRefusedText(), sqlText(sql), DbError::Kind::Busy);
 }
 
 int DemoConnection::onBusy(void *self, int count)
@@ -250,8 +274,29 @@ int DemoConnection::onBusy(void *self, int count)
         c->m_waitShown = true;
         c->m_waitObserver(true);
     }
+    c->keepWindowsPainted();
     sqlite3_sleep(count < 4 ? 2 : count < 20 ? 10 : 25);
     return 1;
+}
+
+void DemoConnection::keepWindowsPainted()
+{
+    // Only the windows' own thread paints them; a connection used on a
+    // worker (the sign-in's) just sleeps.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !app->inherits("QApplication") || QThread::currentThread() != app->thread())
+        return;
+    // Paints, exposes and what is posted run; typing, clicks, closing a
+    // window and timers (the polls) wait for the save to end, as the window
+    // cannot take them while its save is in progress. What still reaches
+    // this connection from there is refused (refuseWhileWaiting): the
+    // waiting statement is still in progress on it.
+    struct Waiting {
+        bool &flag;
+        explicit Waiting(bool &f) : flag(f) { flag = true; }
+        ~Waiting() { flag = false; }
+    } waiting{m_waitingForLock};
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 void DemoConnection::endWait()
@@ -289,14 +334,11 @@ void DemoConnection::hold(const Hold &hold)
         throw DbError(QStringLiteral("A save holds what it reads only inside its transaction: %1").arg(hold.resource));
     if (m_writeBegun)
         return;
+    refuseWhileWaiting(QStringLiteral("BEGIN IMMEDIATE"));
     beforeLock(hold.resource);
-    try {
-        exec("BEGIN IMMEDIATE");
-    } catch (const DbError &e) {
-        if ((sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY)
-            throw DbError(holdRefusedText(), e.sql());
-        throw;
-    }
+    // Refused with busyRefusedText when another desktop's save keeps the
+    // file past the busy timeout.
+    exec("BEGIN IMMEDIATE");
     m_writeBegun = true;
 }
 
@@ -382,10 +424,7 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_reset(stmt);
-            const int primary = code & 0xff;
-            throw DbError(demoErrorText(code, msg, m_options.path, m_options.named), sqlText(sqlForErrors),
-                          primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
-                                                                               : DbError::Kind::Statement);
+            throw demoError(code, msg, m_options.path, m_options.named, sqlForErrors);
         }
         if (!collectRows || cols == 0)
             continue;
@@ -439,6 +478,7 @@ void bindParams(sqlite3_stmt *stmt, const Params &params, const QString &sql)
 
 Recordset DemoConnection::open(const QString &sql, const Params &params)
 {
+    refuseWhileWaiting(sql);
     const QString s = translated(sql);
     sqlite3_stmt *stmt = prepareCached(s);
     bindParams(stmt, params, sql);
@@ -447,6 +487,7 @@ Recordset DemoConnection::open(const QString &sql, const Params &params)
 
 int DemoConnection::execute(const QString &sql, const Params &params)
 {
+    refuseWhileWaiting(sql);
     const QString s = translated(sql);
     sqlite3_stmt *stmt = prepareCached(s);
     bindParams(stmt, params, sql);
@@ -458,6 +499,7 @@ int DemoConnection::execute(const QString &sql, const Params &params)
 Recordset DemoConnection::runNative(const QString &sqliteSql, const QList<QVariant> &positional,
                                     const QHash<QString, QVariant> *named)
 {
+    refuseWhileWaiting(sqliteSql);
     sqlite3_stmt *stmt = prepareCached(sqliteSql);
     const int n = sqlite3_bind_parameter_count(stmt);
     int next = 0;
@@ -481,6 +523,7 @@ Recordset DemoConnection::runNative(const QString &sqliteSql, const QList<QVaria
 
 void DemoConnection::runNativeScript(const QString &sqliteScript)
 {
+    refuseWhileWaiting(sqliteScript);
     // Scripts are the builder's and the tests' own SQL: they count as writes.
     if (m_tranCount > 0 && !sqliteScript.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
         ensureWriteTransaction();
@@ -490,16 +533,13 @@ void DemoConnection::runNativeScript(const QString &sqliteScript)
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("error");
         sqlite3_free(err);
-        const int code = sqlite3_extended_errcode(m_db);
-        const int primary = code & 0xff;
-        throw DbError(demoErrorText(code, msg, m_options.path, m_options.named), sqlText(sqliteScript),
-                      primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
-                                                                           : DbError::Kind::Statement);
+        throw demoError(sqlite3_extended_errcode(m_db), msg, m_options.path, m_options.named, sqliteScript);
     }
 }
 
 Recordset DemoConnection::callProcedure(const QString &fullName, const Params &args)
 {
+    refuseWhileWaiting(fullName);
     checkNoNul(args);
     const EmulatedProcedure *proc = m_options.procedures ? m_options.procedures->find(fullName) : nullptr;
     if (!proc)
@@ -657,11 +697,13 @@ bool DemoConnection::procedureWrites(const EmulatedProcedure &proc)
 // waits for another desktop.
 void DemoConnection::beginTransaction()
 {
+    refuseWhileWaiting(QStringLiteral("BEGIN TRANSACTION"));
     ++m_tranCount;
 }
 
 void DemoConnection::commitTransaction()
 {
+    refuseWhileWaiting(QStringLiteral("COMMIT TRANSACTION"));
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     if (m_tranCount == 1 && m_writeBegun) {
@@ -675,6 +717,7 @@ void DemoConnection::commitTransaction()
 
 void DemoConnection::rollbackTransaction()
 {
+    refuseWhileWaiting(QStringLiteral("ROLLBACK TRANSACTION"));
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     m_tranCount = 0;
@@ -714,6 +757,7 @@ int DemoConnection::procedureParameterCount(const QString &fullName)
 
 std::int64_t DemoConnection::drawNextNumber(const QString &table, const QString &column)
 {
+    refuseWhileWaiting(table);
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!ident.match(column).hasMatch())
         throw DbError(QStringLiteral("Invalid column name '%1'.").arg(column));

@@ -64,7 +64,8 @@ public:
     bool inTransaction() const override { return m_tranCount > 0; }
     // The file's write lock, taken at once: one file holds every admission,
     // so a save's hold is the whole file's, waiting for another desktop's
-    // write as long as the busy timeout.
+    // write as long as the busy timeout (then refused with
+    // busyRefusedText).
     void hold(const Hold &hold) override;
     // True while the connection holds the file's write lock (a transaction
     // that has written or holds). Reads never take it; a transaction takes
@@ -75,7 +76,16 @@ public:
     // Told when a statement has waited a moment for another desktop's write
     // to end (true, repeated while it waits) and when the wait is over
     // (false), so that the window can say it is waiting instead of freezing.
+    // While it waits on the program's own thread the windows keep painting:
+    // posted events and the window system's paints run, typing, clicks and
+    // timers do not, and a call that reaches this connection from there is
+    // refused with busyRefusedText.
     void setWaitObserver(std::function<void(bool waiting)> observer) { m_waitObserver = std::move(observer); }
+
+    // The refusal of a statement that waited for another desktop's save
+    // longer than the busy timeout (DbError::Kind::Busy). One file holds
+    // every admission, so it is the whole file that is busy.
+    static QString busyRefusedText();
 
     bool procedureExists(const QString &fullName) override;
     int procedureParameterCount(const QString &fullName) override;
@@ -87,7 +97,7 @@ public:
 
     void setClock(const ClockSetting &clock) { m_options.clock = clock; }
     // How long a write waits for another desktop's write to end before it
-    // fails with "database is locked".
+    // is refused with busyRefusedText.
     void setBusyTimeout(int ms) { m_options.busyTimeoutMs = ms; }
     const ClockSetting &clock() const { return m_options.clock; }
 
@@ -120,6 +130,13 @@ private:
     bool procedureWrites(const EmulatedProcedure &proc);
     static int onBusy(void *self, int count);
     void endWait();
+    // Runs the windows' paints and posted events while a statement waits
+    // for the file's lock; nothing when no QApplication runs or off its
+    // thread.
+    void keepWindowsPainted();
+    // Throws the busy refusal when called from inside keepWindowsPainted:
+    // the waiting statement is still in progress on this connection.
+    void refuseWhileWaiting(const QString &sql) const;
 
     DemoOptions m_options;
     ServerEnvironment m_env;
@@ -141,6 +158,7 @@ private:
     std::function<void(bool)> m_waitObserver;
     qint64 m_waitStartedMs = 0;
     bool m_waitShown = false;
+    bool m_waitingForLock = false;
 };
 
 // The text of an error of the demo database as the server words it: a

@@ -593,8 +593,11 @@ void SqlServerConnection::rollbackTransaction()
 
 QString SqlServerConnection::holdText()
 {
+    // An application lock lives in the database it is taken in. Called
+    // through the station database, every desktop's lock meets in the same
+    // place, whatever database its settings open.
     return QStringLiteral("DECLARE @result int; "
-                          "EXEC @result = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                          "EXEC @result = STATION..sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
                           "@LockOwner = 'Transaction', @LockTimeout = ?; "
                           "SELECT @result AS Result");
 }
@@ -620,6 +623,13 @@ QString SqlServerConnection::holdRefusal(int result)
         .arg(result);
 }
 
+DbError::Kind SqlServerConnection::holdRefusalKind(int result)
+{
+    // A wait past its time and a deadlock are another desktop's save in the
+    // way, not a fault.
+    return result >= -3 ? DbError::Kind::Busy : DbError::Kind::Statement;
+}
+
 void SqlServerConnection::hold(const Hold &hold)
 {
     if (m_transactionDepth == 0)
@@ -629,9 +639,10 @@ void SqlServerConnection::hold(const Hold &hold)
     const Recordset rs = open(sql, {hold.resource, holdWaitMs(commandTimeout())});
     if (rs.isEmpty() || rs.fieldCount() == 0 || !rs.at(0, 0).isValid())
         throw DbError(QStringLiteral("The server did not answer whether the save's lock was granted."), sql);
-    const QString refusal = holdRefusal(int(Recordset::valueToDecimal(rs.at(0, 0)).toInteger()));
+    const int result = int(Recordset::valueToDecimal(rs.at(0, 0)).toInteger());
+    const QString refusal = holdRefusal(result);
     if (!refusal.isEmpty())
-        throw DbError(refusal, sql);
+        throw DbError(refusal, sql, holdRefusalKind(result));
 }
 
 // ---------------------------------------------------------------------------

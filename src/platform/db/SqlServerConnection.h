@@ -55,9 +55,10 @@ public:
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_transactionDepth > 0; }
     // An exclusive application lock (sp_getapplock) on the hold's resource,
-    // owned by the transaction: the server lets it go at the commit or
-    // rollback. A lock not granted (a wait past holdWaitMs, a deadlock) is
-    // refused with DbError.
+    // taken in the station database whatever database the connection opened
+    // (a lock lives in one database), owned by the transaction: the server
+    // lets it go at the commit or rollback. A lock not granted (a wait past
+    // holdWaitMs, a deadlock) is refused with DbError.
     void hold(const Hold &hold) override;
 
     bool procedureExists(const QString &fullName) override;
@@ -93,8 +94,8 @@ public:
     // "EXEC [STATION]..[sp_Name] ?, ?" for a validated procedure name.
     // Throws DbError on a name that is not a plain (or bracketed) identifier.
     static QString procedureCallText(const QString &fullName, int argCount);
-    // The batch of a hold: its two values are the resource and the wait in
-    // milliseconds; it answers sp_getapplock's result.
+    // The batch of a hold: STATION..sp_getapplock, its two values the
+    // resource and the wait in milliseconds; it answers the lock's result.
     static QString holdText();
     // What the hold waits at most for another desktop's: less than the
     // command timeout (seconds, 0: none), so that the server answers first.
@@ -102,6 +103,9 @@ public:
     // The error of a hold that sp_getapplock answered with `result`; empty
     // when the lock was granted (0, or 1 after a wait).
     static QString holdRefusal(int result);
+    // The kind of that refusal: Busy for another desktop's save in the way
+    // (a wait past its time, a deadlock), Statement for any other answer.
+    static DbError::Kind holdRefusalKind(int result);
     // The batch that adds one to the counter column of the first row of the
     // table and selects the new value. Throws DbError on a bad name.
     static QString nextNumberText(const QString &table, const QString &column);

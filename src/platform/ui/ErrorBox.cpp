@@ -36,6 +36,12 @@ void ShowErrorMessage(const db::DbError &error)
         app::terminateProgram(1);
         return;
     }
+    // A save refused because another desktop's save kept what it needed is
+    // no fault to report: its own sentence says what happened and what to do.
+    if (error.kind() == db::DbError::Kind::Busy) {
+        ui::msgBox(error.description(), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
+        return;
+    }
     // Statements carry '?' placeholders, never values, so the text is safe
     // to keep.
     if (!error.sql().isEmpty())

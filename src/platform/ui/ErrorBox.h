@@ -16,7 +16,9 @@ void ShowErrorMessage(const QString &description);
 void ShowErrorMessage(const std::exception &error);
 // The database's description; the failed statement goes to the program log.
 // A damaged database file is said once (a critical box naming the file) and
-// the program ends.
+// the program ends. A save refused because another desktop's save was in
+// the way (DbError::Kind::Busy) is no fault: its sentence is shown alone,
+// without the notice to IT.
 void ShowErrorMessage(const db::DbError &error);
 
 namespace ui {
