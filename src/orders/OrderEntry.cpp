@@ -903,14 +903,24 @@ void OrderEntry::unloadPickLists(const QStringList &names)
         gSectionWindows.unloadPickLists(names);
 }
 
+namespace {
+
+// Refuses an order once the final discharge order is on record.
+void tellFinalOrderSent(const QString &patient)
+{
+    ::ui::msgBox(QStringLiteral("Final discharge order was already sent for ") + patient + QLatin1Char('.'),
+                 ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
+}
+
+} // namespace
+
 void OrderEntry::cmdSave_Click()
 {
     const QString admission = box("txtId");
     if (IsAccountClosed(admission))
         return;
     if (gNoRequestingAfterFinalNotice && IsFinalDischargeOrderSent(admission)) {
-        ::ui::msgBox(QStringLiteral("Final discharge order was already sent for ") + box("txtPatient") + QLatin1Char('.'),
-                     ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
+        tellFinalOrderSent(box("txtPatient"));
         return;
     }
     if (grid("mshflexOrders")->isEmptyGrid()) {
@@ -975,6 +985,7 @@ bool OrderEntry::SaveExamRequests()
     in.usDirect = gIsUSDirectCharging;
     in.ctDirect = gIsCTDirectCharging;
     in.hsDirect = gIsHSDirectCharging;
+    in.noRequestingAfterFinalNotice = gNoRequestingAfterFinalNotice;
     OrderSaveResult result;
     try {
         in.serverNow = GetServerDateTime();
@@ -984,6 +995,9 @@ bool OrderEntry::SaveExamRequests()
         return false;
     } catch (const ExamOrderedMeanwhile &e) {
         ::ui::msgBox(QStringLiteral("Error While Saving Request  ") + e.description(), ::ui::Buttons::Ok, ::ui::Icon::None);
+        return false;
+    } catch (const FinalOrderSentMeanwhile &) {
+        tellFinalOrderSent(box("txtPatient"));
         return false;
     }
     if (result.hasLaboratoryLines)

@@ -40,6 +40,9 @@ struct OrderSaveInput {
     QString dialysisId;
     QDateTime serverNow;      // every line of one save carries this time
     bool lbDirect = false, xrDirect = false, usDirect = false, ctDirect = false, hsDirect = false;
+    // No exam is requested once the final discharge order is on record
+    // (the setting the window checked before its sign-in).
+    bool noRequestingAfterFinalNotice = false;
 };
 
 struct OrderSaveResult {
@@ -59,13 +62,23 @@ private:
     QString m_description;
 };
 
-// Writes the order in one transaction: per line its pending request (the
-// log book), its staged laboratory line and, for a line ordered under a STAT
-// bypass, the bypass note; then the direct charges of the laboratory (with
-// its reference number) and of the x-ray, ultrasound, CT and heart-station
-// lines, once per section. Before each line's request the line is checked
-// again for a pending request of the same exam. Any error rolls everything
-// back and reaches the caller (db::DbError or ExamOrderedMeanwhile).
+// The final discharge order was sent (by another desktop) after the window
+// let the order through; the save wrote nothing.
+class FinalOrderSentMeanwhile : public std::runtime_error {
+public:
+    FinalOrderSentMeanwhile() : std::runtime_error("final discharge order sent") {}
+};
+
+// Writes the order in one transaction under the admission's hold. The final
+// discharge order is checked again there first, when the setting forbids
+// requesting after it (FinalOrderSentMeanwhile). Then per line its pending
+// request (the log book), its staged laboratory line and, for a line ordered
+// under a STAT bypass, the bypass note; then the direct charges of the
+// laboratory (with its reference number) and of the x-ray, ultrasound, CT
+// and heart-station lines, once per section. Before each line's request the
+// line is checked again for a pending request of the same exam. Any error
+// rolls everything back and reaches the caller (db::DbError,
+// FinalOrderSentMeanwhile or ExamOrderedMeanwhile).
 OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &input, const QList<OrderRow> &rows);
 
 // Revokes a pending request of the admission under the admission's hold,

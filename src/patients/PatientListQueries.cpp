@@ -26,12 +26,21 @@ std::optional<PendingRoomTransfer> pendingRoomTransfer(db::Connection &conn, con
     return t;
 }
 
-void settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
+bool settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                         const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer)
 {
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    const db::Recordset pending = conn.open(
+        QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                       "WHERE TransNum = ? AND IDNum = ? AND ISNULL(RecordStatus,'') = ''"),
+        {static_cast<long long>(transfer.transNum), admissionId.trimmed()});
+    if (pending.isEmpty())
+        return false;
     conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
                        {hospitalNumber.trimmed(), admissionId.trimmed(), userId, transfer.oldRoom, transfer.newRoom,
                         static_cast<long long>(transfer.transNum), static_cast<int>(answer)});
+    tx.commit();
+    return true;
 }
 
 } // namespace patients

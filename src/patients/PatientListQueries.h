@@ -45,8 +45,11 @@ enum class RoomTransferAnswer {
 };
 
 // Records the ward's answer to a pending room transfer under the user who
-// signed in for it.
-void settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
+// signed in for it, under the admission's hold. The transfer is read again
+// there first: another desktop (Process Notification, or another patient
+// list) may have confirmed or revoked it since the list read it. Answers
+// false, writing nothing, when it is no longer pending.
+bool settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                         const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer);
 
 } // namespace patients

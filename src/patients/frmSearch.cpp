@@ -409,12 +409,19 @@ bool frmSearch::ConfirmPendingRoomTransfer(const QString &hospitalNumber, const 
     if (!::ui::guarded([&] { transfer = patients::pendingRoomTransfer(shell::connection(), admissionId); }) || !transfer)
         return false;
     // The answer is recorded under the user who signed in for it; a failed
-    // save is shown and leaves the list to be searched again.
+    // save, or a transfer another desktop settled meanwhile, is shown and
+    // leaves the list to be searched again.
     auto settle = [&](patients::RoomTransferAnswer answer) {
-        return ::ui::guarded([&] {
-            patients::settleRoomTransfer(shell::connection(), hospitalNumber, admissionId, gValidatedUserId, *transfer,
-                                         answer);
-        });
+        bool settled = false;
+        if (!::ui::guarded([&] {
+                settled = patients::settleRoomTransfer(shell::connection(), hospitalNumber, admissionId,
+                                                       gValidatedUserId, *transfer, answer);
+            }))
+            return false;
+        if (!settled)
+            ::ui::msgBox(QStringLiteral("This room transfer has already been confirmed or revoked."), ::ui::Buttons::Ok,
+                         ::ui::Icon::Information, QStringLiteral("Notification"));
+        return settled;
     };
     const QString lf = QStringLiteral("\n\r");
     const ::ui::Answer confirm = ::ui::msgBox(

@@ -51,6 +51,37 @@ bool anyRow(const QString &procedure, const QString &argument)
 
 } // namespace
 
+namespace rules {
+
+bool isAccountClosed(db::Connection &conn, const QString &admissionId)
+{
+    const QString id = admissionId.trimmed();
+    const db::Recordset rs = conn.open(
+        isOutPatientNumber(id) ? QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
+                               : QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+        {id});
+    return !rs.eof() && !rs.isNull(QStringLiteral("BillingDate")) && isSetDate(rs.dateTime(QStringLiteral("BillingDate")));
+}
+
+bool isDepartmentCleared(db::Connection &conn, const QString &admissionId, const QString &departmentCode)
+{
+    const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"),
+                                                {admissionId.trimmed(), departmentCode.trimmed()});
+    if (rs.eof())
+        return false;
+    return !rs.isNull(QStringLiteral("ClearDate")) && !rs.text(QStringLiteral("ClearDate")).isEmpty();
+}
+
+bool isFinalDischargeOrderSent(db::Connection &conn, const QString &admissionId)
+{
+    return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ? "
+                                     "AND (RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') "),
+                      {admissionId.trimmed()})
+                .isEmpty();
+}
+
+} // namespace rules
+
 bool IsAccountClosed(const QString &admissionId)
 {
     auto *patients = dynamic_cast<components::PatientSearch *>(gPatientSearch.get());
@@ -75,29 +106,26 @@ bool IsAccountClosed(const QString &admissionId)
     stay->Refresh();
     if (!isSetDate(stay->BillingDate()))
         return false;
+    TellAccountClosed();
+    return true;
+}
+
+void TellAccountClosed()
+{
     ui::msgBox(QStringLiteral("The patient's account has already been closed. ") + QStringLiteral("\n\n") +
                    QStringLiteral("If you have transactions to make, please notify the Billing staff") +
                    QStringLiteral(" immediately for further instructions."),
                ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
-    return true;
 }
 
 bool IsDepartmentCleared(const QString &admissionId, const QString &departmentCode)
 {
-    const db::Recordset rs = shell::connection().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {admissionId.trimmed(), departmentCode.trimmed()});
-    if (rs.eof())
-        return false;
-    return !rs.isNull(QStringLiteral("ClearDate")) && !rs.text(QStringLiteral("ClearDate")).isEmpty();
+    return rules::isDepartmentCleared(shell::connection(), admissionId, departmentCode);
 }
 
 bool IsFinalDischargeOrderSent(const QString &admissionId)
 {
-    return !shell::connection()
-                .open(QStringLiteral("SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ? "
-                                     "AND (RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') "),
-                      {admissionId.trimmed()})
-                .isEmpty();
+    return rules::isFinalDischargeOrderSent(shell::connection(), admissionId);
 }
 
 bool IsValidPhicPatient(const QString &admissionId)

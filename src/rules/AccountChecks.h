@@ -25,6 +25,16 @@ bool isOutPatientNumber(const QString &admissionId);
 // connection given; errors reach the caller.
 bool isHmoPatient(db::Connection &conn, const QString &admissionId);
 
+// The checks a save was let through on, read again on the connection given
+// (inside the save's held transaction); they tell the nurse nothing, the
+// save's caller words the refusal. Errors reach the caller.
+// Whether billing has closed the account of the stay (its billing date set).
+bool isAccountClosed(db::Connection &conn, const QString &admissionId);
+// Whether the department has cleared the patient.
+bool isDepartmentCleared(db::Connection &conn, const QString &admissionId, const QString &departmentCode);
+// Whether the final discharge order is on record (sent or processed).
+bool isFinalDischargeOrderSent(db::Connection &conn, const QString &admissionId);
+
 } // namespace rules
 
 // Whether billing has closed the account of the stay: the patient component
@@ -34,6 +44,9 @@ bool isHmoPatient(db::Connection &conn, const QString &admissionId);
 // is judged by the number given, never by a patient type another window left
 // behind. Errors (a missing patient component included) reach the caller.
 bool IsAccountClosed(const QString &admissionId);
+// The box IsAccountClosed shows, for a save that finds the account closed
+// when it checks again under its hold.
+void TellAccountClosed();
 
 // Whether the department has cleared the patient: the first clearance row
 // has a clearing date. Errors reach the caller.

@@ -19,6 +19,31 @@ bool rightsTextHolds(const QString &rightsText, const QString &rightNumber)
     return false;
 }
 
+QString storedRightsText(db::Connection &conn, const QString &employeeId)
+{
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employeeId.trimmed()});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("EmployeeRights"));
+}
+
+db::Hold employeeRightsHold(const QString &employeeId)
+{
+    return {QStringLiteral("NursingStation/rights/") + employeeId.trimmed().toUpper()};
+}
+
+std::optional<QString> saveRightsIfUnchanged(db::Connection &conn, const QString &employeeId, const QString &asRead,
+                                             const QString &rightsText, const QString &administrator)
+{
+    const QString employee = employeeId.trimmed();
+    db::Transaction tx(conn, employeeRightsHold(employee));
+    const QString now = storedRightsText(conn, employee);
+    if (now != asRead)
+        return now;
+    conn.callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"), {employee, rightsText, administrator});
+    tx.commit();
+    return std::nullopt;
+}
+
 PrintRight resultPrintRight()
 {
     return {QString::fromLatin1(rights::PrintResults), QStringLiteral("Sorry, you don't have access right to Print Results.")};

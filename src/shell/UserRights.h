@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+struct Hold;
+} // namespace db
 
 // Whether an employee holds a right: its number appears among the elements
 // after the first "|" of the employee's STATION..tbNurseUserRights row (both
@@ -41,6 +47,21 @@ namespace shell {
 
 // The rule on a rights text alone, for the editor and tests.
 bool rightsTextHolds(const QString &rightsText, const QString &rightNumber);
+
+// The employee's stored rights text (empty when the employee has no row).
+QString storedRightsText(db::Connection &conn, const QString &employeeId);
+
+// What a save of an employee's rights holds, so that two administrators'
+// saves of one employee come one after the other.
+db::Hold employeeRightsHold(const QString &employeeId);
+
+// The rights editor's save: stores `rightsText` for the employee under the
+// administrator's code, in one transaction under the employee's hold, when
+// the stored text is still `asRead`, the text the editor ticked from. Another
+// administrator may have saved the employee's rights since: then nothing is
+// written and the text stored now is answered, to be shown again.
+std::optional<QString> saveRightsIfUnchanged(db::Connection &conn, const QString &employeeId, const QString &asRead,
+                                             const QString &rightsText, const QString &administrator);
 
 // A print that a right of the signed-in user guards. It is asked twice:
 // when the print is offered (the state of a Print button) and again when

@@ -96,10 +96,12 @@ void frmUserRights::pickEmployee(const QString &employeeCode, const QString &emp
 
 void frmUserRights::tickRightsOf(const QString &employeeCode)
 {
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"),
-        {employeeCode.trimmed()});
-    const QString rights = rs.eof() ? QString() : rs.text(QStringLiteral("EmployeeRights"));
+    tickRights(shell::storedRightsText(shell::connection(), employeeCode));
+}
+
+void frmUserRights::tickRights(const QString &rights)
+{
+    m_rightsAsRead = rights;
     // The list is ticked by the rule CheckUserRight tests with, elements
     // trimmed: a right stored as " 5 " shows ticked and is kept by the next
     // save, rather than silently dropped.
@@ -134,12 +136,23 @@ void frmUserRights::save()
                      ::ui::Icon::Exclamation, QStringLiteral("Notification"));
         return;
     }
+    std::optional<QString> changed;
     const bool saved = ::ui::guarded([&] {
-        shell::connection().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
-                                          {ui->txtEmployeeID->text().trimmed(), rightsTextOfTicks(), m_administrator});
+        changed = shell::saveRightsIfUnchanged(shell::connection(), ui->txtEmployeeID->text(), m_rightsAsRead,
+                                               rightsTextOfTicks(), m_administrator);
     });
     if (!saved)
         return;
+    if (changed) {
+        // Saving these ticks would undo the other administrator's change
+        // unseen: the rights are shown as they are now, to be ticked again.
+        ::ui::msgBox(QStringLiteral("The rights of this user were changed by another user after they were shown here. "
+                                    "They are shown again as they are now: tick them again and save."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, QStringLiteral("Notification"));
+        setAllTicks(false);
+        tickRights(*changed);
+        return;
+    }
     ::ui::msgBox(QStringLiteral("User rights successfully updated."), ::ui::Buttons::Ok, ::ui::Icon::Information,
                  QStringLiteral("Notification"));
     accept();

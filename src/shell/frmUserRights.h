@@ -38,6 +38,8 @@ private:
     void loadCatalogue();
     void pickEmployee(const QString &employeeCode, const QString &employeeName);
     void tickRightsOf(const QString &employeeCode);
+    // Ticks the lines the rights text holds; the save compares against it.
+    void tickRights(const QString &rights);
     void setAllTicks(bool ticked);
     QString rightsTextOfTicks() const;
     void save();
@@ -45,4 +47,6 @@ private:
     std::unique_ptr<Ui::frmUserRights> ui;
     shell::NurseUserSearch *m_search = nullptr;
     QString m_administrator;
+    // The picked employee's rights text as the ticks were set from it.
+    QString m_rightsAsRead;
 };

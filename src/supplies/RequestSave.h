@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <stdexcept>
 
 namespace db {
 class Connection;
@@ -24,11 +25,30 @@ struct RequestSaveInput {
     // that sign-in's remark; empty when the window was opened ordinarily.
     QString bypassSupervisor;
     QString bypassRemarks;
+    // No request is sent once the final discharge order is on record (the
+    // setting the window checked before its doctor and sign-in boxes).
+    bool noRequestingAfterFinalNotice = false;
+};
+
+// Why a save refused what its window had let through: what the window
+// checked before its doctor and sign-in boxes no longer holds (another
+// desktop, or billing, changed it since). Nothing was written.
+class RequestRefused : public std::runtime_error {
+public:
+    enum class Reason { AccountClosed, DepartmentCleared, FinalOrderSent };
+    explicit RequestRefused(Reason reason) : std::runtime_error("request refused"), m_reason(reason) {}
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
 };
 
 // Writes every complete line of the grid into the nurses' log book as one
-// pending request, in one transaction: all lines or none. Answers each saved
-// line's request number.
+// pending request, in one transaction under the admission's hold: all lines
+// or none. The window's checks are made again there first: the account
+// still open, the department (the policy's revenue) not clearing the
+// patient, and, with the setting, no final discharge order on record; else
+// RequestRefused. Answers each saved line's request number.
 QStringList saveRequests(db::Connection &conn, const RequestPolicy &policy, const RequestSaveInput &in,
                          const ui::CellTable &lines, const std::function<bool(int row)> &complete);
 

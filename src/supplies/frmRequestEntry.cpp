@@ -253,18 +253,25 @@ bool frmRequestEntry::save()
 {
     const bool ph = m_policy.pharmacy;
     const QString admission = m_patient.txtId;
-    if (IsAccountClosed(admission))
-        return false;
-    if (IsDepartmentCleared(admission, m_policy.revenue)) {
+    // Checked here as a hint; the save checks them again under its hold.
+    const auto tellCleared = [&] {
         info(QStringLiteral("Patient is already cleared by (")
              + (ph ? QStringLiteral("Pharmacy Department") : QStringLiteral("Central Supply Department"))
              + QStringLiteral("). If you have requests to make, notify the Billing staff immediately for further instructions."));
-        return false;
-    }
-    if (gNoRequestingAfterFinalNotice && IsFinalDischargeOrderSent(admission)) {
+    };
+    const auto tellFinalOrderSent = [&] {
         ui::msgBox(QStringLiteral("Final discharge order was already sent for ") + m_patient.txtPatient + QStringLiteral(".")
                        + kCrLf + kCrLf + QStringLiteral("You have to revoke the discharge order to send additional requests."),
                    ui::Buttons::Ok, ui::Icon::Critical, kNotification);
+    };
+    if (IsAccountClosed(admission))
+        return false;
+    if (IsDepartmentCleared(admission, m_policy.revenue)) {
+        tellCleared();
+        return false;
+    }
+    if (gNoRequestingAfterFinalNotice && IsFinalDischargeOrderSent(admission)) {
+        tellFinalOrderSent();
         return false;
     }
     if (m_cells->cell(1, rcDescription).isEmpty()) {
@@ -316,7 +323,21 @@ bool frmRequestEntry::save()
         in.serverNow = GetServerDateTime();
         in.bypassSupervisor = supervisor;
         in.bypassRemarks = remarks;
+        in.noRequestingAfterFinalNotice = gNoRequestingAfterFinalNotice;
         saveRequests(shell::connection(), m_policy, in, *m_cells, [this](int r) { return m_entry->CompleteRow(r); });
+    } catch (const RequestRefused &refused) {
+        switch (refused.reason()) {
+        case RequestRefused::Reason::AccountClosed:
+            TellAccountClosed();
+            break;
+        case RequestRefused::Reason::DepartmentCleared:
+            tellCleared();
+            break;
+        case RequestRefused::Reason::FinalOrderSent:
+            tellFinalOrderSent();
+            break;
+        }
+        return false;
     } catch (const std::exception &e) {
         if (ph)
             ui::msgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(e.what()),

@@ -63,6 +63,14 @@ protected:
         queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     }
 
+    // The save reads the pending requests again under its hold: the stay's
+    // ultrasound request, pending in the demo data, is processed first.
+    void processPendingOf261104()
+    {
+        exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' "
+                            "WHERE IDNum = '261104' AND ISNULL(RecordStatus, '') = ''"));
+    }
+
     bool pending = false;
     bool reloadFails = false;
     int reloads = 0;
@@ -250,6 +258,7 @@ TEST_F(RoomTransfer, ATransferToAnotherWardMovesThePatientLeavesANotificationAnd
 TEST_F(RoomTransfer, AdditionBedsHalveTheRateAndAKeptRoomIsClosed)
 {
     // 261104 keeps the ICU room it came from.
+    processPendingOf261104();
     frmFinal *chart = chartOf("104214", "261104");
     frmDischargeMenu dlg(*chart);
     typeRoom(dlg, QStringLiteral("504"));  // 800 a day in the Sorrel Ward
@@ -265,6 +274,7 @@ TEST_F(RoomTransfer, AnErrorMidwayUndoesTheTransfer)
 {
     conn().runNativeScript(QStringLiteral("CREATE TRIGGER fail_kept BEFORE UPDATE ON PATIENT_DATA__tbMaintainedRoom "
                                           "BEGIN SELECT RAISE(ABORT, 'kept room locked'); END;"));
+    processPendingOf261104();
     frmFinal *chart = chartOf("104214", "261104");
     frmDischargeMenu dlg(*chart);
     typeRoom(dlg, QStringLiteral("305"));

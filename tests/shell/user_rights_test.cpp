@@ -603,3 +603,32 @@ TEST_F(RightsEditorTest, TypingOverThePickedIdWithdrawsTheTicksUntilTheNextPick)
     EXPECT_TRUE(cmdSave()->isEnabled());
     EXPECT_TRUE(ticked().contains("29"));
 }
+
+// Another administrator took right 22 from CNURSE after this editor showed
+// CNURSE's rights: saving these ticks would give it back unseen. The save
+// is refused, says so and shows the rights as they are now; a save made
+// from them is stored.
+TEST_F(RightsEditorTest, ASaveFromTicksAnotherAdministratorChangedIsRefusedAndTheRightsShownAgain)
+{
+    searchAndPick("CNURSE");
+    EXPECT_TRUE(ticked().contains("22"));
+    conn().execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = "
+                                  "'|1|2|3|4|5|6|8|9|10|11|12|16|17|18|19|21|29' WHERE EmployeeID = 'CNURSE'"));
+    setTick("13", true);
+    cmdSave()->click();
+
+    EXPECT_FALSE(CheckUserRight("22", "CNURSE"));
+    EXPECT_FALSE(CheckUserRight("13", "CNURSE"));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The rights of this user were changed by another user after they were shown here. "
+                                 "They are shown again as they are now: tick them again and save.");
+    EXPECT_EQ(boxes.last().icon, ui::Icon::Exclamation);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(ticked().contains("22"));
+    EXPECT_FALSE(ticked().contains("13"));
+
+    setTick("13", true);
+    cmdSave()->click();
+    EXPECT_EQ(rightsRow("CNURSE").text("EmployeeRights"), "|1|2|3|4|5|6|8|9|10|11|12|13|16|17|18|19|21|29");
+    EXPECT_EQ(boxes.last().text, "User rights successfully updated.");
+}

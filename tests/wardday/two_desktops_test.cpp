@@ -10,11 +10,15 @@
 #include "discharge/caserate/CaseRateStore.h"
 #include "discharge/order/DischargeNotice.h"
 #include "discharge/transfer/frmNotificationforHemodialysis.h"
+#include "discharge/transfer/RoomTransferSave.h"
 #include "orders/OrderSave.h"
+#include "patients/PatientListQueries.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/CellTable.h"
 #include "returns/ReturnPosting.h"
+#include "shell/UserRights.h"
 #include "supplies/AdministeredMeds.h"
+#include "supplies/RequestSave.h"
 
 #include <functional>
 
@@ -471,6 +475,145 @@ protected:
     QString m_slip, m_item, m_admission;
     std::pair<QString, db::Decimal> m_medicineLine;
     discharge::NoticeRecord m_atOpening;
+
+    // The gates a save was let through on, checked again under its hold:
+    // each save answers the refusal its window shows, empty when written.
+    static QString refusalOf(supplies::RequestRefused::Reason reason)
+    {
+        switch (reason) {
+        case supplies::RequestRefused::Reason::AccountClosed:
+            return QStringLiteral("(account closed)");
+        case supplies::RequestRefused::Reason::DepartmentCleared:
+            return QStringLiteral("(department cleared)");
+        case supplies::RequestRefused::Reason::FinalOrderSent:
+            break;
+        }
+        return QStringLiteral("(final order sent)");
+    }
+    // Send Requests with requesting after the final order forbidden: one
+    // x-ray for 261116.
+    QString orderExamBeforeTheFinalOrder(db::Connection &c)
+    {
+        orders::OrderSaveInput in;
+        in.hospitalNumber = QStringLiteral("104226");
+        in.admissionId = QStringLiteral("261116");
+        in.userId = QStringLiteral("SNURSE");
+        in.doctorCode = QStringLiteral("D005");
+        in.stationCode = QStringLiteral("NWX");
+        in.transplantId = in.dialysisId = QStringLiteral("0");
+        in.serverNow = morning();
+        in.noRequestingAfterFinalNotice = true;
+        orders::OrderRow r;
+        r.dept = QStringLiteral("XR");
+        r.code = QStringLiteral("XR002");
+        r.description = QStringLiteral("CHEST PA AND LATERAL");
+        r.quantity = QStringLiteral("1");
+        r.amount = QStringLiteral("650");
+        r.stat = QStringLiteral("N");
+        r.specimen = r.amPickUp = r.portable = QStringLiteral("0");
+        try {
+            orders::saveExamRequests(c, in, {r});
+            return {};
+        } catch (const orders::FinalOrderSentMeanwhile &) {
+            return refusalOf(supplies::RequestRefused::Reason::FinalOrderSent);
+        }
+    }
+    // The pharmacy's request entry: two capsules of AMOX500.
+    QString requestMedicine(db::Connection &c, const QString &admission, const QString &hospitalNumber)
+    {
+        const supplies::RequestPolicy policy = supplies::RequestPolicy::forPharmacy();
+        ui::MemoryTable t(policy.cols);
+        t.setRow(1, {"AMOX500", "AMOXICILLIN 500MG CAPSULE", "TID", "2", "25", "", "0", "12.5", "N"});
+        supplies::RequestSaveInput in;
+        in.hospitalNumber = hospitalNumber;
+        in.admissionId = admission;
+        in.userId = QStringLiteral("SNURSE");
+        in.doctorCode = QStringLiteral("D001");
+        in.stationCode = QStringLiteral("NWX");
+        in.serverNow = morning();
+        in.noRequestingAfterFinalNotice = true;
+        try {
+            supplies::saveRequests(c, policy, in, t, [](int) { return true; });
+            return {};
+        } catch (const supplies::RequestRefused &refused) {
+            return refusalOf(refused.reason());
+        }
+    }
+    int pendingMedicines(const char *admission)
+    {
+        return int(number(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                                         "AND ItemID = 'AMOX500' AND ISNULL(RecordStatus, '') = ''"),
+                          {QString::fromLatin1(admission)})
+                       .toInteger());
+    }
+    // Save New Room, the patient shown in room `from`.
+    QString transfer(db::Connection &c, const char *admission, const char *hospitalNumber, const char *from,
+                     const char *to, bool allowPending = false)
+    {
+        discharge::transfer::RoomTransfer t;
+        t.admissionId = QLatin1String(admission);
+        t.hospitalNumber = QLatin1String(hospitalNumber);
+        t.oldRoom = QLatin1String(from);
+        t.newRoom = QLatin1String(to);
+        t.moment = morning();
+        t.userId = QStringLiteral("SNURSE");
+        t.rate = db::Decimal(6000);
+        t.stationCode = QStringLiteral("NWX");
+        t.allowWithPendingRequest = allowPending;
+        const discharge::transfer::TransferOutcome done = discharge::transfer::saveRoomTransfer(c, t);
+        switch (done.refusal) {
+        case discharge::transfer::TransferRefusal::None:
+            return {};
+        case discharge::transfer::TransferRefusal::PendingRequest:
+            return QStringLiteral("Patient can't be transferred at this time. There are still pending requests.");
+        case discharge::transfer::TransferRefusal::RoomChanged:
+            return QStringLiteral("Patient is transfered to room ") + done.roomNow + QStringLiteral("  -") + done.stationNow;
+        case discharge::transfer::TransferRefusal::AccountClosed:
+            return QStringLiteral("(account closed)");
+        case discharge::transfer::TransferRefusal::TankOpen:
+            break;
+        }
+        return QStringLiteral("(tank open)");
+    }
+    QString roomOf(const char *admission)
+    {
+        const db::Recordset rs =
+            wardDb().open(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {QString::fromLatin1(admission)});
+        return rs.eof() ? QString() : rs.text(0).trimmed();
+    }
+    // The patient list's answer to the pending room transfer it read.
+    void readTransfer(const char *admission)
+    {
+        m_admission = QLatin1String(admission);
+        m_transfer = patients::pendingRoomTransfer(wardDb(), m_admission).value_or(patients::PendingRoomTransfer{});
+        ASSERT_NE(m_transfer.transNum, 0);
+    }
+    QString settleTransfer(db::Connection &c, patients::RoomTransferAnswer answer)
+    {
+        const QString hospitalNumber = wardDb()
+                                           .open(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                                                 {m_admission})
+                                           .text(0);
+        return patients::settleRoomTransfer(c, hospitalNumber, m_admission, QStringLiteral("SNURSE"), m_transfer, answer)
+                   ? QString()
+                   : QStringLiteral("This room transfer has already been confirmed or revoked.");
+    }
+    QString transferStatus()
+    {
+        const db::Recordset rs = wardDb().open(
+            QStringLiteral("SELECT ISNULL(RecordStatus, '') FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ?"),
+            {static_cast<long long>(m_transfer.transNum)});
+        return rs.eof() ? QString() : rs.text(0).trimmed();
+    }
+    // The rights editor's save of CNURSE, ticked from `asRead`.
+    QString saveRights(db::Connection &c, const QString &asRead, const QString &rights)
+    {
+        const auto now = shell::saveRightsIfUnchanged(c, QStringLiteral("CNURSE"), asRead, rights, QStringLiteral("ADMIN"));
+        return now ? QStringLiteral("(changed to ") + *now + QLatin1Char(')') : QString();
+    }
+
+    patients::PendingRoomTransfer m_transfer;
+    QString m_rightsAsRead;
 };
 
 const QString kInvalidDose = QStringLiteral("You have entered an invalid quantity.");
@@ -649,6 +792,95 @@ TEST_F(TwoDesktops, ASaveWhileAnotherHoldsIsRefusedNotDoubled)
     EXPECT_EQ(revoke(*m_other).toStdString(), kRevokedAlready.toStdString());
     EXPECT_EQ(giveBack(*m_other, 1).toStdString(), kReturnAbove.toStdString());
     EXPECT_EQ(usedOfSlip().toDouble(), kIssued);
+}
+
+// Every check a save was let through on before its question and sign-in
+// boxes, against the other desktop's save that makes it no longer hold: the
+// save checks again under its hold and refuses as its window does.
+TEST_F(TwoDesktops, EveryGateIsCheckedAgainUnderTheHold)
+{
+    using Save = std::function<QString(db::Connection &)>;
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        Save theirs, mine;
+        QString mineAnswer;  // empty: written
+        std::function<void()> check;
+        QString held = QString();  // empty: the admission's hold
+    };
+    const QString finalOrderSent = QStringLiteral("(final order sent)");
+    const QString settledAlready = QStringLiteral("This room transfer has already been confirmed or revoked.");
+    const Save sendFinalOrder = [this](db::Connection &c) { return sendNotice(c, QStringLiteral("THEIRS")); };
+    const Case cases[] = {
+        {"an exam ordered against the final discharge order", [this] { openNotice("261116"); }, sendFinalOrder,
+         [this](db::Connection &c) { return orderExamBeforeTheFinalOrder(c); }, finalOrderSent,
+         [this] { EXPECT_EQ(pendingExams(), 0); }},
+        {"a pharmacy request against the final discharge order", [this] { openNotice("261116"); }, sendFinalOrder,
+         [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261116"), QStringLiteral("104226")); },
+         finalOrderSent, [this] { EXPECT_EQ(pendingMedicines("261116"), 0); }},
+        {"a room transfer against a request", [this] { m_admission = QStringLiteral("261101"); },
+         [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261101"), QStringLiteral("104211")); },
+         [this](db::Connection &c) { return transfer(c, "261101", "104211", "301", "318"); },
+         QStringLiteral("Patient can't be transferred at this time. There are still pending requests."),
+         [this] { EXPECT_EQ(roomOf("261101"), "301"); }},
+        {"a room transfer against another desktop's transfer", [this] { m_admission = QStringLiteral("261105"); },
+         [this](db::Connection &c) { return transfer(c, "261105", "104215", "305", "318", true); },
+         [this](db::Connection &c) { return transfer(c, "261105", "104215", "305", "318", true); },
+         QStringLiteral("Patient is transfered to room 318  -NWX"), [this] { EXPECT_EQ(roomOf("261105"), "318"); }},
+        {"a transfer confirmed from the list against its revocation", [this] { readTransfer("261113"); },
+         [this](db::Connection &c) { return settleTransfer(c, patients::RoomTransferAnswer::Revoke); },
+         [this](db::Connection &c) { return settleTransfer(c, patients::RoomTransferAnswer::Confirm); }, settledAlready,
+         [this] {
+             EXPECT_EQ(transferStatus(), "R");
+             EXPECT_EQ(roomOf("261113"), "322-6");
+         }},
+        {"a transfer revoked from the list against its confirmation", [this] { readTransfer("261127"); },
+         [this](db::Connection &c) { return settleTransfer(c, patients::RoomTransferAnswer::Confirm); },
+         [this](db::Connection &c) { return settleTransfer(c, patients::RoomTransferAnswer::Revoke); }, settledAlready,
+         [this] {
+             EXPECT_EQ(transferStatus(), "C");
+             EXPECT_EQ(roomOf("261127"), "321-4");
+         }},
+        {"user rights saved from an older window against a right taken",
+         [this] { m_rightsAsRead = shell::storedRightsText(wardDb(), QStringLiteral("CNURSE")); },
+         [this](db::Connection &c) {
+             const QString now = shell::storedRightsText(c, QStringLiteral("CNURSE"));
+             return saveRights(c, now, QString(now).replace(QStringLiteral("|22"), QString()));
+         },
+         [this](db::Connection &c) { return saveRights(c, m_rightsAsRead, m_rightsAsRead); },
+         QStringLiteral("(changed to |1|2|3|4| 5 |6|8|9|10|11|12|16|17|18|19|21|29)"),
+         [this] {
+             EXPECT_FALSE(shell::rightsTextHolds(shell::storedRightsText(wardDb(), QStringLiteral("CNURSE")), "22"));
+         },
+         shell::employeeRightsHold(QStringLiteral("CNURSE")).resource},
+    };
+    const auto answer = [](const Save &save, db::Connection &conn) {
+        try {
+            return save(conn);
+        } catch (const db::DbError &e) {
+            return QStringLiteral("(failed) ") + e.description();
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        if (HasFatalFailure())
+            return;
+        QString held = QStringLiteral("(no lock taken)");
+        QString theirs = QStringLiteral("(not run)");
+        wardDb().setBeforeLockHook([&](const QString &resource) {
+            held = resource;
+            theirs = answer(c.theirs, *m_other);
+        });
+        const QString mine = answer(c.mine, wardDb());
+        wardDb().setBeforeLockHook({});
+        EXPECT_EQ(theirs.toStdString(), "");
+        EXPECT_EQ(mine.toStdString(), c.mineAnswer.toStdString());
+        const QString hold = c.held.isEmpty() ? db::Hold::admission(m_admission).resource : c.held;
+        EXPECT_EQ(held.toStdString(), hold.toStdString());
+        EXPECT_FALSE(wardDb().inTransaction());
+        c.check();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "discharge/transfer/frmDischargeMenu.h"
 
 #include "discharge/transfer/DischargeSave.h"
+#include "discharge/transfer/RoomTransferSave.h"
 #include "discharge/transfer/TransferCommon.h"
 #include "patients/PatientContext.h"
 #include "patients/frmFinal.h"
@@ -48,6 +49,11 @@ bool reloaded(Reload reload)
         reload();
         return true;
     }
+}
+
+void tellPendingRequests()
+{
+    info(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
 }
 
 } // namespace
@@ -225,7 +231,7 @@ bool frmDischargeMenu::saveNewRoom()
             if (!reloadPending(false))
                 return false;
             if (m_chart.hasPendingRequests()) {
-                info(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+                tellPendingRequests();
                 return false;
             }
         }
@@ -241,36 +247,38 @@ bool frmDischargeMenu::saveNewRoom()
         if (ui->dtpTimeTransfer->isHidden())
             moment = toSecond(GetServerDateTime());
 
-        db::Connection &conn = shell::connection();
-        const bool requestOnly = gParameters.DisableRoomTransferNotice();
-        {
-            db::Transaction tx(conn, db::Hold::admission(m_admissionId));
-            if (gParameters.AllowOpenCloseTank()) {
-                const db::Recordset tank = conn.open(
-                    QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A "
-                                   "LEFT OUTER JOIN station..tbOpenCloseTank AS B ON A.idnum = B.idnum "
-                                   "WHERE A.Idnum = ? and B.Status = 1"),
-                    {m_admissionId});
-                if (!tank.isEmpty()) {
-                    tx.rollback();
-                    info(QStringLiteral("You can't transfer patient right now, please turn-off the oxygen tank in Post Charges."),
-                         ::ui::Icon::Critical);
-                    return false;
-                }
-            }
-            if (requestOnly) {
-                conn.callProcedure(QStringLiteral("STATION..NurseReq_RmTransfer"),
-                                   {m_admissionId, room, moment, gValidatedUserId.trimmed(), rate, QStringLiteral("1")});
-            } else {
-                conn.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                                   {m_admissionId, room, moment, gValidatedUserId, rate, QStringLiteral("1"), gStationCode});
-                const db::Recordset kept =
-                    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {m_admissionId});
-                if (!kept.isEmpty())
-                    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
-                                       {m_admissionId, gValidatedUserId, QStringLiteral("R")});
-            }
-            tx.commit();
+        // What the window checked before its question and sign-in boxes is
+        // checked again by the save, under the admission's hold.
+        discharge::transfer::RoomTransfer t;
+        t.admissionId = m_admissionId;
+        t.hospitalNumber = m_chart.box(QStringLiteral("txtPno"));
+        t.oldRoom = ui->txtOldRoom->text();
+        t.newRoom = room;
+        t.moment = moment;
+        t.userId = gValidatedUserId;
+        t.rate = rate;
+        t.stationCode = gStationCode;
+        t.requestOnly = gParameters.DisableRoomTransferNotice();
+        t.allowWithPendingRequest = gIsAllowRoomTransferWithPendingRequest;
+        t.refuseWithOpenTank = gParameters.AllowOpenCloseTank();
+        const bool requestOnly = t.requestOnly;
+        const discharge::transfer::TransferOutcome done = discharge::transfer::saveRoomTransfer(shell::connection(), t);
+        switch (done.refusal) {
+        case discharge::transfer::TransferRefusal::None:
+            break;
+        case discharge::transfer::TransferRefusal::AccountClosed:
+            TellAccountClosed();
+            return false;
+        case discharge::transfer::TransferRefusal::PendingRequest:
+            tellPendingRequests();
+            return false;
+        case discharge::transfer::TransferRefusal::RoomChanged:
+            info(QStringLiteral("Patient is transfered to room ") + done.roomNow + QStringLiteral("  -") + done.stationNow);
+            return false;
+        case discharge::transfer::TransferRefusal::TankOpen:
+            info(QStringLiteral("You can't transfer patient right now, please turn-off the oxygen tank in Post Charges."),
+                 ::ui::Icon::Critical);
+            return false;
         }
         info(requestOnly ? QStringLiteral("Request for room transfer to ") + room + QStringLiteral(" sent.")
                          : QStringLiteral("Patient successfully transfered to ") + room + QLatin1Char('.'));

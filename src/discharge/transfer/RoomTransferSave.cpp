@@ -1,0 +1,70 @@
+#include "discharge/transfer/RoomTransferSave.h"
+
+#include "platform/db/Connection.h"
+#include "rules/AccountChecks.h"
+
+namespace discharge::transfer {
+
+namespace {
+
+// The chart's pending list reads as holding a request when its first line
+// (the newest request) has a description.
+bool hasPendingRequest(db::Connection &conn, const QString &admissionId)
+{
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT TOP 1 ISNULL(Description, '') AS Description FROM STATION..tbNurseCommunicationFile "
+                       "WHERE IDNum = ? AND ISNULL(RecordStatus, '') = '' ORDER BY RequestDate DESC, RequestID DESC"),
+        {admissionId});
+    return !rs.eof() && !rs.text(0).isEmpty();
+}
+
+} // namespace
+
+TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t)
+{
+    const QString id = t.admissionId.trimmed();
+    TransferOutcome outcome;
+    db::Transaction tx(conn, db::Hold::admission(id));
+    if (rules::isAccountClosed(conn, id)) {
+        outcome.refusal = TransferRefusal::AccountClosed;
+        return outcome;
+    }
+    if (!t.allowWithPendingRequest && hasPendingRequest(conn, id)) {
+        outcome.refusal = TransferRefusal::PendingRequest;
+        return outcome;
+    }
+    const db::Recordset moved = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
+                                                   {id, t.hospitalNumber.trimmed(), t.oldRoom.trimmed()});
+    if (!moved.eof()) {
+        outcome.refusal = TransferRefusal::RoomChanged;
+        outcome.roomNow = moved.text(QStringLiteral("RoomID"));
+        outcome.stationNow = moved.text(QStringLiteral("StationID"));
+        return outcome;
+    }
+    if (t.refuseWithOpenTank) {
+        const db::Recordset tank =
+            conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A "
+                                     "LEFT OUTER JOIN station..tbOpenCloseTank AS B ON A.idnum = B.idnum "
+                                     "WHERE A.Idnum = ? and B.Status = 1"),
+                      {id});
+        if (!tank.isEmpty()) {
+            outcome.refusal = TransferRefusal::TankOpen;
+            return outcome;
+        }
+    }
+    if (t.requestOnly) {
+        conn.callProcedure(QStringLiteral("STATION..NurseReq_RmTransfer"),
+                           {id, t.newRoom, t.moment, t.userId.trimmed(), t.rate, QStringLiteral("1")});
+    } else {
+        conn.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                           {id, t.newRoom, t.moment, t.userId, t.rate, QStringLiteral("1"), t.stationCode});
+        const db::Recordset kept = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {id});
+        if (!kept.isEmpty())
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                               {id, t.userId, QStringLiteral("R")});
+    }
+    tx.commit();
+    return outcome;
+}
+
+} // namespace discharge::transfer

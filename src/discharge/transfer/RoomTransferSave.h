@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace discharge::transfer {
+
+// What "Save New Room" sends, and what its window let it through on.
+struct RoomTransfer {
+    QString admissionId;
+    QString hospitalNumber;
+    QString oldRoom;  // the room the window showed the patient in
+    QString newRoom;
+    QDateTime moment;
+    QString userId;   // who signed in for the transfer
+    db::Decimal rate; // halved already for an additional bed
+    QString stationCode;
+    // Only the request for the transfer is sent (the admitting office moves
+    // the patient).
+    bool requestOnly = false;
+    bool allowWithPendingRequest = false;
+    bool refuseWithOpenTank = false;
+};
+
+// Why a transfer was refused under its hold; nothing was written.
+enum class TransferRefusal {
+    None,            // transferred (or the request sent)
+    AccountClosed,   // billing has closed the account
+    PendingRequest,  // a request of the admission is pending
+    RoomChanged,     // the patient is no longer in the room the window showed
+    TankOpen,        // an oxygen tank is open
+};
+
+struct TransferOutcome {
+    TransferRefusal refusal = TransferRefusal::None;
+    // With RoomChanged: where the patient is now.
+    QString roomNow, stationNow;
+};
+
+// Moves the patient (or sends the request) in one transaction under the
+// admission's hold. Every check the window made before its question and
+// sign-in boxes is made again there first, for another desktop may have
+// changed what it read since: the account still open, no pending request
+// (unless the setting allows them), the patient still in the room the
+// window showed, and, with the setting, no open oxygen tank.
+TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t);
+
+} // namespace discharge::transfer
