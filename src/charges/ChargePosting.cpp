@@ -1,6 +1,7 @@
 #include "charges/ChargePosting.h"
 
 #include "charges/ChargeSlips.h"
+#include "charges/IssueLeft.h"
 #include "charges/clsDrug.h"
 #include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
@@ -191,6 +192,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
     const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                          QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
     db::Transaction tx(conn);
+    bool issuedStock = false;
     for (int r = 1; r < m_t.rows(); ++r) {
         const QString dept = m_t.cell(r, colDept);
         const QString code = m_t.cell(r, colCode);
@@ -208,6 +210,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
                 stockCardLine(conn, m_t, r, m_ctx, slip, now, QStringLiteral("I"), values.userId, values.stationCode);
             e.PackageId = package;
             drug().AppendStockCard(conn, e);
+            issuedStock = true;
             if (!package.isEmpty()) {
                 const db::Recordset seq = conn.open(
                     QStringLiteral("Select SequenceNumber From INVENTORY..tbInvStockcard  Where IDNum = ? and ItemId = ? "
@@ -258,6 +261,11 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
                                 values.userId, values.stationCode});
         }
     }
+    // The medicines issued get their lines of Entry for Administered
+    // Medicines in this save, so that the window has nothing to write when
+    // it opens.
+    if (issuedStock)
+        fillMedicineLines(conn, adm);
     tx.commit();
     return out;
 }
