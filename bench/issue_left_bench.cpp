@@ -15,9 +15,11 @@
 // shared with the other benchmarks (BenchSupport.h).
 #include "BenchSupport.h"
 #include "charges/IssueLeft.h"
+#include "charges/clsDrug.h"
 #include "chart/Confinement.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "returns/ReturnPosting.h"
+#include "shell/Components.h"
 #include "shell/report/ReportTemplate.h"
 #include "supplies/AdministeredMeds.h"
 
@@ -165,6 +167,7 @@ void BM_DoseSave(benchmark::State &state)
 void BM_OneLineReturn(benchmark::State &state)
 {
     bench::signIn(gDatabase);
+    bench::installComponent<charges::clsDrug>(gDrug);
     db::Connection &conn = gSession->sqlConnection();
     returns::ReturnContext ctx;
     ctx.admissionId = kAdmission;
