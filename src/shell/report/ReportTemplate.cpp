@@ -370,7 +370,8 @@ private:
         d.sql = m_lines.mid(i, to - i).join(u'\n').trimmed();
         if (int(!d.procedure.isEmpty()) + int(!d.sql.isEmpty()) + int(!d.program.isEmpty()) != 1)
             fail(headerLine,
-                 QStringLiteral("the dataset \"%1\" needs one of an SQL text, a procedure or the program's data").arg(name));
+                 QStringLiteral("the dataset \"%1\" needs either an SQL text or a procedure (or the program's data), "
+                                "one of them").arg(name));
         for (const QString &tok : std::as_const(bindTokens)) {
             bool ok = false;
             int index = tok.toInt(&ok);
