@@ -4,6 +4,7 @@
 #include "shell/report/ReportEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace charges {
 
@@ -14,14 +15,26 @@ QString issueKey(const QString &slip, const QString &itemCode)
 
 namespace {
 
+// A quantity or amount read from the database: mostly whole numbers, which
+// need no trip through text.
+db::Decimal numberOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15)
+            return db::Decimal(qint64(d));
+    }
+    return db::Recordset::valueToDecimal(v);
+}
+
 // Adds a stock-card movement to its issue's balance; answers whether it is
 // an issue (a movement to the patient) rather than something coming back.
 bool addMovement(IssueBalance &b, const QVariant &quantity, const QVariant &amount, const QVariant &transType)
 {
-    const db::Decimal q = db::Recordset::valueToDecimal(quantity);
+    const db::Decimal q = numberOf(quantity);
     const QString kind = transType.toString().trimmed().toUpper();
     b.net += q;
-    b.netAmount += db::Recordset::valueToDecimal(amount);
+    b.netAmount += numberOf(amount);
     if (kind == QLatin1String("D")) {
         ++b.revocations;
         b.revoked -= q;
@@ -51,8 +64,8 @@ void addOpenReturnRequests(db::Connection &conn, const QString &id, const QStrin
         params);
     for (int r = 0; r < asked.recordCount(); ++r) {
         IssueBalance &b = balances[issueKey(asked.at(r, 0).toString(), asked.at(r, 1).toString())];
-        b.requested += db::Recordset::valueToDecimal(asked.at(r, 2));
-        b.requestedAmount += db::Recordset::valueToDecimal(asked.at(r, 3));
+        b.requested += numberOf(asked.at(r, 2));
+        b.requestedAmount += numberOf(asked.at(r, 3));
     }
 }
 
@@ -137,7 +150,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
 
     QHash<QString, db::Decimal> given;
     for (int r = 0; r < doses.recordCount(); ++r)
-        given[doseKey(doses.at(r, 0).toString(), doses.at(r, 1).toString())] += db::Recordset::valueToDecimal(doses.at(r, 2));
+        given[doseKey(doses.at(r, 0).toString(), doses.at(r, 1).toString())] += numberOf(doses.at(r, 2));
     struct Line {
         QString requestNum;
         db::Decimal given, fromPatient;
@@ -147,7 +160,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         Line &l = lineOf[medicineLines.at(r, 0).toLongLong()];
         l.requestNum = medicineLines.at(r, 2).toString().trimmed();
         l.given = given.value(doseKey(medicineLines.at(r, 1).toString(), l.requestNum));
-        l.fromPatient += db::Recordset::valueToDecimal(medicineLines.at(r, 3));
+        l.fromPatient += numberOf(medicineLines.at(r, 3));
     }
 
     // The stock card: each issue's line, and per issue its balance.
@@ -163,8 +176,8 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             l.revenue = card.at(r, 6).toString().trimmed();
             l.issuedAt = db::Recordset::valueToDateTime(card.at(r, 7));
             l.dosage = card.at(r, 8).toString();
-            l.issued = db::Recordset::valueToDecimal(card.at(r, 3));
-            l.kept = db::Recordset::valueToDecimal(card.at(r, 9));
+            l.issued = numberOf(card.at(r, 3));
+            l.kept = numberOf(card.at(r, 9));
             const auto line = lineOf.constFind(l.sequence);
             if (line != lineOf.cend()) {
                 l.requestNum = line->requestNum;
