@@ -133,7 +133,8 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
                        "ISNULL(S.QuantityRec, 0) AS QuantityRec, I.ItemName "
                        "FROM INVENTORY..tbInvStockcard S LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
                        "WHERE S.IDNum = ?")
-            + (one ? QStringLiteral(" AND S.Refnum = ? AND S.ItemID = ?") : QString()),
+            + (one ? QStringLiteral(" AND S.Refnum = ? AND S.ItemID = ?") : QString())
+            + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
         params);
     const db::Recordset medicineLines = conn.open(
         QStringLiteral("SELECT SequenceNumber, ItemID, RequestNum, ISNULL(QuantityRec, 0) FROM STATION..tbNursePatientMedicines "
@@ -192,12 +193,17 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
     // What came back of each issue (returned or revoked) and what waits at
     // the pharmacy to come back, taken from its lines in their
     // order, each giving at most what was not given or kept of it.
-    std::sort(m_lines.begin(), m_lines.end(),
-              [](const IssuedLine &a, const IssuedLine &b) { return a.sequence < b.sequence; });
+    QList<IssuedLine *> inOrder;
+    inOrder.reserve(m_lines.size());
+    for (IssuedLine &l : m_lines)
+        inOrder << &l;
+    std::sort(inOrder.begin(), inOrder.end(),
+              [](const IssuedLine *a, const IssuedLine *b) { return a->sequence < b->sequence; });
     QHash<QString, db::Decimal> back;
     for (auto it = balances.cbegin(); it != balances.cend(); ++it)
         back.insert(it.key(), it.value().returned + it.value().revoked + it.value().requested);
-    for (IssuedLine &l : m_lines) {
+    for (IssuedLine *line : std::as_const(inOrder)) {
+        IssuedLine &l = *line;
         const QString key = issueKey(l.slip, l.itemCode);
         db::Decimal &rest = back[key];
         if (rest <= db::Decimal())
@@ -245,9 +251,6 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId)
     for (const IssuedLine &l : issues.lines())
         if (l.revenue.compare(QLatin1String("PH"), Qt::CaseInsensitive) == 0 && l.had() > db::Decimal())
             rows << &l;
-    std::stable_sort(rows.begin(), rows.end(), [](const IssuedLine *a, const IssuedLine *b) {
-        return a->issuedAt != b->issuedAt ? a->issuedAt < b->issuedAt : a->sequence < b->sequence;
-    });
     db::Recordset out({QStringLiteral("TransDate"), QStringLiteral("Refnum"), QStringLiteral("ItemID"),
                        QStringLiteral("DrugName"), QStringLiteral("Description"), QStringLiteral("Dosage"),
                        QStringLiteral("Quantity"), QStringLiteral("Given"), QStringLiteral("FromPatient"),

@@ -80,7 +80,7 @@ public:
     IssuesLeft(db::Connection &conn, const QString &admissionId, const QString &slip, const QString &itemCode);
     // None when the stock card holds no issue of the item on that slip.
     std::optional<IssueLeft> of(const QString &slip, const QString &itemCode) const;
-    // Every issue line, in the order of the stock card.
+    // Every issue line, in the order of issue (date, then stock-card sequence).
     const QList<IssuedLine> &lines() const { return m_lines; }
 
 private:
