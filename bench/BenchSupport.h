@@ -81,6 +81,8 @@ std::vector<QString> admissionIds(db::DemoConnection &conn);
 // The past stays two programs time with rows of their own.
 inline constexpr char kMedicinesAdmission[] = "9000124";     // supplies_bench
 inline constexpr char kChartRecordsAdmission[] = "9002500";  // chart_records_bench
+// A past stay of a patient of its own, added by the program that times it.
+inline constexpr char kIssueLeftAdmission[] = "L0000600";    // issue_left_bench
 // The wards whose patients of today a program times with rows of its own
 // (no other program times a patient of these wards).
 inline constexpr char kResultsWard[] = "MED1";     // results_bench

@@ -14,6 +14,7 @@
 // other benchmarks (BenchSupport.h); NS_BENCH_ISSUE_ROWS the number of stock-card issues (default 1,000,000;
 // half as many requests, one or two administrations per issue).
 #include "BenchSupport.h"
+#include "charges/IssueLeft.h"
 #include "charges/clsDrug.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/ui/CellTable.h"
@@ -156,7 +157,7 @@ void BM_PharmacyCodeChecks(benchmark::State &state)
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("PH")}));
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("PH")}));
-        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {kAdmission});
+        charges::fillMedicineLines(conn, kAdmission);
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("2")}));
     }, {}, {}, [&] {
@@ -178,7 +179,7 @@ void BM_AdministeredMedicinesLoad(benchmark::State &state)
     db::Connection &conn = gSession->sqlConnection();
     int lines = 0;
     bench::timed(state, [&] {
-        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {kAdmission});
+        charges::fillMedicineLines(conn, kAdmission);
         const db::Recordset list = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {kAdmission});
         lines = list.recordCount();
         if (list.eof())

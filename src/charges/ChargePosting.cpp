@@ -2,6 +2,7 @@
 
 #include "charges/ChargeSlips.h"
 #include "charges/Oxygen.h"
+#include "charges/IssueLeft.h"
 #include "charges/clsDrug.h"
 #include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
@@ -208,6 +209,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
             return out;
         }
     }
+    bool issuedStock = false;
     for (int r = 1; r < m_t.rows(); ++r) {
         const QString dept = m_t.cell(r, colDept);
         const QString code = m_t.cell(r, colCode);
@@ -225,6 +227,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
                 stockCardLine(conn, m_t, r, m_ctx, slip, now, QStringLiteral("I"), values.userId, values.stationCode);
             e.PackageId = package;
             drug().AppendStockCard(conn, e);
+            issuedStock = true;
             if (!package.isEmpty()) {
                 const db::Recordset seq = conn.open(
                     QStringLiteral("Select SequenceNumber From INVENTORY..tbInvStockcard  Where IDNum = ? and ItemId = ? "
@@ -276,6 +279,11 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
                                 values.userId, values.stationCode});
         }
     }
+    // The medicines issued get their lines of Entry for Administered
+    // Medicines in this save, so that the window has nothing to write when
+    // it opens.
+    if (issuedStock)
+        fillMedicineLines(conn, adm);
     tx.commit();
     return out;
 }

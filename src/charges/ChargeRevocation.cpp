@@ -94,7 +94,7 @@ RevocationShare revocationShare(db::Connection &conn, const QString &admissionId
     db::Decimal returned, requested, usedUp;
     QStringList why;
     if (!line.location.trimmed().isEmpty()) {
-        const IssueLeft l = IssuesLeft(conn, admissionId).of(line.slip, line.code).value_or(IssueLeft{});
+        const IssueLeft l = issueLeft(conn, admissionId, line.slip, line.code).value_or(IssueLeft{});
         const IssueBalance &b = l.balance;
         revoked = b.revocations >= std::max(b.issues, 1);
         left = l.left();

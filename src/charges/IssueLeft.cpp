@@ -1,6 +1,10 @@
 #include "charges/IssueLeft.h"
 
 #include "platform/db/Connection.h"
+#include "shell/report/ReportEngine.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace charges {
 
@@ -8,6 +12,70 @@ QString issueKey(const QString &slip, const QString &itemCode)
 {
     return slip.trimmed().toUpper() + QLatin1Char('|') + itemCode.trimmed().toUpper();
 }
+
+namespace {
+
+// A quantity or amount read from the database: mostly whole numbers, which
+// need no trip through text.
+db::Decimal numberOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15)
+            return db::Decimal(qint64(d));
+    }
+    return db::Recordset::valueToDecimal(v);
+}
+
+// Adds a stock-card movement to its issue's balance; answers whether it is
+// an issue (a movement to the patient) rather than something coming back.
+bool addMovement(IssueBalance &b, const QVariant &quantity, const QVariant &amount, const QVariant &transType)
+{
+    const db::Decimal q = numberOf(quantity);
+    const QString kind = transType.toString().trimmed().toUpper();
+    b.net += q;
+    b.netAmount += numberOf(amount);
+    if (kind == QLatin1String("D")) {
+        ++b.revocations;
+        b.revoked -= q;
+    } else if (q > db::Decimal() && kind != QLatin1String("C")) {
+        ++b.issues;
+        return true;
+    } else if (q < db::Decimal()) {
+        b.returned -= q;
+    }
+    return false;
+}
+
+// Adds the open return requests of the admission (of one issue, when slip
+// and item are given) to their issues' balances.
+void addOpenReturnRequests(db::Connection &conn, const QString &id, const QString *slip, const QString *itemCode,
+                           QHash<QString, IssueBalance> &balances)
+{
+    const bool one = slip && itemCode;
+    db::Params params{id};
+    if (one)
+        params << slip->trimmed() << itemCode->trimmed();
+    const db::Recordset asked = conn.open(
+        QStringLiteral("SELECT CR.ChargeSlip, CR.ItemID, ISNULL(SUM(CR.QtyReturned), 0), ISNULL(SUM(CR.Amount), 0) "
+                       "FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? AND ")
+            + (one ? QStringLiteral("CR.ChargeSlip = ? AND CR.ItemID = ? AND ") : QString())
+            + openReturnRequestCondition() + QStringLiteral(" GROUP BY CR.ChargeSlip, CR.ItemID"),
+        params);
+    for (int r = 0; r < asked.recordCount(); ++r) {
+        IssueBalance &b = balances[issueKey(asked.at(r, 0).toString(), asked.at(r, 1).toString())];
+        b.requested += numberOf(asked.at(r, 2));
+        b.requestedAmount += numberOf(asked.at(r, 3));
+    }
+}
+
+// The key of a medicine line's doses: the item and the line's request number.
+QString doseKey(const QString &itemCode, const QString &requestNum)
+{
+    return itemCode.trimmed().toUpper() + QLatin1Char('|') + requestNum.trimmed().toUpper();
+}
+
+} // namespace
 
 QHash<QString, IssueBalance> issueBalances(db::Connection &conn, const QString &admissionId)
 {
@@ -17,64 +85,11 @@ QHash<QString, IssueBalance> issueBalances(db::Connection &conn, const QString &
         QStringLiteral("SELECT Refnum, ItemID, Quantity, Amount, ISNULL(TransType, '') AS TransType "
                        "FROM INVENTORY..tbInvStockcard WHERE IDNum = ?"),
         {id});
-    for (int r = 0; r < card.recordCount(); ++r) {
-        IssueBalance &b = out[issueKey(card.at(r, 0).toString(), card.at(r, 1).toString())];
-        const db::Decimal q = db::Recordset::valueToDecimal(card.at(r, 2));
-        const QString kind = card.at(r, 4).toString().trimmed().toUpper();
-        b.net += q;
-        b.netAmount += db::Recordset::valueToDecimal(card.at(r, 3));
-        if (kind == QLatin1String("D")) {
-            ++b.revocations;
-            b.revoked -= q;
-        } else if (q > db::Decimal() && kind != QLatin1String("C")) {
-            ++b.issues;
-        } else if (q < db::Decimal()) {
-            b.returned -= q;
-        }
-    }
-    const db::Recordset asked = conn.open(
-        QStringLiteral("SELECT CR.ChargeSlip, CR.ItemID, ISNULL(SUM(CR.QtyReturned), 0), ISNULL(SUM(CR.Amount), 0) "
-                       "FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? AND ")
-            + openReturnRequestCondition() + QStringLiteral(" GROUP BY CR.ChargeSlip, CR.ItemID"),
-        {id});
-    for (int r = 0; r < asked.recordCount(); ++r) {
-        IssueBalance &b = out[issueKey(asked.at(r, 0).toString(), asked.at(r, 1).toString())];
-        b.requested += db::Recordset::valueToDecimal(asked.at(r, 2));
-        b.requestedAmount += db::Recordset::valueToDecimal(asked.at(r, 3));
-    }
+    for (int r = 0; r < card.recordCount(); ++r)
+        addMovement(out[issueKey(card.at(r, 0).toString(), card.at(r, 1).toString())], card.at(r, 2), card.at(r, 3),
+                    card.at(r, 4));
+    addOpenReturnRequests(conn, id, nullptr, nullptr, out);
     return out;
-}
-
-UsedOfIssues::UsedOfIssues(db::Connection &conn, const QString &admissionId)
-{
-    const QString id = admissionId.trimmed();
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {id});
-    const db::Recordset given = conn.open(
-        QStringLiteral("SELECT M.RefNum, M.ItemID, SUM(A.Quantity) FROM STATION..tbNursePatientMedicines M "
-                       "INNER JOIN STATION..tbNurse_AdministeredMedicines A ON A.IDNum = M.IDNum AND A.ItemID = M.ItemID "
-                       "AND A.RequestNum = M.RequestNum "
-                       "WHERE M.IDNum = ? GROUP BY M.RefNum, M.ItemID"),
-        {id});
-    const db::Recordset kept = conn.open(
-        QStringLiteral("SELECT Refnum, ItemID, SUM(QuantityRec) FROM INVENTORY..tbInvStockcard "
-                       "WHERE IDNum = ? AND Quantity > 0 AND ISNULL(QuantityRec, 0) <> 0 GROUP BY Refnum, ItemID"),
-        {id});
-    for (int r = 0; r < given.recordCount(); ++r)
-        m_given[issueKey(given.at(r, 0).toString(), given.at(r, 1).toString())] +=
-            db::Recordset::valueToDecimal(given.at(r, 2));
-    for (int r = 0; r < kept.recordCount(); ++r)
-        m_kept[issueKey(kept.at(r, 0).toString(), kept.at(r, 1).toString())] +=
-            db::Recordset::valueToDecimal(kept.at(r, 2));
-}
-
-db::Decimal UsedOfIssues::givenOf(const QString &slip, const QString &itemCode) const
-{
-    return m_given.value(issueKey(slip, itemCode));
-}
-
-db::Decimal UsedOfIssues::keptOf(const QString &slip, const QString &itemCode) const
-{
-    return m_kept.value(issueKey(slip, itemCode));
 }
 
 QStringList IssueLeft::why() const
@@ -94,17 +109,116 @@ QStringList IssueLeft::why() const
 
 IssuesLeft::IssuesLeft(db::Connection &conn, const QString &admissionId)
 {
-    const UsedOfIssues used(conn, admissionId);
-    const QHash<QString, IssueBalance> balances = issueBalances(conn, admissionId);
-    for (auto it = balances.cbegin(); it != balances.cend(); ++it) {
-        if (it.value().issues == 0)
-            continue;
-        IssueLeft &l = m_issues[it.key()];
-        l.balance = it.value();
-        const QStringList parts = it.key().split(QLatin1Char('|'));
-        l.given = used.givenOf(parts.value(0), parts.value(1));
-        l.kept = used.keptOf(parts.value(0), parts.value(1));
+    read(conn, admissionId, nullptr, nullptr);
+}
+
+IssuesLeft::IssuesLeft(db::Connection &conn, const QString &admissionId, const QString &slip, const QString &itemCode)
+{
+    read(conn, admissionId, &slip, &itemCode);
+}
+
+void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QString *slip, const QString *itemCode)
+{
+    const QString id = admissionId.trimmed();
+    // One issue (an item on a slip) or every issue of the admission: each
+    // table read once, so that the work grows with the issues, not their
+    // square.
+    const bool one = slip && itemCode;
+    db::Params params{id};
+    if (one)
+        params << slip->trimmed() << itemCode->trimmed();
+    const db::Recordset card = conn.open(
+        QStringLiteral("SELECT S.SequenceNumber, S.Refnum, S.ItemID, S.Quantity, S.Amount, ISNULL(S.TransType, '') AS TransType, "
+                       "ISNULL(S.RevenueID, '') AS RevenueID, S.TransDate, ISNULL(S.DosageID, '') AS DosageID, "
+                       "ISNULL(S.QuantityRec, 0) AS QuantityRec, I.ItemName "
+                       "FROM INVENTORY..tbInvStockcard S LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
+                       "WHERE S.IDNum = ?")
+            + (one ? QStringLiteral(" AND S.Refnum = ? AND S.ItemID = ?") : QString())
+            + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
+        params);
+    const db::Recordset medicineLines = conn.open(
+        QStringLiteral("SELECT SequenceNumber, ItemID, RequestNum, ISNULL(QuantityRec, 0) FROM STATION..tbNursePatientMedicines "
+                       "WHERE IDNum = ?")
+            + (one ? QStringLiteral(" AND RefNum = ? AND ItemID = ?") : QString()),
+        params);
+    db::Params doseParams{id};
+    if (one)
+        doseParams << itemCode->trimmed();
+    const db::Recordset doses = conn.open(
+        QStringLiteral("SELECT ItemID, RequestNum, SUM(Quantity) FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = ?")
+            + (one ? QStringLiteral(" AND ItemID = ?") : QString()) + QStringLiteral(" GROUP BY ItemID, RequestNum"),
+        doseParams);
+
+    QHash<QString, db::Decimal> given;
+    for (int r = 0; r < doses.recordCount(); ++r)
+        given[doseKey(doses.at(r, 0).toString(), doses.at(r, 1).toString())] += numberOf(doses.at(r, 2));
+    struct Line {
+        QString requestNum;
+        db::Decimal given, fromPatient;
+    };
+    QHash<qint64, Line> lineOf;
+    for (int r = 0; r < medicineLines.recordCount(); ++r) {
+        Line &l = lineOf[medicineLines.at(r, 0).toLongLong()];
+        l.requestNum = medicineLines.at(r, 2).toString().trimmed();
+        l.given = given.value(doseKey(medicineLines.at(r, 1).toString(), l.requestNum));
+        l.fromPatient += numberOf(medicineLines.at(r, 3));
     }
+
+    // The stock card: each issue's line, and per issue its balance.
+    QHash<QString, IssueBalance> balances;
+    for (int r = 0; r < card.recordCount(); ++r) {
+        IssueBalance &b = balances[issueKey(card.at(r, 1).toString(), card.at(r, 2).toString())];
+        if (addMovement(b, card.at(r, 3), card.at(r, 4), card.at(r, 5))) {
+            IssuedLine l;
+            l.sequence = card.at(r, 0).toLongLong();
+            l.slip = card.at(r, 1).toString().trimmed();
+            l.itemCode = card.at(r, 2).toString().trimmed();
+            l.itemName = card.at(r, 10).toString();
+            l.revenue = card.at(r, 6).toString().trimmed();
+            l.issuedAt = db::Recordset::valueToDateTime(card.at(r, 7));
+            l.dosage = card.at(r, 8).toString();
+            l.issued = numberOf(card.at(r, 3));
+            l.kept = numberOf(card.at(r, 9));
+            const auto line = lineOf.constFind(l.sequence);
+            if (line != lineOf.cend()) {
+                l.requestNum = line->requestNum;
+                l.given = line->given;
+                l.fromPatient = line->fromPatient;
+            }
+            m_lines << l;
+        }
+    }
+    addOpenReturnRequests(conn, id, slip, itemCode, balances);
+
+    // What came back of each issue (returned or revoked) and what waits at
+    // the pharmacy to come back, taken from its lines in their
+    // order, each giving at most what was not given or kept of it.
+    QList<IssuedLine *> inOrder;
+    inOrder.reserve(m_lines.size());
+    for (IssuedLine &l : m_lines)
+        inOrder << &l;
+    std::sort(inOrder.begin(), inOrder.end(),
+              [](const IssuedLine *a, const IssuedLine *b) { return a->sequence < b->sequence; });
+    QHash<QString, db::Decimal> back;
+    for (auto it = balances.cbegin(); it != balances.cend(); ++it)
+        back.insert(it.key(), it.value().returned + it.value().revoked + it.value().requested);
+    for (IssuedLine *line : std::as_const(inOrder)) {
+        IssuedLine &l = *line;
+        const QString key = issueKey(l.slip, l.itemCode);
+        db::Decimal &rest = back[key];
+        if (rest <= db::Decimal())
+            continue;
+        const db::Decimal free = std::max(db::Decimal(), l.issued - l.given - l.kept);
+        l.cameBack = std::min(rest, free);
+        rest -= l.cameBack;
+    }
+    for (const IssuedLine &l : std::as_const(m_lines)) {
+        IssueLeft &issue = m_issues[issueKey(l.slip, l.itemCode)];
+        issue.given += l.given;
+        issue.kept += l.kept;
+    }
+    for (auto it = m_issues.begin(); it != m_issues.end(); ++it)
+        it.value().balance = balances.value(it.key());
 }
 
 std::optional<IssueLeft> IssuesLeft::of(const QString &slip, const QString &itemCode) const
@@ -118,7 +232,7 @@ std::optional<IssueLeft> IssuesLeft::of(const QString &slip, const QString &item
 std::optional<IssueLeft> issueLeft(db::Connection &conn, const QString &admissionId, const QString &slip,
                                    const QString &itemCode)
 {
-    return IssuesLeft(conn, admissionId).of(slip, itemCode);
+    return IssuesLeft(conn, admissionId, slip, itemCode).of(slip, itemCode);
 }
 
 std::optional<db::Decimal> leftOfIssue(db::Connection &conn, const QString &admissionId, const QString &slip,
@@ -129,5 +243,51 @@ std::optional<db::Decimal> leftOfIssue(db::Connection &conn, const QString &admi
         return std::nullopt;
     return l->left();
 }
+
+db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId)
+{
+    const IssuesLeft issues(conn, admissionId);
+    QList<const IssuedLine *> rows;
+    for (const IssuedLine &l : issues.lines())
+        if (l.revenue.compare(QLatin1String("PH"), Qt::CaseInsensitive) == 0 && l.had() > db::Decimal())
+            rows << &l;
+    db::Recordset out({QStringLiteral("TransDate"), QStringLiteral("Refnum"), QStringLiteral("ItemID"),
+                       QStringLiteral("DrugName"), QStringLiteral("Description"), QStringLiteral("Dosage"),
+                       QStringLiteral("Quantity"), QStringLiteral("Given"), QStringLiteral("FromPatient"),
+                       QStringLiteral("Unused")});
+    const auto number = [](const db::Decimal &d) { return d.toDouble(); };
+    for (const IssuedLine *l : std::as_const(rows))
+        out.appendRow({l->issuedAt, l->slip, l->itemCode, l->itemName.isEmpty() ? l->itemCode : l->itemName,
+                       l->itemName, l->dosage, number(l->had()), number(l->given), number(l->fromPatient),
+                       number(l->kept)});
+    return out;
+}
+
+void fillMedicineLines(db::Connection &conn, const QString &admissionId)
+{
+    const QString id = admissionId.trimmed();
+    const db::Recordset missing = conn.open(
+        QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..tbInvStockcard S WHERE S.IDNum = ? AND S.RevenueID = 'PH' "
+                       "AND S.Quantity > 0 AND NOT EXISTS (SELECT 1 FROM STATION..tbNursePatientMedicines M "
+                       "WHERE M.SequenceNumber = S.SequenceNumber)"),
+        {id});
+    if (!missing.eof())
+        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {id});
+}
+
+void registerReportData()
+{
+    report::registerProgramDataset(QStringLiteral("medicinesHad"), [](db::Connection &conn, const QVariantList &values) {
+        return medicinesHad(conn, values.value(0).toString());
+    });
+}
+
+namespace {
+
+// The templates find their data wherever this library is linked, whichever
+// windows the program registered.
+[[maybe_unused]] const bool kReportDataRegistered = (registerReportData(), true);
+
+} // namespace
 
 } // namespace charges

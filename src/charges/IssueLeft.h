@@ -2,6 +2,10 @@
 
 #include "charges/ChargeRevocation.h"
 #include "platform/db/Decimal.h"
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <QList>
 
 #include <QHash>
 #include <QString>
@@ -23,22 +27,6 @@ QString issueKey(const QString &slip, const QString &itemCode);
 // an admission, by issueKey, whatever location issued or took it back.
 QHash<QString, IssueBalance> issueBalances(db::Connection &conn, const QString &admissionId);
 
-// What the ward has used of each issue of an admission, by slip and item:
-// the doses given on the slip's medicine lines and the quantity set aside
-// on its issues as unused or going home, none of which can go back to the
-// pharmacy or be given again. The medicine lines are first brought up to
-// date with the stock card, as the administered-medicines window does.
-class UsedOfIssues {
-public:
-    UsedOfIssues(db::Connection &conn, const QString &admissionId);
-    db::Decimal of(const QString &slip, const QString &itemCode) const { return givenOf(slip, itemCode) + keptOf(slip, itemCode); }
-    db::Decimal givenOf(const QString &slip, const QString &itemCode) const;
-    db::Decimal keptOf(const QString &slip, const QString &itemCode) const;
-
-private:
-    QHash<QString, db::Decimal> m_given, m_kept;
-};
-
 // What is left of an issue (an item on a slip) for the ward to give, keep,
 // send back or revoke: issued less returned, revoked, asked of the pharmacy
 // to be returned, given and kept unused or going home. Every list that
@@ -55,16 +43,71 @@ struct IssueLeft {
     QStringList why() const;
 };
 
-// Every issue of an admission, by issueKey.
+// One issue as the patient had it: a movement of an item to the admission
+// on the stock card (a medicine or a supply), with what the ward did with it.
+// Its doses are those given on its medicine line (the line whose stock-card
+// sequence number is the issue's), by the line's request number, as Entry
+// for Administered Medicines records them; an issue with no line yet has
+// none given. What came back of the item on the issue's slip (returned or
+// revoked) or waits at the pharmacy to come back is taken from the slip's
+// issues of the item in their order, each giving at most what was not given
+// or kept of it, so that no issue shows fewer than it has given or kept.
+struct IssuedLine {
+    qint64 sequence = 0;   // the stock card's sequence number of the issue
+    QString slip, itemCode, itemName, revenue, dosage;
+    QDateTime issuedAt;
+    QString requestNum;    // the medicine line's request number; empty: no line yet
+    db::Decimal issued;    // the movement's quantity
+    db::Decimal given;     // doses given on its medicine line
+    db::Decimal kept;      // set aside unused or going home
+    db::Decimal fromPatient;  // received from the patient, on its medicine line
+    db::Decimal cameBack;  // its share of what came back or waits to come back
+    // What the patient had of it: the clinical summary's, the medication
+    // sheet's and the administered-medicines window's quantity.
+    db::Decimal had() const { return issued - cameBack; }
+    // What is left of it to give, keep, send back or revoke.
+    db::Decimal left() const { return had() - given - kept; }
+};
+
+// What is left of every issue of an admission (or of one issue: an item on
+// a slip), per stock-card line and per issue, worked out in one pass over
+// the admission's stock card, medicine lines, doses and open return
+// requests. Reading it writes nothing: the medicine lines are read as they
+// are, so that no read waits for another desktop's save.
 class IssuesLeft {
 public:
     IssuesLeft(db::Connection &conn, const QString &admissionId);
+    IssuesLeft(db::Connection &conn, const QString &admissionId, const QString &slip, const QString &itemCode);
     // None when the stock card holds no issue of the item on that slip.
     std::optional<IssueLeft> of(const QString &slip, const QString &itemCode) const;
+    // Every issue line, in the order of issue (date, then stock-card sequence).
+    const QList<IssuedLine> &lines() const { return m_lines; }
 
 private:
+    void read(db::Connection &conn, const QString &admissionId, const QString *slip, const QString *itemCode);
+
     QHash<QString, IssueLeft> m_issues;
+    QList<IssuedLine> m_lines;
 };
+
+// The medicines the pharmacy issued to an admission as the patient had them
+// (IssuedLine::had), one row an issue with something left of it, in the
+// order of issue: TransDate, Refnum, ItemID, DrugName (the item's name or,
+// without one, its code), Description (the item's name), Dosage, Quantity,
+// Given, FromPatient, Unused. The clinical summary, on screen and printed,
+// and the medication sheet list these rows.
+db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId);
+
+// Lets the report templates take medicinesHad as their dataset
+// "program = medicinesHad" (bound to the admission number).
+void registerReportData();
+
+// Brings the admission's medicine lines up to date with the stock card
+// (the hospital's STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines,
+// whose lines other programs read too) when a medicine issue has no line
+// yet. Only then does it write: a window that lists the lines opens without
+// waiting for another desktop's save once its lines are there.
+void fillMedicineLines(db::Connection &conn, const QString &admissionId);
 
 // The one issue; none when the stock card holds no issue of the item on
 // that slip.

@@ -1,5 +1,6 @@
 #include "chart/Confinement.h"
 
+#include "charges/IssueLeft.h"
 #include "platform/db/Connection.h"
 #include "platform/text/RtfText.h"
 #include "shell/Components.h"
@@ -37,64 +38,19 @@ db::Recordset clsConfinementResults::GetConfinementResults(const QString &admiss
     db::Connection &conn = connectionOf(*this);
     const QString k = kind.trimmed();
     if (k == QLatin1String("1")) {
-        // What the pharmacy issued to the confinement, one line per issue as
-        // the medication sheet lists it: the stock card holds every issue,
-        // the nurses' log book only the ward's own postings. An issue's
-        // quantity is what the patient had of it, as Entry for Administered
-        // Medicines posts it: what came back on its slip (returned or
-        // revoked) or waits at the pharmacy to come back is taken off, from
-        // the slip's issues in their order, each giving at most what was not
-        // given or kept of it; an issue with nothing left is not listed.
-        return conn.open(QStringLiteral(
-        "SELECT D.TransDate, ISNULL(I.ItemName, D.ItemID) AS [Drug Name], D.Dosage, "
-        "       D.Posted - CASE WHEN D.Back - D.TakenBefore <= 0 THEN 0 "
-        "                       WHEN D.Back - D.TakenBefore < D.LeftOf THEN D.Back - D.TakenBefore "
-        "                       ELSE D.LeftOf END AS Quantity "
-        "FROM (SELECT S.TransDate, S.SequenceNumber, S.Refnum, S.ItemID, ISNULL(S.DosageID, '') AS Dosage, "
-        "             S.Quantity AS Posted, "
-        "             ISNULL((SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-        "                     WHERE A.IDNum = S.IDNum AND A.ItemID = S.ItemID "
-        "                       AND A.RequestNum = CAST(S.SequenceNumber AS varchar(20))), 0) AS Given, "
-        "             ISNULL((SELECT SUM(N.QuantityRec) FROM STATION..tbNursePatientMedicines N "
-        "                     WHERE N.SequenceNumber = S.SequenceNumber), 0) AS FromPatient, "
-        "             ISNULL(S.QuantityRec, 0) AS Unused, "
-        "             CASE WHEN S.Quantity - ISNULL(S.QuantityRec, 0) "
-        "                       - ISNULL((SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-        "                                 WHERE A.IDNum = S.IDNum AND A.ItemID = S.ItemID "
-        "                                   AND A.RequestNum = CAST(S.SequenceNumber AS varchar(20))), 0) > 0 "
-        "                  THEN S.Quantity - ISNULL(S.QuantityRec, 0) "
-        "                       - ISNULL((SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-        "                                 WHERE A.IDNum = S.IDNum AND A.ItemID = S.ItemID "
-        "                                   AND A.RequestNum = CAST(S.SequenceNumber AS varchar(20))), 0) "
-        "                  ELSE 0 END AS LeftOf, "
-        "             ISNULL((SELECT -SUM(B.Quantity) FROM INVENTORY..tbInvStockcard B "
-        "                     WHERE B.IDNum = S.IDNum AND B.ItemID = S.ItemID AND B.Refnum = S.Refnum AND B.Quantity < 0), 0) "
-        "             + ISNULL((SELECT SUM(CR.QtyReturned) FROM INVENTORY..TBPHARMACOMMUNICATION CR "
-        "                       WHERE CR.IDNum = S.IDNum AND CR.ItemID = S.ItemID AND CR.ChargeSlip = S.Refnum "
-        "                         AND ISNULL(CR.RecordStatus, '') = '' "
-        "                         AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC "
-        "                                         WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID "
-        "                                           AND SC.CreditMemoNum = CR.CreditMemo)), 0) AS Back, "
-        "             ISNULL((SELECT SUM(CASE WHEN P.Quantity - ISNULL(P.QuantityRec, 0) "
-        "                                          - ISNULL((SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-        "                                                    WHERE A.IDNum = P.IDNum AND A.ItemID = P.ItemID "
-        "                                                      AND A.RequestNum = CAST(P.SequenceNumber AS varchar(20))), 0) > 0 "
-        "                                     THEN P.Quantity - ISNULL(P.QuantityRec, 0) "
-        "                                          - ISNULL((SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-        "                                                    WHERE A.IDNum = P.IDNum AND A.ItemID = P.ItemID "
-        "                                                      AND A.RequestNum = CAST(P.SequenceNumber AS varchar(20))), 0) "
-        "                                     ELSE 0 END) "
-        "                     FROM INVENTORY..tbInvStockcard P "
-        "                     WHERE P.IDNum = S.IDNum AND P.ItemID = S.ItemID AND P.Refnum = S.Refnum "
-        "                       AND P.RevenueID = 'PH' AND P.Quantity > 0 AND P.SequenceNumber < S.SequenceNumber), 0) AS TakenBefore "
-        "      FROM INVENTORY..tbInvStockcard S "
-        "      WHERE S.IDNum = ? AND S.RevenueID = 'PH' AND S.Quantity > 0) D "
-        "LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = D.ItemID "
-        "WHERE D.Posted - CASE WHEN D.Back - D.TakenBefore <= 0 THEN 0 "
-        "             WHEN D.Back - D.TakenBefore < D.LeftOf THEN D.Back - D.TakenBefore "
-        "             ELSE D.LeftOf END > 0 "
-        "ORDER BY D.TransDate, D.SequenceNumber"),
-                         {admissionId.trimmed()});
+        // What the pharmacy issued to the confinement as the patient had
+        // it, one line per issue, as the printed summary and the medication
+        // sheet list it.
+        const db::Recordset had = charges::medicinesHad(conn, admissionId);
+        db::Recordset out(QStringList{QStringLiteral("TransDate"), QStringLiteral("Drug Name"), QStringLiteral("Dosage"),
+                                      QStringLiteral("Quantity")});
+        const int date = had.columnIndex(QStringLiteral("TransDate"));
+        const int name = had.columnIndex(QStringLiteral("DrugName"));
+        const int dosage = had.columnIndex(QStringLiteral("Dosage"));
+        const int quantity = had.columnIndex(QStringLiteral("Quantity"));
+        for (int r = 0; r < had.recordCount(); ++r)
+            out.appendRow({had.at(r, date), had.at(r, name), had.at(r, dosage), had.at(r, quantity)});
+        return out;
     }
     const QString table = k == QLatin1String("2")   ? QStringLiteral("RADIOLOGY..tbXRResult")
                           : k == QLatin1String("3") ? QStringLiteral("RADIOLOGY..tbUlResult")

@@ -24,10 +24,9 @@ db::Recordset pendingReturnRequests(db::Connection &conn, const QString &admissi
 bool hasOpenReturnRequest(db::Connection &conn, const QString &admissionId, const QString &chargeSlip,
                           const QString &itemCode)
 {
-    return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION C WHERE C.IDNum = ? "
-                                     "AND C.ChargeSlip = ? AND C.ItemID = ? AND ISNULL(C.RecordStatus, '') = '' "
-                                     "AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard S WHERE S.IDNum = C.IDNum "
-                                     "AND S.ItemID = C.ItemID AND S.CreditMemoNum = C.CreditMemo)"),
+    return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? "
+                                     "AND CR.ChargeSlip = ? AND CR.ItemID = ? AND ")
+                          + charges::openReturnRequestCondition(),
                       {admissionId.trimmed(), chargeSlip, itemCode})
                 .eof();
 }

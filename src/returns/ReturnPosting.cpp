@@ -25,14 +25,18 @@ void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList
 {
     // A dose given, a quantity kept or another return since the list was
     // read is no longer there to send back.
-    const charges::IssuesLeft issues(conn, ctx.admissionId);
+    // Each issue returned is read on its own: a return has a few lines, the
+    // stay may have hundreds of issues.
     QHash<QString, db::Decimal> asked;
+    QHash<QString, std::optional<charges::IssueLeft>> issues;
     for (const ReturnLine &l : lines) {
         if (l.chargeSlip.trimmed().isEmpty())
             continue;
         const QString key = charges::issueKey(l.chargeSlip, l.code);
         asked[key] += l.qtyReturned;
-        const std::optional<charges::IssueLeft> issue = issues.of(l.chargeSlip, l.code);
+        if (!issues.contains(key))
+            issues.insert(key, charges::issueLeft(conn, ctx.admissionId, l.chargeSlip, l.code));
+        const std::optional<charges::IssueLeft> &issue = issues[key];
         if (!issue || asked[key] > issue->left())
             throw ReturnRefused(QStringLiteral("Quantity returned is greater than quantity issued."));
     }

@@ -5,7 +5,7 @@
 #include "platform/text/OldForms.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 
 void FilterDecimalKey(int &keyAscii)
 {
@@ -53,37 +53,23 @@ std::optional<LastAdvance> lastAdvance(db::Connection &conn, const QString &idNu
 
 namespace {
 
-// A medicine line as the administered-medicines list gives it now, read
-// by the positions the window reads.
-struct MedicineLine {
-    QString code, slip;
-    db::Decimal posted, given, requestNum, fromPatient, kept, sequence;
+// A medicine line's issue as what is left of it is worked out everywhere,
+// and what is left of the whole issue: a return asked of the pharmacy or a
+// second line of the slip may leave less than the line itself shows.
+struct LineOfIssue {
+    charges::IssuedLine line;
+    db::Decimal issueLeft;
 };
 
-std::optional<MedicineLine> findLine(db::Connection &conn, const QString &admissionId,
-                                     const std::function<bool(const MedicineLine &)> &wanted)
+std::optional<LineOfIssue> lineOfIssue(db::Connection &conn, const QString &admissionId, const QString &slip,
+                                       const QString &itemCode, qint64 sequence)
 {
-    const db::Recordset rs =
-        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {admissionId.trimmed()});
-    if (rs.fieldCount() < 11)
-        return std::nullopt;
-    const auto number = [&rs](int r, int c) { return text::leadingNumber(rs.at(r, c).toString()); };
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        MedicineLine line{rs.at(r, 0).toString().trimmed(), rs.at(r, 10).toString().trimmed(), number(r, 3),
-                          number(r, 4), number(r, 5), number(r, 6), number(r, 8), number(r, 9)};
-        if (wanted(line))
-            return line;
-    }
+    const charges::IssuesLeft issues(conn, admissionId, slip, itemCode);
+    const std::optional<charges::IssueLeft> issue = issues.of(slip, itemCode);
+    for (const charges::IssuedLine &l : issues.lines())
+        if (l.sequence == sequence)
+            return LineOfIssue{l, issue ? issue->left() : l.left()};
     return std::nullopt;
-}
-
-// What is left of the slip's issue of the line's item, when the stock card
-// holds that issue.
-std::optional<db::Decimal> leftOfSlip(db::Connection &conn, const QString &admissionId, const MedicineLine &line)
-{
-    if (line.slip.isEmpty())
-        return std::nullopt;
-    return charges::leftOfIssue(conn, admissionId, line.slip, line.code);
 }
 
 db::Param amountParam(const QString &text)
@@ -97,15 +83,17 @@ db::Param amountParam(const QString &text)
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance)
 {
     db::Transaction tx(conn, db::Hold::admission(a.admissionId));
-    const db::Decimal request = text::leadingNumber(a.lineRequestNum);
     const QString item = a.itemCode.trimmed();
-    const std::optional<MedicineLine> line = findLine(conn, a.admissionId, [&](const MedicineLine &l) {
-        return l.requestNum == request && l.code.compare(item, Qt::CaseInsensitive) == 0;
-    });
+    const db::Recordset medicineLine = conn.open(
+        QStringLiteral("SELECT TOP 1 SequenceNumber, RefNum FROM STATION..tbNursePatientMedicines "
+                       "WHERE IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+        {a.admissionId.trimmed(), item, text::plainNumber(text::leadingNumber(a.lineRequestNum))});
+    const std::optional<LineOfIssue> line =
+        medicineLine.eof() ? std::nullopt
+                           : lineOfIssue(conn, a.admissionId, medicineLine.text(1), item, medicineLine.at(0, 0).toLongLong());
     if (line) {
-        db::Decimal left = line->posted - line->fromPatient - line->given - line->kept;
-        if (const auto slipLeft = leftOfSlip(conn, a.admissionId, *line))
-            left = std::min(left, *slipLeft);
+        // What the patient brought is not there to give either.
+        const db::Decimal left = std::min(line->line.left() - line->line.fromPatient, line->issueLeft);
         if (a.quantity > left)
             throw MoreThanLeft(std::max(left, db::Decimal()));
     }
@@ -143,16 +131,12 @@ void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const 
                         const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
-    const QString item = itemCode.trimmed();
-    const std::optional<MedicineLine> line = findLine(conn, admissionId, [&](const MedicineLine &l) {
-        return l.sequence == sequenceNumber && l.code.compare(item, Qt::CaseInsensitive) == 0;
-    });
+    const std::optional<LineOfIssue> line =
+        lineOfIssue(conn, admissionId, refNum, itemCode.trimmed(), qint64(std::llround(sequenceNumber.toDouble())));
     if (line) {
         // What the row keeps now is part of what it may keep.
-        db::Decimal left = line->posted - line->given;
-        if (const auto slipLeft = leftOfSlip(conn, admissionId, *line))
-            left = std::min(left, *slipLeft + line->kept);
-        if (quantity > left && quantity > line->kept)
+        const db::Decimal left = std::min(line->line.had() - line->line.given, line->issueLeft + line->line.kept);
+        if (quantity > left && quantity > line->line.kept)
             throw MoreThanLeft(std::max(left, db::Decimal()));
     }
     conn.execute(QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "

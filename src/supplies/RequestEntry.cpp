@@ -1,5 +1,7 @@
 #include "supplies/RequestEntry.h"
 
+#include "charges/IssueLeft.h"
+
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
@@ -447,8 +449,7 @@ bool RequestEntry::CheckUnadministeredMeds(const QString &itemCode)
 {
     if (!gValidateUnusedMedClearance)
         return false;
-    shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                                      {m_admission().trimmed()});
+    charges::fillMedicineLines(shell::connection(), m_admission());
     if (!HasUnadministeredMeds(m_admission(), itemCode, 2))
         return false;
     box(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"

@@ -237,7 +237,7 @@ void frmAdministeredMeds::LoadPatientMedicines()
     ui::FlexGrid &g = *ui->mshFlexList;
     clearAndLayOut(g, 12, kListColumns);
     db::Connection &conn = shell::connection();
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {m_admissionId});
+    charges::fillMedicineLines(conn, m_admissionId);
     const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {m_admissionId});
     if (!rs.isEmpty()) {
         g.bindRecordset(rs);

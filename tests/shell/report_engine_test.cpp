@@ -422,6 +422,43 @@ SELECT NoSuchColumn FROM STATION..tbStationLogs
     EXPECT_TRUE(viewers().isEmpty());
 }
 
+// A dataset the program works out itself gets the values it binds, in
+// order; one that no part of the program provides is refused by name.
+TEST_F(ReportTest, AProgramsDatasetGetsItsBoundValuesOrIsRefusedByName)
+{
+    report::registerProgramDataset(QStringLiteral("echoRows"), [](db::Connection &, const QVariantList &values) {
+        db::Recordset rs(QStringList{QStringLiteral("First"), QStringLiteral("Second")});
+        rs.appendRow({values.value(0), values.value(1)});
+        return rs;
+    });
+    const QString path = writeTemplate(QStringLiteral("Program.RPT"), QStringLiteral(R"([report]
+[parameters]
+0 A text
+1 B text
+[dataset rows]
+program = echoRows
+bind = B, A
+[layout]
+<p>{{#rows.rows}}got {{First}} then {{Second}}{{/rows.rows}}</p>
+)"));
+    OpenCrystalReport(path, {QStringLiteral("one"), QStringLiteral("two")});
+    EXPECT_TRUE(report::renderToText(gReport).contains(QLatin1String("got two then one")));
+
+    const QString missing = writeTemplate(QStringLiteral("Missing.RPT"), QStringLiteral(R"([report]
+[dataset rows]
+program = noSuchRows
+[layout]
+<p>{{#rows.rows}}x{{/rows.rows}}</p>
+)"));
+    OpenCrystalReport(missing, {});
+    try {
+        report::renderToText(gReport);
+        FAIL() << "rendered";
+    } catch (const report::ReportError &e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("\"noSuchRows\""))) << e.description().toStdString();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Output: PDF, direct printing, the viewers
 

@@ -4,6 +4,7 @@
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
 #include "charges/ChargeRevocation.h"
+#include "charges/IssueLeft.h"
 #include "chart/Confinement.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
@@ -602,25 +603,28 @@ TEST_F(MedicineLeft, WhatCameBackOfASlipIsTakenFromTheLinesThatStillHaveIt)
 
 namespace {
 
-// What the patient had of each issue, as the clinical summary's medications,
-// the medication sheet's "MEDICINES ISSUED" and Entry for Administered
-// Medicines show it: the issue less what came back on its slip, returned or
-// revoked; an issue with nothing left is not listed on the two documents,
-// and shows nothing posted in the window.
+// What the patient had of each issue, as the clinical summary's medications
+// (on screen and printed), the medication sheet's "MEDICINES ISSUED" and
+// Entry for Administered Medicines show it: the issue less what came back on
+// its slip, returned or revoked, and what waits at the pharmacy to come
+// back; an issue with nothing left is not listed on the documents, and shows
+// nothing posted in the window.
 TEST_F(MedicineLeft, TheRecordsListWhatThePatientHad)
 {
     struct Case {
         const char *name;
         int returned;   // posted as returned
+        int requested;  // asked of the pharmacy to be returned, not yet processed
         int given;      // doses given before the revocation
         bool revoke;    // the line revoked (what is left of it)
         const char *had;   // the quantity listed; none: not listed
     } const cases[] = {
-        {"issued", 0, 0, false, "10"},
-        {"part returned", 4, 0, false, "6"},
-        {"wholly returned", 10, 0, false, nullptr},
-        {"revoked", 0, 0, true, nullptr},
-        {"revoked after doses", 0, 4, true, "4"},
+        {"issued", 0, 0, 0, false, "10"},
+        {"part returned", 4, 0, 0, false, "6"},
+        {"wholly returned", 10, 0, 0, false, nullptr},
+        {"revoked", 0, 0, 0, true, nullptr},
+        {"revoked after doses", 0, 0, 4, true, "4"},
+        {"pending return request", 0, 4, 0, false, "6"},
     };
     QStringList slips;
     for (const Case &c : cases) {
@@ -630,6 +634,8 @@ TEST_F(MedicineLeft, TheRecordsListWhatThePatientHad)
         slips << slip;
         if (c.returned > 0)
             ASSERT_EQ(giveBack(slip, QString::number(c.returned)).toStdString(), "") << "posted";
+        if (c.requested > 0)
+            ASSERT_EQ(giveBack(slip, QString::number(c.requested), nullptr, true).toStdString(), "") << "asked";
         if (c.given > 0)
             ASSERT_EQ(give(slip, QString::number(c.given)).toStdString(), kDoseSaved.toStdString());
         if (c.revoke)
@@ -644,6 +650,19 @@ TEST_F(MedicineLeft, TheRecordsListWhatThePatientHad)
         if (rs.at(r, rs.columnIndex(QStringLiteral("Drug Name"))).toString().trimmed() == QLatin1String("AMOXICILLIN 500MG CAPSULE"))
             summary << db::Recordset::valueToDecimal(rs.at(r, rs.columnIndex(QStringLiteral("Quantity")))).toPlainString();
     }
+    // The printed clinical summary: a row's cells come one a line, the
+    // date, the medicine, the quantity.
+    QStringList printed;
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("Clinical_Summary.RPT")),
+                      {QLatin1String(kAdmission), QStringLiteral("ADDRESS")});
+    ASSERT_TRUE(gReport.isOpen);
+    const QStringList medications = report::renderToText(gReport)
+                                        .section(QStringLiteral("Medications"), 1)
+                                        .section(QStringLiteral("Radiology Results"), 0, 0)
+                                        .split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < medications.size(); ++i)
+        if (medications[i].trimmed() == QLatin1String("AMOXICILLIN 500MG CAPSULE"))
+            printed << medications[i + 1].trimmed();
     // The medication sheet: each issue's row, by its slip.
     OpenCrystalReport(reportTemplatePath(QStringLiteral("Medication_Sheet.rpt")), {QLatin1String(kAdmission)});
     ASSERT_TRUE(gReport.isOpen);
@@ -659,6 +678,10 @@ TEST_F(MedicineLeft, TheRecordsListWhatThePatientHad)
             expected << QLatin1String(c.had);
         ASSERT_TRUE(pick(*w, slips[i]));
         EXPECT_EQ(w->lblMed(6)->text().trimmed().toStdString(), c.had ? c.had : "0");
+        // What is left of the issue, as the windows that use it up read it.
+        const auto left = charges::issueLeft(wardDb(), QLatin1String(kAdmission), slips[i], QStringLiteral("AMOX500"));
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->left().toDouble(), c.had ? QString::fromLatin1(c.had).toDouble() - c.given : 0.0);
         // A row's cells come one a line: the slip, the medicine, the
         // dosage, the quantity.
         const QStringList lines = issued.split(QLatin1Char('\n'));
@@ -672,6 +695,7 @@ TEST_F(MedicineLeft, TheRecordsListWhatThePatientHad)
         EXPECT_EQ(lines[at + 3].trimmed().toStdString(), c.had) << issued.toStdString();
     }
     EXPECT_EQ(summary.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
+    EXPECT_EQ(printed.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
 }
 
 } // namespace

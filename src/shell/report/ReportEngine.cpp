@@ -352,9 +352,30 @@ mu::data datasetData(const Dataset &ds, const db::Recordset &rs, QHash<QString, 
     return out;
 }
 
+QHash<QString, ProgramDataset> &programDatasets()
+{
+    static QHash<QString, ProgramDataset> datasets;
+    return datasets;
+}
+
 db::Recordset runDataset(const Section &section, const Dataset &ds, const QVariantList &values, const QString &file,
                          db::Connection &conn)
 {
+    if (!ds.program.isEmpty()) {
+        const ProgramDataset rows = programDatasets().value(ds.program.toLower());
+        if (!rows)
+            throw ReportError(QStringLiteral("The report %1 takes its data \"%2\" from the program's \"%3\", which this "
+                                             "program does not provide.")
+                                  .arg(file, ds.name, ds.program));
+        QVariantList bound;
+        for (int index : ds.bindings)
+            bound << values.value(index);
+        try {
+            return rows(conn, bound);
+        } catch (const db::DbError &e) {
+            throw db::DbError(QStringLiteral("%1 (report %2, data \"%3\")").arg(e.description(), file, ds.name), e.sql());
+        }
+    }
     db::Params params;
     for (int index : ds.bindings)
         params << toParam(values.value(index), section.parameters[index].type);
@@ -399,6 +420,11 @@ QString fillSection(const Template &tmpl, const Section &section, const QVariant
 }
 
 } // namespace
+
+void registerProgramDataset(const QString &name, ProgramDataset rows)
+{
+    programDatasets().insert(name.toLower(), std::move(rows));
+}
 
 QVariant fieldValue(const ParameterField &field, const QVariant &given)
 {

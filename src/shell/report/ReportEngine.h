@@ -21,6 +21,7 @@ struct OpenReport;
 
 namespace db {
 class Connection;
+class Recordset;
 }
 
 // The report engine: fills a template from the database with the program's
@@ -53,6 +54,14 @@ inline std::function<QImage(const LineChart &chart, const QSize &size)> lineChar
 // The size a chart is drawn at, in layout units (1/96 inch).
 inline constexpr int kChartWidth = 640;
 inline constexpr int kChartHeight = 280;
+
+// Rows that the program works out itself rather than the database (what is
+// left of a patient's medicines, say): a template's dataset names them with
+// "program = <name>", and the values it binds are handed over in order.
+// The subsystem that owns the rule registers it; a template naming data that
+// no subsystem registered is refused when it is filled.
+using ProgramDataset = std::function<db::Recordset(db::Connection &conn, const QVariantList &values)>;
+void registerProgramDataset(const QString &name, ProgramDataset rows);
 
 // A report filled from the database and laid out in pages.
 class Rendered {

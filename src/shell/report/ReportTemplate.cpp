@@ -327,7 +327,7 @@ private:
         Dataset d;
         d.name = name;
         d.line = headerLine;
-        static const QRegularExpression option(QStringLiteral(R"(^\s*(bind|format|group|procedure|chart)\s*=(.*)$)"),
+        static const QRegularExpression option(QStringLiteral(R"(^\s*(bind|format|group|procedure|program|chart)\s*=(.*)$)"),
                                                QRegularExpression::CaseInsensitiveOption);
         int i = from;
         QStringList bindTokens;
@@ -361,13 +361,17 @@ private:
                 if (cols.size() < 2 || cols.size() > 3)
                     fail(i + 1, QStringLiteral("a chart names its x and y columns and, optionally, a reference column"));
                 d.chart = {cols[0], cols[1], cols.value(2)};
+            } else if (key == QLatin1String("program")) {
+                d.program = value;
             } else {
                 d.procedure = value;
             }
         }
         d.sql = m_lines.mid(i, to - i).join(u'\n').trimmed();
-        if (d.procedure.isEmpty() == d.sql.isEmpty())
-            fail(headerLine, QStringLiteral("the dataset \"%1\" needs either an SQL text or a procedure, not both").arg(name));
+        if (int(!d.procedure.isEmpty()) + int(!d.sql.isEmpty()) + int(!d.program.isEmpty()) != 1)
+            fail(headerLine,
+                 QStringLiteral("the dataset \"%1\" needs either an SQL text or a procedure (or the program's data), "
+                                "one of them").arg(name));
         for (const QString &tok : std::as_const(bindTokens)) {
             bool ok = false;
             int index = tok.toInt(&ok);

@@ -39,6 +39,10 @@
 //   procedure = STATION..Nurse_dischargeList
 //   bind = 0, 1
 //
+//   [dataset meds]                ; rows the program works out itself, from the
+//   program = medicinesHad        ; values bound (report::registerProgramDataset)
+//   bind = IDNum
+//
 //   [layout]
 //   <h1>{{hospital.name}}</h1> {{#logs.rows}}...{{/logs.rows}}
 //
@@ -104,6 +108,7 @@ struct Dataset {
     QString name;
     QString sql;        // T-SQL with '?' markers; empty for a procedure call
     QString procedure;  // "STATION..Nurse_dischargeList"; empty for SQL
+    QString program;    // "medicinesHad": rows the program works out itself (registerProgramDataset)
     QList<int> bindings;  // the parameter field of each marker (or procedure argument), in order
     QHash<QString, ColumnFormat> formats;  // by lower-cased column name
     QString groupBy;    // empty: no groups

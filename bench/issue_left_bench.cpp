@@ -1,0 +1,204 @@
+// What is left of a stay's issues on a hospital-size demo database, where the
+// nurse waits for it: the clinical summary's medications, the medication
+// sheet's list of medicines issued, a dose saved in Entry for Administered
+// Medicines and a one-line return posted, each on a stay of 600 issues. Each
+// works out what is left of the stay's issues (or of the one it uses up) in
+// one pass that grows with them. Target: each at most 100 ms (median);
+// "median_ms" is the median of the timed calls, "within_target" is 1 when it
+// meets the target.
+//
+// The database is the generator's hospital with a stay of the benchmark's
+// own: 600 medicine issues on 540 slips (a slip in ten issues the item on a
+// second line), each on a medicine line with one to three doses, and
+// returns, revocations, open return requests and unused quantities among
+// them. NS_BENCH_DB and the generator's settings choose the generated file,
+// shared with the other benchmarks (BenchSupport.h).
+#include "BenchSupport.h"
+#include "charges/IssueLeft.h"
+#include "charges/clsDrug.h"
+#include "chart/Confinement.h"
+#include "platform/db/SqlServerEmulation.h"
+#include "returns/ReturnPosting.h"
+#include "shell/Components.h"
+#include "shell/report/ReportTemplate.h"
+#include "supplies/AdministeredMeds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+const QString kAdmission = QString::fromLatin1(bench::kIssueLeftAdmission);
+constexpr int kIssues = 600;
+const char *const kMedicines[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001", "HEPA5000"};
+
+// The issue the dose and the return use up: nothing came back of it.
+constexpr int kUsedIssue = 1;
+
+QString slipOf(int i)
+{
+    // A slip in ten issues the item a second time, on a line of its own.
+    return QStringLiteral("LL%1A").arg(i % 10 == 9 ? i - 1 : i);
+}
+QString itemOf(int i)
+{
+    return QString::fromLatin1(kMedicines[(i % 10 == 9 ? i - 1 : i) % 6]);
+}
+
+bool hasStay(db::DemoConnection &conn)
+{
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {kAdmission})
+               .value(0)
+               .toInt()
+           > 0;
+}
+
+void addStay(db::DemoConnection &conn)
+{
+    bench::Picker pick;
+    const QDateTime admitted(QDate(2024, 3, 1), QTime(8, 0));
+    db::Transaction tx(conn);
+    // A past stay, discharged and billed: in no ward's lists.
+    conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, "
+                                  "RoomID, StationID) VALUES (?, 'G-LEFT', ?, ?, ?, '301', 'NWX')"),
+                   {kAdmission, db::demoDateTimeText(admitted), db::demoDateTimeText(admitted.addDays(60)),
+                    db::demoDateTimeText(admitted.addDays(61))});
+    for (int i = 0; i < kIssues; ++i) {
+        const QString slip = slipOf(i), item = itemOf(i);
+        const QString when = db::demoDateTimeText(admitted.addSecs(qint64(i) * 2 * 3600));
+        conn.runNative(QStringLiteral("INSERT INTO INVENTORY__tbInvStockcard (Refnum, LocationID, ItemID, Quantity, "
+                                      "TransDate, IDNum, HospNum, Amount, UserID, DosageID, RoomID, RevenueID, TransType, "
+                                      "PatientType, QuantityRec, HomeMeds) VALUES (?, 'PHMAIN', ?, 10, ?, ?, 'G-LEFT', 50, "
+                                      "'PHARM01', 'TID', '301', 'PH', '', 'I', ?, ?)"),
+                       {slip, item, when, kAdmission, i % 11 == 5 ? 1 : 0, i % 11 == 5 ? 1 : 0});
+        const qint64 sequence = conn.runNative(QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
+        conn.runNative(QStringLiteral("INSERT INTO STATION__tbNursePatientMedicines (IDNum, ItemID, RequestNum, "
+                                      "SequenceNumber, RefNum, QuantityPosted, QuantityRec) VALUES (?, ?, ?, ?, ?, 10, 0)"),
+                       {kAdmission, item, QString::number(sequence), sequence, slip});
+        int given = 0;
+        for (int d = 0, doses = 1 + pick(3); d < doses; ++d, ++given)
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurse_AdministeredMedicines (IDNum, ItemID, Quantity, "
+                                          "RequestNum, DateAdministered, AdministeredBy, EnteredBy, TransRequestNum, "
+                                          "Remarks, DateEntered) VALUES (?, ?, 1, ?, ?, 'SNURSE', 'SNURSE', ?, '', ?)"),
+                           {kAdmission, item, QString::number(sequence), when, QString::number(sequence), when});
+        if (i == kUsedIssue)
+            continue;
+        const auto movement = [&](int quantity, const char *revenue, const char *kind, const QString &memo) {
+            conn.runNative(QStringLiteral("INSERT INTO INVENTORY__tbInvStockcard (Refnum, LocationID, ItemID, Quantity, "
+                                          "TransDate, IDNum, HospNum, Amount, UserID, RevenueID, TransType, PatientType, "
+                                          "CreditMemoNum) VALUES (?, 'PHMAIN', ?, ?, ?, ?, 'G-LEFT', ?, 'SNURSE', ?, ?, "
+                                          "'I', ?)"),
+                           {slip, item, quantity, when, kAdmission, quantity * 5, QLatin1String(revenue),
+                            QLatin1String(kind), memo});
+        };
+        if (i % 5 == 2)
+            movement(-2, "PC", "", QStringLiteral("CM-L%1").arg(i));
+        if (i % 17 == 3)
+            movement(-(10 - given - (i % 5 == 2 ? 2 : 0)), "PH", "D", QString());
+        if (i % 7 == 4)
+            conn.runNative(QStringLiteral("INSERT INTO INVENTORY__TBPHARMACOMMUNICATION (IDNum, ChargeSlip, ItemID, "
+                                          "QtyReturned, Amount, RevenueID, CreditMemo, RequestDate) "
+                                          "VALUES (?, ?, ?, 1, 5, 'PC', ?, ?)"),
+                           {kAdmission, slip, item, QStringLiteral("RQ-L%1").arg(i), when});
+    }
+    tx.commit();
+    conn.runNativeScript(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "a stay of %d issues added\n", kIssues);
+}
+
+bench::HospitalDatabase gDatabase({hasStay, addStay});
+
+// The clinical summary's medications page.
+void BM_SummaryMedications(benchmark::State &state)
+{
+    auto conn = gDatabase.open();
+    chartrecords::clsConfinementResults results;
+    results.InitConnection(*conn);
+    bench::timed(state, [&] { return results.GetConfinementResults(kAdmission, QStringLiteral("1")); },
+                 bench::kAfterWarmUp);
+}
+
+// The medication sheet's "MEDICINES ISSUED": its template's dataset.
+void BM_MedicationSheetList(benchmark::State &state)
+{
+    auto conn = gDatabase.open();
+    const report::Template sheet =
+        report::loadTemplate(QDir(QStringLiteral(NS_REPORTS_DIR)).filePath(QStringLiteral("Medication_Sheet.rpt")));
+    const report::Dataset *medicines = nullptr;
+    for (const report::Dataset &d : sheet.main.datasets)
+        if (d.name == QLatin1String("medicines"))
+            medicines = &d;
+    if (!medicines) {
+        state.SkipWithError("the medication sheet has no dataset \"medicines\"");
+        return;
+    }
+    bench::timed(state, [&] {
+        return medicines->sql.isEmpty() ? charges::medicinesHad(*conn, kAdmission) : conn->open(medicines->sql, {kAdmission});
+    }, bench::kAfterWarmUp);
+}
+
+// A dose of the used issue's line, saved as the window saves it: what is
+// left of the line and its issue read again in the transaction. Each save is
+// rolled back after it (untimed).
+void BM_DoseSave(benchmark::State &state)
+{
+    auto conn = gDatabase.open();
+    const db::Recordset line = conn->runNative(
+        QStringLiteral("SELECT RequestNum FROM STATION__tbNursePatientMedicines WHERE IDNum = ? AND RefNum = ?"),
+        {kAdmission, slipOf(kUsedIssue)});
+    supplies::Administration a;
+    a.admissionId = kAdmission;
+    a.itemCode = itemOf(kUsedIssue);
+    a.lineRequestNum = a.transRequestNum = line.text(0);
+    a.quantity = db::Decimal(1);
+    a.administeredAt = QDateTime(QDate(2024, 3, 2), QTime(9, 0));
+    a.userId = QStringLiteral("SNURSE");
+    bench::timed(state, [&] {
+        conn->beginTransaction();
+        return supplies::saveAdministration(*conn, a, std::nullopt).isEmpty() ? 0 : 1;
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); });
+}
+
+// A return of one capsule of the used issue, posted as the return window
+// posts it: the credit memo, the stock card, the log book and the bill, the
+// issue's left checked in the transaction. Each return is rolled back after
+// it (untimed).
+void BM_OneLineReturn(benchmark::State &state)
+{
+    bench::signIn(gDatabase);
+    bench::installComponent<charges::clsDrug>(gDrug);
+    db::Connection &conn = gSession->sqlConnection();
+    returns::ReturnContext ctx;
+    ctx.admissionId = kAdmission;
+    ctx.hospitalNumber = QStringLiteral("G-LEFT");
+    ctx.patientName = QStringLiteral("PATIENT G-LEFT");
+    ctx.room = QStringLiteral("301");
+    const returns::ReturnLine line{slipOf(kUsedIssue), itemOf(kUsedIssue), QStringLiteral("GENERATED MEDICINE"),
+                                   db::Decimal(10), db::Decimal(1), db::Decimal(5)};
+    returns::ReturnSigning who;
+    who.userId = QStringLiteral("SNURSE");
+    who.supervisorId = QStringLiteral("CNURSE");
+    who.reason = QStringLiteral("RETURNED UNUSED");
+    bench::timed(state, [&] {
+        conn.beginTransaction();
+        return returns::postReturns(conn, ctx, {line}, who, QDateTime(QDate(2024, 3, 2), QTime(9, 0))).isEmpty() ? 0 : 1;
+    }, bench::kAfterWarmUp, [&] { conn.rollbackTransaction(); });
+    bench::signOut();
+}
+
+BENCHMARK(BM_SummaryMedications)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MedicationSheetList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoseSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineReturn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gDatabase.path();
+    return bench::runBenchmarks(argc, argv);
+}
