@@ -7,6 +7,7 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "receivables/RecvContext.h"
 #include "rules/AccountChecks.h"
 #include "rules/RateLookups.h"
 #include "rules/SlipChecks.h"
@@ -136,7 +137,12 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &t, const ChargeC
                        ui::Icon::Information, kNotification);
             return;
         }
-        out = postLateCharges(conn, t, ctx, GetServerDateTime(), userId, gStationCode);
+        const PostedLateCharges posted = postLateCharges(conn, t, ctx, GetServerDateTime(), userId, gStationCode);
+        if (!posted.refusal.isEmpty()) {
+            ui::msgBox(posted.refusal, ui::Buttons::Ok, ui::Icon::Information, kNotification);
+            return;
+        }
+        out = posted;
     });
     return out;
 }
@@ -158,7 +164,16 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
     // every slip apart and takes the slip as a sixth.
     const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                          QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(adm));
+    // The search refused an invoiced account; billing may have invoiced it
+    // since.
+    bool anyComplete = false;
+    for (int r = 1; r < t.rows(); ++r)
+        anyComplete = anyComplete || CompleteRow(t, r);
+    if (anyComplete && !CanUpdateReceivable(conn, adm)) {
+        out.refusal = invoicedAccountMessage();
+        return out;
+    }
     for (int r = 1; r < t.rows(); ++r) {
         if (!CompleteRow(t, r))
             continue;

@@ -19,6 +19,10 @@ struct PostedLateCharges {
     QString slipNumber;  // empty when no line was complete
     QDateTime postedAt;
     int linesPosted = 0;
+    // The window's message when the posting found, under the admission's
+    // hold, that the account may no longer take late charges (billing has
+    // invoiced it since the search picked it); nothing was written.
+    QString refusal;
 };
 
 // The series of late-charge slips: always "C", the counter (in the
@@ -37,10 +41,12 @@ bool checkReceivableLines(const ui::CellTable &table);
 std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &table, const charges::ChargeContext &context,
                                                  QWidget *parent);
 
-// The writes of a posting in one transaction: the number drawn at the first
-// complete line, each line (stock card and print row, or the service
-// charge), the PSI readings of oxygen lines and the account's late-charges
-// mark reset. Throws on a failure (nothing stays written).
+// The writes of a posting in one transaction under the admission's hold:
+// the account asked again whether it still takes late charges (else a
+// refusal), the number drawn at the first complete line, each line (stock
+// card and print row, or the service charge), the PSI readings of oxygen
+// lines and the account's late-charges mark reset. Throws on a failure
+// (nothing stays written).
 PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &table,
                                   const charges::ChargeContext &context, const QDateTime &now, const QString &userId,
                                   const QString &stationCode);

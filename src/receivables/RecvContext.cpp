@@ -26,13 +26,24 @@ void SetProgressRange(QProgressBar &bar, int first, int last)
 
 bool CanUpdateReceivable(const QString &admissionId)
 {
-    const db::Recordset rs = shell::connection().callProcedure(
+    return CanUpdateReceivable(shell::connection(), admissionId);
+}
+
+bool CanUpdateReceivable(db::Connection &conn, const QString &admissionId)
+{
+    const db::Recordset rs = conn.callProcedure(
         QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {admissionId.trimmed()});
     if (rs.eof())
         return false;
     if (rs.isNull(0))
         return false;
     return rs.boolean(0);
+}
+
+QString invoicedAccountMessage()
+{
+    return QStringLiteral("Record indicates that the Patient's Account was already been invoiced ! ")
+           + QStringLiteral("\r\n") + QStringLiteral(" Please contact Accounts Receivable Section.");
 }
 
 } // namespace receivables

@@ -4,6 +4,10 @@
 
 class QProgressBar;
 
+namespace db {
+class Connection;
+}
+
 // The receivable context: the patient the receivable search picked and the
 // values of the charge slip that come from that patient. The receivable
 // window empties them when it opens and after each posting.
@@ -24,5 +28,10 @@ void SetProgressRange(QProgressBar &bar, int first, int last);
 // Whether late charges may still be posted to the admission: billing's
 // mark of the account; no row or a Null mark counts as invoiced.
 bool CanUpdateReceivable(const QString &admissionId);
+// The same read on `conn` (a posting asks again inside its transaction).
+bool CanUpdateReceivable(db::Connection &conn, const QString &admissionId);
+
+// The refusal of an account that billing has invoiced.
+QString invoicedAccountMessage();
 
 } // namespace receivables

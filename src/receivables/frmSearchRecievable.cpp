@@ -183,9 +183,8 @@ bool frmSearchRecievable::pick()
         gRecvHospitalNumber = list->textMatrix(row, 1);
         gRecvAdmissionId = list->textMatrix(row, 2);
         if (!receivables::CanUpdateReceivable(gRecvAdmissionId)) {
-            ui::msgBox(QStringLiteral("Record indicates that the Patient's Account was already been invoiced ! ")
-                           + QStringLiteral("\r\n") + QStringLiteral(" Please contact Accounts Receivable Section."),
-                       ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Notification"));
+            ui::msgBox(receivables::invoicedAccountMessage(), ui::Buttons::Ok, ui::Icon::Information,
+                       QStringLiteral("Notification"));
             gRecvHospitalNumber.clear();
             gRecvAdmissionId.clear();
             return false;

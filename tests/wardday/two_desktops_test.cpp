@@ -18,6 +18,8 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
+#include "receivables/ReceivablePosting.h"
+#include "receivables/RecvContext.h"
 #include "returns/ReturnPosting.h"
 #include "returns/frmReturn.h"
 #include "rules/frmCodeSearchList.h"
@@ -401,6 +403,35 @@ protected:
             return slip.refusal;
         return slip.tankOpened ? QString() : QStringLiteral("(no tank opened)");
     }
+    // Receivable Update: a late service charge posted to the discharged
+    // 261201; empty when posted, else the refusal.
+    QString postLateCharge(db::Connection &c)
+    {
+        charges::ChargeContext ctx;
+        ctx.header.txtId = m_admission;
+        ctx.header.txtPno = QStringLiteral("104301");
+        ctx.header.txtRoom = QStringLiteral("301");
+        ctx.header.txtPatient = QStringLiteral("DELA PAZ, ROSARIO VILLA");
+        ctx.deptCode = QStringLiteral("NWX");
+        ui::MemoryTable table(charges::kChargeColumns, 1);
+        table.appendRow();
+        table.setRow(1, {"NWX", "NWX-NEB", "NEBULIZATION", "1", "225", "225", "", "AR-NWX"});
+        table.setCell(1, charges::colBasePrice, QStringLiteral("225"));
+        table.appendRow();
+        const receivables::PostedLateCharges posted =
+            receivables::postLateCharges(c, table, ctx, morning(), QStringLiteral("SNURSE"), QStringLiteral("NWX"));
+        if (!posted.refusal.isEmpty())
+            return posted.refusal;
+        return posted.linesPosted == 1 ? QString() : QStringLiteral("(nothing posted)");
+    }
+    // Billing invoices the admission's account.
+    QString invoice(db::Connection &c)
+    {
+        c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET IsReceivableUpdate = 0 WHERE IDNum = ?"),
+                  {m_admission});
+        return {};
+    }
+
     // The admission's open tanks, each by the slip it is labelled with.
     QStringList openTanks()
     {
@@ -862,6 +893,18 @@ TEST_F(TwoDesktops, EveryGateIsCheckedAgainUnderTheHold)
              EXPECT_FALSE(shell::rightsTextHolds(shell::storedRightsText(wardDb(), QStringLiteral("CNURSE")), "22"));
          },
          shell::employeeRightsHold(QStringLiteral("CNURSE")).resource},
+        {"a late charge against the account invoiced", [this] { m_admission = QStringLiteral("261201"); },
+         [this](db::Connection &c) { return invoice(c); }, [this](db::Connection &c) { return postLateCharge(c); },
+         receivables::invoicedAccountMessage(),
+         [this] {
+             EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '261201'"), {})
+                           .toInteger(),
+                       0);
+             EXPECT_EQ(number(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = '261201'"),
+                              {})
+                           .toInteger(),
+                       1);
+         }},
     };
     const auto answer = [](const Save &save, db::Connection &conn) {
         try {
