@@ -511,6 +511,51 @@ protected:
         return sendCaseRate(c, QStringLiteral("MINE"), gates);
     }
 
+    // One save of this desktop against the other desktop's save, which
+    // lands at the latest moment before this one takes its first lock.
+    using Save = std::function<QString(db::Connection &)>;
+    struct Race {
+        const char *name;
+        std::function<void()> prepare;
+        Save theirs, mine;
+        QString mineAnswer;  // empty: written
+        std::function<void()> check;
+        QString held = QString();  // empty: the admission's hold
+    };
+    // Runs one race; false when its preparation failed fatally.
+    bool run(const Race &c)
+    {
+        // A save that fails outright answers its error.
+        const auto answer = [](const Save &save, db::Connection &conn) {
+            try {
+                return save(conn);
+            } catch (const db::DbError &e) {
+                return QStringLiteral("(failed) ") + e.description();
+            }
+        };
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        if (HasFatalFailure())
+            return false;
+        QString held = QStringLiteral("(no lock taken)");
+        QString theirs = QStringLiteral("(not run)");
+        wardDb().setBeforeLockHook([&](const QString &resource) {
+            held = resource;
+            theirs = answer(c.theirs, *m_other);
+        });
+        const QString mine = answer(c.mine, wardDb());
+        wardDb().setBeforeLockHook({});
+        EXPECT_EQ(theirs.toStdString(), "");
+        EXPECT_EQ(mine.toStdString(), c.mineAnswer.toStdString());
+        // The lock was the save's hold, taken before it read what it
+        // decides from.
+        const QString hold = c.held.isEmpty() ? db::Hold::admission(m_admission).resource : c.held;
+        EXPECT_EQ(held.toStdString(), hold.toStdString());
+        EXPECT_FALSE(wardDb().inTransaction());
+        c.check();
+        return true;
+    }
+
     std::unique_ptr<db::DemoConnection> m_other;
     QString m_slip, m_item, m_admission;
     std::pair<QString, db::Decimal> m_medicineLine;
@@ -668,14 +713,7 @@ const QString kRevokedAlready = QStringLiteral("Can't revoke this charge. The To
 // passes what was issued, no order is overwritten unseen.
 TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
 {
-    using Save = std::function<QString(db::Connection &)>;
-    struct Case {
-        const char *name;
-        std::function<void()> prepare;
-        Save theirs, mine;
-        QString mineAnswer;  // empty: written
-        std::function<void()> check;
-    };
+    using Case = Race;
     const auto revokeSave = [this](bool receivable) { return [this, receivable](db::Connection &c) { return revoke(c, receivable); }; };
     const auto returnSave = [this](int n, bool request) {
         return [this, n, request](db::Connection &c) { return giveBack(c, n, request); };
@@ -779,35 +817,10 @@ TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
          [this](db::Connection &c) { return assessIntensiveCare(c); }, QString(),
          [this] { EXPECT_EQ(noticeNow().value(0), "F"); }},
     };
-    // A save that fails outright answers its error.
-    const auto answer = [](const Save &save, db::Connection &conn) {
-        try {
-            return save(conn);
-        } catch (const db::DbError &e) {
-            return QStringLiteral("(failed) ") + e.description();
-        }
-    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
         m_admission = QString::fromLatin1(kMedicinePatient);
-        c.prepare();
-        if (HasFatalFailure())
+        if (!run(c))
             return;
-        QString held = QStringLiteral("(no lock taken)");
-        QString theirs = QStringLiteral("(not run)");
-        wardDb().setBeforeLockHook([&](const QString &resource) {
-            held = resource;
-            theirs = answer(c.theirs, *m_other);
-        });
-        const QString mine = answer(c.mine, wardDb());
-        wardDb().setBeforeLockHook({});
-        EXPECT_EQ(theirs.toStdString(), "");
-        EXPECT_EQ(mine.toStdString(), c.mineAnswer.toStdString());
-        // The lock was the save's hold on its admission, taken before it
-        // read what it decides from.
-        EXPECT_EQ(held.toStdString(), db::Hold::admission(m_admission).resource.toStdString());
-        EXPECT_FALSE(wardDb().inTransaction());
-        c.check();
     }
 }
 
@@ -839,15 +852,7 @@ TEST_F(TwoDesktops, ASaveWhileAnotherHoldsIsRefusedNotDoubled)
 // save checks again under its hold and refuses as its window does.
 TEST_F(TwoDesktops, EveryGateIsCheckedAgainUnderTheHold)
 {
-    using Save = std::function<QString(db::Connection &)>;
-    struct Case {
-        const char *name;
-        std::function<void()> prepare;
-        Save theirs, mine;
-        QString mineAnswer;  // empty: written
-        std::function<void()> check;
-        QString held = QString();  // empty: the admission's hold
-    };
+    using Case = Race;
     const QString finalOrderSent = QStringLiteral("(final order sent)");
     const QString settledAlready = QStringLiteral("This room transfer has already been confirmed or revoked.");
     const Save sendFinalOrder = [this](db::Connection &c) { return sendNotice(c, QStringLiteral("THEIRS")); };
@@ -906,33 +911,9 @@ TEST_F(TwoDesktops, EveryGateIsCheckedAgainUnderTheHold)
                        1);
          }},
     };
-    const auto answer = [](const Save &save, db::Connection &conn) {
-        try {
-            return save(conn);
-        } catch (const db::DbError &e) {
-            return QStringLiteral("(failed) ") + e.description();
-        }
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        c.prepare();
-        if (HasFatalFailure())
+    for (const Case &c : cases)
+        if (!run(c))
             return;
-        QString held = QStringLiteral("(no lock taken)");
-        QString theirs = QStringLiteral("(not run)");
-        wardDb().setBeforeLockHook([&](const QString &resource) {
-            held = resource;
-            theirs = answer(c.theirs, *m_other);
-        });
-        const QString mine = answer(c.mine, wardDb());
-        wardDb().setBeforeLockHook({});
-        EXPECT_EQ(theirs.toStdString(), "");
-        EXPECT_EQ(mine.toStdString(), c.mineAnswer.toStdString());
-        const QString hold = c.held.isEmpty() ? db::Hold::admission(m_admission).resource : c.held;
-        EXPECT_EQ(held.toStdString(), hold.toStdString());
-        EXPECT_FALSE(wardDb().inTransaction());
-        c.check();
-    }
 }
 
 // What is left of an issue is read without writing: while another desktop
