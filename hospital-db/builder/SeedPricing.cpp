@@ -142,6 +142,23 @@ void priceSeededCharges(db::DemoConnection &conn)
         }
     }
 
+    // Room and board: each day at the rate of the room the line names, as
+    // the chart and the statement of account show it for a stay there: the
+    // rate agreed at admission for the admission's own room when there is
+    // one, else the room's rate in the catalogue.
+    const db::Recordset roomDays = conn.open(QStringLiteral(
+        "SELECT T.TransID, T.LocationID, R.RoomRate, CASE WHEN P.RoomID = T.LocationID THEN P.RoomRate END AS AgreedRate "
+        "FROM BILLING..tbBillPatientTransaction T "
+        "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = T.LocationID "
+        "LEFT OUTER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = T.IdNum "
+        "WHERE T.RevenueID = 'RM'"));
+    for (int r = 0; r < roomDays.recordCount(); ++r) {
+        const QVariant agreed = roomDays.at(r, 3);
+        const db::Decimal rate = db::Recordset::valueToDecimal(agreed.isNull() ? roomDays.at(r, 2) : agreed);
+        conn.execute(QStringLiteral("UPDATE BILLING..tbBillPatientTransaction SET Amount = ? WHERE TransID = ?"),
+                     {rate, roomDays.at(r, 0).toLongLong()});
+    }
+
     // A tank keeps the charge that opened it.
     const QString logBook = db::tsql::demoTableName(QStringLiteral("STATION"), QStringLiteral("tbNurseLogBook"));
     const QString opening = QStringLiteral("FROM \"%1\" L WHERE L.IDNum = T.IDNum AND L.ReferenceNum = T.RefNum "

@@ -13,7 +13,9 @@ namespace hospitaldb {
 // intensive-care rate where Post Charges charges by it), read from the
 // catalogues, so that the seed cannot disagree with the windows. A line
 // whose item has no price for the patient is left as written; an oxygen
-// reading's line carries the reading's consumption and charge.
+// reading's line carries the reading's consumption and charge. A day of
+// room and board on billing's transactions is charged at the rate of the
+// room it names, as the chart shows it for a stay there.
 void priceSeededCharges(db::DemoConnection &conn);
 
 } // namespace hospitaldb

@@ -124,10 +124,22 @@ INSERT INTO MEDICARE..TBMEDACTUAL (IDNUM, HospitalFee, ProfessionalFee, Computed
 ('261108', 16800, 7200, '2026-12-13 12:00:00', 'BILLING1');
 
 -- The dialysis patient 104214 (261104): a month of billing transactions,
--- two CDF grants and CDF already used.
+-- two CDF grants and CDF already used. Room and board is charged at noon of
+-- each day of her stay up to the seed's morning: admitted on the 4th to
+-- ICU-2, two days there, then from the transfer on the 6th room 304 to the
+-- 13th. Each day's amount is the rate of the room it names (LocationID),
+-- set when the seed is priced.
 INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, DrCr, LGRP, LocationID, hemorequest, Amount, TransDate) VALUES
-('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 3500, '2026-12-04 12:00:00'),
-('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 3500, '2026-12-05 12:00:00'),
+('261104', '104214', 'RM', 'RM-ICU', 'C', 'I', 'ICU-2', NULL, 0, '2026-12-04 12:00:00'),
+('261104', '104214', 'RM', 'RM-ICU', 'C', 'I', 'ICU-2', NULL, 0, '2026-12-05 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-06 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-07 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-08 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-09 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-10 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-11 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-12 12:00:00'),
+('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-13 12:00:00'),
 ('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 2600, '2026-12-05 08:00:00'),
 ('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 2600, '2026-12-08 08:00:00'),
 ('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 2600, '2026-12-11 08:00:00'),

@@ -173,16 +173,17 @@ TEST_F(CdfSummaryTest, TheFiguresFromTransactionsCdfRowsAndUtilized)
 TEST_F(CdfSummaryTest, TheDialysisPatientAndAnEmergencyRoomVisit)
 {
     const patients::CdfSummary s = ComputeCdfSummary(wardDb(), "261104", "104214");
-    // Charges 28,425.50 of billing's own (the doctors' fees included) and
-    // 8,045.00 on the daily bill (the ward's postings and the exams the
-    // sections charged, at her room's class D: her international flag "y"
-    // is not "Y"); credits -6,200.00: the SS1 and senior discounts, the
-    // payment and the CDF credit.
-    EXPECT_EQ(s.HospBill, d("30270.5"));
+    // Charges 72,025.50 of billing's own (the doctors' fees included; room
+    // and board 50,600.00: two days in ICU-2 at 8,500.00 and eight in 304 at
+    // 4,200.00) and 8,045.00 on the daily bill (the ward's postings and the
+    // exams the sections charged, at her room's class D: her international
+    // flag "y" is not "Y"); credits -6,200.00: the SS1 and senior discounts,
+    // the payment and the CDF credit.
+    EXPECT_EQ(s.HospBill, d("73870.5"));
     EXPECT_EQ(s.TotalCDF, d("30000"));
     EXPECT_EQ(s.PaidCDF, d("-5500"));
     EXPECT_EQ(s.CDFBalance, d("35500"));
-    EXPECT_EQ(s.NetHospBill, d("5770.5"));
+    EXPECT_EQ(s.NetHospBill, d("49370.5"));
     EXPECT_TRUE(s.hasBalance);
 
     // The visit's rows come through the consolidated call; with trailing

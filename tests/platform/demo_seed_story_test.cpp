@@ -484,6 +484,59 @@ TEST_F(DemoDbTest, TheSeedsMoneyIsWhatTheProgramCharges)
     for (const auto &f : figures)
         EXPECT_EQ(amounts(f.table, f.slip, f.where), f.expected) << f.fact;
 
+    // Room and board: 261104's days from her admission to the seed's morning,
+    // two in ICU-2 before her transfer to 304 and the rest in 304, each at the
+    // rate of its room; the rate the statement of account prints for her room
+    // (the rate agreed at admission, else the room's) is what a day there is
+    // charged.
+    const QString roomDays = QStringLiteral(
+        "SELECT CONVERT(varchar(10), T.TransDate, 120) + ' ' + T.ItemID + ' ' + T.LocationID + ' ' "
+        "+ CAST(T.Amount AS varchar(20)) FROM BILLING..tbBillPatientTransaction T "
+        "WHERE T.IdNum = '261104' AND T.RevenueID = 'RM'");
+    EXPECT_EQ(column(conn(), roomDays),
+              "2026-12-04 RM-ICU ICU-2 8500, 2026-12-05 RM-ICU ICU-2 8500, 2026-12-06 RM-PRIV 304 4200, "
+              "2026-12-07 RM-PRIV 304 4200, 2026-12-08 RM-PRIV 304 4200, 2026-12-09 RM-PRIV 304 4200, "
+              "2026-12-10 RM-PRIV 304 4200, 2026-12-11 RM-PRIV 304 4200, 2026-12-12 RM-PRIV 304 4200, "
+              "2026-12-13 RM-PRIV 304 4200");
+    EXPECT_EQ(column(conn(), QStringLiteral(
+                  "SELECT CAST(COUNT(*) AS varchar(10)) + ' of ' + CAST(MIN(DATEDIFF(day, P.AdmDate, GETDATE())) AS varchar(10)) "
+                  "FROM BILLING..tbBillPatientTransaction T INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = T.IdNum "
+                  "WHERE T.IdNum = '261104' AND T.RevenueID = 'RM'")),
+              "10 of 10");
+    // The intensive-care days end at the transfer to her room, the room's
+    // days start after it.
+    EXPECT_EQ(column(conn(), QStringLiteral(
+                  "SELECT T.ItemID FROM BILLING..tbBillPatientTransaction T "
+                  "INNER JOIN PATIENT_DATA..tbRoom_Transfer_Communication X ON X.IDNum = T.IdNum AND X.RecordStatus = 'C' "
+                  "WHERE T.IdNum = '261104' AND T.RevenueID = 'RM' AND "
+                  "((T.LocationID = X.OriginalRoomID AND T.TransDate > X.ProcessDate) OR "
+                  "(T.LocationID = X.DestinationRoomID AND T.TransDate < X.ProcessDate) OR "
+                  "T.LocationID NOT IN (X.OriginalRoomID, X.DestinationRoomID))")),
+              "");
+    // Every room-and-board line in the demo at the rate the chart shows for
+    // a stay in its room.
+    EXPECT_EQ(column(conn(), QStringLiteral(
+                  "SELECT T.IdNum + ' ' + T.LocationID + ' ' + CAST(T.Amount AS varchar(20)) + ' at ' "
+                  "+ CAST(ISNULL(CASE WHEN P.RoomID = T.LocationID THEN P.RoomRate END, R.RoomRate) AS varchar(20)) "
+                  "FROM BILLING..tbBillPatientTransaction T "
+                  "LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = T.LocationID "
+                  "LEFT OUTER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = T.IdNum "
+                  "WHERE T.RevenueID = 'RM' AND (R.RoomID IS NULL OR "
+                  "T.Amount <> ISNULL(CASE WHEN P.RoomID = T.LocationID THEN P.RoomRate END, R.RoomRate))")),
+              "");
+    {
+        const db::Recordset room = conn().open(QStringLiteral(
+            "SELECT ISNULL(P.RoomRate, R.RoomRate) AS Printed FROM PATIENT_DATA..tbPatient P "
+            "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.IDNum = '261104'"));
+        ASSERT_FALSE(room.eof());
+        EXPECT_EQ(room.number(QStringLiteral("Printed")).format(2), "4,200.00");
+        EXPECT_EQ(column(conn(), QStringLiteral("SELECT DISTINCT CAST(T.Amount AS varchar(20)) FROM "
+                                                "BILLING..tbBillPatientTransaction T INNER JOIN PATIENT_DATA..tbPatient P "
+                                                "ON P.IDNum = T.IdNum AND P.RoomID = T.LocationID "
+                                                "WHERE T.IdNum = '261104' AND T.RevenueID = 'RM'")),
+                  "4200");
+    }
+
     // What F11 shows of 261101's pharmacy is what the list of posted
     // medicines shows: the stock card's.
     EXPECT_EQ(column(conn(), QStringLiteral("SELECT CAST(SUM(B.Amount) AS varchar(20)) FROM BILLING..tbBillDailyBill B "
