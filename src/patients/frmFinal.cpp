@@ -153,6 +153,7 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
     // once rather than keep showing the previous one's under the new number.
     if (!created)
         chart->reloadHeader();
+    chart->m_pageAwaitsHeader = true;
     chart->ui->tabSSTab1->setCurrentIndex(page);
     if (created && area) {
         QMdiSubWindow *sub = area->addSubWindow(chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -279,6 +280,13 @@ void frmFinal::onTimer1()
         ui->cmdPrecautions->setVisible(true);
         m_tmrPrecautions->start();
         checkPrecautions();
+    }
+    // The page the chart was opened on loads now, for the patient just
+    // loaded: before this its pages would read the previous patient (or
+    // nobody), and a page already showing is not selected anew.
+    if (m_pageAwaitsHeader) {
+        m_pageAwaitsHeader = false;
+        onTabChanged(ui->tabSSTab1->currentIndex());
     }
 }
 
@@ -491,6 +499,12 @@ void frmFinal::buildPages()
 
 void frmFinal::onTabChanged(int page)
 {
+    // A page chosen while the header is still to load waits for it (the
+    // tick loads the page then).
+    if (m_timer1->isActive()) {
+        m_pageAwaitsHeader = true;
+        return;
+    }
     if (page >= 2)
         buildPages();
     auto run = [this](const std::function<void(frmFinal &)> &hook) {

@@ -159,4 +159,6 @@ private:
     int m_blinkStep = 0;
     bool m_exiting = false;
     bool m_pagesBuilt = false;
+    // The chosen page loads after the header load under way.
+    bool m_pageAwaitsHeader = false;
 };
