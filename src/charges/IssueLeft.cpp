@@ -8,6 +8,13 @@
 
 namespace charges {
 
+namespace {
+
+// The stock card's TransDate in IssuesLeft's reading of it.
+constexpr int kTransDate = 7;
+
+} // namespace
+
 QString issueKey(const QString &slip, const QString &itemCode)
 {
     return slip.trimmed().toUpper() + QLatin1Char('|') + itemCode.trimmed().toUpper();
@@ -127,7 +134,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
     db::Params params{id};
     if (one)
         params << slip->trimmed() << itemCode->trimmed();
-    const db::Recordset card = conn.open(
+    m_card = conn.open(
         QStringLiteral("SELECT S.SequenceNumber, S.Refnum, S.ItemID, S.Quantity, S.Amount, ISNULL(S.TransType, '') AS TransType, "
                        "ISNULL(S.RevenueID, '') AS RevenueID, S.TransDate, ISNULL(S.DosageID, '') AS DosageID, "
                        "ISNULL(S.QuantityRec, 0) AS QuantityRec, I.ItemName "
@@ -136,6 +143,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             + (one ? QStringLiteral(" AND S.Refnum = ? AND S.ItemID = ?") : QString())
             + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
         params);
+    const db::Recordset &card = m_card;
     const db::Recordset medicineLines = conn.open(
         QStringLiteral("SELECT SequenceNumber, ItemID, RequestNum, ISNULL(QuantityRec, 0) FROM STATION..tbNursePatientMedicines "
                        "WHERE IDNum = ?")
@@ -185,7 +193,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             l.itemCode = itemText.trimmed();
             l.itemName = card.at(r, 10).toString();
             l.revenue = card.at(r, 6).toString().trimmed();
-            l.issuedAt = db::Recordset::valueToDateTime(card.at(r, 7));
+            l.cardRow = r;
             l.dosage = card.at(r, 8).toString();
             l.issued = numberOf(quantity);
             l.kept = numberOf(card.at(r, 9));
@@ -234,6 +242,20 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         it.value().balance = balances.value(it.key());
 }
 
+QDateTime IssuesLeft::issuedAt(const IssuedLine &line) const
+{
+    return db::Recordset::valueToDateTime(m_card.at(line.cardRow, kTransDate));
+}
+
+void IssuesLeft::appendIssuedAt(db::Recordset &to, const IssuedLine &line) const
+{
+    // A missing date reads as an invalid date-time, as issuedAt gives it.
+    if (m_card.isNullAt(line.cardRow, kTransDate))
+        to.appendValue(QDateTime());
+    else
+        to.appendFieldOf(m_card, line.cardRow, kTransDate);
+}
+
 std::optional<IssueLeft> IssuesLeft::of(const QString &slip, const QString &itemCode) const
 {
     const auto it = m_issues.constFind(issueKey(slip, itemCode));
@@ -268,11 +290,19 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId)
                        QStringLiteral("DrugName"), QStringLiteral("Description"), QStringLiteral("Dosage"),
                        QStringLiteral("Quantity"), QStringLiteral("Given"), QStringLiteral("FromPatient"),
                        QStringLiteral("Unused")});
-    const auto number = [](const db::Decimal &d) { return d.toDouble(); };
-    for (const IssuedLine *l : std::as_const(rows))
-        out.appendRow({l->issuedAt, l->slip, l->itemCode, l->itemName.isEmpty() ? l->itemCode : l->itemName,
-                       l->itemName, l->dosage, number(l->had()), number(l->given), number(l->fromPatient),
-                       number(l->kept)});
+    out.reserve(int(rows.size()));
+    for (const IssuedLine *l : std::as_const(rows)) {
+        issues.appendIssuedAt(out, *l);
+        out.appendValue(l->slip);
+        out.appendValue(l->itemCode);
+        out.appendValue(l->itemName.isEmpty() ? l->itemCode : l->itemName);
+        out.appendValue(l->itemName);
+        out.appendValue(l->dosage);
+        out.appendValue(l->had().toDouble());
+        out.appendValue(l->given.toDouble());
+        out.appendValue(l->fromPatient.toDouble());
+        out.appendValue(l->kept.toDouble());
+    }
     return out;
 }
 
