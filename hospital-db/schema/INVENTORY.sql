@@ -34,6 +34,8 @@ CREATE TABLE INVENTORY..tbInvStockcard (
 );
 CREATE INDEX ix_refnum ON INVENTORY..tbInvStockcard (Refnum);
 CREATE INDEX ix_idnum_item ON INVENTORY..tbInvStockcard (IDNum, ItemID, Refnum);
+-- An admission's stock card in the order of issue (date, then sequence).
+CREATE INDEX ix_idnum_date ON INVENTORY..tbInvStockcard (IDNum, TransDate);
 
 -- The items on the national drug formulary.
 CREATE TABLE INVENTORY..tbInvPNFList (

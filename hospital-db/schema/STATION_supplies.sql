@@ -29,3 +29,5 @@ CREATE TABLE STATION..tbNurse_AdministeredMedicines (
     DateEntered datetime
 );
 CREATE INDEX ix_admin_meds ON STATION..tbNurse_AdministeredMedicines (IDNum, ItemID);
+-- An admission's doses summed per medicine line straight from the index.
+CREATE INDEX ix_admin_meds_line ON STATION..tbNurse_AdministeredMedicines (IDNum, ItemID, RequestNum, Quantity);

@@ -8,6 +8,13 @@
 
 namespace charges {
 
+namespace {
+
+// The stock card's TransDate in IssuesLeft's reading of it.
+constexpr int kTransDate = 7;
+
+} // namespace
+
 QString issueKey(const QString &slip, const QString &itemCode)
 {
     return slip.trimmed().toUpper() + QLatin1Char('|') + itemCode.trimmed().toUpper();
@@ -127,7 +134,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
     db::Params params{id};
     if (one)
         params << slip->trimmed() << itemCode->trimmed();
-    const db::Recordset card = conn.open(
+    m_card = conn.open(
         QStringLiteral("SELECT S.SequenceNumber, S.Refnum, S.ItemID, S.Quantity, S.Amount, ISNULL(S.TransType, '') AS TransType, "
                        "ISNULL(S.RevenueID, '') AS RevenueID, S.TransDate, ISNULL(S.DosageID, '') AS DosageID, "
                        "ISNULL(S.QuantityRec, 0) AS QuantityRec, I.ItemName "
@@ -136,6 +143,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             + (one ? QStringLiteral(" AND S.Refnum = ? AND S.ItemID = ?") : QString())
             + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
         params);
+    const db::Recordset &card = m_card;
     const db::Recordset medicineLines = conn.open(
         QStringLiteral("SELECT SequenceNumber, ItemID, RequestNum, ISNULL(QuantityRec, 0) FROM STATION..tbNursePatientMedicines "
                        "WHERE IDNum = ?")
@@ -150,6 +158,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         doseParams);
 
     QHash<QString, db::Decimal> given;
+    given.reserve(doses.recordCount());
     for (int r = 0; r < doses.recordCount(); ++r)
         given[doseKey(doses.at(r, 0).toString(), doses.at(r, 1).toString())] += numberOf(doses.at(r, 2));
     struct Line {
@@ -157,6 +166,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         db::Decimal given, fromPatient;
     };
     QHash<qint64, Line> lineOf;
+    lineOf.reserve(medicineLines.recordCount());
     for (int r = 0; r < medicineLines.recordCount(); ++r) {
         Line &l = lineOf[medicineLines.at(r, 0).toLongLong()];
         l.requestNum = medicineLines.at(r, 2).toString().trimmed();
@@ -164,20 +174,28 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         l.fromPatient += numberOf(medicineLines.at(r, 3));
     }
 
-    // The stock card: each issue's line, and per issue its balance.
+    // The stock card: each issue's line, and per issue its balance. Each
+    // issue's key is worked out once, for its balance and for its lines.
     QHash<QString, IssueBalance> balances;
+    balances.reserve(card.recordCount());
+    QList<QString> keyOfLine;
+    keyOfLine.reserve(card.recordCount());
+    m_lines.reserve(card.recordCount());
     for (int r = 0; r < card.recordCount(); ++r) {
-        IssueBalance &b = balances[issueKey(card.at(r, 1).toString(), card.at(r, 2).toString())];
-        if (addMovement(b, card.at(r, 3), card.at(r, 4), card.at(r, 5))) {
+        const QString slipText = card.at(r, 1).toString(), itemText = card.at(r, 2).toString();
+        const QVariant quantity = card.at(r, 3);
+        const QString key = issueKey(slipText, itemText);
+        IssueBalance &b = balances[key];
+        if (addMovement(b, quantity, card.at(r, 4), card.at(r, 5))) {
             IssuedLine l;
             l.sequence = card.at(r, 0).toLongLong();
-            l.slip = card.at(r, 1).toString().trimmed();
-            l.itemCode = card.at(r, 2).toString().trimmed();
+            l.slip = slipText.trimmed();
+            l.itemCode = itemText.trimmed();
             l.itemName = card.at(r, 10).toString();
             l.revenue = card.at(r, 6).toString().trimmed();
-            l.issuedAt = db::Recordset::valueToDateTime(card.at(r, 7));
+            l.cardRow = r;
             l.dosage = card.at(r, 8).toString();
-            l.issued = numberOf(card.at(r, 3));
+            l.issued = numberOf(quantity);
             l.kept = numberOf(card.at(r, 9));
             const auto line = lineOf.constFind(l.sequence);
             if (line != lineOf.cend()) {
@@ -185,7 +203,8 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
                 l.given = line->given;
                 l.fromPatient = line->fromPatient;
             }
-            m_lines << l;
+            m_lines << std::move(l);
+            keyOfLine << key;
         }
     }
     addOpenReturnRequests(conn, id, slip, itemCode, balances);
@@ -193,32 +212,48 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
     // What came back of each issue (returned or revoked) and what waits at
     // the pharmacy to come back, taken from its lines in their
     // order, each giving at most what was not given or kept of it.
-    QList<IssuedLine *> inOrder;
+    QList<qsizetype> inOrder;
     inOrder.reserve(m_lines.size());
-    for (IssuedLine &l : m_lines)
-        inOrder << &l;
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        inOrder << i;
     std::sort(inOrder.begin(), inOrder.end(),
-              [](const IssuedLine *a, const IssuedLine *b) { return a->sequence < b->sequence; });
+              [this](qsizetype a, qsizetype b) { return m_lines.at(a).sequence < m_lines.at(b).sequence; });
     QHash<QString, db::Decimal> back;
+    back.reserve(balances.size());
     for (auto it = balances.cbegin(); it != balances.cend(); ++it)
         back.insert(it.key(), it.value().returned + it.value().revoked + it.value().requested);
-    for (IssuedLine *line : std::as_const(inOrder)) {
-        IssuedLine &l = *line;
-        const QString key = issueKey(l.slip, l.itemCode);
-        db::Decimal &rest = back[key];
+    for (const qsizetype i : std::as_const(inOrder)) {
+        IssuedLine &l = m_lines[i];
+        db::Decimal &rest = back[keyOfLine[i]];
         if (rest <= db::Decimal())
             continue;
         const db::Decimal free = std::max(db::Decimal(), l.issued - l.given - l.kept);
         l.cameBack = std::min(rest, free);
         rest -= l.cameBack;
     }
-    for (const IssuedLine &l : std::as_const(m_lines)) {
-        IssueLeft &issue = m_issues[issueKey(l.slip, l.itemCode)];
+    m_issues.reserve(balances.size());
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const IssuedLine &l = m_lines[i];
+        IssueLeft &issue = m_issues[keyOfLine[i]];
         issue.given += l.given;
         issue.kept += l.kept;
     }
     for (auto it = m_issues.begin(); it != m_issues.end(); ++it)
         it.value().balance = balances.value(it.key());
+}
+
+QDateTime IssuesLeft::issuedAt(const IssuedLine &line) const
+{
+    return db::Recordset::valueToDateTime(m_card.at(line.cardRow, kTransDate));
+}
+
+void IssuesLeft::appendIssuedAt(db::Recordset &to, const IssuedLine &line) const
+{
+    // A missing date reads as an invalid date-time, as issuedAt gives it.
+    if (m_card.isNullAt(line.cardRow, kTransDate))
+        to.appendValue(QDateTime());
+    else
+        to.appendFieldOf(m_card, line.cardRow, kTransDate);
 }
 
 std::optional<IssueLeft> IssuesLeft::of(const QString &slip, const QString &itemCode) const
@@ -255,11 +290,19 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId)
                        QStringLiteral("DrugName"), QStringLiteral("Description"), QStringLiteral("Dosage"),
                        QStringLiteral("Quantity"), QStringLiteral("Given"), QStringLiteral("FromPatient"),
                        QStringLiteral("Unused")});
-    const auto number = [](const db::Decimal &d) { return d.toDouble(); };
-    for (const IssuedLine *l : std::as_const(rows))
-        out.appendRow({l->issuedAt, l->slip, l->itemCode, l->itemName.isEmpty() ? l->itemCode : l->itemName,
-                       l->itemName, l->dosage, number(l->had()), number(l->given), number(l->fromPatient),
-                       number(l->kept)});
+    out.reserve(int(rows.size()));
+    for (const IssuedLine *l : std::as_const(rows)) {
+        issues.appendIssuedAt(out, *l);
+        out.appendValue(l->slip);
+        out.appendValue(l->itemCode);
+        out.appendValue(l->itemName.isEmpty() ? l->itemCode : l->itemName);
+        out.appendValue(l->itemName);
+        out.appendValue(l->dosage);
+        out.appendValue(l->had().toDouble());
+        out.appendValue(l->given.toDouble());
+        out.appendValue(l->fromPatient.toDouble());
+        out.appendValue(l->kept.toDouble());
+    }
     return out;
 }
 

@@ -55,7 +55,7 @@ struct IssueLeft {
 struct IssuedLine {
     qint64 sequence = 0;   // the stock card's sequence number of the issue
     QString slip, itemCode, itemName, revenue, dosage;
-    QDateTime issuedAt;
+    int cardRow = -1;      // its row of the stock card as read (IssuesLeft::issuedAt)
     QString requestNum;    // the medicine line's request number; empty: no line yet
     db::Decimal issued;    // the movement's quantity
     db::Decimal given;     // doses given on its medicine line
@@ -82,12 +82,19 @@ public:
     std::optional<IssueLeft> of(const QString &slip, const QString &itemCode) const;
     // Every issue line, in the order of issue (date, then stock-card sequence).
     const QList<IssuedLine> &lines() const { return m_lines; }
+    // When the line was issued (the stock card's TransDate), read only when
+    // asked: a date-time is costly to read and most callers need none.
+    QDateTime issuedAt(const IssuedLine &line) const;
+    // The line's issue date as the stock card holds it, appended to a result
+    // being built (read when that result's field is read).
+    void appendIssuedAt(db::Recordset &to, const IssuedLine &line) const;
 
 private:
     void read(db::Connection &conn, const QString &admissionId, const QString *slip, const QString *itemCode);
 
     QHash<QString, IssueLeft> m_issues;
     QList<IssuedLine> m_lines;
+    db::Recordset m_card;  // the stock card as read, for the lines' dates
 };
 
 // The medicines the pharmacy issued to an admission as the patient had them

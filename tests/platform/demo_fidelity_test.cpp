@@ -657,3 +657,35 @@ TEST(RecordsetDisplayText, DateTimesReadAsTheirConvertedValue)
             EXPECT_EQ(rs.at(r, c), rs.at(r, 0)) << texts[r].toStdString();
         }
 }
+
+// A field copied from another result reads exactly as it reads there: a
+// date column's text as its date-time, other texts, numbers and NULL as
+// they are, a date-time kept as a value as that value.
+TEST(RecordsetFieldOf, ReadsAsInTheResultItCameFrom)
+{
+    db::Recordset from(QStringList{"When", "Plain"});
+    from.markDateColumn(0);
+    const QByteArray date = "2026-12-01 08:30:00", text = "2026-12-01 08:30:00";
+    from.appendUtf8(date.constData(), date.size());
+    from.appendUtf8(text.constData(), text.size());
+    from.appendValue(QDateTime(QDate(2026, 3, 1), QTime(6, 0)));
+    from.appendValue(QString("AMOX500"));
+    from.appendNull();
+    from.appendInteger(42);
+    from.appendValue(QString("not a date"));
+    from.appendReal(2.5);
+
+    db::Recordset to(QStringList{"A", "B"});
+    for (int r = 0; r < from.recordCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            to.appendFieldOf(from, r, c);
+    ASSERT_EQ(to.recordCount(), from.recordCount());
+    for (int r = 0; r < from.recordCount(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(to.at(r, c), from.at(r, c)) << r << "," << c;
+            EXPECT_EQ(to.at(r, c).typeId(), from.at(r, c).typeId()) << r << "," << c;
+            EXPECT_EQ(to.isNullAt(r, c), !from.at(r, c).isValid()) << r << "," << c;
+        }
+    EXPECT_EQ(to.at(0, 0).typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(to.at(0, 1).typeId(), QMetaType::QString);
+}

@@ -72,6 +72,26 @@ void Recordset::appendUtf8(const char *bytes, qsizetype size)
     m_cells.append(c);
 }
 
+void Recordset::appendFieldOf(const Recordset &from, int row, int column)
+{
+    if (from.isDateColumn(column) && !m_columns.isEmpty())
+        markDateColumn(int(m_cells.size() % m_columns.size()));
+    const Cell &c = from.cell(row, column);
+    switch (c.kind) {
+    case Cell::Utf8:
+        appendUtf8(from.m_bytes.constData() + c.u.at, c.size);
+        return;
+    case Cell::Other:
+        appendValue(from.m_others[c.u.at]);
+        return;
+    case Cell::Null:
+    case Cell::Integer:
+    case Cell::Real:
+        break;
+    }
+    m_cells.append(c);
+}
+
 void Recordset::reserve(int rows, qsizetype textBytes)
 {
     m_cells.reserve(qsizetype(rows) * m_columns.size());

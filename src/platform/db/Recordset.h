@@ -37,6 +37,13 @@ public:
     void appendInteger(qint64 v);
     void appendReal(double v);
     void appendUtf8(const char *bytes, qsizetype size);
+    // Appends another result's field as it stands there: it reads here as it
+    // reads there, and a date-time the back end keeps as text becomes a
+    // QDateTime only when it is read here (the column is marked a date
+    // column when the other's is).
+    void appendFieldOf(const Recordset &from, int row, int column);
+    // Whether a field is NULL, without reading it.
+    bool isNullAt(int row, int column) const { return cell(row, column).kind == Cell::Null; }
     // Room for this many rows, and for this many bytes of texts.
     void reserve(int rows, qsizetype textBytes = 0);
     // Gives back room reserved for far more than was fetched.
