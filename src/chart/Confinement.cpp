@@ -48,8 +48,12 @@ db::Recordset clsConfinementResults::GetConfinementResults(const QString &admiss
         const int name = had.columnIndex(QStringLiteral("DrugName"));
         const int dosage = had.columnIndex(QStringLiteral("Dosage"));
         const int quantity = had.columnIndex(QStringLiteral("Quantity"));
+        // Each field is copied as it is held, so that no date is converted
+        // until the grid reads it.
+        out.reserve(had.recordCount());
         for (int r = 0; r < had.recordCount(); ++r)
-            out.appendRow({had.at(r, date), had.at(r, name), had.at(r, dosage), had.at(r, quantity)});
+            for (const int column : {date, name, dosage, quantity})
+                out.appendFieldOf(had, r, column);
         return out;
     }
     const QString table = k == QLatin1String("2")   ? QStringLiteral("RADIOLOGY..tbXRResult")
