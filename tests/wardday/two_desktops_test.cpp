@@ -300,8 +300,9 @@ protected:
         return {n.letter(), n.finalDiagnosis};
     }
 
-    // Send Requests: one x-ray ordered for the admission (261116).
-    QString orderExam(db::Connection &c)
+    // Send Requests: one x-ray ordered for the admission (261116), with
+    // requesting after the final order forbidden or not.
+    QString orderExam(db::Connection &c, bool finalOrderForbidden = false)
     {
         orders::OrderSaveInput in;
         in.hospitalNumber = QStringLiteral("104226");
@@ -312,6 +313,7 @@ protected:
         in.stationCode = QStringLiteral("NWX");
         in.transplantId = in.dialysisId = QStringLiteral("0");
         in.serverNow = morning();
+        in.noRequestingAfterFinalNotice = finalOrderForbidden;
         orders::OrderRow r;
         r.dept = QStringLiteral("XR");
         r.code = QStringLiteral("XR002");
@@ -325,6 +327,8 @@ protected:
             return {};
         } catch (const orders::ExamOrderedMeanwhile &e) {
             return e.description();
+        } catch (const orders::FinalOrderSentMeanwhile &) {
+            return refusalOf(supplies::RequestRefused::Reason::FinalOrderSent);
         }
     }
     int pendingExams()
@@ -574,34 +578,6 @@ protected:
             break;
         }
         return QStringLiteral("(final order sent)");
-    }
-    // Send Requests with requesting after the final order forbidden: one
-    // x-ray for 261116.
-    QString orderExamBeforeTheFinalOrder(db::Connection &c)
-    {
-        orders::OrderSaveInput in;
-        in.hospitalNumber = QStringLiteral("104226");
-        in.admissionId = QStringLiteral("261116");
-        in.userId = QStringLiteral("SNURSE");
-        in.doctorCode = QStringLiteral("D005");
-        in.stationCode = QStringLiteral("NWX");
-        in.transplantId = in.dialysisId = QStringLiteral("0");
-        in.serverNow = morning();
-        in.noRequestingAfterFinalNotice = true;
-        orders::OrderRow r;
-        r.dept = QStringLiteral("XR");
-        r.code = QStringLiteral("XR002");
-        r.description = QStringLiteral("CHEST PA AND LATERAL");
-        r.quantity = QStringLiteral("1");
-        r.amount = QStringLiteral("650");
-        r.stat = QStringLiteral("N");
-        r.specimen = r.amPickUp = r.portable = QStringLiteral("0");
-        try {
-            orders::saveExamRequests(c, in, {r});
-            return {};
-        } catch (const orders::FinalOrderSentMeanwhile &) {
-            return refusalOf(supplies::RequestRefused::Reason::FinalOrderSent);
-        }
     }
     // The pharmacy's request entry: two capsules of AMOX500.
     QString requestMedicine(db::Connection &c, const QString &admission, const QString &hospitalNumber)
@@ -858,7 +834,7 @@ TEST_F(TwoDesktops, EveryGateIsCheckedAgainUnderTheHold)
     const Save sendFinalOrder = [this](db::Connection &c) { return sendNotice(c, QStringLiteral("THEIRS")); };
     const Case cases[] = {
         {"an exam ordered against the final discharge order", [this] { openNotice("261116"); }, sendFinalOrder,
-         [this](db::Connection &c) { return orderExamBeforeTheFinalOrder(c); }, finalOrderSent,
+         [this](db::Connection &c) { return orderExam(c, true); }, finalOrderSent,
          [this] { EXPECT_EQ(pendingExams(), 0); }},
         {"a pharmacy request against the final discharge order", [this] { openNotice("261116"); }, sendFinalOrder,
          [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261116"), QStringLiteral("104226")); },
