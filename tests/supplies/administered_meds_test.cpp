@@ -65,6 +65,15 @@ protected:
     {
         w.mshFlexList_Click(lineOf(w, item, slip));
     }
+    // The row of the picked medicine's issues that the slip issued; 0 when none.
+    static int issueRow(frmAdministeredMeds &w, const QString &slip)
+    {
+        ui::FlexGrid &meds = grid(w, "mshflexMeds");
+        for (int r = meds.rows() - 1; r >= 1; --r)
+            if (meds.textMatrix(r, 6).trimmed() == slip)
+                return r;
+        return 0;
+    }
     int doses(const QString &item)
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = '261119' "
@@ -137,11 +146,7 @@ TEST_F(AdministeredMedsTest, TheDetailsOfATransactionTellARevocationFromAReturn)
                         "-2, DATEADD(hour, -10, GETDATE()), '261119', '104229', -10, 'SNURSE', '320-2', 'PH', 'D')"));
     auto w = open();
     pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
-    ui::FlexGrid &meds = grid(*w, "mshflexMeds");
-    int row = 0;
-    for (int r = 1; r < meds.rows(); ++r)
-        if (meds.textMatrix(r, 6).trimmed() == QLatin1String("C099992A"))
-            row = r;
+    const int row = issueRow(*w, QStringLiteral("C099992A"));
     ASSERT_GT(row, 0);
     w->mshflexMeds_Click(row);
     ui::FlexGrid &trans = grid(*w, "mshFlexTrans");
@@ -176,10 +181,7 @@ TEST_F(AdministeredMedsTest, TransactionsAreListedAtTheHourTheyWereIssued)
         auto w = open();
         pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
         ui::FlexGrid &meds = grid(*w, "mshflexMeds");
-        int row = 0;
-        for (int r = 1; r < meds.rows(); ++r)
-            if (meds.textMatrix(r, 6).trimmed() == QLatin1String("C099992A"))
-                row = r;
+        const int row = issueRow(*w, QStringLiteral("C099992A"));
         ASSERT_GT(row, 0);
         EXPECT_EQ(meds.textMatrix(row, 1).toStdString(), c.shown);
         w->mshflexMeds_Click(row);
