@@ -10,8 +10,8 @@ namespace charges {
 
 namespace {
 
-// The stock card's TransDate in IssuesLeft's reading of it.
-constexpr int kTransDate = 7;
+// The columns of IssuesLeft's reading of the stock card.
+enum CardColumn { kSequence, kSlip, kItem, kQuantity, kAmount, kTransType, kPharmacy, kTransDate, kDosage, kKept, kItemName };
 
 } // namespace
 
@@ -76,12 +76,6 @@ void addOpenReturnRequests(db::Connection &conn, const QString &id, const QStrin
     }
 }
 
-// The key of a medicine line's doses: the item and the line's request number.
-QString doseKey(const QString &itemCode, const QString &requestNum)
-{
-    return itemCode.trimmed().toUpper() + QLatin1Char('|') + requestNum.trimmed().toUpper();
-}
-
 } // namespace
 
 QHash<QString, IssueBalance> issueBalances(db::Connection &conn, const QString &admissionId)
@@ -136,7 +130,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         params << slip->trimmed() << itemCode->trimmed();
     m_card = conn.open(
         QStringLiteral("SELECT S.SequenceNumber, S.Refnum, S.ItemID, S.Quantity, S.Amount, ISNULL(S.TransType, '') AS TransType, "
-                       "ISNULL(S.RevenueID, '') AS RevenueID, S.TransDate, ISNULL(S.DosageID, '') AS DosageID, "
+                       "CASE WHEN S.RevenueID = 'PH' THEN 1 ELSE 0 END AS Pharmacy, S.TransDate, ISNULL(S.DosageID, '') AS DosageID, "
                        "ISNULL(S.QuantityRec, 0) AS QuantityRec, I.ItemName "
                        "FROM INVENTORY..tbInvStockcard S LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
                        "WHERE S.IDNum = ?")
@@ -144,23 +138,16 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
         params);
     const db::Recordset &card = m_card;
+    // Each medicine line with the doses given on it (by the line's item and
+    // request number, compared as the server compares them).
     const db::Recordset medicineLines = conn.open(
-        QStringLiteral("SELECT SequenceNumber, ItemID, RequestNum, ISNULL(QuantityRec, 0) FROM STATION..tbNursePatientMedicines "
-                       "WHERE IDNum = ?")
-            + (one ? QStringLiteral(" AND RefNum = ? AND ItemID = ?") : QString()),
+        QStringLiteral("SELECT M.SequenceNumber, M.RequestNum, ISNULL(M.QuantityRec, 0), "
+                       "(SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
+                       "WHERE A.IDNum = M.IDNum AND A.ItemID = M.ItemID AND A.RequestNum = M.RequestNum) "
+                       "FROM STATION..tbNursePatientMedicines M WHERE M.IDNum = ?")
+            + (one ? QStringLiteral(" AND M.RefNum = ? AND M.ItemID = ?") : QString()),
         params);
-    db::Params doseParams{id};
-    if (one)
-        doseParams << itemCode->trimmed();
-    const db::Recordset doses = conn.open(
-        QStringLiteral("SELECT ItemID, RequestNum, SUM(Quantity) FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = ?")
-            + (one ? QStringLiteral(" AND ItemID = ?") : QString()) + QStringLiteral(" GROUP BY ItemID, RequestNum"),
-        doseParams);
 
-    QHash<QString, db::Decimal> given;
-    given.reserve(doses.recordCount());
-    for (int r = 0; r < doses.recordCount(); ++r)
-        given[doseKey(doses.at(r, 0).toString(), doses.at(r, 1).toString())] += numberOf(doses.at(r, 2));
     struct Line {
         QString requestNum;
         db::Decimal given, fromPatient;
@@ -169,9 +156,9 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
     lineOf.reserve(medicineLines.recordCount());
     for (int r = 0; r < medicineLines.recordCount(); ++r) {
         Line &l = lineOf[medicineLines.at(r, 0).toLongLong()];
-        l.requestNum = medicineLines.at(r, 2).toString().trimmed();
-        l.given = given.value(doseKey(medicineLines.at(r, 1).toString(), l.requestNum));
-        l.fromPatient += numberOf(medicineLines.at(r, 3));
+        l.requestNum = medicineLines.at(r, 1).toString().trimmed();
+        l.given = numberOf(medicineLines.at(r, 3));
+        l.fromPatient += numberOf(medicineLines.at(r, 2));
     }
 
     // The stock card: each issue's line, and per issue its balance. Each
@@ -182,21 +169,16 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
     keyOfLine.reserve(card.recordCount());
     m_lines.reserve(card.recordCount());
     for (int r = 0; r < card.recordCount(); ++r) {
-        const QString slipText = card.at(r, 1).toString(), itemText = card.at(r, 2).toString();
-        const QVariant quantity = card.at(r, 3);
-        const QString key = issueKey(slipText, itemText);
+        const QVariant quantity = card.at(r, kQuantity);
+        const QString key = issueKey(card.at(r, kSlip).toString(), card.at(r, kItem).toString());
         IssueBalance &b = balances[key];
-        if (addMovement(b, quantity, card.at(r, 4), card.at(r, 5))) {
+        if (addMovement(b, quantity, card.at(r, kAmount), card.at(r, kTransType))) {
             IssuedLine l;
-            l.sequence = card.at(r, 0).toLongLong();
-            l.slip = slipText.trimmed();
-            l.itemCode = itemText.trimmed();
-            l.itemName = card.at(r, 10).toString();
-            l.revenue = card.at(r, 6).toString().trimmed();
+            l.sequence = card.at(r, kSequence).toLongLong();
             l.cardRow = r;
-            l.dosage = card.at(r, 8).toString();
+            l.pharmacy = card.at(r, kPharmacy).toInt() == 1;
             l.issued = numberOf(quantity);
-            l.kept = numberOf(card.at(r, 9));
+            l.kept = numberOf(card.at(r, kKept));
             const auto line = lineOf.constFind(l.sequence);
             if (line != lineOf.cend()) {
                 l.requestNum = line->requestNum;
@@ -242,18 +224,34 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         it.value().balance = balances.value(it.key());
 }
 
-QDateTime IssuesLeft::issuedAt(const IssuedLine &line) const
+void IssuesLeft::appendCardField(db::Recordset &to, const IssuedLine &line, CardField field) const
 {
-    return db::Recordset::valueToDateTime(m_card.at(line.cardRow, kTransDate));
+    switch (field) {
+    case CardField::IssuedAt:
+        // A missing date reads as an invalid date-time.
+        if (m_card.isNullAt(line.cardRow, kTransDate))
+            to.appendValue(QDateTime());
+        else
+            to.appendFieldOf(m_card, line.cardRow, kTransDate);
+        return;
+    case CardField::Slip:
+        to.appendFieldOf(m_card, line.cardRow, kSlip);
+        return;
+    case CardField::ItemCode:
+        to.appendFieldOf(m_card, line.cardRow, kItem);
+        return;
+    case CardField::ItemName:
+        to.appendFieldOf(m_card, line.cardRow, kItemName);
+        return;
+    case CardField::Dosage:
+        to.appendFieldOf(m_card, line.cardRow, kDosage);
+        return;
+    }
 }
 
-void IssuesLeft::appendIssuedAt(db::Recordset &to, const IssuedLine &line) const
+bool IssuesLeft::hasItemName(const IssuedLine &line) const
 {
-    // A missing date reads as an invalid date-time, as issuedAt gives it.
-    if (m_card.isNullAt(line.cardRow, kTransDate))
-        to.appendValue(QDateTime());
-    else
-        to.appendFieldOf(m_card, line.cardRow, kTransDate);
+    return !m_card.isNullAt(line.cardRow, kItemName) && !m_card.at(line.cardRow, kItemName).toString().isEmpty();
 }
 
 std::optional<IssueLeft> IssuesLeft::of(const QString &slip, const QString &itemCode) const
@@ -283,25 +281,29 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId)
 {
     const IssuesLeft issues(conn, admissionId);
     QList<const IssuedLine *> rows;
+    rows.reserve(issues.lines().size());
     for (const IssuedLine &l : issues.lines())
-        if (l.revenue.compare(QLatin1String("PH"), Qt::CaseInsensitive) == 0 && l.had() > db::Decimal())
+        if (l.pharmacy && l.had() > db::Decimal())
             rows << &l;
     db::Recordset out({QStringLiteral("TransDate"), QStringLiteral("Refnum"), QStringLiteral("ItemID"),
                        QStringLiteral("DrugName"), QStringLiteral("Description"), QStringLiteral("Dosage"),
                        QStringLiteral("Quantity"), QStringLiteral("Given"), QStringLiteral("FromPatient"),
                        QStringLiteral("Unused")});
     out.reserve(int(rows.size()));
+    using Field = IssuesLeft::CardField;
+    const auto number = [&out](const db::Decimal &d) { out.appendReal(d.toDouble()); };
     for (const IssuedLine *l : std::as_const(rows)) {
-        issues.appendIssuedAt(out, *l);
-        out.appendValue(l->slip);
-        out.appendValue(l->itemCode);
-        out.appendValue(l->itemName.isEmpty() ? l->itemCode : l->itemName);
-        out.appendValue(l->itemName);
-        out.appendValue(l->dosage);
-        out.appendValue(l->had().toDouble());
-        out.appendValue(l->given.toDouble());
-        out.appendValue(l->fromPatient.toDouble());
-        out.appendValue(l->kept.toDouble());
+        issues.appendCardField(out, *l, Field::IssuedAt);
+        issues.appendCardField(out, *l, Field::Slip);
+        issues.appendCardField(out, *l, Field::ItemCode);
+        // The item's name or, without one, its code.
+        issues.appendCardField(out, *l, issues.hasItemName(*l) ? Field::ItemName : Field::ItemCode);
+        issues.appendCardField(out, *l, Field::ItemName);
+        issues.appendCardField(out, *l, Field::Dosage);
+        number(l->had());
+        number(l->given);
+        number(l->fromPatient);
+        number(l->kept);
     }
     return out;
 }

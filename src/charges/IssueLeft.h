@@ -54,8 +54,8 @@ struct IssueLeft {
 // or kept of it, so that no issue shows fewer than it has given or kept.
 struct IssuedLine {
     qint64 sequence = 0;   // the stock card's sequence number of the issue
-    QString slip, itemCode, itemName, revenue, dosage;
-    int cardRow = -1;      // its row of the stock card as read (IssuesLeft::issuedAt)
+    int cardRow = -1;      // its row of the stock card as read (IssuesLeft::appendCardField)
+    bool pharmacy = false; // issued by the pharmacy (revenue PH): a medicine
     QString requestNum;    // the medicine line's request number; empty: no line yet
     db::Decimal issued;    // the movement's quantity
     db::Decimal given;     // doses given on its medicine line
@@ -82,12 +82,14 @@ public:
     std::optional<IssueLeft> of(const QString &slip, const QString &itemCode) const;
     // Every issue line, in the order of issue (date, then stock-card sequence).
     const QList<IssuedLine> &lines() const { return m_lines; }
-    // When the line was issued (the stock card's TransDate), read only when
-    // asked: a date-time is costly to read and most callers need none.
-    QDateTime issuedAt(const IssuedLine &line) const;
-    // The line's issue date as the stock card holds it, appended to a result
-    // being built (read when that result's field is read).
-    void appendIssuedAt(db::Recordset &to, const IssuedLine &line) const;
+    // A field of the line's stock-card movement, appended to a result being
+    // built as the stock card holds it: nothing is converted until that
+    // result's field is read (a date-time is costly to read and most
+    // callers need none).
+    enum class CardField { IssuedAt, Slip, ItemCode, ItemName, Dosage };
+    void appendCardField(db::Recordset &to, const IssuedLine &line, CardField field) const;
+    // Whether the line's item has a name in the item master.
+    bool hasItemName(const IssuedLine &line) const;
 
 private:
     void read(db::Connection &conn, const QString &admissionId, const QString *slip, const QString *itemCode);
