@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/db/TsqlTranslator.h"
+#include "platform/pharmacy/ReturnRequests.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <sqlite3.h>
 
@@ -52,6 +55,38 @@ QString readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         throw db::DbError(QStringLiteral("Cannot read %1").arg(path));
     return QString::fromUtf8(f.readAll());
+}
+
+// The rules the program's own queries and the emulated procedures share. A
+// procedure names one as $(Name), as a script for the server's command-line
+// tool names a variable, and reads the program's text of it in its place, in
+// parentheses: one definition, so that a change of the rule cannot leave the
+// emulation behind.
+struct SharedRule {
+    const char *name;
+    QString (*text)();
+};
+const SharedRule kSharedRules[] = {
+    {"OpenReturnRequest", &pharmacy::openReturnRequestCondition},
+};
+
+QString withSharedRules(const QString &source)
+{
+    static const QRegularExpression placeholder(QStringLiteral(R"(\$\(([A-Za-z_][A-Za-z0-9_]*)\))"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const SharedRule *rule = std::find_if(std::begin(kSharedRules), std::end(kSharedRules),
+                                              [&m](const SharedRule &r) { return m.captured(1) == QLatin1String(r.name); });
+        if (rule == std::end(kSharedRules))
+            throw db::DbError(QStringLiteral("No shared rule is named %1").arg(m.captured(0)));
+        out += QStringView(source).mid(from, m.capturedStart(0) - from);
+        out += u'(' + rule->text() + u')';
+        from = m.capturedEnd(0);
+    }
+    out += QStringView(source).mid(from);
+    return out;
 }
 
 // Splits at ';' outside quotes and brackets; drops "--" comments.
@@ -318,7 +353,7 @@ std::shared_ptr<const db::ProcedureCatalog> catalog()
     auto cat = std::make_shared<db::ProcedureCatalog>();
     for (const QString &file : procedureFiles()) {
         try {
-            cat->add(db::ProcedureCatalog::parseSource(readFile(file)));
+            cat->add(db::ProcedureCatalog::parseSource(withSharedRules(readFile(file))));
         } catch (const db::DbError &e) {
             throw db::DbError(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), e.description()));
         }

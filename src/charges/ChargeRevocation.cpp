@@ -66,12 +66,6 @@ QString quantityText(const db::Decimal &d) { return d.toPlainString(); }
 
 } // namespace
 
-QString openReturnRequestCondition()
-{
-    return QStringLiteral("ISNULL(CR.RecordStatus, '') = '' AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC "
-                          "WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID AND SC.CreditMemoNum = CR.CreditMemo)");
-}
-
 IssueBalance issueBalance(db::Connection &conn, const QString &admissionId, const QString &slip,
                           const QString &itemCode)
 {

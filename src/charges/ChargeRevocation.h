@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charges/ChargeLines.h"
+#include "platform/pharmacy/ReturnRequests.h"
 
 #include <QDateTime>
 
@@ -37,11 +38,10 @@ struct IssueBalance {
 IssueBalance issueBalance(db::Connection &conn, const QString &admissionId, const QString &slip,
                           const QString &itemCode);
 
-// The condition of a return request (alias CR, the pharmacy's communication
-// file) that was sent to the pharmacy and not yet processed: no status, and
-// its credit memo not on the stock card (a return the ward posted itself is
-// on it).
-QString openReturnRequestCondition();
+// The condition of a return request (alias CR) that was sent to the
+// pharmacy and not yet processed; the demo database's procedures read the
+// same rule.
+using pharmacy::openReturnRequestCondition;
 
 // What a revocation of a posted line takes back: the line, or what is left
 // of it (IssueLeft: after its returns, the returns asked for, the

@@ -15,12 +15,10 @@ SELECT ISNULL(SUM(ISNULL(M.QuantityPosted, 0) - ISNULL(M.QuantityRec, 0) - ISNUL
                    AND B.Refnum IN (SELECT L.RefNum FROM STATION..tbNursePatientMedicines L
                                     WHERE L.IDNum = @IDNum AND L.ItemID = @ItemID)), 0)
        - ISNULL((SELECT SUM(CR.QtyReturned) FROM INVENTORY..TBPHARMACOMMUNICATION CR
-                 WHERE CR.IDNum = @IDNum AND CR.ItemID = @ItemID AND ISNULL(CR.RecordStatus, '') = ''
+                 WHERE CR.IDNum = @IDNum AND CR.ItemID = @ItemID
                    AND CR.ChargeSlip IN (SELECT L.RefNum FROM STATION..tbNursePatientMedicines L
                                          WHERE L.IDNum = @IDNum AND L.ItemID = @ItemID)
-                   AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC
-                                   WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID
-                                     AND SC.CreditMemoNum = CR.CreditMemo)), 0) AS Unused
+                   AND $(OpenReturnRequest)), 0) AS Unused
 FROM STATION..tbNursePatientMedicines M
 LEFT JOIN INVENTORY..tbInvStockcard S ON S.SequenceNumber = M.SequenceNumber
 WHERE M.IDNum = @IDNum AND M.ItemID = @ItemID;

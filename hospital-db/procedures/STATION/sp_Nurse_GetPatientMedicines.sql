@@ -47,10 +47,7 @@ FROM (SELECT M.ItemID, M.RequestNum, M.QuantityRec, M.OrderDate, M.SequenceNumbe
                      WHERE B.IDNum = M.IDNum AND B.ItemID = M.ItemID AND B.Refnum = M.RefNum AND B.Quantity < 0), 0)
              + ISNULL((SELECT SUM(CR.QtyReturned) FROM INVENTORY..TBPHARMACOMMUNICATION CR
                        WHERE CR.IDNum = M.IDNum AND CR.ItemID = M.ItemID AND CR.ChargeSlip = M.RefNum
-                         AND ISNULL(CR.RecordStatus, '') = ''
-                         AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC
-                                         WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID
-                                           AND SC.CreditMemoNum = CR.CreditMemo)), 0)
+                         AND $(OpenReturnRequest)), 0)
                  AS Back,
              -- What is left of the slip's earlier lines of the item.
              ISNULL((SELECT SUM(CASE WHEN ISNULL(P.QuantityPosted, 0)

@@ -29,10 +29,7 @@ SELECT CASE
          ELSE SUM(L.Amount)
               - ISNULL((SELECT SUM(CR.Amount) FROM INVENTORY..TBPHARMACOMMUNICATION CR
                         WHERE CR.IDNum = @IDNum AND CR.ItemID = @ItemID AND CR.ChargeSlip = @RefNum
-                          AND ISNULL(CR.RecordStatus, '') = ''
-                          AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC
-                                          WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID
-                                            AND SC.CreditMemoNum = CR.CreditMemo)), 0)
+                          AND $(OpenReturnRequest)), 0)
        END AS Amount
 FROM STATION..tbNurseLogBook L
 WHERE L.IDNum = @IDNum AND L.ItemID = @ItemID AND L.ReferenceNum = @RefNum AND L.RecordStatus = 'X'

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The pharmacy's communication file (INVENTORY..TBPHARMACOMMUNICATION): the
+// returns the ward asks of the pharmacy. The one rule of which of its rows
+// still wait, read by the program's own queries and, in the demo database,
+// by the emulated procedures (which name it $(OpenReturnRequest)), so that a
+// change of the rule reaches both.
+namespace pharmacy {
+
+// The condition of a return request (alias CR) that was sent to the pharmacy
+// and not yet processed: no status, and its credit memo not on the stock card
+// (a return the ward posted itself is on it). One predicate joined with AND;
+// wrap it in parentheses to join it with OR.
+QString openReturnRequestCondition();
+
+} // namespace pharmacy
