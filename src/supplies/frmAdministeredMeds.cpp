@@ -100,6 +100,26 @@ bool hasRows(const ui::FlexGrid &g)
     return !g.textMatrix(1, 1).isEmpty() && g.rows() > 1;
 }
 
+// The issues of the item that one slip made. The procedure lists every
+// slip's issue of the item; under a medicine line only its own slip's are its
+// transactions (the first is picked, and a dose is recorded under it). When
+// the line names no slip, or no issue carries it, the list stays whole.
+db::Recordset ofSlip(const db::Recordset &issues, const QString &slip)
+{
+    // The transaction's request number, column 6 of the grid.
+    const int column = 5;
+    if (issues.fieldCount() <= column || slip.isEmpty())
+        return issues;
+    db::Recordset own(issues.columnNames());
+    for (int r = 0; r < issues.recordCount(); ++r) {
+        if (db::Recordset::valueToText(issues.at(r, column)).trimmed() != slip)
+            continue;
+        for (int c = 0; c < issues.fieldCount(); ++c)
+            own.appendFieldOf(issues, r, c);
+    }
+    return own.isEmpty() ? issues : own;
+}
+
 } // namespace
 
 frmAdministeredMeds::frmAdministeredMeds(QString admissionId, QString dateAdmitted, QWidget *parent)
@@ -278,6 +298,7 @@ void frmAdministeredMeds::listClick(int row)
     m_lineRequestNum.clear();
     m_transRequestNum.clear();
     m_keptAdmission.clear();
+    m_lineSlip.clear();
     m_lineKept = db::Decimal();
     m_slipLeft.reset();
     ui->txtQuantity->clear();
@@ -290,6 +311,7 @@ void frmAdministeredMeds::listClick(int row)
 
     m_lineRequestNum = cell(6);
     m_itemCode = cell(1);
+    m_lineSlip = cell(11);
     m_keptAdmission = m_admissionId;
     m_lineKept = text::leadingNumber(cell(9));
     // What is left of the slip's issue, as the save reads it again: a
@@ -336,8 +358,10 @@ void frmAdministeredMeds::LoadItemTransactions()
 {
     ui::FlexGrid &g = *ui->mshflexMeds;
     clearAndLayOut(g, 7, kMedsColumns);
-    const db::Recordset rs = shell::connection().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"), {m_admissionId, m_itemCode});
+    const db::Recordset rs = ofSlip(
+        shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"),
+                                          {m_admissionId, m_itemCode}),
+        m_lineSlip);
     if (!rs.isEmpty()) {
         g.bindRecordset(rs);
         layOut(g, kMedsColumns, false);

@@ -83,6 +83,7 @@ private:
     QString m_admissionId;
     QString m_dateAdmitted;
     QString m_itemCode, m_lineRequestNum, m_transRequestNum, m_keptAdmission;
+    QString m_lineSlip;   // the charge slip that issued the picked line
     db::Decimal m_lineKept;   // the picked line's unused or going-home quantity
     std::optional<db::Decimal> m_slipLeft;   // what is left of the picked line's slip issue
     std::optional<AdvanceEntry> m_advance;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 
 #include <QPushButton>
+#include <QTest>
 
 using namespace returns;
 using testsupport::ReturnsTest;
@@ -293,6 +294,38 @@ TEST_F(ReturnWindowTest, EachWayOfClosingAsksEachQuestionOnce)
         EXPECT_EQ(boxes.texts(), c.asked);
         EXPECT_EQ(boxes.unexpected(), 0);
         EXPECT_EQ(!w->isVisible(), c.closed);
+    }
+}
+
+// Esc typed in the box asks the leaving question whichever column the box
+// is over, the quantity's too; No leaves the window open with its line and
+// the focus on Close.
+TEST_F(ReturnWindowTest, EscInTheBoxAsksTheLeavingQuestionInEveryColumn)
+{
+    const struct {
+        const char *name;
+        int col;
+    } cases[] = {
+        {"Code", frmReturn::colCode},
+        {"Qty. Returned", frmReturn::colReturned},
+        {"Remarks/Reason", frmReturn::colRemarks},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = open(false);
+        pickFromList(1);
+        enter(*w, QString());
+        w->show();
+        w->grid().moveTo(1, c.col);
+        QLineEdit *box = child<QLineEdit>(*w, "txtEntry");
+        ASSERT_FALSE(box->isHidden());
+        boxes.clear();
+        boxes.queue(ui::Answer::No);
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(boxes.texts().join(QLatin1Char('|')).toStdString(), "Are you sure to leave this window?");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->focusWidget(), child<QPushButton>(*w, "cmdClose"));
+        EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "PARA500");
     }
 }
 

@@ -104,9 +104,10 @@ TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
     EXPECT_EQ(control<QTabWidget>(*w, "tabAdministered")->tabText(0),
               "Detailed Transaction of ( PARACETAMOL 500MG TABLET )");
     EXPECT_TRUE(tab->tabBar()->isVisible());
-    // Both paracetamol issues are transactions of the item; the first is picked.
+    // The line's own issue is its transaction, and it is picked (the other
+    // slip's paracetamol is not: see TheTransactionsOfALineAreItsOwnSlips).
     ui::FlexGrid &meds = grid(*w, "mshflexMeds");
-    ASSERT_EQ(meds.rows() - 1, 2);
+    ASSERT_EQ(meds.rows() - 1, 1);
     EXPECT_EQ(meds.textMatrix(1, 6), "C099992A");
     EXPECT_TRUE(meds.textMatrix(1, 1).contains(QLatin1String(" AM")) || meds.textMatrix(1, 1).contains(QLatin1String(" PM")));
     ui::FlexGrid &trans = grid(*w, "mshFlexTrans");
@@ -154,6 +155,69 @@ TEST_F(AdministeredMedsTest, TheDetailsOfATransactionTellARevocationFromAReturn)
     for (int r = 1; r < trans.rows(); ++r)
         movements << trans.textMatrix(r, 6) + QLatin1Char(' ') + trans.textMatrix(r, 7);
     EXPECT_EQ(movements, (QStringList{"ISSUE 6", "RETURN -1", "REVOKED -2"}));
+}
+
+// 261119's paracetamol was issued on two slips. Under each medicine line the
+// transactions are that line's own slip's issue, its movements are that
+// slip's (with their own quantities), and a dose given on the line is
+// recorded under its own slip's issue. A line that names no slip keeps every
+// issue of the item.
+TEST_F(AdministeredMedsTest, TheTransactionsOfALineAreItsOwnSlips)
+{
+    // One tablet of the second slip came back; two of the first were revoked.
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
+                        "HospNum, Amount, UserID, RoomID, RevenueID, TransType) VALUES ('C099993A', 'PHMAIN', 'PARA500', "
+                        "-1, DATEADD(hour, -1, GETDATE()), '261119', '104229', -5, 'SNURSE', '320-2', 'PH', 'C')"));
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
+                        "HospNum, Amount, UserID, RoomID, RevenueID, TransType) VALUES ('C099992A', 'PHMAIN', 'PARA500', "
+                        "-2, DATEADD(hour, -10, GETDATE()), '261119', '104229', -10, 'SNURSE', '320-2', 'PH', 'D')"));
+    struct Case {
+        const char *slip;
+        QStringList issues;      // the slips of the transactions listed
+        QStringList movements;   // the picked transaction's details
+    } cases[] = {
+        {"C099992A", {"C099992A"}, {"ISSUE 6", "REVOKED -2"}},
+        {"C099993A", {"C099993A"}, {"ISSUE 4", "RETURN -1"}},
+    };
+    auto w = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.slip);
+        pick(*w, QStringLiteral("PARA500"), QLatin1String(c.slip));
+        ui::FlexGrid &meds = grid(*w, "mshflexMeds");
+        QStringList issues;
+        for (int r = 1; r < meds.rows(); ++r)
+            issues << meds.textMatrix(r, 6).trimmed();
+        EXPECT_EQ(issues.join(QLatin1String(", ")).toStdString(), c.issues.join(QLatin1String(", ")).toStdString());
+        ui::FlexGrid &trans = grid(*w, "mshFlexTrans");
+        QStringList movements;
+        for (int r = 1; r < trans.rows(); ++r)
+            movements << trans.textMatrix(r, 6) + QLatin1Char(' ') + trans.textMatrix(r, 7);
+        EXPECT_EQ(movements.join(QLatin1String(", ")).toStdString(), c.movements.join(QLatin1String(", ")).toStdString());
+    }
+
+    // A dose given on the second slip's line is that issue's.
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099993A"));
+    control<QLineEdit>(*w, "txtQuantity")->setText(QStringLiteral("1"));
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    w->cmdOption_Click(0);
+    EXPECT_EQ(boxes.last().text, "Administered medicines successfully recorded.");
+    const db::Recordset rs = wardDb().open(QStringLiteral(
+        "SELECT TOP 1 TransRequestNum FROM STATION..tbNurse_AdministeredMedicines ORDER BY TransNum DESC"));
+    EXPECT_EQ(rs.text(0).toStdString(), "C099993A");
+
+    // A line whose slip is not known lists every issue of the item.
+    exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET RefNum = NULL WHERE IDNum = '261119' "
+                        "AND ItemID = 'PARA500'"));
+    auto unknown = open();
+    ui::FlexGrid &list = grid(*unknown, "mshFlexList");
+    int line = 0;
+    for (int r = 1; r < list.rows() && !line; ++r)
+        if (list.textMatrix(r, 1).trimmed() == "PARA500")
+            line = r;
+    ASSERT_GT(line, 0);
+    unknown->mshFlexList_Click(line);
+    EXPECT_EQ(grid(*unknown, "mshflexMeds").rows() - 1, 2);
 }
 
 // A pharmacy issue is listed at the hour it was stored, to the second with

@@ -197,9 +197,12 @@ bool EntryGrid::handleKey(QKeyEvent *event)
     default:
         break;
     }
+    // Esc carries a character of its own, but it is the window's key (its
+    // leaving question or cancel), not one typed into a cell.
     const QString typed = event->text();
     if (typed.isEmpty() || event->modifiers().testFlag(Qt::ControlModifier) || key == Qt::Key_Backspace
-        || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Tab)
+        || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Tab
+        || key == Qt::Key_Escape)
         return false;
     if (typed == QLatin1String("'"))
         return true;
