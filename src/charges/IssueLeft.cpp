@@ -226,27 +226,14 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
 
 void IssuesLeft::appendCardField(db::Recordset &to, const IssuedLine &line, CardField field) const
 {
-    switch (field) {
-    case CardField::IssuedAt:
-        // A missing date reads as an invalid date-time.
-        if (m_card.isNullAt(line.cardRow, kTransDate))
-            to.appendValue(QDateTime());
-        else
-            to.appendFieldOf(m_card, line.cardRow, kTransDate);
-        return;
-    case CardField::Slip:
-        to.appendFieldOf(m_card, line.cardRow, kSlip);
-        return;
-    case CardField::ItemCode:
-        to.appendFieldOf(m_card, line.cardRow, kItem);
-        return;
-    case CardField::ItemName:
-        to.appendFieldOf(m_card, line.cardRow, kItemName);
-        return;
-    case CardField::Dosage:
-        to.appendFieldOf(m_card, line.cardRow, kDosage);
-        return;
-    }
+    // The stock card's column of each field, in CardField's order.
+    static constexpr int kColumnOf[] = {kTransDate, kSlip, kItem, kItemName, kDosage};
+    const int column = kColumnOf[int(field)];
+    // A missing date reads as an invalid date-time.
+    if (field == CardField::IssuedAt && m_card.isNullAt(line.cardRow, column))
+        to.appendValue(QDateTime());
+    else
+        to.appendFieldOf(m_card, line.cardRow, column);
 }
 
 bool IssuesLeft::hasItemName(const IssuedLine &line) const
