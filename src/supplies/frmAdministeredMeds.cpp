@@ -106,9 +106,9 @@ bool hasRows(const ui::FlexGrid &g)
 // the line names no slip, or no issue carries it, the list stays whole.
 db::Recordset ofSlip(const db::Recordset &issues, const QString &slip)
 {
-    // The transaction's request number, column 6 of the grid.
-    const int column = 5;
-    if (issues.fieldCount() <= column || slip.isEmpty())
+    // The transaction's request number (its charge slip).
+    const int column = issues.columnIndex(QStringLiteral("Requestnum"));
+    if (column < 0 || slip.isEmpty())
         return issues;
     db::Recordset own(issues.columnNames());
     for (int r = 0; r < issues.recordCount(); ++r) {
