@@ -57,7 +57,14 @@ NursesNotesPage::NursesNotesPage(frmFinal &chart, QWidget *parent)
     connect(ui->cmdSaveNotes_2, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(2); });
     connect(ui->cmdNotesPrint, &QPushButton::clicked, this, &NursesNotesPage::cmdNotesPrint_Click);
     connect(ui->cmdNotesExit, &QPushButton::clicked, this, &NursesNotesPage::cmdNotesExit_Click);
-    connect(ui->txtNotesEntry, &QPlainTextEdit::textChanged, this, [this] { ui->cmdSaveNotes_0->setEnabled(true); });
+    connect(ui->txtNotesEntry, &QPlainTextEdit::textChanged, this, [this] {
+        ui->cmdSaveNotes_0->setEnabled(true);
+        if (ui->txtNotesEntry->toPlainText().isEmpty())
+            m_entryAdmission.clear();
+        else if (m_entryAdmission.isEmpty())
+            m_entryAdmission = m_chart.patient().admissionId.trimmed();
+    });
+    connect(&chart, &frmFinal::patientLeaving, this, &NursesNotesPage::dropEntry);
     connect(ui->mshflexPrevNotes, &::ui::FlexGrid::cellClickedAt, this, [this] { mshflexPrevNotes_Click(); });
     ui->mshflexPrevNotes->setCols(6);
     ui->mshflexPrevNotes->setEnabled(false);
@@ -130,11 +137,36 @@ bool NursesNotesPage::signIn(const QString &question, const QString &title)
     }
 }
 
+void NursesNotesPage::dropEntry()
+{
+    {
+        const QSignalBlocker quiet(ui->txtNotesEntry);
+        ui->txtNotesEntry->clear();
+    }
+    m_entryAdmission.clear();
+    ui->cmdSaveNotes_0->setEnabled(false);
+    m_editUserId.clear();
+    ui->cmdSaveNotes_1->setEnabled(false);
+    ui->cmdSaveNotes_2->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->dtpNotes_2, ui->dtpNotes_3, ui->cboShift_1, ui->txtPrevNotes})
+        w->setEnabled(false);
+    ui->txtPrevNotes->setReadOnly(true);
+    ui->txtPrevNotes->clear();
+}
+
 void NursesNotesPage::save()
 {
     if (ui->txtNotesEntry->toPlainText().isEmpty()) {
         info(QStringLiteral("No data to save."));
         ui->cmdSaveNotes_0->setEnabled(false);
+        return;
+    }
+    // A note typed while the chart showed another patient is never stored
+    // under this one.
+    if (m_entryAdmission != m_chart.patient().admissionId.trimmed()
+        || m_entryAdmission != m_chart.box(QStringLiteral("txtId")).trimmed()) {
+        dropEntry();
+        info(QStringLiteral("The note entered was for another patient and was not saved."));
         return;
     }
     if (!signIn(QStringLiteral("Are you sure you want to save Nurses Notes?"), kNotification))
@@ -156,6 +188,7 @@ void NursesNotesPage::save()
         const QSignalBlocker quiet(ui->txtNotesEntry);
         ui->txtNotesEntry->clear();
     }
+    m_entryAdmission.clear();
     GetNurseNotes();
 }
 

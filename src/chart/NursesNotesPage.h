@@ -32,6 +32,9 @@ public:
     void cmdNotesExit_Click();
 
 private:
+    // Empties the note box and ends a correction under way: what was typed
+    // belonged to the patient the chart is leaving.
+    void dropEntry();
     void save();
     void edit();
     void update();
@@ -47,6 +50,9 @@ private:
     // The user whose sign-in Edit confirmed as the author; Update acts
     // under it whatever sign-in another window asked for since.
     QString m_editUserId;
+    // The admission the note box was typed for; a note is saved for it
+    // only.
+    QString m_entryAdmission;
 };
 
 } // namespace chartrecords

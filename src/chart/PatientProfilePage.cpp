@@ -89,6 +89,15 @@ PatientProfilePage::PatientProfilePage(frmFinal &chart, QWidget *parent)
     connect(ui->cmdEXitProfile, &QPushButton::clicked, this, &PatientProfilePage::cmdEXitProfile_Click);
     connect(ui->cmdViewSummary, &QPushButton::clicked, this, &PatientProfilePage::cmdViewSummary_Click);
     ui->txtLympNodes->installEventFilter(this);
+    // An Update begun for the patient the chart leaves ends there: the
+    // boxes lock and Save waits for another Update.
+    connect(&chart, &frmFinal::patientLeaving, this, [this] {
+        lockProfileBoxes(true);
+        for (const char *name : {"txtADMDiagnosis", "txtChiefComplaints"})
+            if (QPlainTextEdit *b = chartBox(name))
+                b->setReadOnly(true);
+        ui->cmdSaveprofile->setEnabled(false);
+    });
     // The chart's four admission boxes start locked; the page unlocks the
     // first two for an Edit.
     for (const char *name : {"txtADMDiagnosis", "txtChiefComplaints", "txtImpression"})

@@ -55,6 +55,12 @@ ScheduleOperationPage::ScheduleOperationPage(frmFinal &chart, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::ScheduleOperationPage>()), m_chart(chart)
 {
     ui->setupUi(this);
+    // An operation entered for the patient the chart leaves is never
+    // requested for the next.
+    connect(&chart, &frmFinal::patientLeaving, this, [this] {
+        emptyEntry();
+        ui->txtScheduleRemarks->clear();
+    });
     // @Remarks varchar(500) of the operating-room schedule request.
     ::ui::limitTexts({{ui->txtScheduleRemarks, 500, QStringLiteral("Schedule Remarks")}});
     // The chart's month calendar moves into the page's frame.

@@ -108,6 +108,13 @@ VitalSignsPage::VitalSignsPage(frmFinal &chart, QWidget *parent)
     for (VitalBox b : {VitalBox::Systolic, VitalBox::Diastolic, VitalBox::Temperature, VitalBox::Respiratory,
                        VitalBox::Pulse})
         box(b)->installEventFilter(this);
+    // A set typed for the patient the chart leaves is never saved for the
+    // next.
+    connect(&chart, &frmFinal::patientLeaving, this, [this] {
+        for (VitalBox b : {VitalBox::Systolic, VitalBox::Diastolic, VitalBox::Temperature, VitalBox::Respiratory,
+                           VitalBox::Pulse})
+            box(b)->clear();
+    });
     connect(ui->cmdSaveVitalSign, &QPushButton::clicked, this, &VitalSignsPage::cmdSaveVitalSign_Click);
     connect(ui->cmdPrintVitalSigns, &QPushButton::clicked, this, &VitalSignsPage::cmdPrintVitalSigns_Click);
     connect(ui->cmdVitalExit_0, &QPushButton::clicked, this, [this] { cmdVitalExit_Click(0); });

@@ -905,6 +905,11 @@ void OrderEntry::unloadPickLists(const QStringList &names)
 
 namespace {
 
+void tellLinesOfAnotherPatient()
+{
+    info(QStringLiteral("The request(s) entered were for another patient and were not saved."));
+}
+
 // Refuses an order once the final discharge order is on record.
 void tellFinalOrderSent(const QString &patient)
 {
@@ -914,8 +919,25 @@ void tellFinalOrderSent(const QString &patient)
 
 } // namespace
 
+bool OrderEntry::dropLinesOfAnotherPatient()
+{
+    const QString admission = m_chart.patient().admissionId.trimmed();
+    const QList<OrderRow> rows = orderRows(*grid("mshflexOrders"));
+    const bool foreign = std::any_of(rows.begin(), rows.end(), [&](const OrderRow &r) {
+        return r.admissionId.trimmed() != admission || admission != box("txtId").trimmed();
+    });
+    if (!foreign)
+        return false;
+    unloadPickLists(kSaveUnloads);
+    Initialize();
+    tellLinesOfAnotherPatient();
+    return true;
+}
+
 void OrderEntry::cmdSave_Click()
 {
+    if (dropLinesOfAnotherPatient())
+        return;
     const QString admission = box("txtId");
     if (IsAccountClosed(admission))
         return;
@@ -998,6 +1020,9 @@ bool OrderEntry::SaveExamRequests()
         return false;
     } catch (const FinalOrderSentMeanwhile &) {
         tellFinalOrderSent(box("txtPatient"));
+        return false;
+    } catch (const OrderOfAnotherAdmission &) {
+        tellLinesOfAnotherPatient();
         return false;
     }
     if (result.hasLaboratoryLines)

@@ -90,6 +90,9 @@ private:
     void notAvailable(const QString &function);
     QString examAmount(const QString &department, const QString &code);
     bool SaveExamRequests();
+    // Lines entered while the chart showed another patient are dropped with
+    // the entry, never sent for this one; answers whether there were any.
+    bool dropLinesOfAnotherPatient();
     void SaveLabStatRequestForm();
     void PrintLabRequestForm(const QString &statFlag, const QString &section);
     void unloadPickLists(const QStringList &names);

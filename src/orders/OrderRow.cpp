@@ -19,7 +19,8 @@ QStringList OrderRow::cells() const
     if (!bypassSupervisor.isEmpty())
         bypass = bypassSupervisor + kSep + bypassRemarks;
     return {dept,     code,       description, quantity,   amount,   section,  stat,     remarks, listName,
-            listLine, listIndex,  specimen,    transplant, dialysis, amPickUp, portable, reason,  bypass};
+            listLine, listIndex,  specimen,    transplant, dialysis, amPickUp, portable, reason,  bypass,
+            admissionId};
 }
 
 OrderRow OrderRow::fromGrid(const ui::FlexGrid &grid, int row)
@@ -49,6 +50,7 @@ OrderRow OrderRow::fromGrid(const ui::FlexGrid &grid, int row)
         r.bypassSupervisor = bypass.left(sep);
         r.bypassRemarks = bypass.mid(sep + 1);
     }
+    r.admissionId = c(kAdmissionCol);
     return r;
 }
 
@@ -62,6 +64,7 @@ int appendOrderRow(ui::FlexGrid &grid, OrderRow row)
         row.bypassSupervisor = gSupervisorId.trimmed();
         row.bypassRemarks = gValidationRemarks;
     }
+    row.admissionId = gChartPatient.admissionId.trimmed();
     return grid.appendLine(row.cells());
 }
 

@@ -35,21 +35,28 @@ struct OrderRow {
     // while a granted STAT bypass is open, empty otherwise.
     QString bypassSupervisor;
     QString bypassRemarks;
+    // 19 (hidden): the admission the line was entered for, set by
+    // appendOrderRow from the chart's patient; a save sends the line for
+    // that admission only.
+    QString admissionId;
 
     QStringList cells() const;
     static OrderRow fromGrid(const ui::FlexGrid &grid, int row);
 };
 
 // The order grid's columns.
-constexpr int kOrderCols = 19;
+constexpr int kOrderCols = 20;
 constexpr int kBypassCol = 18;
+constexpr int kAdmissionCol = 19;
 // The order grid's designed width, in twips; its column widths follow it.
 constexpr int kOrderGridTwips = 4155;
 
 // Appends a line to the order grid (into its empty first row when the grid
 // holds no order). While a STAT bypass is granted (gIsStatCashBypass) the
 // line records the supervisor and remark the bypass left; the caller's
-// bypass fields are ignored. Answers the row written.
+// bypass fields are ignored. The line carries the admission of the chart's
+// patient (none while no patient is loaded), whatever the caller set.
+// Answers the row written.
 int appendOrderRow(ui::FlexGrid &grid, OrderRow row);
 
 // Every order line of the grid, in grid order (none for an empty grid).

@@ -24,6 +24,9 @@ OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in,
     const QString date = text::usDateTime(in.serverNow);
     const QString admission = in.admissionId.trimmed();
     bool xr = false, us = false, ct = false, hs = false;
+    for (const OrderRow &row : rows)
+        if (!row.admissionId.trimmed().isEmpty() && row.admissionId.trimmed() != admission)
+            throw OrderOfAnotherAdmission();
 
     db::Transaction tx(conn, db::Hold::admission(admission));
     // The window checked the final order before its sign-in and doctor

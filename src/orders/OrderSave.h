@@ -69,7 +69,16 @@ public:
     FinalOrderSentMeanwhile() : std::runtime_error("final discharge order sent") {}
 };
 
-// Writes the order in one transaction under the admission's hold. The final
+// A line of the order was entered for another admission than the one the
+// save is for; the save wrote nothing.
+class OrderOfAnotherAdmission : public std::runtime_error {
+public:
+    OrderOfAnotherAdmission() : std::runtime_error("order line of another admission") {}
+};
+
+// Writes the order in one transaction under the admission's hold. A line
+// that carries another admission than the input's refuses the whole order
+// first (OrderOfAnotherAdmission). The final
 // discharge order is checked again there first, when the setting forbids
 // requesting after it (FinalOrderSentMeanwhile). Then per line its pending
 // request (the log book), its staged laboratory line and, for a line ordered

@@ -147,6 +147,9 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
     const bool created = !chart;
     if (created)
         chart = new frmFinal;
+    else if (chart->ui->txtId->text().trimmed() != admissionId.trimmed()
+             || chart->ui->txtPno->text().trimmed() != hospitalNumber.trimmed())
+        chart->leavePatient();
     chart->ui->txtPno->setText(hospitalNumber);
     chart->ui->txtId->setText(admissionId);
     // An open chart given another patient loads that patient's header at
@@ -336,6 +339,20 @@ void frmFinal::clearHeader()
         memo->clear();
     m_patient = ChartPatientContext();
     gChartPatient = m_patient;
+}
+
+void frmFinal::leavePatient()
+{
+    // Nothing entered for one patient may be sent or saved for the next:
+    // the chart starts over as a chart freshly opened would, and acts on
+    // nobody until the new header has loaded.
+    const auto &pages = patients::gChartPages;
+    if (pages.UnloadPickLists)
+        pages.UnloadPickLists(true);
+    if (pages.Initialize)
+        pages.Initialize(*this);
+    emit patientLeaving();
+    clearHeader();
 }
 
 void frmFinal::showHeader(const patients::ChartHeaderData &h)

@@ -50,6 +50,14 @@ public:
     // The chart's own patient.
     const ChartPatientContext &patient() const { return m_patient; }
 
+signals:
+    // The chart is about to load another patient: each page drops what was
+    // entered on it and not saved, which belonged to the patient shown until
+    // now.
+    void patientLeaving();
+
+public:
+
     // The side buttons, by index (0 to 12).
     enum Button {
         btnHeightWeight = 0, btnPharmacy = 1, btnCentralSupply = 2, btnChangeDiet = 3, btnRoomTransfer = 4,
@@ -126,6 +134,10 @@ private:
     void refreshDiet();
     void showHeader(const patients::ChartHeaderData &h);
     void clearHeader();
+    // Empties every unsaved entry of the patient shown (order lines, ticked
+    // exams, the pick-list windows, the pages' boxes) before another is
+    // loaded.
+    void leavePatient();
     bool hasUnsentOrders() const;
     void selectFirstPage();
 

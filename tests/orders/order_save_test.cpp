@@ -238,6 +238,25 @@ TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
     }
 }
 
+// An order holding a line entered for another admission is refused whole
+// before anything is written; a line of the save's own admission passes.
+TEST_F(OrderSaveTest, ALineOfAnotherAdmissionRefusesTheWholeOrder)
+{
+    orders::OrderRow own = orderLine("XR", "XR001", "Chest pa");
+    own.admissionId = QStringLiteral("261116");
+    orders::OrderRow foreign = orderLine("LB", "CHOL", "Cholesterol", "170", "CHEM");
+    foreign.admissionId = QStringLiteral("261102");
+    const QString billed = QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '261116'");
+    const int before = pending(), billedBefore = scalar(billed);
+    EXPECT_THROW(orders::saveExamRequests(wardDb(), input(), {own, foreign}), orders::OrderOfAnotherAdmission);
+    EXPECT_FALSE(wardDb().inTransaction());
+    EXPECT_EQ(pending(), before);
+    EXPECT_EQ(scalar(billed), billedBefore);
+
+    orders::saveExamRequests(wardDb(), input(), {own});
+    EXPECT_EQ(pending(), before + 1);
+}
+
 TEST_F(OrderSaveTest, OnlyLinesOrderedUnderTheStatBypassGetTheBypassNote)
 {
     RecordingConnection rec(wardDb());
