@@ -37,7 +37,6 @@ public:
 // nothing for 261112.
 TEST_F(ChartReload, NoPageKeepsWhatWasTypedForThePatientBefore)
 {
-    wardDb().execute(QStringLiteral("DELETE FROM SCHEDULE..tbORScheduleRequest"));
     const struct Case {
         const char *page;
         int tab;
