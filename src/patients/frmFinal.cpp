@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 #include "rules/Mailboxes.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
@@ -1002,11 +1003,15 @@ void frmFinal::openDischargeOrder()
         info(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."));
         return;
     }
-    if (patients::hasRemoteControlCharges(shell::connection(), ui->txtId->text())) {
-        info(QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") + kCrLf
-             + QStringLiteral("Please credit first the remote control charge before sending Discharge Order."));
+    // The discharge order's list, its rows asked as the window opens (the
+    // pending requests, as the list just reloaded shows them, and the
+    // remote-control charges); the send asks the whole list again under the
+    // admission's hold.
+    rules::DischargeOrderSettings send;
+    send.window = gDOrderCaseRate ? rules::DischargeOrderWindow::CaseRate : rules::DischargeOrderWindow::Plain;
+    if (!rules::passes(shell::connection(), rules::dischargeOrderGates(send),
+                       {ui->txtId->text(), ui->txtPatient->text(), QString()}, rules::GateStage::Opening))
         return;
-    }
     patients::openChartWindow(*this, launchFor(gDOrderCaseRate ? QStringLiteral("frmHBPSCaseRate") : QStringLiteral("frmHBPS")));
     if (m_patient.admission)
         m_patient.admission->Refresh();
