@@ -999,18 +999,21 @@ void frmFinal::openDischargeOrder()
     }
     if (!Get_CanPenProc())
         return;
-    if (hasPendingRequests()) {
-        info(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."));
-        return;
-    }
-    // The discharge order's list, its rows asked as the window opens (the
-    // pending requests, as the list just reloaded shows them, and the
-    // remote-control charges); the send asks the whole list again under the
-    // admission's hold.
+    // The discharge order's list: its pending-request row as the pending
+    // list just reloaded shows it, then the rows asked as the window opens
+    // (the remote-control charges); the send asks the whole list again
+    // under the admission's hold.
     rules::DischargeOrderSettings send;
     send.window = gDOrderCaseRate ? rules::DischargeOrderWindow::CaseRate : rules::DischargeOrderWindow::Plain;
-    if (!rules::passes(shell::connection(), rules::dischargeOrderGates(send),
-                       {ui->txtId->text(), ui->txtPatient->text(), QString()}, rules::GateStage::Opening))
+    const rules::SaveGates gates = rules::dischargeOrderGates(send);
+    const rules::GateSubject subject{ui->txtId->text(), ui->txtPatient->text(), QString()};
+    for (const rules::SaveGate &gate : gates) {
+        if (gate.stage == rules::GateStage::Shown && hasPendingRequests()) {
+            rules::tell(gate.words(subject));
+            return;
+        }
+    }
+    if (!rules::passes(shell::connection(), gates, subject, rules::GateStage::Opening))
         return;
     patients::openChartWindow(*this, launchFor(gDOrderCaseRate ? QStringLiteral("frmHBPSCaseRate") : QStringLiteral("frmHBPS")));
     if (m_patient.admission)

@@ -184,7 +184,7 @@ SaveGates dischargeOrderGates(const DischargeOrderSettings &settings)
                  QStringLiteral("You can`t send discharge order at this time.There are still pending requests."),
                  kNotification, ui::Icon::Information};
          },
-         GateStage::Opening},
+         GateStage::Shown},
         {[](db::Connection &conn, const GateSubject &s) { return hasRemoteControlCharges(conn, s.admissionId); },
          [](const GateSubject &) {
              return GateRefusal{QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") + kCrLf

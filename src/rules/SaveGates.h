@@ -36,8 +36,10 @@ struct GateRefusal {
 };
 
 // When the window asks a row: as it opens, when the save is pressed (before
-// anything else), or just before the sign-in box. The save asks every row.
-enum class GateStage { Opening, Pressed, BeforeSignIn };
+// anything else), or just before the sign-in box; Shown: the window reads
+// the row from a list it has just reloaded by the same rule (the chart's
+// pending requests). The save asks every row.
+enum class GateStage { Shown, Opening, Pressed, BeforeSignIn };
 
 struct SaveGate {
     // True when the save must be refused.
@@ -116,9 +118,10 @@ struct DischargeOrderSettings {
     QString noUnpaidAssessmentsIn;  // the department; empty: not checked
     bool noOpenTank = false;        // AllowOpenCloseTank
 };
-// The final discharge order sent to billing: no pending request and no
-// remote-control charge (asked as the chart opens the window), no unpaid
-// assessment (when pressed) and no open tank (before the sign-in).
+// The final discharge order sent to billing: no pending request (as the
+// chart's reloaded pending list shows them) and no remote-control charge
+// (asked as the chart opens the window), no unpaid assessment (when
+// pressed) and no open tank (before the sign-in).
 SaveGates dischargeOrderGates(const DischargeOrderSettings &settings);
 
 } // namespace rules
