@@ -7,6 +7,7 @@
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/db/TsqlTranslator.h"
 #include "platform/pharmacy/ReturnRequests.h"
+#include "platform/requests/PendingRequests.h"
 
 #include <QDate>
 #include <QDir>
@@ -68,6 +69,7 @@ struct SharedRule {
 };
 const SharedRule kSharedRules[] = {
     {"OpenReturnRequest", &pharmacy::openReturnRequestCondition},
+    {"PendingRequest", &requests::pendingRequestCondition},
 };
 
 QString withSharedRules(const QString &source)

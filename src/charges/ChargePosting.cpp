@@ -13,6 +13,7 @@
 #include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
 #include "rules/RateLookups.h"
+#include "rules/SaveGates.h"
 #include "rules/SlipChecks.h"
 #include "rules/frmRequestingDoctor.h"
 #include "shell/CommonBoxes.h"
@@ -25,6 +26,11 @@ namespace charges {
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+
+rules::GateSubject gateSubject(const ChargeContext &ctx, const QString &stationCode)
+{
+    return {ctx.admissionId(), ctx.header.txtPatient, stationCode};
+}
 
 } // namespace
 
@@ -49,15 +55,10 @@ ChargePosting::ChargePosting(ui::CellTable &table, const ChargeContext &context,
 
 bool ChargePosting::checkLines()
 {
-    if (IsAccountClosed(m_ctx.admissionId()))
+    // A hint before the question and sign-in boxes: the posting asks the
+    // same list again under the admission's hold.
+    if (!rules::passes(shell::connection(), rules::chargeGates(), gateSubject(m_ctx, gStationCode)))
         return false;
-    if (IsDepartmentCleared(m_ctx.admissionId(), gStationCode)) {
-        ui::msgBox(QStringLiteral("Patient is already cleared by (") + gStationCode + QStringLiteral(" Department). ")
-                       + QStringLiteral("If you have charges to make, notify the Billing staff")
-                       + QStringLiteral(" immediately for further instructions."),
-                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Message"));
-        return false;
-    }
     if (m_t.rows() == 2 && !CompleteRow(m_t, 1)) {
         ui::msgBox(QStringLiteral("Can't save a blank charge. Please enter charges first."), ui::Buttons::Ok,
                    ui::Icon::Information, kNotification);
@@ -148,6 +149,8 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
             ui::msgBox(QStringLiteral("Oxygen tank successfully opened."), ui::Buttons::Ok, ui::Icon::Information,
                        kNotification);
         return slip;
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
     } catch (const std::exception &e) {
@@ -201,6 +204,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
                && m_t.cell(r, colCode).trimmed() == values.tankItemCode;
     };
     db::Transaction tx(conn, db::Hold::admission(adm));
+    rules::checkAgain(conn, rules::chargeGates(), gateSubject(m_ctx, values.stationCode));
     // The line entry refused the tank item while a tank was open; another
     // desktop may have opened one since.
     for (int r = 1; r < m_t.rows(); ++r) {

@@ -77,7 +77,9 @@ public:
     // connection holding the admission, the number drawn at the first
     // complete line. The tank item is refused there when the admission has a
     // tank open (another desktop may have opened one since the line was
-    // entered). Throws on a failure (nothing stays written).
+    // entered). The save's conditions (rules::chargeGates) are asked again
+    // there first: rules::SaveRefused when one no longer holds. Throws on a
+    // failure (nothing stays written).
     PostedSlip post(db::Connection &conn, const QDateTime &now, const PostingValues &values);
     // The same by the current user, doctor and switches.
     PostedSlip post(db::Connection &conn, const QDateTime &now);

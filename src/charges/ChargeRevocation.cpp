@@ -209,6 +209,7 @@ QString writeRevocationShare(db::Connection &conn, const ChargeContext &context,
                              const QDateTime &now, const QString &arCode, const RevocationTerms &terms)
 {
     db::Transaction tx(conn, db::Hold::admission(context.admissionId()));
+    rules::checkAgain(conn, terms.gates, {context.admissionId(), context.header.txtPatient, QString()});
     const RevocationShare taken = revocationShare(conn, context.admissionId(), line);
     if (!taken.refusal.isEmpty())
         return taken.refusal;
@@ -222,14 +223,17 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
     if (line.slip.trimmed().isEmpty())
         return false;
     try {
-        if (IsAccountClosed(context.admissionId()))
+        db::Connection &conn = shell::connection();
+        // A hint before the question and sign-in boxes: the revocation asks
+        // the same list again under the admission's hold.
+        const rules::SaveGates gates = rules::chargeRevocationGates();
+        if (!rules::passes(conn, gates, {context.admissionId(), context.header.txtPatient, QString()}))
             return false;
         if (gParameters.NoPackageItemExclude() && !line.package.trimmed().isEmpty()) {
             ui::msgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), ui::Buttons::Ok,
                        ui::Icon::Information, kNotification);
             return false;
         }
-        db::Connection &conn = shell::connection();
         // A server whose guard tells the lines of one item and slip apart
         // takes the line's quantity and amount too.
         const QString guard = QStringLiteral("STATION..sp_VerifyNWX_Charges");
@@ -280,11 +284,14 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
         const QString arCode = GetARCode(line.dept, gStationCode, QStringLiteral("2"));
         RevocationTerms terms;
         terms.room = context.admissionRoom();
+        terms.gates = gates;
         const QString refusal = writeRevocationShare(conn, context, line, now, arCode, terms);
         if (refusal.isEmpty())
             return true;
         ui::msgBox(refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
         return false;
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 
 #include "charges/ChargeLines.h"
 #include "platform/pharmacy/ReturnRequests.h"
+#include "rules/SaveGates.h"
 
 #include <QDateTime>
 
@@ -67,6 +68,10 @@ struct RevocationTerms {
     QString room;         // the cancellation's room
     QDateTime chargedAt;  // the cancellation's charge time; invalid: the revocation's own time
     bool closesTank = true;
+    // The conditions the revocation is allowed on, asked again under the
+    // hold (rules::SaveRefused): the ward's list for Post Charges; none for
+    // Receivable Update, which revokes on discharged accounts on purpose.
+    rules::SaveGates gates;
 };
 
 // The confirmation of a revocation: the question and, when only part of the
@@ -75,7 +80,8 @@ QString revocationQuestion(const QString &question, const RevocationShare &share
 
 // Writes the revocation of a posted line in one transaction: its share
 // decided again there (a return, a request or another desktop's revocation
-// may have come in since it was asked) and the reversal of that share.
+// may have come in since it was asked), after the terms' conditions
+// (rules::SaveRefused), and the reversal of that share.
 // Answers why nothing was written, empty when the share was written.
 QString writeRevocationShare(db::Connection &conn, const ChargeContext &context, const PostedCharge &line,
                              const QDateTime &now, const QString &arCode, const RevocationTerms &terms);

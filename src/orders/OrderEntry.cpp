@@ -22,6 +22,7 @@
 #include "rules/LabRules.h"
 #include "rules/Mailboxes.h"
 #include "rules/RateLookups.h"
+#include "rules/SaveGates.h"
 #include "rules/frmRemarks.h"
 #include "rules/frmRequestingDoctor.h"
 #include "shell/CommonBoxes.h"
@@ -910,13 +911,6 @@ void tellLinesOfAnotherPatient()
     info(QStringLiteral("The request(s) entered were for another patient and were not saved."));
 }
 
-// Refuses an order once the final discharge order is on record.
-void tellFinalOrderSent(const QString &patient)
-{
-    ::ui::msgBox(QStringLiteral("Final discharge order was already sent for ") + patient + QLatin1Char('.'),
-                 ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
-}
-
 } // namespace
 
 bool OrderEntry::dropLinesOfAnotherPatient()
@@ -939,12 +933,11 @@ void OrderEntry::cmdSave_Click()
     if (dropLinesOfAnotherPatient())
         return;
     const QString admission = box("txtId");
-    if (IsAccountClosed(admission))
+    // A hint before the sign-in and doctor boxes: the save asks the same
+    // list again under the admission's hold.
+    if (!rules::passes(shell::connection(), rules::examOrderGates(gNoRequestingAfterFinalNotice),
+                       {admission, box("txtPatient"), QString()}))
         return;
-    if (gNoRequestingAfterFinalNotice && IsFinalDischargeOrderSent(admission)) {
-        tellFinalOrderSent(box("txtPatient"));
-        return;
-    }
     if (grid("mshflexOrders")->isEmptyGrid()) {
         info(QStringLiteral("No data to save."));
         return;
@@ -996,6 +989,7 @@ bool OrderEntry::SaveExamRequests()
     OrderSaveInput in;
     in.hospitalNumber = box("txtPno");
     in.admissionId = box("txtId");
+    in.patientName = box("txtPatient");
     in.userId = gValidatedUserId;
     in.doctorCode = gRequestingDoctorCode;
     in.doctorName = gRequestingDoctorName;
@@ -1018,8 +1012,8 @@ bool OrderEntry::SaveExamRequests()
     } catch (const ExamOrderedMeanwhile &e) {
         ::ui::msgBox(QStringLiteral("Error While Saving Request  ") + e.description(), ::ui::Buttons::Ok, ::ui::Icon::None);
         return false;
-    } catch (const FinalOrderSentMeanwhile &) {
-        tellFinalOrderSent(box("txtPatient"));
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
         return false;
     } catch (const OrderOfAnotherAdmission &) {
         tellLinesOfAnotherPatient();

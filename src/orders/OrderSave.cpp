@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
-#include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 
 namespace orders {
 
@@ -29,10 +29,10 @@ OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in,
             throw OrderOfAnotherAdmission();
 
     db::Transaction tx(conn, db::Hold::admission(admission));
-    // The window checked the final order before its sign-in and doctor
-    // boxes; another desktop may have sent it since.
-    if (in.noRequestingAfterFinalNotice && rules::isFinalDischargeOrderSent(conn, admission))
-        throw FinalOrderSentMeanwhile();
+    // The window asked the same list before its sign-in and doctor boxes;
+    // another desktop or billing may have changed what it read since.
+    rules::checkAgain(conn, rules::examOrderGates(in.noRequestingAfterFinalNotice),
+                      {admission, in.patientName, QString()});
     conn.execute(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {in.userId});
     conn.execute(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {in.userId});
     for (const OrderRow &raw : rows) {

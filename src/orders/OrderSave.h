@@ -32,6 +32,7 @@ inline void resetSaveMailboxes()
 struct OrderSaveInput {
     QString hospitalNumber;   // txtPno, as shown
     QString admissionId;      // txtId, as shown
+    QString patientName;      // txtPatient, named by a refusal
     QString userId;           // who signed in for the save
     QString doctorCode;       // the requesting doctor
     QString doctorName;
@@ -41,7 +42,7 @@ struct OrderSaveInput {
     QDateTime serverNow;      // every line of one save carries this time
     bool lbDirect = false, xrDirect = false, usDirect = false, ctDirect = false, hsDirect = false;
     // No exam is requested once the final discharge order is on record
-    // (the setting the window checked before its sign-in).
+    // (the setting of the list the window checked before its sign-in).
     bool noRequestingAfterFinalNotice = false;
 };
 
@@ -62,13 +63,6 @@ private:
     QString m_description;
 };
 
-// The final discharge order was sent (by another desktop) after the window
-// let the order through; the save wrote nothing.
-class FinalOrderSentMeanwhile : public std::runtime_error {
-public:
-    FinalOrderSentMeanwhile() : std::runtime_error("final discharge order sent") {}
-};
-
 // A line of the order was entered for another admission than the one the
 // save is for; the save wrote nothing.
 class OrderOfAnotherAdmission : public std::runtime_error {
@@ -78,16 +72,17 @@ public:
 
 // Writes the order in one transaction under the admission's hold. A line
 // that carries another admission than the input's refuses the whole order
-// first (OrderOfAnotherAdmission). The final
-// discharge order is checked again there first, when the setting forbids
-// requesting after it (FinalOrderSentMeanwhile). Then per line its pending
+// first (OrderOfAnotherAdmission). The
+// conditions of an exam order (rules::examOrderGates: the account open and,
+// when the setting forbids requesting after it, no final discharge order)
+// are asked again there first (rules::SaveRefused). Then per line its pending
 // request (the log book), its staged laboratory line and, for a line ordered
 // under a STAT bypass, the bypass note; then the direct charges of the
 // laboratory (with its reference number) and of the x-ray, ultrasound, CT
 // and heart-station lines, once per section. Before each line's request the
 // line is checked again for a pending request of the same exam. Any error
 // rolls everything back and reaches the caller (db::DbError,
-// FinalOrderSentMeanwhile or ExamOrderedMeanwhile).
+// rules::SaveRefused or ExamOrderedMeanwhile).
 OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &input, const QList<OrderRow> &rows);
 
 // Revokes a pending request of the admission under the admission's hold,

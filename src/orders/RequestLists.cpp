@@ -3,6 +3,7 @@
 #include "patients/frmFinal.h"
 #include "platform/components/ActivityRequest.h"
 #include "platform/db/Connection.h"
+#include "platform/requests/PendingRequests.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -225,8 +226,8 @@ db::Recordset listRequests(db::Connection &conn, const QString &admission, const
         sql = QStringLiteral("SELECT %1 FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ResultDate IS NOT NULL "
                              "ORDER BY ResultDate DESC, RequestID DESC");
     else if (k == QLatin1String("2"))
-        sql = QStringLiteral("SELECT %1, RequestNum FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
-                             "ISNULL(RecordStatus, '') = '' ORDER BY RequestDate DESC, RequestID DESC");
+        sql = QStringLiteral("SELECT %1, RequestNum FROM STATION..tbNurseCommunicationFile NC WHERE IDNum = ? AND ")
+              + requests::pendingRequestCondition() + QStringLiteral(" ORDER BY RequestDate DESC, RequestID DESC");
     else
         return db::Recordset();
     return withDateTexts(conn.open(sql.arg(QLatin1String(kColumns)), {admission.trimmed()}));

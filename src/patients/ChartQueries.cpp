@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 
 namespace patients {
 
@@ -159,9 +160,7 @@ QString precautionsOf(db::Connection &conn, const QString &admissionId)
 
 bool hasRemoteControlCharges(db::Connection &conn, const QString &admissionId)
 {
-    const db::Recordset rs =
-        conn.callProcedure(QStringLiteral("Station..sp_Check_RemoteControl_Charges"), {admissionId.trimmed()});
-    return !rs.eof() && rs.number(QStringLiteral("Amount")) > db::Decimal(0);
+    return rules::hasRemoteControlCharges(conn, admissionId);
 }
 
 QList<QPair<QString, QString>> departmentsFrom(db::Connection &conn, const QString &procedure, const db::Params &args)

@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 #include "rules/Mailboxes.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
@@ -1015,15 +1016,22 @@ void frmFinal::openDischargeOrder()
     }
     if (!Get_CanPenProc())
         return;
-    if (hasPendingRequests()) {
-        info(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."));
-        return;
+    // The discharge order's list: its pending-request row as the pending
+    // list just reloaded shows it, then the rows asked as the window opens
+    // (the remote-control charges); the send asks the whole list again
+    // under the admission's hold.
+    rules::DischargeOrderSettings send;
+    send.window = gDOrderCaseRate ? rules::DischargeOrderWindow::CaseRate : rules::DischargeOrderWindow::Plain;
+    const rules::SaveGates gates = rules::dischargeOrderGates(send);
+    const rules::GateSubject subject{ui->txtId->text(), ui->txtPatient->text(), QString()};
+    for (const rules::SaveGate &gate : gates) {
+        if (gate.stage == rules::GateStage::Shown && hasPendingRequests()) {
+            rules::tell(gate.words(subject));
+            return;
+        }
     }
-    if (patients::hasRemoteControlCharges(shell::connection(), ui->txtId->text())) {
-        info(QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") + kCrLf
-             + QStringLiteral("Please credit first the remote control charge before sending Discharge Order."));
+    if (!rules::passes(shell::connection(), gates, subject, rules::GateStage::Opening))
         return;
-    }
     patients::openChartWindow(*this, launchFor(gDOrderCaseRate ? QStringLiteral("frmHBPSCaseRate") : QStringLiteral("frmHBPS")));
     if (m_patient.admission)
         m_patient.admission->Refresh();

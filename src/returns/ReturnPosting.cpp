@@ -5,6 +5,7 @@
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "returns/CreditMemos.h"
+#include "rules/SaveGates.h"
 #include "rules/SlipChecks.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -51,6 +52,7 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
                                                       QStringLiteral("sp_Nurse_Save_CreditMemo_CommunicationFile"))
                              > 12;
     db::Transaction tx(conn, db::Hold::admission(ctx.admissionId));
+    rules::checkAgain(conn, rules::returnGates(), {adm, ctx.patientName, QString()});
     checkReturnable(conn, ctx, lines);
     const QString number = drawCreditMemo(conn);
     EraseCreditMemo(conn, who.userId, adm, number);

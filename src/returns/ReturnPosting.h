@@ -66,8 +66,11 @@ void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList
 // number used. Direct: the stock-card movement, the log-book row
 // marked with the station, the pharmacy's file, the billing adjustment, the
 // reason on the credit memo's movements and the slip's staged line. Send
-// only: the pharmacy's file alone. Throws on a failure (ReturnRefused for
-// more than is left to return, checkReturnable); nothing stays.
+// only: the pharmacy's file alone. The return's conditions
+// (rules::returnGates) are asked again first, under the admission's hold.
+// Throws on a failure (rules::SaveRefused when a condition no longer holds,
+// ReturnRefused for more than is left to return, checkReturnable); nothing
+// stays.
 QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines,
                     const ReturnSigning &who, const QDateTime &now);
 

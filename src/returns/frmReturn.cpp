@@ -18,6 +18,7 @@
 #include "returns/PendingRequests.h"
 #include "returns/frmPendingReturnedItems.h"
 #include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
@@ -368,7 +369,9 @@ void frmReturn::deleteRow()
 void frmReturn::post()
 {
     const bool ran = ui::guarded([&] {
-        if (IsAccountClosed(PatientID.trimmed()))
+        // A hint before the sign-in boxes: the posting asks the same list
+        // again under the admission's hold.
+        if (!rules::passes(shell::connection(), rules::returnGates(), {PatientID.trimmed(), QString(), QString()}))
             return;
         // Post without a complete line writes nothing.
         if (!HasCompleteRow()) {
@@ -429,6 +432,10 @@ void frmReturn::post()
         try {
             number = postReturns(shell::connection(), ctx, lines,
                                  ReturnSigning{userId, userName, gSupervisorId, reason, send}, GetServerDateTime());
+        } catch (const rules::SaveRefused &refused) {
+            rules::tell(refused.refusal());
+            refreshButtons();
+            return;
         } catch (const ReturnRefused &refused) {
             // Another return, a request or a revocation took part of the
             // issue since it was picked: nothing was written.

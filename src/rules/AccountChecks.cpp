@@ -1,4 +1,5 @@
 #include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
@@ -112,10 +113,7 @@ bool IsAccountClosed(const QString &admissionId)
 
 void TellAccountClosed()
 {
-    ui::msgBox(QStringLiteral("The patient's account has already been closed. ") + QStringLiteral("\n\n") +
-                   QStringLiteral("If you have transactions to make, please notify the Billing staff") +
-                   QStringLiteral(" immediately for further instructions."),
-               ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
+    rules::tell(rules::accountClosedRefusal());
 }
 
 bool IsDepartmentCleared(const QString &admissionId, const QString &departmentCode)

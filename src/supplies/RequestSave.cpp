@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
-#include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 
 namespace supplies {
 
@@ -15,12 +15,8 @@ QStringList saveRequests(db::Connection &conn, const RequestPolicy &p, const Req
     // A request changes what the ward's other saves decide from (a room
     // transfer's pending requests): it holds the admission as they do.
     db::Transaction tx(conn, db::Hold::admission(admission));
-    if (rules::isAccountClosed(conn, admission))
-        throw RequestRefused(RequestRefused::Reason::AccountClosed);
-    if (rules::isDepartmentCleared(conn, admission, p.revenue))
-        throw RequestRefused(RequestRefused::Reason::DepartmentCleared);
-    if (in.noRequestingAfterFinalNotice && rules::isFinalDischargeOrderSent(conn, admission))
-        throw RequestRefused(RequestRefused::Reason::FinalOrderSent);
+    rules::checkAgain(conn, rules::requestGates(in.noRequestingAfterFinalNotice),
+                      {admission, in.patientName, p.revenue});
     for (int r = 1; r <= t.lastRow(); ++r) {
         if (!complete(r))
             continue;

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QStringList>
-#include <stdexcept>
 
 namespace db {
 class Connection;
@@ -16,6 +15,7 @@ namespace supplies {
 struct RequestSaveInput {
     QString hospitalNumber;   // txtPno
     QString admissionId;      // txtId
+    QString patientName;      // txtPatient, named by a refusal
     QString patientType = QStringLiteral("I");
     QString doctorCode, doctorName;
     QString userId;
@@ -30,25 +30,12 @@ struct RequestSaveInput {
     bool noRequestingAfterFinalNotice = false;
 };
 
-// Why a save refused what its window had let through: what the window
-// checked before its doctor and sign-in boxes no longer holds (another
-// desktop, or billing, changed it since). Nothing was written.
-class RequestRefused : public std::runtime_error {
-public:
-    enum class Reason { AccountClosed, DepartmentCleared, FinalOrderSent };
-    explicit RequestRefused(Reason reason) : std::runtime_error("request refused"), m_reason(reason) {}
-    Reason reason() const { return m_reason; }
-
-private:
-    Reason m_reason;
-};
-
 // Writes every complete line of the grid into the nurses' log book as one
 // pending request, in one transaction under the admission's hold: all lines
-// or none. The window's checks are made again there first: the account
-// still open, the department (the policy's revenue) not clearing the
-// patient, and, with the setting, no final discharge order on record; else
-// RequestRefused. Answers each saved line's request number.
+// or none. The request's conditions (rules::requestGates, for the policy's
+// revenue), which the window asked before its doctor and sign-in boxes, are
+// asked again there first: rules::SaveRefused. Answers each saved line's
+// request number.
 QStringList saveRequests(db::Connection &conn, const RequestPolicy &policy, const RequestSaveInput &in,
                          const ui::CellTable &lines, const std::function<bool(int row)> &complete);
 

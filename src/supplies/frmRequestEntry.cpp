@@ -11,6 +11,7 @@
 #include "platform/ui/WindowFrame.h"
 #include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
+#include "rules/SaveGates.h"
 #include "rules/frmRequestingDoctor.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
@@ -253,27 +254,12 @@ bool frmRequestEntry::save()
 {
     const bool ph = m_policy.pharmacy;
     const QString admission = m_patient.txtId;
-    // Checked here as a hint; the save checks them again under its hold.
-    const auto tellCleared = [&] {
-        info(QStringLiteral("Patient is already cleared by (")
-             + (ph ? QStringLiteral("Pharmacy Department") : QStringLiteral("Central Supply Department"))
-             + QStringLiteral("). If you have requests to make, notify the Billing staff immediately for further instructions."));
-    };
-    const auto tellFinalOrderSent = [&] {
-        ui::msgBox(QStringLiteral("Final discharge order was already sent for ") + m_patient.txtPatient + QStringLiteral(".")
-                       + kCrLf + kCrLf + QStringLiteral("You have to revoke the discharge order to send additional requests."),
-                   ui::Buttons::Ok, ui::Icon::Critical, kNotification);
-    };
-    if (IsAccountClosed(admission))
+    // A hint before the doctor and sign-in boxes: the save asks the same
+    // list again under its hold.
+    const rules::SaveGates gates = rules::requestGates(gNoRequestingAfterFinalNotice);
+    const rules::GateSubject subject{admission, m_patient.txtPatient, m_policy.revenue};
+    if (!rules::passes(shell::connection(), gates, subject))
         return false;
-    if (IsDepartmentCleared(admission, m_policy.revenue)) {
-        tellCleared();
-        return false;
-    }
-    if (gNoRequestingAfterFinalNotice && IsFinalDischargeOrderSent(admission)) {
-        tellFinalOrderSent();
-        return false;
-    }
     if (m_cells->cell(1, rcDescription).isEmpty()) {
         info(ph ? QStringLiteral("Please enter medicines to request.") : QStringLiteral("Please enter supplies to request."));
         return false;
@@ -315,6 +301,7 @@ bool frmRequestEntry::save()
         RequestSaveInput in;
         in.hospitalNumber = m_patient.txtPno;
         in.admissionId = admission;
+        in.patientName = m_patient.txtPatient;
         in.patientType = m_patient.patientType;
         in.doctorCode = gRequestingDoctorCode;
         in.doctorName = gRequestingDoctorName;
@@ -325,18 +312,8 @@ bool frmRequestEntry::save()
         in.bypassRemarks = remarks;
         in.noRequestingAfterFinalNotice = gNoRequestingAfterFinalNotice;
         saveRequests(shell::connection(), m_policy, in, *m_cells, [this](int r) { return m_entry->CompleteRow(r); });
-    } catch (const RequestRefused &refused) {
-        switch (refused.reason()) {
-        case RequestRefused::Reason::AccountClosed:
-            TellAccountClosed();
-            break;
-        case RequestRefused::Reason::DepartmentCleared:
-            tellCleared();
-            break;
-        case RequestRefused::Reason::FinalOrderSent:
-            tellFinalOrderSent();
-            break;
-        }
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
         return false;
     } catch (const std::exception &e) {
         if (ph)

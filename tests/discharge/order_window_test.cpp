@@ -239,9 +239,13 @@ TEST_F(PlainOrderTest, RefusedSendsWriteNothing)
     EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
     EXPECT_EQ(notices("261101"), 0);
 
-    // The switches off: the tank and the assessment no longer stop the send.
+    // The switches off: the tank and the assessment no longer stop the send
+    // (once the sections have processed 261103's pending request, which no
+    // final order is sent over).
     setSwitch("NWXAllowOpenCloseTank", false);
     setSwitch("ChkUnpaidAssessDOrder", false);
+    wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' "
+                                    "WHERE IDNum = '261103' AND ISNULL(RecordStatus, '') = ''"));
     for (const auto &[hospnum, admission] : {std::pair{"104220", "261110"}, std::pair{"104213", "261103"}}) {
         w.reset();
         PatientsTest::closeWindows();

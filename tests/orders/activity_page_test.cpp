@@ -2,6 +2,7 @@
 
 #include "orders/RequestLists.h"
 #include "orders/WardReports.h"
+#include "rules/SaveGates.h"
 #include "shell/Settings.h"
 
 #include <QDateEdit>
@@ -334,4 +335,36 @@ TEST_F(ActivityPageTest, TheRequestComponentAnswersKindsOneToThreeOverTheSession
     EXPECT_EQ(component->GetRequests("261116", "1").columnNames().at(3), "Request Date/Time");
     EXPECT_TRUE(component->GetRequests("261116", "4").isEmpty());
     gActivityRequests.reset();
+}
+
+// What counts as a pending request is one rule: the chart's pending list,
+// the demo database's List_PendingRequest and the saves' own check agree
+// on every state of a request.
+TEST_F(ActivityPageTest, EveryReaderOfThePendingRequestsKeepsOneRule)
+{
+    const QString id = QStringLiteral("261105");
+    struct Case {
+        const char *what;
+        QVariant status;
+        bool pending;
+    } cases[] = {
+        {"no status", QVariant(), true},
+        {"an empty status", QStringLiteral(""), true},
+        {"a status of blanks", QStringLiteral("  "), true},
+        {"processed", QStringLiteral("X"), false},
+        {"revoked", QStringLiteral("R"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {id});
+        wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, "
+                                        "ItemID, Description, StationID, RequestDate, RecordStatus) VALUES "
+                                        "('LB-9401', ?, 'LB', 'K', 'POTASSIUM', 'NWX', GETDATE(), ?)"),
+                         {id, c.status.isValid() ? db::Param(c.status.toString()) : db::Param(db::Null)});
+        const db::Recordset listed = orders::listRequests(wardDb(), id, QStringLiteral("2"));
+        const db::Recordset procedure = wardDb().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {id});
+        EXPECT_EQ(listed.recordCount(), c.pending ? 1 : 0);
+        EXPECT_EQ(procedure.recordCount(), c.pending ? 1 : 0);
+        EXPECT_EQ(rules::hasPendingRequest(wardDb(), id), c.pending);
+    }
 }

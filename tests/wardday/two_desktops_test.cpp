@@ -22,6 +22,7 @@
 #include "receivables/RecvContext.h"
 #include "returns/ReturnPosting.h"
 #include "returns/frmReturn.h"
+#include "rules/SaveGates.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/Reports.h"
 #include "shell/UserRights.h"
@@ -135,6 +136,35 @@ protected:
         return line.value_or(charges::PostedCharge{});
     }
 
+    // Post Charges: the nebulization (225) posted to the medicine patient;
+    // empty when posted, else the refusal.
+    QString chargeService(db::Connection &c)
+    {
+        try {
+            return postLine(c, medicineContext(), {"NWX", "NWX-NEB", "NEBULIZATION", "1", "225", "225", "", ""}, "",
+                            postingValues())
+                           .slipNumber.isEmpty()
+                       ? QStringLiteral("(nothing posted)")
+                       : QString();
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
+        }
+    }
+    int nebulizationsBilled()
+    {
+        return int(number(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? "
+                                         "AND ItemID = 'NWX-NEB'"),
+                          {m_admission})
+                       .toInteger());
+    }
+    // Billing closes the admission's account: its billing date set.
+    QString closeAccount(db::Connection &c)
+    {
+        c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = ?"),
+                  {morning(), m_admission});
+        return {};
+    }
+
     // The saves, each on the desktop's connection; the answer is empty when
     // the save wrote, else the refusal the window shows.
     QString revoke(db::Connection &c, bool receivableUpdate = false)
@@ -143,12 +173,16 @@ protected:
         if (receivableUpdate) {
             terms.chargedAt = morning();
             terms.closesTank = false;
+        } else {
+            terms.gates = rules::chargeRevocationGates();
         }
         try {
             return charges::writeRevocationShare(c, medicineContext(), postedLine(c), morning(), QStringLiteral("AR"),
                                                  terms);
         } catch (const db::DbError &e) {
             return e.description();
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
         }
     }
     QString giveBack(db::Connection &c, int quantity, bool request = false)
@@ -170,6 +204,8 @@ protected:
             return {};
         } catch (const db::DbError &e) {
             return e.description();
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
         }
     }
     // The slip's line of Entry for Administered Medicines, as the window
@@ -248,6 +284,15 @@ protected:
         m_admission = QLatin1String(admission);
         m_atOpening = discharge::DischargeNotice::check(wardDb(), m_admission);
     }
+    // The same once the sections have processed the admission's pending
+    // requests, which the final order is not sent over.
+    void sendableNotice(const char *admission)
+    {
+        wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' "
+                                        "WHERE IDNum = ? AND ISNULL(RecordStatus, '') = ''"),
+                         {QString::fromLatin1(admission)});
+        openNotice(admission);
+    }
     static QString outcome(discharge::WriteOutcome o, discharge::OrderWindow window = discharge::OrderWindow::Plain)
     {
         if (o == discharge::WriteOutcome::Written)
@@ -268,7 +313,11 @@ protected:
         v.status = QStringLiteral("F");
         v.patientName = QStringLiteral("PATIENT");
         v.patientType = QStringLiteral("I");
-        return outcome(discharge::DischargeNotice::sendIfUnchanged(c, m_atOpening, v, gates));
+        try {
+            return outcome(discharge::DischargeNotice::sendIfUnchanged(c, m_atOpening, v, gates));
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
+        }
     }
     QString revokeNotice(db::Connection &c)
     {
@@ -285,9 +334,13 @@ protected:
         o.ordered = morning();
         o.billUpTo = morning().date();
         o.operation = morning();
-        return outcome(discharge::saveOrder(c, m_atOpening, o, true, QStringLiteral("SNURSE"),
-                                            [&c] { return c.serverNow(); }, false, gates),
-                       discharge::OrderWindow::CaseRate);
+        try {
+            return outcome(discharge::saveOrder(c, m_atOpening, o, true, QStringLiteral("SNURSE"),
+                                                [&c] { return c.serverNow(); }, false, gates),
+                           discharge::OrderWindow::CaseRate);
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
+        }
     }
     QString revokeCaseRate(db::Connection &c)
     {
@@ -307,6 +360,7 @@ protected:
         orders::OrderSaveInput in;
         in.hospitalNumber = QStringLiteral("104226");
         in.admissionId = m_admission;
+        in.patientName = QStringLiteral("PATIENT ") + m_admission;
         in.userId = QStringLiteral("SNURSE");
         in.doctorCode = QStringLiteral("D005");
         in.doctorName = QStringLiteral("Ocampo, Lourdes");
@@ -327,8 +381,8 @@ protected:
             return {};
         } catch (const orders::ExamOrderedMeanwhile &e) {
             return e.description();
-        } catch (const orders::FinalOrderSentMeanwhile &) {
-            return refusalOf(supplies::RequestRefused::Reason::FinalOrderSent);
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
         }
     }
     int pendingExams()
@@ -511,6 +565,7 @@ protected:
     QString sendGatedCaseRate(db::Connection &c)
     {
         discharge::SendGates gates;
+        gates.window = discharge::OrderWindow::CaseRate;
         gates.noOpenTank = true;
         return sendCaseRate(c, QStringLiteral("MINE"), gates);
     }
@@ -565,20 +620,6 @@ protected:
     std::pair<QString, db::Decimal> m_medicineLine;
     discharge::NoticeRecord m_atOpening;
 
-    // The gates a save was let through on, checked again under its hold:
-    // each save answers the refusal its window shows, empty when written.
-    static QString refusalOf(supplies::RequestRefused::Reason reason)
-    {
-        switch (reason) {
-        case supplies::RequestRefused::Reason::AccountClosed:
-            return QStringLiteral("(account closed)");
-        case supplies::RequestRefused::Reason::DepartmentCleared:
-            return QStringLiteral("(department cleared)");
-        case supplies::RequestRefused::Reason::FinalOrderSent:
-            break;
-        }
-        return QStringLiteral("(final order sent)");
-    }
     // The pharmacy's request entry: two capsules of AMOX500.
     QString requestMedicine(db::Connection &c, const QString &admission, const QString &hospitalNumber)
     {
@@ -588,6 +629,7 @@ protected:
         supplies::RequestSaveInput in;
         in.hospitalNumber = hospitalNumber;
         in.admissionId = admission;
+        in.patientName = QStringLiteral("PATIENT ") + admission;
         in.userId = QStringLiteral("SNURSE");
         in.doctorCode = QStringLiteral("D001");
         in.stationCode = QStringLiteral("NWX");
@@ -596,8 +638,8 @@ protected:
         try {
             supplies::saveRequests(c, policy, in, t, [](int) { return true; });
             return {};
-        } catch (const supplies::RequestRefused &refused) {
-            return refusalOf(refused.reason());
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
         }
     }
     int pendingMedicines(const char *admission)
@@ -719,7 +761,7 @@ TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
          QStringLiteral("Invalid quantity entered! It should be <=2"), [this] { EXPECT_EQ(usedOfSlip().toDouble(), 4); }},
         {"a return of 4 against a dose of 4", medicine, doseSave(4), returnSave(4, false), kReturnAbove,
          [this] { EXPECT_EQ(usedOfSlip().toDouble(), 4); }},
-        {"discharge order sent against a send", [this] { openNotice("261102"); },
+        {"discharge order sent against a send", [this] { openNotice("261111"); },
          [this](db::Connection &c) { return sendNotice(c, QStringLiteral("THEIRS")); },
          [this](db::Connection &c) { return sendNotice(c, QStringLiteral("MINE")); }, kChanged,
          [this] { EXPECT_EQ(noticeNow(), (QStringList{"F", "THEIRS"})); }},
@@ -829,16 +871,18 @@ TEST_F(TwoDesktops, ASaveWhileAnotherHoldsIsRefusedNotDoubled)
 TEST_F(TwoDesktops, EveryGateIsCheckedAgainUnderTheHold)
 {
     using Case = Race;
-    const QString finalOrderSent = QStringLiteral("(final order sent)");
     const QString settledAlready = QStringLiteral("This room transfer has already been confirmed or revoked.");
     const Save sendFinalOrder = [this](db::Connection &c) { return sendNotice(c, QStringLiteral("THEIRS")); };
     const Case cases[] = {
-        {"an exam ordered against the final discharge order", [this] { openNotice("261116"); }, sendFinalOrder,
-         [this](db::Connection &c) { return orderExam(c, true); }, finalOrderSent,
+        {"an exam ordered against the final discharge order", [this] { sendableNotice("261116"); }, sendFinalOrder,
+         [this](db::Connection &c) { return orderExam(c, true); },
+         QStringLiteral("Final discharge order was already sent for PATIENT 261116."),
          [this] { EXPECT_EQ(pendingExams(), 0); }},
-        {"a pharmacy request against the final discharge order", [this] { openNotice("261116"); }, sendFinalOrder,
+        {"a pharmacy request against the final discharge order", [this] { sendableNotice("261116"); }, sendFinalOrder,
          [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261116"), QStringLiteral("104226")); },
-         finalOrderSent, [this] { EXPECT_EQ(pendingMedicines("261116"), 0); }},
+         QStringLiteral("Final discharge order was already sent for PATIENT 261116.\r\n\r\n"
+                        "You have to revoke the discharge order to send additional requests."),
+         [this] { EXPECT_EQ(pendingMedicines("261116"), 0); }},
         {"a room transfer against a request", [this] { m_admission = QStringLiteral("261101"); },
          [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261101"), QStringLiteral("104211")); },
          [this](db::Connection &c) { return transfer(c, "261101", "104211", "301", "318"); },
@@ -890,6 +934,63 @@ TEST_F(TwoDesktops, EveryGateIsCheckedAgainUnderTheHold)
     for (const Case &c : cases)
         if (!run(c))
             return;
+}
+
+// The conditions of each kind of save, asked by its window before the
+// question and sign-in boxes, are asked again by the save under its hold:
+// billing closing the account, or another desktop's request landing, at the
+// latest moment is seen and the save is refused with its window's words,
+// nothing written. Receivable Update revokes on the closed account all the
+// same.
+TEST_F(TwoDesktops, TheConditionsOfEachKindOfSaveHoldUnderItsHold)
+{
+    using Case = Race;
+    const QString closed = rules::accountClosedRefusal().text;
+    const QString pending =
+        QStringLiteral("You can`t send discharge order at this time.There are still pending requests.");
+    const Save closeIt = [this](db::Connection &c) { return closeAccount(c); };
+    int billedBefore = 0;
+    const Case cases[] = {
+        {"a charge against the account closed",
+         [&] {
+             m_admission = QString::fromLatin1(kMedicinePatient);
+             billedBefore = nebulizationsBilled();
+         },
+         closeIt, [this](db::Connection &c) { return chargeService(c); }, closed,
+         [&] { EXPECT_EQ(nebulizationsBilled(), billedBefore); }},
+        {"a revocation against the account closed", [this] { issueService(); }, closeIt,
+         [this](db::Connection &c) { return revoke(c); }, closed, [this] { EXPECT_EQ(billedOfSlip().toDouble(), 225); }},
+        {"Receivable Update's revocation on the closed account", [this] { issueService(); }, closeIt,
+         [this](db::Connection &c) { return revoke(c, true); }, QString(),
+         [this] { EXPECT_EQ(billedOfSlip().toDouble(), 0); }},
+        {"a return against the account closed", [this] { issueMedicine(); }, closeIt,
+         [this](db::Connection &c) { return giveBack(c, 2); }, closed,
+         [this] { EXPECT_EQ(usedOfSlip().toDouble(), 0); }},
+        {"an exam ordered against the account closed", [this] { m_admission = QStringLiteral("261116"); }, closeIt,
+         [this](db::Connection &c) { return orderExam(c); }, closed, [this] { EXPECT_EQ(pendingExams(), 0); }},
+        {"the discharge order sent against a request", [this] { openNotice("261123"); },
+         [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261123"), QStringLiteral("104233")); },
+         [this](db::Connection &c) { return sendNotice(c, QStringLiteral("MINE")); }, pending,
+         [this] {
+             EXPECT_EQ(pendingMedicines("261123"), 1);
+             EXPECT_NE(noticeNow().value(0), "F");
+         }},
+        {"the case-rate order sent against a request", [this] { openNotice("261118"); },
+         [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261118"), QStringLiteral("104228")); },
+         [this](db::Connection &c) { return sendCaseRate(c, QStringLiteral("MINE")); }, pending,
+         [this] {
+             EXPECT_EQ(pendingMedicines("261118"), 1);
+             EXPECT_NE(noticeNow().value(0), "F");
+         }},
+    };
+    for (const Case &c : cases) {
+        // Each case begins with both accounts open again.
+        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL "
+                                        "WHERE IDNum IN ('261110', '261116')"));
+        m_admission = QString::fromLatin1(kMedicinePatient);
+        if (!run(c))
+            return;
+    }
 }
 
 // What is left of an issue is read without writing: while another desktop

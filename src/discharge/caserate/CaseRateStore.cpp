@@ -203,12 +203,9 @@ WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, cons
         tx.rollback();
         return WriteOutcome::Changed;
     }
-    if (send) {
-        if (const WriteOutcome refused = gateRefusal(conn, order.admissionId, gates); refused != WriteOutcome::Written) {
-            tx.rollback();
-            return refused;
-        }
-    }
+    // The final send's list, asked again now that the admission is held.
+    if (send)
+        rules::checkAgain(conn, rules::dischargeOrderGates(gates), {order.admissionId, order.patientName, QString()});
     NoticeValues v;
     v.admissionId = order.admissionId;
     v.user = user;

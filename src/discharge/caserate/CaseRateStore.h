@@ -67,9 +67,10 @@ std::optional<SavedCaseRate> loadSavedProcedureCaseRate(db::Connection &conn, co
 // window opened with: the diagnoses and their tags (diagnosis layout), the
 // doctors' fees (fee layout), the notice with status "S" (save) or "F"
 // (send) and, on a send, the ticked checklist. `noticeDate` is asked for
-// once the notice has been found unchanged. A send checks its gates again
-// there too (the window checked them before its sign-in box). A failing
-// write rolls all back.
+// once the notice has been found unchanged. A send asks its list
+// (rules::dischargeOrderGates) again there too, as the chart and the window
+// asked it before the sign-in box: rules::SaveRefused. A failing write rolls
+// all back.
 WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, const CaseRateOrderValue &order, bool send,
                        const QString &user, const std::function<QDateTime()> &noticeDate, bool autoOrderTime,
                        const SendGates &gates = {});

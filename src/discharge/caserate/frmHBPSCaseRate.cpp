@@ -633,6 +633,14 @@ discharge::CaseRateOrderValue frmHBPSCaseRate::orderValue() const
     return v;
 }
 
+discharge::SendGates frmHBPSCaseRate::sendGates()
+{
+    discharge::SendGates gates;
+    gates.window = discharge::OrderWindow::CaseRate;
+    gates.noOpenTank = gParameters.AllowOpenCloseTank();
+    return gates;
+}
+
 bool frmHBPSCaseRate::refusedByState(db::Connection &conn)
 {
     // A save after the send: refused once billing has the benefits or the
@@ -671,13 +679,11 @@ bool frmHBPSCaseRate::confirmAndSignIn(bool send, db::Connection &conn)
         if (!cf4.ValidateRequirements())
             return false;
     }
-    // A hint before the sign-in box; the send checks again under the
-    // admission's hold.
-    if (gParameters.AllowOpenCloseTank() && discharge::hasOpenOxygenTank(conn, m_patient.admissionId)) {
-        ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::CaseRate, discharge::WriteOutcome::TankOpen),
-                     ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
+    // A hint before the sign-in box; the send asks its whole list again
+    // under the admission's hold.
+    if (!rules::passes(conn, rules::dischargeOrderGates(sendGates()),
+                       {m_patient.admissionId, m_patient.patientName, QString()}, rules::GateStage::BeforeSignIn))
         return false;
-    }
     for (;;) {
         if (::ui::msgBox(QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"),
                          ::ui::Buttons::YesNo, ::ui::Icon::Question, kNotification) != ::ui::Answer::Yes)
@@ -726,17 +732,17 @@ void frmHBPSCaseRate::command1Click(int index)
         }
         if (!confirmAndSignIn(send, conn))
             return;
-        discharge::SendGates gates;
-        gates.noOpenTank = gParameters.AllowOpenCloseTank();
         const discharge::WriteOutcome outcome = discharge::saveOrder(
             conn, m_notice, order, send, gValidatedUserId,
-            [&] { return send ? GetServerDateTime() : clickTime; }, gIsAutoSavingOfDischargeOrderDateTime, gates);
+            [&] { return send ? GetServerDateTime() : clickTime; }, gIsAutoSavingOfDischargeOrderDateTime, sendGates());
         if (outcome != discharge::WriteOutcome::Written) {
             ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::CaseRate, outcome), ::ui::Buttons::Ok,
-                         outcome == discharge::WriteOutcome::TankOpen ? ::ui::Icon::Critical : ::ui::Icon::Information,
-                         kNotification);
+                         ::ui::Icon::Information, kNotification);
             return;
         }
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
+        return;
     } catch (const db::DbError &e) {
         ::ui::msgBox(QStringLiteral("Error While Saving Discharged Notice  ") + e.description(), ::ui::Buttons::Ok,
                      ::ui::Icon::None, QStringLiteral("Warning"));

@@ -104,6 +104,8 @@ private:
     void LoadBillingCheckList();
     void drawCheckPicture(int row, int picture);
     bool refusedByState(db::Connection &conn);
+    // What the final send is allowed on, by the switches as they stand.
+    static discharge::SendGates sendGates();
     bool confirmAndSignIn(bool send, db::Connection &conn);
     // The window's one connection, the shell's.
     static db::Connection &connection();

@@ -63,10 +63,8 @@ WriteOutcome DischargeNotice::sendIfUnchanged(db::Connection &conn, const Notice
         tx.rollback();
         return WriteOutcome::Changed;
     }
-    if (const WriteOutcome refused = gateRefusal(conn, values.admissionId, gates); refused != WriteOutcome::Written) {
-        tx.rollback();
-        return refused;
-    }
+    if (values.status.trimmed() == QLatin1String("F"))
+        rules::checkAgain(conn, rules::dischargeOrderGates(gates), {values.admissionId, values.patientName, QString()});
     send(conn, values);
     tx.commit();
     return WriteOutcome::Written;
@@ -87,40 +85,21 @@ WriteOutcome DischargeNotice::revokeIfUnchanged(db::Connection &conn, const Noti
 
 bool hasUnpaidAssessments(db::Connection &conn, const QString &admissionId, const QString &deptCode)
 {
-    return !conn.callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {admissionId, deptCode}).isEmpty();
+    return rules::hasUnpaidAssessments(conn, admissionId, deptCode);
 }
 
 bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId)
 {
-    const db::Recordset tank = conn.open(QStringLiteral("SELECT A.Idnum, Status FROM PATIENT_DATA..tbpatient2 AS A "
-                                                        "LEFT OUTER JOIN station..tbOpenCloseTank AS B ON A.idnum = B.idnum "
-                                                        "where A.Idnum = ? and B.status = 1"),
-                                         {admissionId});
-    return !tank.eof() && tank.text(QStringLiteral("Status")).trimmed() == QLatin1String("1");
+    return rules::hasOpenOxygenTank(conn, admissionId);
 }
 
-WriteOutcome gateRefusal(db::Connection &conn, const QString &admissionId, const SendGates &gates)
-{
-    if (!gates.noUnpaidAssessmentsIn.isEmpty() && hasUnpaidAssessments(conn, admissionId, gates.noUnpaidAssessmentsIn))
-        return WriteOutcome::UnpaidAssessments;
-    if (gates.noOpenTank && hasOpenOxygenTank(conn, admissionId))
-        return WriteOutcome::TankOpen;
-    return WriteOutcome::Written;
-}
-
-QString refusalText(OrderWindow window, WriteOutcome outcome)
+QString refusalText(OrderWindow, WriteOutcome outcome)
 {
     switch (outcome) {
     case WriteOutcome::Written:
         break;
     case WriteOutcome::Changed:
         return noticeChangedMessage();
-    case WriteOutcome::TankOpen:
-        return window == OrderWindow::Plain
-                   ? QStringLiteral("You can't send Notice right now, please turn- off the tank first.")
-                   : QStringLiteral("You can't send discharge order right now, please turn-off the tank first.");
-    case WriteOutcome::UnpaidAssessments:
-        return QStringLiteral("You can't send discharge order at this time. There are still unpaid assessments.");
     }
     return {};
 }

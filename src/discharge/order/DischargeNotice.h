@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/SaveGates.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -59,18 +61,14 @@ enum class WriteOutcome {
     // The notice is no longer the one the window opened with (billing
     // processed it, another desktop wrote it): nothing was written.
     Changed,
-    // A send's gate no longer holds (SendGates): nothing was written.
-    TankOpen,
-    UnpaidAssessments,
 };
 
-// The checks a window let a send through on before its sign-in box, made
-// again inside the send's held transaction: another desktop may have opened
-// a tank or saved an assessment in between.
-struct SendGates {
-    bool noOpenTank = false;           // AllowOpenCloseTank
-    QString noUnpaidAssessmentsIn;     // the department; empty: not checked
-};
+// What a final send is allowed on, by the window's switches: the list
+// rules::dischargeOrderGates, which the chart and the window ask before the
+// sign-in box and the send asks again inside its held transaction (another
+// desktop may have saved a request, opened a tank or saved an assessment in
+// between); a row that no longer holds throws rules::SaveRefused.
+using SendGates = rules::DischargeOrderSettings;
 
 // The text shown when a write finds the notice changed under the window.
 QString noticeChangedMessage();
@@ -90,7 +88,8 @@ public:
 
     // One transaction: re-read the notice, then send. Changed rolls back and
     // writes nothing; a database error rolls back and passes to the caller.
-    // The gates are checked after the notice, in the window's order.
+    // A final send ("F") asks its list (SendGates) after the notice, in the
+    // list's order: rules::SaveRefused, nothing written.
     static WriteOutcome sendIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening, const NoticeValues &values,
                                         const SendGates &gates = {});
     // The same for the revoke.
@@ -98,21 +97,16 @@ public:
                                           const QString &user, const QString &reason);
 };
 
-// The checks a send makes before it asks for the sign-in; database errors
-// pass to the caller.
-// Unpaid cash-assessment lines of the admission in the department.
+// Unpaid cash-assessment lines of the admission in the department;
+// database errors pass to the caller.
 bool hasUnpaidAssessments(db::Connection &conn, const QString &admissionId, const QString &deptCode);
 // An oxygen tank still open at the admission's bedside.
 bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId);
-// The first of the gates that no longer holds (unpaid assessments, then the
-// tank), or Written when all hold.
-WriteOutcome gateRefusal(db::Connection &conn, const QString &admissionId, const SendGates &gates);
 
 // The two discharge order windows.
-enum class OrderWindow { Plain, CaseRate };
+using OrderWindow = rules::DischargeOrderWindow;
 
-// A window's message for a write that was refused (not Written); the tank's
-// is shown with the critical icon, the others with the information icon.
+// A window's message for a write that was refused (not Written).
 QString refusalText(OrderWindow window, WriteOutcome outcome);
 
 // Which of a window's buttons the notice state enables. The plain window has

@@ -211,16 +211,20 @@ bool frmHBPS::HasUnpaidAssessments(const QString &admissionId, const QString &de
 void frmHBPS::send()
 {
     const QString admissionId = m_patient.admissionId;
-    // The gates below are hints before the sign-in box: the send checks
-    // them again under the admission's hold.
+    // The send's list: its rows are hints here before the sign-in box, and
+    // the send asks all of them again under the admission's hold.
     discharge::SendGates gates;
+    gates.window = discharge::OrderWindow::Plain;
     if (gParameters.ChkUnpaidAssessDOrder())
         gates.noUnpaidAssessmentsIn = QStringLiteral("IC");
     gates.noOpenTank = gParameters.AllowOpenCloseTank();
-    if (!gates.noUnpaidAssessmentsIn.isEmpty() && HasUnpaidAssessments(admissionId, gates.noUnpaidAssessmentsIn)) {
-        ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::Plain, discharge::WriteOutcome::UnpaidAssessments),
-                   ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
-        return;
+    const rules::SaveGates list = rules::dischargeOrderGates(gates);
+    const rules::GateSubject subject{admissionId, m_patient.patientName, QString()};
+    try {
+        if (!rules::passes(shell::connection(), list, subject, rules::GateStage::Pressed))
+            return;
+    } catch (const db::DbError &e) {
+        ShowErrorMessage(e);
     }
     try {
         db::Connection &conn = shell::connection();
@@ -242,13 +246,8 @@ void frmHBPS::send()
             if (!cf4.ValidateRequirements())
                 return;
         }
-        if (gates.noOpenTank) {
-            if (discharge::hasOpenOxygenTank(conn, admissionId)) {
-                ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::Plain, discharge::WriteOutcome::TankOpen),
-                           ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
-                return;
-            }
-        }
+        if (!rules::passes(conn, list, subject, rules::GateStage::BeforeSignIn))
+            return;
         if (!frmTransaction_UserValidation::ask(this, 0))
             return;
 
@@ -270,12 +269,13 @@ void frmHBPS::send()
         const discharge::WriteOutcome outcome = discharge::DischargeNotice::sendIfUnchanged(conn, m_notice, v, gates);
         if (outcome != discharge::WriteOutcome::Written) {
             ::ui::msgBox(discharge::refusalText(discharge::OrderWindow::Plain, outcome), ::ui::Buttons::Ok,
-                         outcome == discharge::WriteOutcome::TankOpen ? ::ui::Icon::Critical : ::ui::Icon::Information,
-                         kNotification);
+                         ::ui::Icon::Information, kNotification);
             return;
         }
         m_watch.stop();
         accept();
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
     } catch (const db::DbError &e) {
         ::ui::msgBox(QStringLiteral("Error While Saving Discharged Notice  ") + e.description(), ::ui::Buttons::Ok,
                    ::ui::Icon::None, QStringLiteral("Warning"));

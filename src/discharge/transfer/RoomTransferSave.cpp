@@ -2,23 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 
 namespace discharge::transfer {
-
-namespace {
-
-// The chart's pending list reads as holding a request when its first line
-// (the newest request) has a description.
-bool hasPendingRequest(db::Connection &conn, const QString &admissionId)
-{
-    const db::Recordset rs = conn.open(
-        QStringLiteral("SELECT TOP 1 ISNULL(Description, '') AS Description FROM STATION..tbNurseCommunicationFile "
-                       "WHERE IDNum = ? AND ISNULL(RecordStatus, '') = '' ORDER BY RequestDate DESC, RequestID DESC"),
-        {admissionId});
-    return !rs.eof() && !rs.text(0).isEmpty();
-}
-
-} // namespace
 
 TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t)
 {
@@ -29,7 +15,7 @@ TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t)
         outcome.refusal = TransferRefusal::AccountClosed;
         return outcome;
     }
-    if (!t.allowWithPendingRequest && hasPendingRequest(conn, id)) {
+    if (!t.allowWithPendingRequest && rules::hasPendingRequest(conn, id)) {
         outcome.refusal = TransferRefusal::PendingRequest;
         return outcome;
     }
@@ -41,16 +27,9 @@ TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t)
         outcome.stationNow = moved.text(QStringLiteral("StationID"));
         return outcome;
     }
-    if (t.refuseWithOpenTank) {
-        const db::Recordset tank =
-            conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 AS A "
-                                     "LEFT OUTER JOIN station..tbOpenCloseTank AS B ON A.idnum = B.idnum "
-                                     "WHERE A.Idnum = ? and B.Status = 1"),
-                      {id});
-        if (!tank.isEmpty()) {
-            outcome.refusal = TransferRefusal::TankOpen;
-            return outcome;
-        }
+    if (t.refuseWithOpenTank && rules::hasOpenOxygenTank(conn, id)) {
+        outcome.refusal = TransferRefusal::TankOpen;
+        return outcome;
     }
     if (t.requestOnly) {
         conn.callProcedure(QStringLiteral("STATION..NurseReq_RmTransfer"),
