@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/db/LoadedRecord.h"
+
 namespace Ui {
 class NursesNotesPage;
 }
@@ -47,6 +49,9 @@ private:
     // The user whose sign-in Edit confirmed as the author; Update acts
     // under it whatever sign-in another window asked for since.
     QString m_editUserId;
+    // The chosen note as its boxes were filled: the correction writes over
+    // it only while it is still so.
+    db::LoadedRecord m_loadedNote;
 };
 
 } // namespace chartrecords
