@@ -43,6 +43,11 @@ struct WindowCase {
     Outcome (WrittenBack::*run)();
 };
 
+void PrintTo(const WindowCase &c, std::ostream *os)
+{
+    *os << c.window;
+}
+
 // Windows that load a record, let the nurse change part of it and write it
 // back. Between the window's load and the nurse's save another desktop
 // saves a change of the same record: its whole save lands at the latest
