@@ -3,6 +3,7 @@
 #include "chart/ChartPages.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -31,6 +32,13 @@ void info(const QString &text, const QString &title = kNotification)
 QString storedNoteText(QString text)
 {
     return text.replace(QLatin1Char('\''), QLatin1Char('`'));
+}
+
+// The fields of a note that a correction writes.
+db::LoadedRecord readNote(db::Connection &conn, int transNum)
+{
+    return db::LoadedRecord().setRow(conn.open(
+        QStringLiteral("SELECT Dayshift, TransDate, Notes FROM STATION..tbNurseNotes WHERE TransNum = ?"), {transNum}));
 }
 
 } // namespace
@@ -234,6 +242,7 @@ void NursesNotesPage::mshflexPrevNotes_Click()
     ui->lblInfo_13->setText(QLatin1Char(' ') + selectedAuthor());
     ui->cmdSaveNotes_1->setEnabled(true);
     ::ui::guarded([&] {
+        m_loadedNote = readNote(shell::connection(), selectedTransNum());
         const db::Recordset rs = shell::connection().open(
             QStringLiteral("Select * from station..tbNurseNotes where transnum = ?"), {selectedTransNum()});
         if (rs.isEmpty()) {
@@ -280,10 +289,23 @@ void NursesNotesPage::update()
     ui->txtPrevNotes->setEnabled(false);
     ui->txtPrevNotes->setReadOnly(true);
     // The shift box's text is sent, so that a corrected shift is stored.
-    shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
-                                      {ui->cboShift_1->currentText(),
-                                       QDateTime(ui->dtpNotes_2->date(), ui->dtpNotes_3->time()),
-                                       storedNoteText(ui->txtPrevNotes->toPlainText()), selectedTransNum()});
+    db::Connection &conn = shell::connection();
+    const int transNum = selectedTransNum();
+    const auto changedElsewhere = db::writeBackIfUnchanged(
+        conn, db::Hold::admission(m_chart.box(QStringLiteral("txtId"))), m_loadedNote,
+        [transNum](db::Connection &c) { return readNote(c, transNum); }, [&] {
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
+                               {ui->cboShift_1->currentText(), QDateTime(ui->dtpNotes_2->date(), ui->dtpNotes_3->time()),
+                                storedNoteText(ui->txtPrevNotes->toPlainText()), transNum});
+        });
+    if (changedElsewhere) {
+        // The correction would undo another desktop's unseen: the note is
+        // shown as it is now, to be edited again.
+        m_editUserId.clear();
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        mshflexPrevNotes_Click();
+        return;
+    }
     m_editUserId.clear();
     info(QStringLiteral("Nurses notes successfully updated."));
     GetNurseNotes();

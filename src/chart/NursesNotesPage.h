@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/db/LoadedRecord.h"
+
 namespace Ui {
 class NursesNotesPage;
 }
@@ -53,6 +55,9 @@ private:
     // The admission the note box was typed for; a note is saved for it
     // only.
     QString m_entryAdmission;
+    // The chosen note as its boxes were filled: the correction writes over
+    // it only while it is still so.
+    db::LoadedRecord m_loadedNote;
 };
 
 } // namespace chartrecords

@@ -3,6 +3,7 @@
 #include "chart/ChartPages.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -27,6 +28,30 @@ QStringList numberCodes(int count)
     for (int i = 1; i <= count; ++i)
         out << QString::number(i);
     return out;
+}
+
+// What the page writes over: the patient's allergies, the admission's
+// nursing profile and, for an in-patient stay, the admission history's
+// texts that the page and the chart's admission boxes save.
+db::LoadedRecord readProfileRecord(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId)
+{
+    db::LoadedRecord record;
+    record.setRow(conn.open(QStringLiteral("SELECT AllergyID1, AllergyID2, AllergyID3, AllergyID4, AllergyID5, Others "
+                                           "FROM PATIENT_DATA..tbMasterAllergies WHERE Hospnum = ?"),
+                            {hospitalNumber}),
+                  QStringLiteral("Allergy."));
+    record.setRow(conn.open(QStringLiteral("SELECT PH1, PH2, PH3, PH4, FH1, FH2, FH3, FH4, PSH1, PSH2, PSH3, BriefHistory, "
+                                           "PEskin, PEheadneck, PEthorax, PEabdomen, PEextremeties, PElympnodes, "
+                                           "PEgenitalia, PErectal, PEneurological, PEOthers, Others "
+                                           "FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?"),
+                            {hospitalNumber, admissionId}),
+                  QStringLiteral("Profile."));
+    if (!admissionId.trimmed().endsWith(QLatin1Char('B')))
+        record.setRow(conn.open(QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint, BriefHistory, PhysicalExamination "
+                                               "FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
+                                {admissionId}),
+                      QStringLiteral("History."));
+    return record;
 }
 
 } // namespace
@@ -161,6 +186,7 @@ void PatientProfilePage::GetPatientProfile()
     const QString hospitalNumber = m_chart.patient().hospitalNumber;
     const QString admissionId = m_chart.patient().admissionId;
     db::Connection &conn = shell::connection();
+    m_loaded = readProfileRecord(conn, hospitalNumber, admissionId);
     const db::Recordset allergies = conn.open(
         QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {hospitalNumber});
     if (!allergies.isEmpty()) {
@@ -257,40 +283,53 @@ void PatientProfilePage::cmdSaveprofile_Click()
     }
     const QString hospitalNumber = m_chart.patient().hospitalNumber;
     const QString admissionId = m_chart.patient().admissionId;
+    std::optional<db::LoadedRecord> changedElsewhere;
     try {
         GetServerDateTime();
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
-        conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
-                           {hospitalNumber, allergy[0], allergy[1], allergy[2], allergy[3], allergy[4],
-                            ui->txtAllergyOthers->toPlainText()});
-        db::Params profile{hospitalNumber, admissionId, ui->txtBriefHistory->toPlainText()};
-        for (QPlainTextEdit *b : examinationBoxes())
-            profile << b->toPlainText();
-        for (const QStringList *codes : {&past, &social, &family})
-            for (const QString &code : *codes)
-                profile << code;
-        profile << gServerNow << gValidatedUserId << ui->txtFMOthers->toPlainText() << ui->txtOtherPE->toPlainText();
-        conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profile);
-        ui->cmdSaveprofile->setEnabled(false);
-        if (!isOutPatientStay()) {
-            auto trimmedText = [this](const char *name) {
-                QPlainTextEdit *b = chartBox(name);
-                return b ? b->toPlainText().trimmed() : QString();
-            };
-            conn.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory  Set ADMDiagnosis = ? , ChiefComplaint= ? "
-                                        ", BriefHistory= ? , PhysicalExamination= ? Where IDNum = ?"),
-                         {trimmedText("txtADMDiagnosis"), trimmedText("txtChiefComplaints"),
-                          ui->txtBriefHistory->toPlainText().trimmed(), ui->txtOtherPE->toPlainText().trimmed(),
-                          admissionId});
-        }
-        // Committed before the nurse is told it is saved, so that the
-        // message never stands over an open transaction.
-        tx.commit();
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(admissionId), m_loaded,
+            [&](db::Connection &c) { return readProfileRecord(c, hospitalNumber, admissionId); }, [&] {
+                conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
+                                   {hospitalNumber, allergy[0], allergy[1], allergy[2], allergy[3], allergy[4],
+                                    ui->txtAllergyOthers->toPlainText()});
+                db::Params profile{hospitalNumber, admissionId, ui->txtBriefHistory->toPlainText()};
+                for (QPlainTextEdit *b : examinationBoxes())
+                    profile << b->toPlainText();
+                for (const QStringList *codes : {&past, &social, &family})
+                    for (const QString &code : *codes)
+                        profile << code;
+                profile << gServerNow << gValidatedUserId << ui->txtFMOthers->toPlainText()
+                        << ui->txtOtherPE->toPlainText();
+                conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profile);
+                if (!isOutPatientStay()) {
+                    auto trimmedText = [this](const char *name) {
+                        QPlainTextEdit *b = chartBox(name);
+                        return b ? b->toPlainText().trimmed() : QString();
+                    };
+                    conn.execute(
+                        QStringLiteral("Update PATIENT_DATA..tbPatientHistory  Set ADMDiagnosis = ? , ChiefComplaint= ? "
+                                       ", BriefHistory= ? , PhysicalExamination= ? Where IDNum = ?"),
+                        {trimmedText("txtADMDiagnosis"), trimmedText("txtChiefComplaints"),
+                         ui->txtBriefHistory->toPlainText().trimmed(), ui->txtOtherPE->toPlainText().trimmed(),
+                         admissionId});
+                }
+            });
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return;
     }
+    if (changedElsewhere) {
+        // Saving these boxes would undo the other desktop's change unseen:
+        // the profile is shown as it is now, to be changed again.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        ::ui::guarded([&] {
+            GetPatientProfile();
+            m_chart.LoadPatientHeader();
+        });
+        return;
+    }
+    ui->cmdSaveprofile->setEnabled(false);
     ::ui::msgBox(QStringLiteral("Patient Profile Successfully Updated."), ::ui::Buttons::Ok, ::ui::Icon::Information,
                  kNotification);
     lockProfileBoxes(true);

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/db/LoadedRecord.h"
+
 namespace Ui {
 class PatientProfilePage;
 }
@@ -59,6 +61,8 @@ private:
     std::unique_ptr<Ui::PatientProfilePage> ui;
     frmFinal &m_chart;
     Group m_allergies, m_past, m_family, m_social;
+    // What the save writes over, as the page last showed it.
+    db::LoadedRecord m_loaded;
 };
 
 } // namespace chartrecords

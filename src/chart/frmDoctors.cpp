@@ -3,6 +3,7 @@
 #include "chart/ChartPages.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -40,6 +41,22 @@ QString dateColumn(int slot)
     if (slot >= 7)
         return QStringLiteral("DR%1").arg(slot - 1);
     return QString();
+}
+
+// The doctors the save writes: those on the admission and attending
+// doctors 6 to 15 by slot.
+db::LoadedRecord readDoctors(db::Connection &conn, const QString &admissionId)
+{
+    db::LoadedRecord record;
+    record.setRow(conn.open(QStringLiteral("SELECT AttendingDr1, AttendingDr2, AttendingDr5, AttendingDr6, AttendingDr7, "
+                                           "AdmittingDr, ReferringDr FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                            {admissionId.trimmed()}));
+    const db::Recordset more = conn.open(
+        QStringLiteral("SELECT Slot, DoctorID FROM PATIENT_DATA..tbPatientDoctors WHERE IDNum = ? ORDER BY Slot"),
+        {admissionId.trimmed()});
+    for (int r = 0; r < more.recordCount(); ++r)
+        record.set(QStringLiteral("Slot%1").arg(more.at(r, 0).toString().trimmed()), more.at(r, 1));
+    return record;
 }
 
 } // namespace
@@ -238,6 +255,7 @@ void frmDoctors::showEvent(QShowEvent *event)
     ::ui::guarded([&] {
         opening();
         loadDoctors();
+        m_storedDoctors = readDoctors(shell::connection(), m_idNum);
     });
     m_loadedCodes.clear();
     for (int s = 0; s < kSlots; ++s)
@@ -284,6 +302,7 @@ void frmDoctors::save()
     QStringList codes;
     for (int s = 0; s < kSlots; ++s)
         codes << code(s).trimmed();
+    std::optional<db::LoadedRecord> changedElsewhere;
     try {
         db::Connection &conn = shell::connection();
         // A code typed without a look-up must be a doctor's; what was loaded
@@ -307,15 +326,28 @@ void frmDoctors::save()
         const int sent = parameters > 17 ? kSlots : 10;
         for (int s = 0; s < sent; ++s)
             args << codes[s];
-        {
-            // The doctors and their log row are stored together or not at all.
-            db::Transaction tx(conn);
-            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), args);
-            SaveStationLogs(m_idNum, stationlog::doctorsRemark(codes), gValidatedUserId, gStationCode);
-            tx.commit();
-        }
+        // The doctors and their log row are stored together or not at all.
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(m_idNum), m_storedDoctors, [this](db::Connection &c) { return readDoctors(c, m_idNum); },
+            [&] {
+                conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), args);
+                SaveStationLogs(m_idNum, stationlog::doctorsRemark(codes), gValidatedUserId, gStationCode);
+            });
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
+        return;
+    }
+    if (changedElsewhere) {
+        // The codes shown would put back the doctors another desktop
+        // changed: the dialog shows the doctors as they are now.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+        ::ui::guarded([&] {
+            loadDoctors();
+            m_storedDoctors = readDoctors(shell::connection(), m_idNum);
+        });
+        m_loadedCodes.clear();
+        for (int s = 0; s < kSlots; ++s)
+            m_loadedCodes << code(s);
         return;
     }
     ::ui::msgBox(QStringLiteral("Successfully updated patient's doctors."), ::ui::Buttons::Ok, ::ui::Icon::Information,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -79,4 +81,6 @@ private:
     // The codes as loaded: a code the nurse did not change is saved back
     // without a check.
     QStringList m_loadedCodes;
+    // The stored doctors the save writes over, as the dialog showed them.
+    db::LoadedRecord m_storedDoctors;
 };

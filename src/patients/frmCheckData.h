@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -30,4 +32,7 @@ private:
     std::unique_ptr<Ui::frmCheckData> ui;
     QString m_admissionId;
     bool m_saved = false;
+    // The stored texts the save writes over, as they were when the window
+    // opened.
+    db::LoadedRecord m_loaded;
 };

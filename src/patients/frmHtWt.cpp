@@ -1,6 +1,8 @@
 #include "patients/frmHtWt.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Session.h"
@@ -10,6 +12,31 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+
+namespace {
+
+// The height and weight the save writes: the admission's history and the
+// visit's.
+db::LoadedRecord readHeightWeight(db::Connection &conn, const QString &admissionId)
+{
+    db::LoadedRecord record;
+    record.setRow(conn.open(QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
+                            {admissionId}),
+                  QStringLiteral("History."));
+    record.setRow(conn.open(QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?"),
+                            {admissionId}),
+                  QStringLiteral("Visit."));
+    return record;
+}
+
+// The values a record shows: the admission's, else the visit's.
+QString shownValue(const db::LoadedRecord &record, const QString &column)
+{
+    const QString history = QStringLiteral("History.") + column;
+    return record.has(history) ? record.text(history) : record.text(QStringLiteral("Visit.") + column);
+}
+
+} // namespace
 
 frmHtWt::frmHtWt(const QString &admissionId, const QString &height, const QString &weight, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::frmHtWt>()),
@@ -27,6 +54,9 @@ frmHtWt::frmHtWt(const QString &admissionId, const QString &height, const QStrin
         ::ui::KeyFilter::install(box, ::ui::KeyFilter::NoQuote, &::ui::KeyFilter::isNumberChar);
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmHtWt::save);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
+    ::ui::guarded([&] {
+        m_loaded = readHeightWeight(shell::connection(), m_admissionId);
+    });
 }
 
 frmHtWt::~frmHtWt() = default;
@@ -63,16 +93,33 @@ void frmHtWt::save()
         return;
     const QString newHeight = height();
     const QString newWeight = weight();
+    std::optional<db::LoadedRecord> changedElsewhere;
     try {
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
-        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {m_admissionId, newHeight, newWeight});
-        SaveStationLogs(m_admissionId,
-                        stationlog::heightWeightRemark(m_oldHeight, m_oldWeight, newHeight, newWeight),
-                        gValidatedUserId, gStationCode);
-        tx.commit();
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(m_admissionId), m_loaded,
+            [this](db::Connection &c) { return readHeightWeight(c, m_admissionId); }, [&] {
+                conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
+                                   {m_admissionId, newHeight, newWeight});
+                SaveStationLogs(m_admissionId,
+                                stationlog::heightWeightRemark(m_oldHeight, m_oldWeight, newHeight, newWeight),
+                                gValidatedUserId, gStationCode);
+            });
     } catch (const db::DbError &e) {
         ::ui::msgBox(e.description(), ::ui::Buttons::Ok, ::ui::Icon::Information, QStringLiteral("Notification"));
+        return;
+    }
+    if (changedElsewhere) {
+        // The values typed would undo the other desktop's unseen: the
+        // stored ones are shown, and they are the old values of the log
+        // row of the next save.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        m_loaded = *changedElsewhere;
+        m_oldHeight = shownValue(m_loaded, QStringLiteral("Height"));
+        m_oldWeight = shownValue(m_loaded, QStringLiteral("Weight"));
+        ui->txtHeight_1->setText(m_oldHeight);
+        ui->txtHeight_0->setText(m_oldWeight);
         return;
     }
     ::ui::msgBox(QStringLiteral("Height and Weight was succesfully updated."), ::ui::Buttons::Ok,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -37,4 +39,7 @@ private:
     QString m_oldHeight;
     QString m_oldWeight;
     bool m_saved = false;
+    // The stored height and weight the save writes over, as they were when
+    // the window opened.
+    db::LoadedRecord m_loaded;
 };

@@ -3,6 +3,7 @@
 #include "patients/MaintainedRoom.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -15,6 +16,22 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+// The rooms the admission keeps (none when another desktop cancelled it),
+// which a change replaces.
+db::LoadedRecord readKeptRooms(db::Connection &conn, const QString &admissionId)
+{
+    db::LoadedRecord record;
+    db::Recordset rs = conn.open(QStringLiteral("SELECT OldRoomID, StationID, RoomRate FROM PATIENT_DATA..tbMaintainedRoom "
+                                                "WHERE IDNum = ? AND Status = 'A' ORDER BY CreatedOn"),
+                                 {admissionId});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        record.setRow(rs, QStringLiteral("Kept%1.").arg(rs.position()));
+    return record;
+}
+
+} // namespace
 
 frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -31,14 +48,19 @@ frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
     // Editing the box drops the room validated before.
     connect(ui->txtRoom, &QLineEdit::textEdited, this, [this] { m_validated = false; });
     patients::fillMaintainedRoomPatient(*ui);
+    loadMaintainedRoom();
+}
+
+void frmMaintainedRoom::loadMaintainedRoom()
+{
     ::ui::guarded([&] {
-        const db::Recordset rs = shell::connection().callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});
-        if (!rs.eof()) {
-            ui->txtRoom->setText(rs.text(QStringLiteral("OldRoomID")));
-            m_oldRoom = rs.text(QStringLiteral("OldRoomID"));
-            ui->lblMaintainedRoom_2->setText(rs.text(QStringLiteral("Station")));
-        }
+        db::Connection &conn = shell::connection();
+        m_loaded = readKeptRooms(conn, ui->lblInfo_7->text().trimmed());
+        const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"),
+                                                    {ui->lblInfo_7->text().trimmed()});
+        ui->txtRoom->setText(rs.eof() ? QString() : rs.text(QStringLiteral("OldRoomID")));
+        m_oldRoom = rs.eof() ? QString() : rs.text(QStringLiteral("OldRoomID"));
+        ui->lblMaintainedRoom_2->setText(rs.eof() ? QString() : rs.text(QStringLiteral("Station")));
     });
 }
 
@@ -90,12 +112,28 @@ void frmMaintainedRoom::save()
     // station and rate.
     if (!m_validated && !validateRoomBox())
         return;
+    std::optional<db::LoadedRecord> changedElsewhere;
     if (!::ui::guarded([&] {
-        shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
-                                          {ui->lblInfo_7->text().trimmed(), ui->txtRoom->text().trimmed(),
-                                           m_newStation.trimmed(), m_newRate, shell::employeeCode(), m_oldRoom});
+        db::Connection &conn = shell::connection();
+        const QString admissionId = ui->lblInfo_7->text().trimmed();
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(admissionId), m_loaded,
+            [&](db::Connection &c) { return readKeptRooms(c, admissionId); }, [&] {
+                conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
+                                   {admissionId, ui->txtRoom->text().trimmed(), m_newStation.trimmed(), m_newRate,
+                                    shell::employeeCode(), m_oldRoom});
+            });
     }))
         return;
+    if (changedElsewhere) {
+        // A room another desktop changed or cancelled is not brought back
+        // unseen: the window shows what the admission keeps now.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        m_validated = false;
+        loadMaintainedRoom();
+        return;
+    }
     ::ui::msgBox(QStringLiteral("Maintained Room Successfully Updated."), ::ui::Buttons::Ok, ::ui::Icon::None,
                  QStringLiteral("Notification"));
     accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Decimal.h"
+#include "platform/db/LoadedRecord.h"
 
 #include <QDialog>
 #include <memory>
@@ -38,10 +39,14 @@ protected:
 
 private:
     void takeRoom();
+    // Shows the admission's maintained room as stored, and keeps it.
+    void loadMaintainedRoom();
 
     std::unique_ptr<Ui::frmMaintainedRoom> ui;
     QString m_oldRoom;
     QString m_newStation;
     db::Decimal m_newRate;
     bool m_validated = false;
+    // The admission's kept rooms as the window showed them.
+    db::LoadedRecord m_loaded;
 };

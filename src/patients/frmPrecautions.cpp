@@ -2,6 +2,8 @@
 
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "shell/Session.h"
@@ -11,6 +13,25 @@
 
 #include <QStyle>
 
+namespace {
+
+// A visit's number ends in "B"; its precautions are kept with the
+// out-patient history.
+QString historyTable(const QString &admissionId)
+{
+    return admissionId.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..TBOUTPATIENTHISTORY")
+                                                  : QStringLiteral("PATIENT_DATA..TBPATIENTHISTORY");
+}
+
+db::LoadedRecord readPrecautions(db::Connection &conn, const QString &admissionId)
+{
+    return db::LoadedRecord().setRow(
+        conn.open(QStringLiteral("SELECT PRECAUTIONS FROM %1 WHERE IDNUM = ?").arg(historyTable(admissionId)),
+                  {admissionId}));
+}
+
+} // namespace
+
 frmPrecautions::frmPrecautions(const QString &admissionId, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::frmPrecautions>()), m_admissionId(admissionId)
@@ -19,6 +40,9 @@ frmPrecautions::frmPrecautions(const QString &admissionId, QWidget *parent)
     // The history's Precautions column, varchar(2000).
     ::ui::limitTexts({{ui->txtPrecautions, 2000, QStringLiteral("Precautions")}});
     ui->imgIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    ::ui::guarded([&] {
+        m_loaded = readPrecautions(shell::connection(), admissionId);
+    });
     ui->txtPrecautions->setPlainText(frmFinal::GetPatientPrecautions(admissionId));
     connect(ui->cmdBtn_1, &QPushButton::clicked, this, &frmPrecautions::editOrSave);
     connect(ui->cmdBtn_0, &QPushButton::clicked, this, &QDialog::reject);
@@ -51,16 +75,27 @@ void frmPrecautions::save()
     if (!frmTransaction_UserValidation::ask(this))
         return;
     const QString text = ui->txtPrecautions->toPlainText();
+    std::optional<db::LoadedRecord> changedElsewhere;
     try {
-        // A visit's number ends in "B"; its precautions are kept with the
-        // out-patient history.
-        const QString sql = m_admissionId.endsWith(QLatin1Char('B'))
-                                ? QStringLiteral("UPDATE PATIENT_DATA..TBOUTPATIENTHISTORY SET PRECAUTIONS = ? WHERE IDNUM = ?")
-                                : QStringLiteral("UPDATE PATIENT_DATA..TBPATIENTHISTORY SET PRECAUTIONS = ? WHERE IDNUM = ?");
-        shell::connection().execute(sql, {text, m_admissionId});
+        db::Connection &conn = shell::connection();
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(m_admissionId), m_loaded,
+            [this](db::Connection &c) { return readPrecautions(c, m_admissionId); }, [&] {
+                conn.execute(QStringLiteral("UPDATE %1 SET PRECAUTIONS = ? WHERE IDNUM = ?").arg(historyTable(m_admissionId)),
+                             {text, m_admissionId});
+            });
     } catch (const db::DbError &e) {
         ::ui::msgBox(e.description() + QStringLiteral("\r\n\r\nPlease notify the EDP department."), ::ui::Buttons::Ok,
                      ::ui::Icon::Critical, QStringLiteral("Warning"));
+        return;
+    }
+    if (changedElsewhere) {
+        // The precautions as another desktop left them, still open for
+        // editing.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        m_loaded = *changedElsewhere;
+        ui->txtPrecautions->setPlainText(frmFinal::GetPatientPrecautions(m_admissionId));
         return;
     }
     WriteStationLog(m_admissionId, stationlog::precautionsRemark(text), gValidatedUserId,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -26,4 +28,6 @@ private:
 
     std::unique_ptr<Ui::frmPrecautions> ui;
     QString m_admissionId;
+    // The stored precautions the save writes over, as the window shows them.
+    db::LoadedRecord m_loaded;
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/EscKey.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -103,12 +104,7 @@ void frmRemarks::load()
             codes = rules::ReadPatientTagCodes(AdmissionID);
         });
     }
-    m_transplantId = codes.transplantId;
-    m_dialysisId = codes.dialysisId;
-    ui->cboTransplant->setCurrentIndex(codes.transplantId == QLatin1String("1") ? 1 : 0);
-    // An unknown dialysis code shows no text, and Enter keeps the code.
-    const QStringList dialysisCodes{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-    ui->cboDialysis->setCurrentIndex(dialysisCodes.indexOf(codes.dialysisId));
+    showTagCodes(codes);
 
     if (DeptID == QLatin1String("LB")) {
         ui->lblDept->setText(DeptID);
@@ -251,15 +247,23 @@ void frmRemarks::Command1_Click()
 
     // The codes go back to the admission the exam is for; a failure keeps
     // the dialog open, so that no exam is added with tags it did not keep.
+    std::optional<rules::PatientTagCodes> changedElsewhere;
     if (!::ui::guarded([&] {
         if (!AdmissionID.trimmed().isEmpty()) {
-            rules::SavePatientTagCodes(AdmissionID, codes);
+            changedElsewhere = rules::SavePatientTagCodes(AdmissionID, {m_transplantId, m_dialysisId}, codes);
         } else {
             gTransplantId = codes.transplantId;
             gDialysisId = codes.dialysisId;
         }
     }))
         return;
+    if (changedElsewhere) {
+        // The tags another desktop set are shown, to be chosen again.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        showTagCodes(*changedElsewhere);
+        return;
+    }
 
     gRequestStatFlag = ui->Option1_1->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     gRequestRemarks = ui->txtRemarks->toPlainText();
@@ -268,6 +272,16 @@ void frmRemarks::Command1_Click()
     ExamID.clear();
     DeptID.clear();
     accept();
+}
+
+void frmRemarks::showTagCodes(const rules::PatientTagCodes &codes)
+{
+    m_transplantId = codes.transplantId;
+    m_dialysisId = codes.dialysisId;
+    ui->cboTransplant->setCurrentIndex(codes.transplantId == QLatin1String("1") ? 1 : 0);
+    // An unknown dialysis code shows no text, and Enter keeps the code.
+    const QStringList dialysisCodes{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    ui->cboDialysis->setCurrentIndex(dialysisCodes.indexOf(codes.dialysisId));
 }
 
 void frmRemarks::reject()
@@ -313,10 +327,30 @@ PatientTagCodes ReadPatientTagCodes(const QString &admissionId)
     return codes;
 }
 
-void SavePatientTagCodes(const QString &admissionId, const PatientTagCodes &codes)
+namespace {
+
+db::LoadedRecord tagRecord(const PatientTagCodes &codes)
 {
-    shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                                      {admissionId, codes.transplantId, codes.dialysisId, QStringLiteral("I")});
+    return db::LoadedRecord()
+        .set(QStringLiteral("transplantID"), codes.transplantId)
+        .set(QStringLiteral("dialysisID"), codes.dialysisId);
+}
+
+} // namespace
+
+std::optional<PatientTagCodes> SavePatientTagCodes(const QString &admissionId, const PatientTagCodes &asLoaded,
+                                                   const PatientTagCodes &codes)
+{
+    db::Connection &conn = shell::connection();
+    const auto changedElsewhere = db::writeBackIfUnchanged(
+        conn, db::Hold::admission(admissionId), tagRecord(asLoaded),
+        [&](db::Connection &) { return tagRecord(ReadPatientTagCodes(admissionId)); }, [&] {
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
+                               {admissionId, codes.transplantId, codes.dialysisId, QStringLiteral("I")});
+        });
+    if (changedElsewhere)
+        return PatientTagCodes{changedElsewhere->text(QStringLiteral("transplantID")),
+                               changedElsewhere->text(QStringLiteral("dialysisID"))};
     gTransplantId = codes.transplantId;
     gDialysisId = codes.dialysisId;
     if (const QString t = transplantText(codes.transplantId); !t.isEmpty())
@@ -325,6 +359,7 @@ void SavePatientTagCodes(const QString &admissionId, const PatientTagCodes &code
         gDialysisText = t;
     if (gPatientTagsSaved)
         gPatientTagsSaved(admissionId);
+    return std::nullopt;
 }
 
 QString transplantText(const QString &code)

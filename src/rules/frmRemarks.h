@@ -9,6 +9,9 @@
 namespace Ui {
 class frmRemarks;
 }
+namespace rules {
+struct PatientTagCodes;
+}
 
 // "Remarks Entry": the modal dialog every exam passes through before it is
 // added to an order. It asks for the priority, remarks, the reason of the
@@ -53,6 +56,8 @@ private:
     void prepareSpecimenGrid();
     void chkAMPickUp_Click(bool ticked);
     void applyLabPriority(const QString &examCode);
+    // Shows the admission's tags and keeps them as loaded.
+    void showTagCodes(const rules::PatientTagCodes &codes);
 
     std::unique_ptr<Ui::frmRemarks> ui;
     // The admission's own codes as loaded: an unknown text in a tag box
@@ -91,8 +96,13 @@ PatientTagCodes ReadPatientTagCodes(const QString &admissionId);
 
 // Writes the codes back for the admission (STATION..sp_Nurse_Update_OtherInfo)
 // and sets gTransplantId, gDialysisId and their texts; then the chart's
-// tags are refreshed through gPatientTagsSaved. Errors reach the caller.
-void SavePatientTagCodes(const QString &admissionId, const PatientTagCodes &codes);
+// tags are refreshed through gPatientTagsSaved. It writes under the
+// admission's hold, and only over the codes `asLoaded` that the dialog
+// showed: when another desktop changed them since, nothing is written and
+// the codes stored now are answered, to be shown again. Errors reach the
+// caller.
+std::optional<PatientTagCodes> SavePatientTagCodes(const QString &admissionId, const PatientTagCodes &asLoaded,
+                                                   const PatientTagCodes &codes);
 
 // Installed by the chart: reloads its patient tags (LoadPatientOtherInfo)
 // after the remarks dialog wrote them back for the admission.

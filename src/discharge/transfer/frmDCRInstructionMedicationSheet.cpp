@@ -2,6 +2,7 @@
 
 #include "discharge/transfer/TransferCommon.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,6 +22,19 @@ constexpr int kColumns = 9;
 constexpr int kWidths[kColumns] = {0, 1000, 1000, 3000, 2150, 2150, 0, 0, 0};
 constexpr quint32 kForDischarge = 0x008000;
 constexpr quint32 kDischarged = 0x0040C0;
+
+// Every stored sheet of the admission, by its number.
+db::LoadedRecord readSheets(db::Connection &conn, const QString &admissionId)
+{
+    db::LoadedRecord record;
+    db::Recordset rs = conn.open(
+        QStringLiteral("SELECT TransNum, Instructions, Medications, CheckUpTo, CheckUpInOn "
+                       "FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ? ORDER BY TransNum"),
+        {admissionId.trimmed()});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        record.setRow(rs, QStringLiteral("Sheet%1.").arg(rs.integer(QStringLiteral("TransNum"))));
+    return record;
+}
 
 } // namespace
 
@@ -63,6 +77,7 @@ void frmDCRInstructionMedicationSheet::resetEntry()
     m_checkUpTo.clear();
     m_checkUpInOn.clear();
     m_transNum = 0;
+    m_loaded = db::LoadedRecord();
     m_patientName.clear();
     ui->imgPatient->hide();
     ui->lblPatient->hide();
@@ -118,6 +133,7 @@ void frmDCRInstructionMedicationSheet::loadList()
 
 bool frmDCRInstructionMedicationSheet::loadSheet(const QString &admissionId, bool fillBoxes)
 {
+    m_loaded = readSheets(shell::connection(), admissionId);
     const db::Recordset rs = shell::connection().callProcedure(
         QStringLiteral("Station..sp_Nurse_Get_DischargeInstructions_MedicationsSheet"), {admissionId.trimmed()});
     if (rs.eof())
@@ -187,13 +203,24 @@ bool frmDCRInstructionMedicationSheet::saveAndPrint()
                                                                   "Are you sure you want to save Discharge Instructions "
                                                                   "and Medications?")))
         return false;
+    std::optional<db::LoadedRecord> changedElsewhere;
     if (!::ui::guarded([&] {
         const QString user = gValidatedUserId.trimmed();
-        shell::connection().callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-            {admissionId, ui->txtDCRInstructions->toPlainText().trimmed(), ui->txtDCRMedications->toPlainText().trimmed(),
-             user, user, ui->txtCheckUp->text().trimmed(), ui->txtCheckInOn->text().trimmed(),
-             isChanged ? QStringLiteral("True") : QStringLiteral("False"), m_transNum});
+        db::Connection &conn = shell::connection();
+        // Sheet number 0 (none loaded) is sent only while the admission
+        // still has no sheet, so that it adds one and updates none.
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(admissionId), m_loaded,
+            [&](db::Connection &c) { return readSheets(c, admissionId); }, [&] {
+                conn.callProcedure(
+                    QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+                    {admissionId, ui->txtDCRInstructions->toPlainText().trimmed(),
+                     ui->txtDCRMedications->toPlainText().trimmed(), user, user, ui->txtCheckUp->text().trimmed(),
+                     ui->txtCheckInOn->text().trimmed(), isChanged ? QStringLiteral("True") : QStringLiteral("False"),
+                     m_transNum});
+            });
+        if (changedElsewhere)
+            return;
         // The sheet now stored is the one a retry after a print error
         // must update, not a second one.
         loadSheet(admissionId, false);
@@ -203,6 +230,15 @@ bool frmDCRInstructionMedicationSheet::saveAndPrint()
         ShowCrystalReport(false, QString(), false, true);
     }))
         return false;
+    if (changedElsewhere) {
+        // Another desktop wrote the sheet meanwhile: it is shown as it is.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        ::ui::guarded([&] {
+            loadSheet(admissionId, true);
+        });
+        return false;
+    }
     refresh();
     return true;
 }

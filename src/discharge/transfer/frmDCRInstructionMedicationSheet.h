@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -43,4 +45,8 @@ private:
     QString m_instructions, m_medications, m_checkUpTo, m_checkUpInOn;
     int m_transNum = 0;
     QString m_patientName;
+    // The admission's stored sheets as the entry loaded them: the save
+    // writes only while they are still so, so that a sheet another desktop
+    // wrote meanwhile is never written over (nor one taken for "none").
+    db::LoadedRecord m_loaded;
 };

@@ -2,6 +2,7 @@
 
 #include "discharge/transfer/TransferCommon.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -16,6 +17,19 @@
 #include "ui_frmPostDiet.h"
 
 #include <QKeyEvent>
+
+namespace {
+
+// The admission's current diet, which a notice replaces.
+db::LoadedRecord readStoredDiet(db::Connection &conn, const QString &admissionId)
+{
+    return db::LoadedRecord().setRow(conn.open(
+        QStringLiteral("SELECT P.DietID, P.DietRemarks, P.isDietCounseling, D.Diet FROM PATIENT_DATA..tbPatient2 P "
+                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON D.DietID = P.DietID WHERE P.IDNum = ?"),
+        {admissionId.trimmed()}));
+}
+
+} // namespace
 
 frmPostDiet::frmPostDiet(const QString &admissionId, const QString &hospitalNumber, const QString &currentDiet,
                          QWidget *parent)
@@ -53,6 +67,7 @@ void frmPostDiet::load()
     ui->chkCounsel->setVisible(gParameters.showDietCounsel());
     ::ui::guarded([&] {
         db::Connection &conn = shell::connection();
+        m_loaded = readStoredDiet(conn, m_admissionId);
         const db::Recordset rs = conn.open(
             QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ?"), {m_admissionId.trimmed()});
         ui->txtDietCode->setText(rs.eof() ? QString() : rs.text(0));
@@ -105,16 +120,30 @@ bool frmPostDiet::save()
                        extraMeal};
     if (gParameters.showDietCounsel())
         args.append(counsel);
+    std::optional<db::LoadedRecord> changedElsewhere;
     try {
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
-        conn.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), args);
-        SaveStationLogs(m_admissionId,
-                        stationlog::dietRemark(ui->txtOldDiet->text(), m_remarksAtOpening, ui->txtNewDiet->text(), remarks),
-                        gValidatedUserId, gStationCode);
-        tx.commit();
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(m_admissionId), m_loaded,
+            [this](db::Connection &c) { return readStoredDiet(c, m_admissionId); }, [&] {
+                conn.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), args);
+                SaveStationLogs(m_admissionId,
+                                stationlog::dietRemark(ui->txtOldDiet->text(), m_remarksAtOpening, ui->txtNewDiet->text(),
+                                                       remarks),
+                                gValidatedUserId, gStationCode);
+            });
     } catch (const db::DbError &e) {
         ::ui::msgBox(QStringLiteral("Error While Saving New Diet  ") + e.description());
+        return false;
+    }
+    if (changedElsewhere) {
+        // Another desktop posted a diet meanwhile: it is shown as the old
+        // diet, with its remarks, for the nurse to choose again.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        ui->txtOldDiet->setText(changedElsewhere->text(QStringLiteral("Diet")));
+        ui->txtNewDiet->clear();
+        load();
         return false;
     }
     discharge::transfer::info(QStringLiteral("Successfully updated patient's diet."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -35,4 +37,7 @@ private:
     QString m_admissionId;
     QString m_hospitalNumber;
     QString m_remarksAtOpening;
+    // The admission's stored diet as the dialog loaded it: the notice makes
+    // its own diet the current one only over that.
+    db::LoadedRecord m_loaded;
 };
