@@ -133,20 +133,23 @@ TEST_F(BusyFileTest, APostingThatWaitsTellsOnceWhatWasWritten)
         boxes.clear();
         boxes.queue(ui::Answer::Yes);
         queueSignIn();
-        // The chart's minute tick falls due just as the posting starts.
-        QMetaObject::invokeMethod(precautions, "timeout", Qt::QueuedConnection);
+        // The chart's minute tick falls due just as the posting asks for
+        // the file.
+        wardDb().setBeforeLockHook([precautions](const QString &) {
+            QMetaObject::invokeMethod(precautions, "timeout", Qt::QueuedConnection);
+        });
         const bool saved = ChargePosting(table, ctx).save().has_value();
         QApplication::processEvents();
         demo.setWaitObserver(nullptr);
         theirs.reset();
 
         EXPECT_TRUE(waited);
-        EXPECT_EQ(boxesDuringWait, QStringList{verify});
+        EXPECT_EQ(boxesDuringWait.join(QLatin1Char('|')).toStdString(), verify.toStdString());
         EXPECT_EQ(saved, c.otherFinishes);
         QStringList told{verify};
         if (!c.otherFinishes)
             told << db::DemoConnection::busyRefusedText();
-        EXPECT_EQ(boxes.texts(), told);
+        EXPECT_EQ(boxes.texts().join(QLatin1Char('|')).toStdString(), told.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(slipRows(), before + (c.otherFinishes ? 1 : 0));
         EXPECT_FALSE(wardDb().inTransaction());
     }

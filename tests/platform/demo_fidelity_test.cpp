@@ -229,7 +229,7 @@ TEST_F(DemoDbTest, NothingElseRunsWhileAWriteWaits)
         ASSERT_FALSE(happened.isEmpty());
         EXPECT_EQ(happened.takeFirst().toStdString(), outcome.toStdString());
         happened.sort();
-        EXPECT_EQ(happened, QStringList({"poll ticked", "posted call read"}));
+        EXPECT_EQ(happened.join(QLatin1Char('|')).toStdString(), "poll ticked|posted call read");
         EXPECT_FALSE(c->inTransaction());
         EXPECT_EQ(c->open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'x'").integer(0),
                   released ? 1 : 0);
