@@ -109,7 +109,8 @@ TEST_F(DemoDbTest, ReadsNeverWaitForAnotherDesktopsWrite)
 // A write that has to wait says so while it waits and says when it is over.
 TEST_F(DemoDbTest, AWaitingWriteIsReported)
 {
-    auto c = openWithBusyTimeout(database().path(), 800);
+    auto c = openWithBusyTimeout(database().path(), 1);
+    c->setWaitNoticeAfter(0);
     QList<bool> told;
     c->setWaitObserver([&](bool waiting) {
         if (told.isEmpty() || told.back() != waiting)

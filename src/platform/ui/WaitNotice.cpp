@@ -25,12 +25,12 @@ QStatusBar *activeStatusBar()
     return nullptr;
 }
 
-} // namespace
-
 QString databaseWaitingText()
 {
     return QStringLiteral("Waiting for another desktop to finish saving...");
 }
+
+} // namespace
 
 void setDatabaseWaiting(bool waiting)
 {
