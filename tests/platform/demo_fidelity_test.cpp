@@ -109,7 +109,8 @@ TEST_F(DemoDbTest, ReadsNeverWaitForAnotherDesktopsWrite)
 // A write that has to wait says so while it waits and says when it is over.
 TEST_F(DemoDbTest, AWaitingWriteIsReported)
 {
-    auto c = openWithBusyTimeout(database().path(), 800);
+    auto c = openWithBusyTimeout(database().path(), 1);
+    c->setWaitNoticeAfter(0);
     QList<bool> told;
     c->setWaitObserver([&](bool waiting) {
         if (told.isEmpty() || told.back() != waiting)
@@ -166,54 +167,75 @@ TEST_F(DemoDbTest, AWriteThatWaitsTooLongIsRefusedInTheProgramsWords)
     EXPECT_EQ(logRows(), before);
 }
 
-// While a write waits for another desktop's, the program's windows keep
-// painting: what is posted (paints, repaints, exposes) runs at once, timers
-// (the polls) wait, and a call that reaches the waiting connection from
-// there is refused instead of running inside its waiting statement. Once
-// the other desktop is done, the connection saves as before.
-TEST_F(DemoDbTest, AWriteThatWaitsKeepsTheWindowsPainted)
+// While a write waits for another desktop's, nothing else of the program
+// runs: a call posted to run next (a chart read) and a due timer (a poll)
+// wait until the write is done, and then find the connection free, rather
+// than reaching it (and being refused) in the middle of the waiting
+// statement. A write that timed out still runs them only after its refusal.
+TEST_F(DemoDbTest, NothingElseRunsWhileAWriteWaits)
 {
-    auto c = openWithBusyTimeout(database().path(), 1);
     struct Probe : QObject {
         std::function<void()> onPosted;
-        int posted = 0;
         bool event(QEvent *e) override
         {
             if (e->type() != QEvent::User)
                 return QObject::event(e);
-            ++posted;
             if (onPosted)
                 onPosted();
             return true;
         }
-    } probe;
-    QString reentered;
-    probe.onPosted = [&] {
-        try {
-            c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
-            reentered = QStringLiteral("(answered)");
-        } catch (const db::DbError &e) {
-            reentered = e.description();
-        }
     };
-    int ticks = 0;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] { ++ticks; });
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "the other desktop finishes" : "the other desktop keeps the file");
+        auto c = openWithBusyTimeout(database().path(), released ? 600000 : 1);
+        c->setWaitNoticeAfter(0);
+        QStringList happened;
+        Probe probe;
+        probe.onPosted = [&] {
+            try {
+                c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
+                happened << QStringLiteral("posted call read");
+            } catch (const db::DbError &e) {
+                happened << QStringLiteral("posted call refused: ") + e.description();
+            }
+        };
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!happened.contains(QStringLiteral("poll ticked")))
+                happened << QStringLiteral("poll ticked");
+        });
 
-    WriterHoldingTheLock other(database().path());
-    poll.start();
-    QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
-    EXPECT_THROW(c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}), db::DbError);
-    poll.stop();
-    EXPECT_EQ(probe.posted, 1);
-    EXPECT_EQ(reentered.toStdString(), db::DemoConnection::busyRefusedText().toStdString());
-    EXPECT_EQ(ticks, 0);
-    EXPECT_FALSE(c->inTransaction());
+        WriterHoldingTheLock other(database().path());
+        c->setWaitObserver([&](bool waiting) {
+            if (waiting && released)
+                other.release();
+        });
+        poll.start();
+        QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+        try {
+            c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
+            happened << QStringLiteral("saved");
+        } catch (const db::DbError &e) {
+            happened << QStringLiteral("refused: ") + e.description();
+        }
+        for (int i = 0; i < 100 && happened.size() < 3; ++i)
+            QCoreApplication::processEvents();
+        poll.stop();
+        other.release();
+        c->setWaitObserver(nullptr);
 
-    other.release();
-    c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
-    EXPECT_EQ(c->open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'x'").integer(0), 1);
+        const QString outcome = released ? QStringLiteral("saved")
+                                         : QStringLiteral("refused: ") + db::DemoConnection::busyRefusedText();
+        ASSERT_FALSE(happened.isEmpty());
+        EXPECT_EQ(happened.takeFirst().toStdString(), outcome.toStdString());
+        happened.sort();
+        EXPECT_EQ(happened.join(QLatin1Char('|')).toStdString(), "poll ticked|posted call read");
+        EXPECT_FALSE(c->inTransaction());
+        EXPECT_EQ(c->open("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'x'").integer(0),
+                  released ? 1 : 0);
+        c->execute("DELETE FROM STATION..tbStationLogs");
+    }
 }
 
 // The write lock is taken at a transaction's first write and kept to its end;

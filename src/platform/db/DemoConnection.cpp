@@ -2,13 +2,10 @@
 
 #include "platform/db/TsqlTranslator.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QThread>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -270,33 +267,32 @@ int DemoConnection::onBusy(void *self, int count)
     if (waited >= c->m_options.busyTimeoutMs)
         return 0;
     // A moment's wait is not worth a word; a longer one is said.
-    if (waited >= 300 && c->m_waitObserver) {
+    if (waited >= c->m_options.waitNoticeAfterMs && c->m_waitObserver) {
         c->m_waitShown = true;
-        c->m_waitObserver(true);
+        c->tellWaiting(true);
     }
-    c->keepWindowsPainted();
+    // Nothing else of the program runs meanwhile: no event is processed, so
+    // no timer, posted call or click can reach this connection or open a box
+    // in the middle of the waiting statement, and the time waited is the
+    // time the timeout measures.
     sqlite3_sleep(count < 4 ? 2 : count < 20 ? 10 : 25);
     return 1;
 }
 
-void DemoConnection::keepWindowsPainted()
+void DemoConnection::tellWaiting(bool waiting)
 {
-    // Only the windows' own thread paints them; a connection used on a
-    // worker (the sign-in's) just sleeps.
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || !app->inherits("QApplication") || QThread::currentThread() != app->thread())
-        return;
-    // Paints, exposes and what is posted run; typing, clicks, closing a
-    // window and timers (the polls) wait for the save to end, as the window
-    // cannot take them while its save is in progress. What still reaches
-    // this connection from there is refused (refuseWhileWaiting): the
-    // waiting statement is still in progress on it.
+    // The observer runs inside the waiting statement (a C callback of
+    // SQLite): it may not reach this connection, and nothing it throws may
+    // leave here.
     struct Waiting {
         bool &flag;
         explicit Waiting(bool &f) : flag(f) { flag = true; }
         ~Waiting() { flag = false; }
-    } waiting{m_waitingForLock};
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    } guard{m_waitingForLock};
+    try {
+        m_waitObserver(waiting);
+    } catch (...) {
+    }
 }
 
 void DemoConnection::endWait()
@@ -305,7 +301,7 @@ void DemoConnection::endWait()
         return;
     m_waitShown = false;
     if (m_waitObserver)
-        m_waitObserver(false);
+        tellWaiting(false);
 }
 
 void DemoConnection::exec(const char *sql)

@@ -33,6 +33,9 @@ struct DemoOptions {
     ClockSetting clock;
     QString hostName;  // default: this desktop's name
     int busyTimeoutMs = 30000;
+    // How long a write waits before the wait observer is told (a moment's
+    // wait is not worth a word).
+    int waitNoticeAfterMs = 300;
     // Page cache of the connection in KiB; the hospital-size file's list and
     // search pages stay in memory between calls.
     int cacheKiB = 64 * 1024;
@@ -75,11 +78,13 @@ public:
 
     // Told when a statement has waited a moment for another desktop's write
     // to end (true, repeated while it waits) and when the wait is over
-    // (false), so that the window can say it is waiting instead of freezing.
-    // While it waits on the program's own thread the windows keep painting:
-    // posted events and the window system's paints run, typing, clicks and
-    // timers do not, and a call that reaches this connection from there is
-    // refused with busyRefusedText.
+    // (false), so that the window can say it is waiting. While a statement
+    // waits nothing else of the program runs: no event is processed (paints,
+    // posted calls, timers, typing and clicks all wait for the statement to
+    // end), so nothing can reach this connection or open a box in the middle
+    // of it. The observer is the only code that runs then: it paints what it
+    // shows itself and must not reach this connection (a call that does is
+    // refused with busyRefusedText, and what it throws is dropped).
     void setWaitObserver(std::function<void(bool waiting)> observer) { m_waitObserver = std::move(observer); }
 
     // The refusal of a statement that waited for another desktop's save
@@ -99,6 +104,7 @@ public:
     // How long a write waits for another desktop's write to end before it
     // is refused with busyRefusedText.
     void setBusyTimeout(int ms) { m_options.busyTimeoutMs = ms; }
+    void setWaitNoticeAfter(int ms) { m_options.waitNoticeAfterMs = ms; }
     const ClockSetting &clock() const { return m_options.clock; }
 
     // For the builder and native procedures: SQL already in SQLite's dialect.
@@ -129,12 +135,9 @@ private:
     void ensureWriteTransaction();
     bool procedureWrites(const EmulatedProcedure &proc);
     static int onBusy(void *self, int count);
+    void tellWaiting(bool waiting);
     void endWait();
-    // Runs the windows' paints and posted events while a statement waits
-    // for the file's lock; nothing when no QApplication runs or off its
-    // thread.
-    void keepWindowsPainted();
-    // Throws the busy refusal when called from inside keepWindowsPainted:
+    // Throws the busy refusal when called from inside the wait observer:
     // the waiting statement is still in progress on this connection.
     void refuseWhileWaiting(const QString &sql) const;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/WaitNotice.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
@@ -15,7 +16,7 @@ QStatusBar *activeStatusBar()
     if (!w)
         w = QApplication::activeModalWidget();
     for (; w; w = w->parentWidget()) {
-        if (auto *main = qobject_cast<QMainWindow *>(w))
+        if (auto *main = qobject_cast<QMainWindow *>(w); main && main->isVisible())
             return main->statusBar();
     }
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -24,12 +25,17 @@ QStatusBar *activeStatusBar()
     return nullptr;
 }
 
+QString databaseWaitingText()
+{
+    return QStringLiteral("Waiting for another desktop to finish saving...");
+}
+
 } // namespace
 
 void setDatabaseWaiting(bool waiting)
 {
     static bool shown = false;
-    static QPointer<QStatusBar> bar;
+    static QPointer<QLabel> notice;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     if (waiting == shown)
@@ -37,18 +43,31 @@ void setDatabaseWaiting(bool waiting)
     shown = waiting;
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        bar = activeStatusBar();
-        if (bar) {
-            bar->showMessage(QStringLiteral("Waiting for another desktop to finish saving..."));
-            bar->repaint();
+        // The main window's panels fill its status bar, so that a status
+        // message would have no room: the notice is laid over the whole bar
+        // instead, and painted at once, since no event is processed while
+        // the program waits.
+        QStatusBar *bar = activeStatusBar();
+        if (bar && bar->isVisible()) {
+            notice = new QLabel(databaseWaitingText(), bar);
+            notice->setObjectName(QStringLiteral("lblDatabaseWaiting"));
+            notice->setAutoFillBackground(true);
+            notice->setFrameShape(QFrame::Panel);
+            notice->setFrameShadow(QFrame::Sunken);
+            notice->setIndent(4);
+            notice->setGeometry(bar->rect());
+            notice->raise();
+            notice->show();
+            notice->repaint();
         }
     } else {
         QApplication::restoreOverrideCursor();
-        if (bar) {
-            bar->clearMessage();
-            bar->repaint();
+        if (notice) {
+            QWidget *bar = notice->parentWidget();
+            delete notice;
+            if (bar)
+                bar->repaint();
         }
-        bar = nullptr;
     }
 }
 
