@@ -251,7 +251,7 @@ void PatientProfilePage::cmdSaveprofile_Click()
     try {
         GetServerDateTime();
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, db::Hold::admission(admissionId));
         conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
                            {hospitalNumber, allergy[0], allergy[1], allergy[2], allergy[3], allergy[4],
                             ui->txtAllergyOthers->toPlainText()});

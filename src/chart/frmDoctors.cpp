@@ -309,7 +309,7 @@ void frmDoctors::save()
             args << codes[s];
         {
             // The doctors and their log row are stored together or not at all.
-            db::Transaction tx(conn);
+            db::Transaction tx(conn, db::Hold::admission(m_idNum));
             conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), args);
             SaveStationLogs(m_idNum, stationlog::doctorsRemark(codes), gValidatedUserId, gStationCode);
             tx.commit();

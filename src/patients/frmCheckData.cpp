@@ -41,7 +41,7 @@ void frmCheckData::save()
 {
     if (!::ui::guarded([&] {
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, db::Hold::admission(m_admissionId));
         // The diet id stays empty: this window never changes the diet.
         conn.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
                            {m_admissionId, QString(), admittingDiagnosis(), chiefComplaint()});

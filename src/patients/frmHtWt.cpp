@@ -65,7 +65,7 @@ void frmHtWt::save()
     const QString newWeight = weight();
     try {
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, db::Hold::admission(m_admissionId));
         conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {m_admissionId, newHeight, newWeight});
         SaveStationLogs(m_admissionId,
                         stationlog::heightWeightRemark(m_oldHeight, m_oldWeight, newHeight, newWeight),

@@ -107,7 +107,7 @@ bool frmPostDiet::save()
         args.append(counsel);
     try {
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, db::Hold::admission(m_admissionId));
         conn.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), args);
         SaveStationLogs(m_admissionId,
                         stationlog::dietRemark(ui->txtOldDiet->text(), m_remarksAtOpening, ui->txtNewDiet->text(), remarks),
