@@ -386,7 +386,7 @@ TEST_F(WalkInTest, ARevokeSeesWhatAnotherDesktopDidAtTheLastMoment)
         wardDb().setBeforeLockHook([&](const QString &) {
             other->execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET Status = ?, RevokedBy = 'CNURSE' "
                                           "WHERE Refnum = 'C099998A'"),
-                           {QLatin1String(c.status)});
+                           {QString::fromLatin1(c.status)});
         });
         boxes.clear();
         queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("left"));

@@ -246,7 +246,7 @@ TEST_F(TranscriptionTest, ARevokeSeesWhatWasDoneToTheLineAtTheLastMoment)
         EXPECT_EQ(boxes.texts().last(), QLatin1String(c.message));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseTranscription WHERE AssessNum = 'AS103' "
                                        "AND ItemID = ? AND RevokeDate IS NOT NULL"),
-                        {QLatin1String(c.item)}),
+                        {QString::fromLatin1(c.item)}),
                   0);
     }
 }
