@@ -114,7 +114,7 @@ void addDiagnosisCatalogues(db::DemoConnection &conn)
             out << QString::fromLatin1(kWords[pick(int(std::size(kWords)))]);
         return out.join(QLatin1Char(' '));
     };
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     conn.runNative(QStringLiteral("INSERT OR IGNORE INTO MEDICARE__tbMedPackage (packageid, Package, Amount, PF, "
                                   "HCIPercentage, PFPercentage, CaseRatePercentage, isAllowSecondCR) "
                                   "VALUES ('CR-BENCH', 'BENCH PACKAGE', 15000, 4500, 35, 15, 50, 1)"));

@@ -58,7 +58,7 @@ void addOrderRows(db::DemoConnection &conn)
 {
     bench::addDiagnosisCatalogues(conn);
     bench::Picker pick;
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     std::vector<QString> admissions = bench::sharedPastStays(conn);
     admissions.push_back(benchAdmission(conn));
     for (const QString &id : admissions) {
@@ -156,7 +156,7 @@ void BM_CaseRateSend(benchmark::State &state)
     bench::timed(state, [&] {
         db::Connection &c = *conn;
         c.beginTransaction();
-        db::Transaction tx(c);
+        db::Transaction tx(c, db::Hold::ownRecordOnly());
         benchmark::DoNotOptimize(discharge::DischargeNotice::check(c, id));
         c.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {id});
         for (int d = 1; d <= 9; ++d)

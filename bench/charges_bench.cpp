@@ -47,7 +47,7 @@ void addChargeRows(db::DemoConnection &conn)
     admissions.push_back(kAdmission);
     const char *const items[] = {"GAUZE44", "IVSET", "SYR-3CC", "PARA500", "AMOX500", "NWX-NEB", "NWX-CBG", "OX-PSI"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     const int n = chargeRows();
     for (int i = 0; i < n; ++i) {
         const QString id = admissions[size_t(pick(int(admissions.size())))];
@@ -163,7 +163,7 @@ void BM_RepeatCheck(benchmark::State &state, bool postedToday)
     signIn();
     db::Connection &conn = gSession->sqlConnection();
     const db::Params params{kAdmission, QStringLiteral("GAUZE44"), QStringLiteral("CS")};
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     if (postedToday)
         conn.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
                                     "TransDate, RevenueID, RecordStatus, UserID, Description, StationID, ReferenceNum, "

@@ -35,7 +35,7 @@ void addChartRows(db::DemoConnection &conn)
     bench::Picker pick;
     std::vector<QString> admissions = bench::sharedPastStays(conn);
     admissions.push_back(QString::fromLatin1(bench::kChartRecordsAdmission));
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     for (const QString &id : admissions) {
         const QDateTime admitted =
             conn.runNative(QStringLiteral("SELECT AdmDate FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id}).dateTime(0);

@@ -35,7 +35,7 @@ void addTransferRows(db::DemoConnection &conn)
 {
     bench::Picker pick;
     const QDateTime now = QDateTime::currentDateTime();
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     db::Recordset adm = conn.runNative(QStringLiteral(
         "SELECT IDNum, HospNum, StationID, RoomID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient "
         "WHERE IDNum >= '100000' AND IDNum < '200000' ORDER BY IDNum"));

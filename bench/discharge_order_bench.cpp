@@ -56,7 +56,7 @@ void addOrderRows(db::DemoConnection &conn)
     };
     const QDateTime now = QDateTime::currentDateTime();
     bench::addDiagnosisCatalogues(conn);
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     QStringList ids, hospnums;
     for (const QString &id : bench::sharedPastStays(conn)) {
         ids << id;

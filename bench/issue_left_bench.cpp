@@ -58,7 +58,7 @@ void addStay(db::DemoConnection &conn)
 {
     bench::Picker pick;
     const QDateTime admitted(QDate(2024, 3, 1), QTime(8, 0));
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     // A past stay, discharged and billed: in no ward's lists.
     conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, "
                                   "RoomID, StationID) VALUES (?, 'G-LEFT', ?, ?, ?, '301', 'NWX')"),

@@ -48,7 +48,7 @@ void addResultRows(db::DemoConnection &conn)
                                               {QString::fromLatin1(bench::kResultsWard)});
          !today.eof(); today.moveNext())
         admissions.push_back(today.text(0));
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     for (const QString &id : admissions) {
         const db::Recordset adm = conn.runNative(
             QStringLiteral("SELECT IDNum, StationID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id});

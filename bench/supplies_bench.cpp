@@ -57,7 +57,7 @@ void addMedicineRows(db::DemoConnection &conn)
     const char *const medicines[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001", "HEPA5000"};
     const char *const supplies[] = {"GAUZE44", "IVSET", "SYR-3CC", "GLOVES-M"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     const int n = issueRows();
     for (int i = 0; i < n; ++i) {
         const QString id = i % kOwnShare == 0 ? kAdmission : admissions[size_t(pick(int(admissions.size())))];

@@ -281,7 +281,7 @@ QDateTime generatedNow()
 void generateHospitalSize(db::DemoConnection &conn, const GeneratorOptions &options)
 {
     Generation g{conn, options, std::mt19937(options.seed), generatedNow().addYears(-3), generatedNow(), {}, {}};
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     addRooms(g);
     addPatients(g);
     addAdmissions(g);

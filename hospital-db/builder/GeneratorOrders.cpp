@@ -49,7 +49,7 @@ void generateOrderRows(db::DemoConnection &conn, const OrderRowsOptions &options
     const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
     constexpr qint64 kSpanSeconds = qint64(3) * 365 * 24 * 3600;
 
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     for (const Section &s : kSections) {
         const bool lab = QLatin1String(s.revenue) == QLatin1String("LB");
         const bool common = lab || QLatin1String(s.revenue) == QLatin1String("XR") || QLatin1String(s.revenue) == QLatin1String("US");

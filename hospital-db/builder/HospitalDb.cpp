@@ -382,7 +382,7 @@ void buildInto(const QString &path, const db::ClockSetting &clock, const BuildPr
     // The seed's GETDATE() is the server clock the file will be opened on.
     opts.clock = clock;
     auto conn = db::DemoConnection::open(opts);
-    db::Transaction tx(*conn);
+    db::Transaction tx(*conn, db::Hold::ownRecordOnly());
     const QStringList schema = schemaFiles();
     const QStringList seeds = seedFiles();
     const int total = int(schema.size() + seeds.size());

@@ -115,10 +115,17 @@ AssessState stateOf(const QString &statusText)
     return AssessState::Open;
 }
 
+db::Hold assessmentHold(const QString &admissionId)
+{
+    if (admissionId.trimmed().compare(QLatin1String("CASH"), Qt::CaseInsensitive) == 0)
+        return db::Hold::walkIns();
+    return db::Hold::admission(admissionId);
+}
+
 AssessState writeAssessmentRevocation(db::Connection &conn, const QString &admissionId, const QString &reference,
                                       const QString &userId, const QString &reason)
 {
-    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    db::Transaction tx(conn, assessmentHold(admissionId));
     const db::Recordset rs =
         conn.open(QStringLiteral("SELECT ISNULL(Status, '') FROM BILLING..tbCashAssessment WHERE IDNum = ? AND Refnum = ?"),
                   {admissionId, reference});

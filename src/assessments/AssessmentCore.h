@@ -12,6 +12,7 @@ class QWidget;
 
 namespace db {
 class Connection;
+struct Hold;
 class Recordset;
 }
 
@@ -89,6 +90,10 @@ QVariantList slipValues(const charges::ChargeContext &context, const QString &nu
 // The exam remarks of the clinical slip: "FOR " + department + ": " +
 // remarks for each complete line, joined by ", ".
 QString clinicalSlipRemarks(const ui::CellTable &grid);
+
+// What an assessment save or revocation holds: its admission, or for the
+// walk-ins (all kept under the admission number "CASH") the walk-ins.
+db::Hold assessmentHold(const QString &admissionId);
 
 // The status an assessment list row shows.
 enum class AssessState { Open, Given, Revoked };

@@ -75,7 +75,7 @@ QString writeWalkIn(const ui::CellTable &grid, const AssessmentLines &lines, con
     db::Connection &conn = shell::connection();
     QString number;
     // Every assessment save holds what it is for, here the walk-ins' number.
-    db::Transaction tx(conn, db::Hold::admission(kCash));
+    db::Transaction tx(conn, assessments::assessmentHold(kCash));
     for (int r = 1; r < grid.rows(); ++r) {
         if (!lines.CompleteRow(r))
             continue;
@@ -350,11 +350,20 @@ void frmAssessmentEntry::revoke()
     }
     if (!frmTransaction_UserValidation::ask(this, 1))
         return;
+    // The state is read again under the walk-ins' hold: another desktop may
+    // have revoked it, or the cashier processed it, since the list was read.
+    assessments::AssessState found = assessments::AssessState::Open;
     if (!::ui::guarded([&] {
-            shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                                              {kCash, list->textMatrix(row, 1), gValidatedUserId, gValidationRemarks});
+            found = assessments::writeAssessmentRevocation(shell::connection(), kCash, list->textMatrix(row, 1),
+                                                           gValidatedUserId, gValidationRemarks);
         }))
         return;
+    if (found == assessments::AssessState::Given)
+        ::ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been PROCESSED BY the CASHIER."),
+                     ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+    else if (found == assessments::AssessState::Revoked)
+        ::ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been REVOKED."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Exclamation, kNotification);
     ui->cmdOption_1->setEnabled(false);
     Get_Charges();
 }

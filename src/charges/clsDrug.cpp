@@ -104,7 +104,7 @@ qint64 clsDrug::AppendStockCard(const components::StockCardEntry &e)
 
 qint64 clsDrug::AppendStockCard(db::Connection &c, const components::StockCardEntry &e)
 {
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Hold::admission(e.AdmissionId));
     QString description = e.Description;
     if (description.trimmed().isEmpty()) {
         const db::Recordset name = c.open(QStringLiteral("SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),

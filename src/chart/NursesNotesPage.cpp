@@ -182,7 +182,7 @@ void NursesNotesPage::save()
     GetServerDateTime();
     db::Connection &conn = shell::connection();
     {
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, db::Hold::admission(m_chart.box(QStringLiteral("txtId"))));
         ui->cmdSaveNotes_0->setEnabled(false);
         conn.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
                            {m_chart.box(QStringLiteral("txtId")),

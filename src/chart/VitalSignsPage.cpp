@@ -261,7 +261,8 @@ void VitalSignsPage::cmdSaveVitalSign_Click()
         const QString bp = ui->txtBloodPressure_0->text().trimmed() + QLatin1Char('/')
                            + ui->txtBloodPressure_1->text().trimmed();
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
+        // Adds a reading of its own.
+        db::Transaction tx(conn, db::Hold::ownRecordOnly());
         conn.callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"),
                            {m_chart.box(QStringLiteral("txtId")), gServerNow, bp, ui->txtTemperature->text(),
                             ui->txtPulserate->text(), ui->txtRespiratoryrate->text(), shell::employeeCode()});

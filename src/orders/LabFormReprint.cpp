@@ -36,7 +36,8 @@ bool reprintLabRequestForm(frmFinal &chart, const QString &key, const LabFormRep
     QString anyStat = QStringLiteral("N");
     QString section;
     {
-        db::Transaction tx(conn);
+        // Only this user's staging rows of the request form.
+        db::Transaction tx(conn, db::Hold::ownRecordOnly());
         conn.callProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {employee});
         for (; !rs.eof(); rs.moveNext()) {
             const QString type = rs.text(QStringLiteral("Type"));

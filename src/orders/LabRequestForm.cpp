@@ -18,7 +18,8 @@ std::optional<LabFormMarking> prepareLabRequestForm(db::Connection &conn, const 
         return std::nullopt;
     LabFormMarking marking;
     marking.stat = QStringLiteral("N");
-    db::Transaction tx(conn);
+    // Only this user's staging rows of the request form.
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     conn.callProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {userId});
     const QString date = text::usDateTime(serverNow);
     for (; !rs.eof(); rs.moveNext()) {

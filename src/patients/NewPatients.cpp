@@ -29,7 +29,7 @@ db::Decimal erBillBalance(db::Connection &conn, const QString &visitNumber)
 Acknowledgement AcknowledgePatient(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                                    const QString &userId)
 {
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
     const db::Recordset claim =
         conn.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {admissionId, userId});
     if (claim.eof() || claim.integer(QStringLiteral("Claimed")) == 0) {

@@ -26,8 +26,22 @@ std::optional<PendingRoomTransfer> pendingRoomTransfer(db::Connection &conn, con
     return t;
 }
 
-bool settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
-                        const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer)
+bool roomTakenByAnother(db::Connection &conn, const QString &room, const QString &admissionId)
+{
+    return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM PATIENT_DATA..tbPatient "
+                                     "WHERE RoomID = ? AND IDNum <> ? AND DcrDate IS NULL"),
+                      {room.trimmed(), admissionId.trimmed()})
+                .isEmpty();
+}
+
+QString roomTakenText(const QString &room)
+{
+    return QStringLiteral("The room transfer was not revoked: another patient is now in room ") + room.trimmed()
+           + QStringLiteral(", the room the patient left.");
+}
+
+SettleOutcome settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
+                                 const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
     const db::Recordset pending = conn.open(
@@ -35,12 +49,14 @@ bool settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, con
                        "WHERE TransNum = ? AND IDNum = ? AND ISNULL(RecordStatus,'') = ''"),
         {static_cast<long long>(transfer.transNum), admissionId.trimmed()});
     if (pending.isEmpty())
-        return false;
+        return SettleOutcome::NoLongerPending;
+    if (answer == RoomTransferAnswer::Revoke && roomTakenByAnother(conn, transfer.oldRoom, admissionId))
+        return SettleOutcome::RoomTaken;
     conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
                        {hospitalNumber.trimmed(), admissionId.trimmed(), userId, transfer.oldRoom, transfer.newRoom,
                         static_cast<long long>(transfer.transNum), static_cast<int>(answer)});
     tx.commit();
-    return true;
+    return SettleOutcome::Settled;
 }
 
 } // namespace patients

@@ -44,12 +44,27 @@ enum class RoomTransferAnswer {
     Revoke = 2,
 };
 
+enum class SettleOutcome {
+    Settled,
+    NoLongerPending,  // another desktop confirmed or revoked it meanwhile
+    RoomTaken,        // a revoke whose old room another patient is in now
+};
+
 // Records the ward's answer to a pending room transfer under the user who
-// signed in for it, under the admission's hold. The transfer is read again
-// there first: another desktop (Process Notification, or another patient
-// list) may have confirmed or revoked it since the list read it. Answers
-// false, writing nothing, when it is no longer pending.
-bool settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
-                        const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer);
+// signed in for it, under the admission's hold. What it decides from is
+// read again there first: another desktop (Process Notification, or
+// another patient list) may have confirmed or revoked it since the list
+// read it, and a revoke takes the patient back to the room left, which
+// another patient may have been moved into meanwhile. Writes nothing
+// unless it answers Settled.
+SettleOutcome settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
+                                 const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer);
+
+// Whether a patient still in the hospital other than the admission is in
+// the room now.
+bool roomTakenByAnother(db::Connection &conn, const QString &room, const QString &admissionId);
+
+// What the nurse is told when a revoke finds the old room taken.
+QString roomTakenText(const QString &room);
 
 } // namespace patients

@@ -412,16 +412,19 @@ bool frmSearch::ConfirmPendingRoomTransfer(const QString &hospitalNumber, const 
     // save, or a transfer another desktop settled meanwhile, is shown and
     // leaves the list to be searched again.
     auto settle = [&](patients::RoomTransferAnswer answer) {
-        bool settled = false;
+        auto outcome = patients::SettleOutcome::NoLongerPending;
         if (!::ui::guarded([&] {
-                settled = patients::settleRoomTransfer(shell::connection(), hospitalNumber, admissionId,
+                outcome = patients::settleRoomTransfer(shell::connection(), hospitalNumber, admissionId,
                                                        gValidatedUserId, *transfer, answer);
             }))
             return false;
-        if (!settled)
+        if (outcome == patients::SettleOutcome::NoLongerPending)
             ::ui::msgBox(QStringLiteral("This room transfer has already been confirmed or revoked."), ::ui::Buttons::Ok,
                          ::ui::Icon::Information, QStringLiteral("Notification"));
-        return settled;
+        else if (outcome == patients::SettleOutcome::RoomTaken)
+            ::ui::msgBox(patients::roomTakenText(transfer->oldRoom), ::ui::Buttons::Ok, ::ui::Icon::Information,
+                         QStringLiteral("Notification"));
+        return outcome == patients::SettleOutcome::Settled;
     };
     const QString lf = QStringLiteral("\n\r");
     const ::ui::Answer confirm = ::ui::msgBox(

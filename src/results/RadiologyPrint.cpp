@@ -42,7 +42,7 @@ PrintOutcome PrintRadiologyResults(db::Connection &conn, const RadiologyPrintInp
         const QString user = shell::employeeCode();
         const QString admission = in.admission.trimmed();
         {
-            db::Transaction tx(conn);
+            db::Transaction tx(conn, db::Hold::ownRecordOnly());
             // Only this user's rows of the admission staged on this desktop:
             // another user, or the same user at another desktop, keeps theirs.
             conn.execute(QStringLiteral("DELETE RADIOLOGY..tbRadioResult WHERE UserID = ? and AdmNum = ? "

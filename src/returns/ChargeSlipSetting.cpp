@@ -22,7 +22,7 @@ ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed
     }
     // The check and the store are one step, so that no other desktop hands
     // out the number in between.
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     if (conn.open(QStringLiteral("SELECT TOP 1 ChargeSlip FROM STATION..tbNWXChargeSlip")).eof()) {
         result.status = ChargeSlipSave::NoCounterRow;
         return result;

@@ -150,7 +150,7 @@ std::optional<QVariantList> GetChargeRecords(db::Connection &conn, const QString
         const int cSlip = lines.columnIndex(QStringLiteral("REFNUM"));
         // The user's earlier staging of this credit memo goes with the new
         // one or not at all.
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, db::Hold::ownRecordOnly());
         EraseCreditMemo(conn, userId, adm, number);
         for (int r = 0; r < lines.recordCount(); ++r) {
             const auto item = charges::drug().SearchDrug(lines.at(r, cItem).toString(), location);

@@ -38,7 +38,8 @@ namespace rules {
 QString DrawUnusedNumber(db::Connection &conn, const QString &table, const QString &column,
                          const std::function<QString(std::int64_t)> &format)
 {
-    db::Transaction tx(conn);
+    // The number series keeps itself: the draw is atomic.
+    db::Transaction tx(conn, db::Hold::ownRecordOnly());
     QString number;
     do {
         number = format(conn.drawNextNumber(table, column));

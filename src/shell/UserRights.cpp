@@ -28,7 +28,7 @@ QString storedRightsText(db::Connection &conn, const QString &employeeId)
 
 db::Hold employeeRightsHold(const QString &employeeId)
 {
-    return {QStringLiteral("NursingStation/rights/") + employeeId.trimmed().toUpper()};
+    return db::Hold::employeeRights(employeeId);
 }
 
 std::optional<QString> saveRightsIfUnchanged(db::Connection &conn, const QString &employeeId, const QString &asRead,

@@ -72,6 +72,32 @@ std::optional<LineOfIssue> lineOfIssue(db::Connection &conn, const QString &admi
     return std::nullopt;
 }
 
+// A medicine line's own figures: what its issue put on it, what was
+// received from the patient, the doses given on it and what its stock-card
+// row keeps unused or going home. What a check falls back to when the
+// line's issue names no slip (an issue made outside the program): such an
+// issue is not found by its slip, and a check never passes for want of it.
+struct OwnFigures {
+    db::Decimal issued, fromPatient, given, kept;
+};
+
+std::optional<OwnFigures> ownFigures(db::Connection &conn, const QString &admissionId, const QString &itemCode,
+                                     qint64 sequence)
+{
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT ISNULL(M.QuantityPosted, 0), ISNULL(M.QuantityRec, 0), "
+                       "ISNULL((SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
+                       "WHERE A.IDNum = M.IDNum AND A.ItemID = M.ItemID AND A.RequestNum = M.RequestNum), 0), "
+                       "ISNULL((SELECT K.QuantityRec FROM INVENTORY..tbInvStockcard K "
+                       "WHERE K.SequenceNumber = M.SequenceNumber), 0) "
+                       "FROM STATION..tbNursePatientMedicines M "
+                       "WHERE M.IDNum = ? AND M.ItemID = ? AND M.SequenceNumber = ?"),
+        {admissionId.trimmed(), itemCode.trimmed(), sequence});
+    if (rs.eof())
+        return std::nullopt;
+    return OwnFigures{rs.number(0), rs.number(1), rs.number(2), rs.number(3)};
+}
+
 db::Param amountParam(const QString &text)
 {
     const auto n = strictNumber(text);
@@ -88,15 +114,19 @@ QString saveAdministration(db::Connection &conn, const Administration &a, const 
         QStringLiteral("SELECT TOP 1 SequenceNumber, RefNum FROM STATION..tbNursePatientMedicines "
                        "WHERE IDNum = ? AND ItemID = ? AND RequestNum = ?"),
         {a.admissionId.trimmed(), item, text::plainNumber(text::leadingNumber(a.lineRequestNum))});
-    const std::optional<LineOfIssue> line =
-        medicineLine.eof() ? std::nullopt
-                           : lineOfIssue(conn, a.admissionId, medicineLine.text(1), item, medicineLine.at(0, 0).toLongLong());
-    if (line) {
+    // A dose on no line of the admission has nothing to be given from.
+    if (medicineLine.eof())
+        throw MoreThanLeft(db::Decimal());
+    const qint64 sequence = medicineLine.at(0, 0).toLongLong();
+    db::Decimal left;
+    if (const std::optional<LineOfIssue> line = lineOfIssue(conn, a.admissionId, medicineLine.text(1), item, sequence)) {
         // What the patient brought is not there to give either.
-        const db::Decimal left = std::min(line->line.left() - line->line.fromPatient, line->issueLeft);
-        if (a.quantity > left)
-            throw MoreThanLeft(std::max(left, db::Decimal()));
+        left = std::min(line->line.left() - line->line.fromPatient, line->issueLeft);
+    } else if (const std::optional<OwnFigures> own = ownFigures(conn, a.admissionId, item, sequence)) {
+        left = own->issued - own->fromPatient - own->given - own->kept;
     }
+    if (a.quantity > left)
+        throw MoreThanLeft(std::max(left, db::Decimal()));
     conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
                        {a.admissionId, a.itemCode, a.quantity, a.lineRequestNum, a.administeredAt, a.userId, a.userId,
                         a.transRequestNum, a.remarks});
@@ -119,29 +149,46 @@ QString saveAdministration(db::Connection &conn, const Administration &a, const 
     return transNum;
 }
 
-void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestNum, const db::Decimal &receivedFromPatient,
-                           const std::optional<QDateTime> &orderDate, const QString &userId)
+void updatePatientMedicine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum,
+                           const db::Decimal &receivedFromPatient, const std::optional<QDateTime> &orderDate,
+                           const QString &userId)
 {
+    // What was received from the patient is what a dose decides from.
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
     conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
                        {lineRequestNum, receivedFromPatient > db::Decimal() ? receivedFromPatient : db::Decimal(),
                         orderDate ? db::Param(*orderDate) : db::Param(db::Null), userId});
+    tx.commit();
 }
 
 void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
                         const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
-    const std::optional<LineOfIssue> line =
-        lineOfIssue(conn, admissionId, refNum, itemCode.trimmed(), qint64(std::llround(sequenceNumber.toDouble())));
-    if (line) {
+    const qint64 sequence = qint64(std::llround(sequenceNumber.toDouble()));
+    std::optional<db::Decimal> left, kept;
+    if (const std::optional<LineOfIssue> line = lineOfIssue(conn, admissionId, refNum, itemCode.trimmed(), sequence)) {
         // What the row keeps now is part of what it may keep.
-        const db::Decimal left = std::min(line->line.had() - line->line.given, line->issueLeft + line->line.kept);
-        if (quantity > left && quantity > line->line.kept)
-            throw MoreThanLeft(std::max(left, db::Decimal()));
+        left = std::min(line->line.had() - line->line.given, line->issueLeft + line->line.kept);
+        kept = line->line.kept;
+    } else if (const std::optional<OwnFigures> own = ownFigures(conn, admissionId, itemCode, sequence)) {
+        left = own->issued - own->given;
+        kept = own->kept;
     }
-    conn.execute(QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "
-                                "Where SequenceNumber = ? and RefNum = ?"),
-                 {quantity, quantity > db::Decimal() ? 1 : 0, sequenceNumber, refNum});
+    // A quantity on no medicine line of the admission has nothing to be kept
+    // from.
+    if (!left)
+        throw MoreThanLeft(db::Decimal());
+    if (quantity > *left && quantity > *kept)
+        throw MoreThanLeft(std::max(*left, db::Decimal()));
+    // The row is the line's issue; an issue made outside the program has no
+    // slip, which the window shows as an empty one.
+    const int stored = conn.execute(QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "
+                                                   "Where SequenceNumber = ? and ISNULL(RefNum, '') = ?"),
+                                    {quantity, quantity > db::Decimal() ? 1 : 0, sequenceNumber, refNum.trimmed()});
+    if (stored == 0)
+        throw db::DbError(QStringLiteral("The unused quantity was not stored: the medicine's stock-card row was not "
+                                         "found."));
     tx.commit();
 }
 

@@ -80,20 +80,27 @@ private:
 // TransNum. What is left of the line is read again inside the transaction
 // (its issue less what came back, the doses given, what was received from
 // the patient and the unused or going-home quantity; and what is left of
-// its slip's issue, returns asked of the pharmacy included): a quantity
-// above it is refused (MoreThanLeft) and nothing is written.
+// its slip's issue, returns asked of the pharmacy included; for an issue
+// that names no slip, the line's own figures): a quantity above it, or a
+// dose on no line of the admission, is refused (MoreThanLeft) and nothing
+// is written.
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance);
 
 // The quantity received from the patient and the doctor's order date (none
-// clears it) of the line with that request number.
-void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestNum, const db::Decimal &receivedFromPatient,
-                           const std::optional<QDateTime> &orderDate, const QString &userId);
+// clears it) of the line with that request number, under the admission's
+// hold: a dose decides from what was received.
+void updatePatientMedicine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum,
+                           const db::Decimal &receivedFromPatient, const std::optional<QDateTime> &orderDate,
+                           const QString &userId);
 
 // The unused or going-home quantity of an issue on its stock-card row. It
 // may not pass what is left of the line once its doses are given, nor what
-// is left of its slip's issue, both read again inside the transaction; a
-// quantity above it is refused (MoreThanLeft) unless it only lowers the
-// quantity the row already keeps.
+// is left of its slip's issue (for an issue that names no slip, of the
+// line's own issue), both read again inside the transaction; a quantity
+// above it is refused (MoreThanLeft) unless it only lowers the quantity the
+// row already keeps. The row is found by its sequence number and slip, an
+// empty slip matching none; a row not found throws db::DbError, nothing
+// stored.
 void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
                         const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity);
 

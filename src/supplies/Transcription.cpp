@@ -201,7 +201,7 @@ QString saveTranscription(db::Connection &conn, const TranscriptionSaveInput &in
                           const TranscriptionEntry &entry)
 {
     QString number;
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Hold::admission(in.admissionId));
     for (int r = 1; r <= t.lastRow(); ++r) {
         if (!entry.CompleteRow(r))
             continue;
@@ -228,6 +228,31 @@ QString transcriptionRefusal(const QString &status)
         return QStringLiteral("Can't Revoke this Transcription! It is already been REVOKED.");
     if (s.startsWith(QLatin1String("OR")))
         return QStringLiteral("Can't Revoke this Transcription! It is already been PROCESSED BY the PHARMACY.");
+    return QString();
+}
+
+QString revokeTranscriptionLine(db::Connection &conn, const QString &admissionId, const QString &itemCode,
+                                const QString &transcriptionNumber)
+{
+    const QString id = admissionId.trimmed();
+    db::Transaction tx(conn, db::Hold::admission(id));
+    // The line's status as the list words it, read again under the hold:
+    // another desktop or the pharmacy may have settled it since.
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT CASE WHEN RecordStatus = 'R' THEN 'REVOKED' "
+                       "WHEN ISNULL(OrderNum, '') <> '' THEN OrderNum ELSE 'PENDING' END "
+                       "FROM STATION..tbNurseTranscription WHERE IDNum = ? AND ItemID = ? AND AssessNum = ?"),
+        {id, itemCode.trimmed(), transcriptionNumber.trimmed()});
+    if (rs.eof())
+        return QStringLiteral("This transcription is no longer on the list; nothing was revoked.");
+    const QString status = rs.text(0);
+    if (const QString refusal = transcriptionRefusal(status); !refusal.isEmpty())
+        return refusal;
+    if (status.trimmed() != QLatin1String("PENDING"))
+        return QStringLiteral("This transcription is no longer pending; nothing was revoked.");
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
+                       {id, itemCode.trimmed(), transcriptionNumber.trimmed()});
+    tx.commit();
     return QString();
 }
 

@@ -72,4 +72,11 @@ QString saveTranscription(db::Connection &conn, const TranscriptionSaveInput &in
 // refusal; empty for a revocable one (compared as stored, trimmed).
 QString transcriptionRefusal(const QString &status);
 
+// Revokes one line of a transcription (its item on that transcription
+// number) under the admission's hold, its status read again there first;
+// answers the refusal, with nothing written, when the line is no longer
+// pending, else empty.
+QString revokeTranscriptionLine(db::Connection &conn, const QString &admissionId, const QString &itemCode,
+                                const QString &transcriptionNumber);
+
 } // namespace supplies

@@ -546,7 +546,7 @@ void frmAdministeredMeds::update()
             != ui::Answer::Yes)
             return;
     }
-    updatePatientMedicine(shell::connection(), lineRequest, text::leadingNumber(ui->txtRecievedFromPx->text().trimmed()),
+    updatePatientMedicine(shell::connection(), m_admissionId, lineRequest, text::leadingNumber(ui->txtRecievedFromPx->text().trimmed()),
                           ui->chkOrder->isChecked() ? std::optional<QDateTime>(ui->dtpOrder->dateTime()) : std::nullopt,
                           gValidatedUserId);
     info(QStringLiteral("Medicine : ") + lblMed(5)->text().trimmed() + QStringLiteral(" Successfully Updated."));

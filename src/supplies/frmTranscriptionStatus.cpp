@@ -95,9 +95,10 @@ void frmTranscriptionStatus::revoke()
                    QStringLiteral("Confirmation"))
         != ui::Answer::Yes)
         return;
-    shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
-                                      {m_admissionId.trimmed(), g.textMatrix(row, 3).trimmed(),
-                                       g.textMatrix(row, 5).trimmed()});
+    const QString late = revokeTranscriptionLine(shell::connection(), m_admissionId, g.textMatrix(row, 3),
+                                                 g.textMatrix(row, 5));
+    if (!late.isEmpty())
+        ui::msgBox(late, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
     load();
 }
 

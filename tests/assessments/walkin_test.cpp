@@ -359,6 +359,46 @@ TEST_F(WalkInTest, TheListRevokesOpenOnesAndReprintsAny)
     EXPECT_FALSE(child<QPushButton>(*w, "cmdOption_1")->isEnabled());
 }
 
+// The revoke reads the assessment again under the walk-ins' hold: what
+// another desktop did to it at the latest moment (revoked it, or the
+// cashier processed it) is told to the nurse, and nothing is written.
+TEST_F(WalkInTest, ARevokeSeesWhatAnotherDesktopDidAtTheLastMoment)
+{
+    auto other = database().openAnother();
+    struct Case {
+        const char *what;
+        const char *status;   // what the other desktop leaves
+        const char *message;
+    } cases[] = {
+        {"processed", "Given", "Can't revoke this assessment. It is already been PROCESSED BY the CASHIER."},
+        {"revoked", "REVOKED", "Can't revoke this assessment. It is already been REVOKED."},
+    };
+    frmAssessmentEntry *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("UPDATE BILLING..tbCashAssessment SET Status = '', RevokedBy = NULL WHERE Refnum = 'C099998A'"));
+        w->Command1_Click(3);
+        ui::FlexGrid *list = w->assessmentList();
+        for (int r = 1; r < list->rows(); ++r)
+            if (list->textMatrix(r, 6).trimmed() == "C099998A")
+                list->setRow(r);
+        wardDb().setBeforeLockHook([&](const QString &) {
+            other->execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET Status = ?, RevokedBy = 'CNURSE' "
+                                          "WHERE Refnum = 'C099998A'"),
+                           {QString::fromLatin1(c.status)});
+        });
+        boxes.clear();
+        queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("left"));
+        w->cmdOption_Click(1);
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Status) + '|' + MAX(RevokedBy) FROM BILLING..tbCashAssessment "
+                                        "WHERE Refnum = 'C099998A'"))
+                      .toString(),
+                  QLatin1String(c.status) + QStringLiteral("|CNURSE"));
+    }
+}
+
 TEST_F(WalkInTest, AFailedSaveKeepsItsLinesAndARetrySavesOnce)
 {
     frmAssessmentEntry *w = openWindow();

@@ -149,7 +149,7 @@ TEST_F(SlipDrawTest, TheCounterGivesItsNumberAndMovesOnSkippingUsedNumbers)
     exec(QStringLiteral("UPDATE STATION..tbNWXChargeSlip SET ChargeSlip = '1500'"));
     const SlipSeries plainSeries = slipSeriesFor("261113", "", false, "False");
     {
-        db::Transaction tx(wardDb());
+        db::Transaction tx(wardDb(), db::Hold::ownRecordOnly());
         EXPECT_EQ(drawSlipNumber(wardDb(), plainSeries), "C1500A");
         tx.commit();
     }
@@ -160,7 +160,7 @@ TEST_F(SlipDrawTest, TheCounterGivesItsNumberAndMovesOnSkippingUsedNumbers)
     EXPECT_EQ(scalar("SELECT ChargeSlip FROM STATION..tbNWXChargeSlip").toString(), "1503");
     // A draw rolled back leaves the counter as it was.
     {
-        db::Transaction tx(wardDb());
+        db::Transaction tx(wardDb(), db::Hold::ownRecordOnly());
         drawSlipNumber(wardDb(), plainSeries);
     }
     EXPECT_EQ(scalar("SELECT ChargeSlip FROM STATION..tbNWXChargeSlip").toString(), "1503");

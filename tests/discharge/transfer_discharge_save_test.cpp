@@ -414,6 +414,31 @@ TEST_F(DischargeSave, ADischargeThroughAnotherConnectionWritesEveryRowInItsOneTr
     EXPECT_EQ(logRemarks(second).size(), logRows);
 }
 
+// The discharge and billing dates are what other saves of the stay decide
+// from: the save holds the admission, in both modes.
+TEST_F(DischargeSave, TheSaveHoldsTheAdmission)
+{
+    const QString id = QStringLiteral("261131");
+    ASSERT_TRUE(component().ValidateAdmission(id));
+    discharge::DischargeEntry e;
+    e.admissionId = id;
+    e.room = QStringLiteral("320-3");
+    e.doctorCode = QStringLiteral("D001");
+    e.dischargeDate = now().addSecs(-600);
+    e.finalDiagnosis = QStringLiteral("UPPER GI BLEEDING, RESOLVED");
+    e.resultCode = QStringLiteral("2");
+    e.dispositionCode = QStringLiteral("1");
+    for (const discharge::SaveMode mode : {discharge::SaveMode::SaveOnly, discharge::SaveMode::Discharge}) {
+        SCOPED_TRACE(int(mode));
+        QString held = QStringLiteral("(no lock taken)");
+        wardDb().setBeforeLockHook([&held](const QString &resource) { held = resource; });
+        discharge::saveDischarge(wardDb(), &component().Admission(), e, mode, true, QStringLiteral("CNURSE"),
+                                 QStringLiteral("NWX"));
+        EXPECT_EQ(held, db::Hold::admission(id).resource);
+    }
+    EXPECT_TRUE(discharged(id));
+}
+
 // An admission without its history record (the admitting program makes it)
 // has nowhere to keep the final diagnosis: the save refuses before writing
 // anything, says why, and keeps what the nurse entered.

@@ -79,6 +79,35 @@ TEST_F(Notices, NotificationsComingAndSentAreListedAndOnlyIncomingOnesConfirmed)
     }
 }
 
+// A revoke takes the patient back to the room left: not when another
+// patient has been moved into it meanwhile, which would leave two patients
+// in one bed.
+TEST_F(Notices, ARevokeIntoARoomAnotherPatientIsInNowIsRefused)
+{
+    frmProcessNotification dlg;
+    dlg.loadList();
+    dlg.rowClicked(1);
+    ASSERT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtInfo_3"))->text(), "ICU-3");
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = 'ICU-3' WHERE IDNum = '261109'"));
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue({Answer::Yes, Answer::Ok});
+    dlg.revokeRequest();
+    EXPECT_EQ(boxes.texts().last(), "The room transfer was not revoked: another patient is now in room ICU-3, the room "
+                                    "the patient left.");
+    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "|");
+    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "321-4");
+
+    // Once the room is free again the revoke goes through.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261109'"), {now()});
+    dlg.loadList();
+    dlg.rowClicked(1);
+    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    boxes.queue({Answer::Yes, Answer::Ok});
+    dlg.revokeRequest();
+    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "R|CNURSE");
+    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "ICU-3");
+}
+
 TEST_F(Notices, AConfirmationCarriesTheSignedInNurseAndASettledOneIsNotWrittenAgain)
 {
     frmProcessNotification dlg;

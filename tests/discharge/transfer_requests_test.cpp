@@ -302,6 +302,58 @@ TEST_F(Requests, DialyzersAreFilteredByALiteralPrefixAndARequestIsRevokedFromThe
     EXPECT_FALSE(dlg.isExpanded());
 }
 
+// Both revokes read the request again under the admission's hold: another
+// desktop's revoke of the same request, landing at the latest moment before
+// this one's, leaves this one telling the nurse and writing nothing.
+TEST_F(Requests, ARequestRevokedOnAnotherDesktopMeanwhileIsNotReportedRevoked)
+{
+    std::unique_ptr<db::DemoConnection> other = database().openAnother();
+    {
+        SCOPED_TRACE("operating room");
+        frmScheduleRequestStatus dlg;
+        dlg.list()->setRow(rowWith(dlg.list(), 6, QStringLiteral("261101")));
+        const QString requestNum = dlg.list()->textMatrix(dlg.list()->row(), 9).trimmed();
+        wardDb().setBeforeLockHook([&](const QString &) {
+            other->callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                                 {QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("CNURSE"),
+                                  requestNum.toInt()});
+        });
+        boxes.queue({Answer::Yes, Answer::Ok});
+        EXPECT_FALSE(dlg.revoke());
+        EXPECT_EQ(boxes.texts().last(), "Can't revoke this request! It is already been REVOKED.");
+        EXPECT_EQ(text(QStringLiteral("SELECT Status + '|' + RevokedBy FROM SCHEDULE..tbORScheduleRequest "
+                                      "WHERE IDNum = '261101'")),
+                  "Revoked|CNURSE");
+    }
+    {
+        SCOPED_TRACE("hemodialysis");
+        boxes.clear();
+        frmNotificationforHemodialysis dlg;
+        dlg.setIdNum(QStringLiteral("261110"));
+        dlg.load();
+        dlg.toggleList();
+        ui::FlexGrid *list = dlg.requests();
+        const int pending = rowWith(list, 10, QStringLiteral("PENDING"));
+        ASSERT_GT(pending, 0);
+        const QString key = list->textMatrix(pending, 2).trimmed();
+        const QDateTime revokedAt(QDate(2026, 12, 14), QTime(9, 30));
+        wardDb().setBeforeLockHook([&](const QString &) {
+            other->execute(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET recordstatus = 'R', "
+                                          "RevokeDate = ? WHERE RequestNum = ?"),
+                           {revokedAt, key.toInt()});
+        });
+        boxes.queue({Answer::Yes, Answer::Ok});
+        dlg.revokeRow(pending);
+        EXPECT_EQ(boxes.texts().last(), "This request is no longer pending; it was not revoked.");
+        EXPECT_EQ(wardDb()
+                      .open(QStringLiteral("SELECT RevokeDate FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"),
+                            {key.toInt()})
+                      .dateTime(0),
+                  revokedAt)
+            << "the other desktop's revoke stands";
+    }
+}
+
 TEST_F(Requests, TheChartsHiddenHemoButtonHandsTheDialogItsPatient)
 {
     frmFinal *chart = openChart(QStringLiteral("104220"), QStringLiteral("261110"));

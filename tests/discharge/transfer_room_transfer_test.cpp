@@ -389,4 +389,43 @@ TEST_F(RoomTransfer, TheHiddenDischargeTabNeedsAProcessedOrderNoPendingRequestAn
     EXPECT_EQ(text(QStringLiteral("SELECT Status FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = '261131'")), "D");
 }
 
+// The gates are read again under the admission's hold: another desktop's
+// change landing at the latest moment, after the nurse answered the boxes,
+// refuses the discharge with the gate's own message.
+TEST_F(RoomTransfer, TheHiddenDischargeTabChecksItsGatesAgainUnderTheHold)
+{
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = ? WHERE IDNum = '261131'"), {now().addDays(-2)});
+    frmFinal *chart = chartOf("104241", "261131");
+    auto other = database().openAnother();
+    struct Case {
+        const char *what;
+        const char *otherDesktop;
+        const char *message;
+    } cases[] = {
+        {"order taken back", "DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261131'",
+         "You are not allowed to discharge this patient. Please process/send first the Discharge Order to Billing Dept."},
+        {"request sent",
+         "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, RecordStatus) VALUES ('261131', 'LB', 'CBC', '')",
+         "Patient has pending request(s)! Can't discharge this patient."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261131'"));
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261131'"));
+        exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                            "VALUES ('261131', ?, 'CNURSE', 'P')"),
+             {now().addSecs(-3600)});
+        frmDischargeMenu dlg(*chart);
+        child<QRadioButton>(dlg, QStringLiteral("optResults_1"))->setChecked(true);
+        child<QRadioButton>(dlg, QStringLiteral("optDisposition_0"))->setChecked(true);
+        wardDb().setBeforeLockHook([&](const QString &) { other->execute(QLatin1String(c.otherDesktop)); });
+        boxes.clear();
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.queue({Answer::Yes, Answer::Ok});
+        EXPECT_FALSE(dlg.saveDischarge());
+        EXPECT_EQ(boxes.texts().last(), QLatin1String(c.message));
+        EXPECT_EQ(patientText("DcrDate", QStringLiteral("261131")), "");
+    }
+}
+
 } // namespace

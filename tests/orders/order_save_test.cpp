@@ -49,6 +49,7 @@ public:
         return m_inner.callProcedure(name, args);
     }
     void beginTransaction() override { m_inner.beginTransaction(); }
+    void declareHold(const db::Hold &hold, bool outermost) override { m_inner.declareHold(hold, outermost); }
     void commitTransaction() override { m_inner.commitTransaction(); }
     void rollbackTransaction() override { m_inner.rollbackTransaction(); }
     bool inTransaction() const override { return m_inner.inTransaction(); }
@@ -378,7 +379,7 @@ TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
                                              line23("CS", "CS-1", "12/14/2026 08:00:00 AM")},
                                             {line23("PH", "PH-2", "12/14/2026 09:30:00 AM")}};
     for (const QList<db::Params> &save : saves) {
-        db::Transaction tx(wardDb());
+        db::Transaction tx(wardDb(), db::Hold::ownRecordOnly());
         for (const db::Params &args : save)
             wardDb().callProcedure("STATION..Nurse_AppendNurseLogBook", args);
         tx.commit();

@@ -112,6 +112,25 @@ TEST_F(ChartQueries, ARoomTransferIsConfirmedOrRevokedUnderTheSignedInUser)
     EXPECT_FALSE(patients::pendingRoomTransfer(wardDb(), QStringLiteral("261101")));
 }
 
+// A revoke takes the patient back to the room left; another patient moved
+// into it meanwhile keeps it, and the transfer stays pending.
+TEST_F(ChartQueries, ARevokeIntoARoomAnotherPatientIsInNowIsRefused)
+{
+    const auto pending = patients::pendingRoomTransfer(wardDb(), QStringLiteral("261113"));
+    ASSERT_TRUE(pending);
+    ASSERT_EQ(pending->oldRoom, "322-6");
+    wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '322-6' WHERE IDNum = '261109'"));
+    EXPECT_EQ(patients::settleRoomTransfer(wardDb(), QStringLiteral("104223"), QStringLiteral("261113"),
+                                           QStringLiteral("CNURSE"), *pending, patients::RoomTransferAnswer::Revoke),
+              patients::SettleOutcome::RoomTaken);
+    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261113'")), "312-B");
+    EXPECT_TRUE(patients::pendingRoomTransfer(wardDb(), QStringLiteral("261113")));
+    // Confirming keeps the patient where he is: no room to take back.
+    EXPECT_EQ(patients::settleRoomTransfer(wardDb(), QStringLiteral("104223"), QStringLiteral("261113"),
+                                           QStringLiteral("CNURSE"), *pending, patients::RoomTransferAnswer::Confirm),
+              patients::SettleOutcome::Settled);
+}
+
 TEST_F(ChartQueries, ThePatientListSearchesByOneCriterion)
 {
     auto admissionsOf = [&](const patients::PatientListSearch &s) {

@@ -143,7 +143,7 @@ TEST_F(PatientComponent, DischargeJoinsTheCallersTransaction)
 {
     ASSERT_TRUE(component().ValidateAdmission(QStringLiteral("261117")));
     {
-        db::Transaction tx(wardDb());
+        db::Transaction tx(wardDb(), db::Hold::ownRecordOnly());
         EXPECT_TRUE(component().Admission().DischargePatient(QStringLiteral("261117"),
                                                              QStringLiteral("12/14/2026 10:30:00 AM"), QStringLiteral("2"),
                                                              QStringLiteral("1"), QStringLiteral("SNURSE"),
@@ -153,7 +153,7 @@ TEST_F(PatientComponent, DischargeJoinsTheCallersTransaction)
     component().Admission().Refresh();
     EXPECT_FALSE(component().Admission().DischargeDate().isValid());
 
-    db::Transaction tx(wardDb());
+    db::Transaction tx(wardDb(), db::Hold::ownRecordOnly());
     ASSERT_TRUE(component().Admission().DischargePatient(QStringLiteral("261117"), QStringLiteral("12/14/2026 10:30:00 AM"),
                                                          QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("SNURSE"),
                                                          QStringLiteral("315-B"), QStringLiteral("D006")));

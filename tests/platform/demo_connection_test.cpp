@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QSet>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -88,7 +89,7 @@ TEST_F(DemoDbTest, RolledBackTransactionLeavesEveryHospitalDatabaseUnchanged)
 {
     const QString name = hospitalName(conn());
     {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Hold::ownRecordOnly());
         conn().callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
         conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
         EXPECT_EQ(hospitalName(conn()), "Changed");
@@ -99,7 +100,7 @@ TEST_F(DemoDbTest, RolledBackTransactionLeavesEveryHospitalDatabaseUnchanged)
 
     // A guard that goes out of scope by an error rolls back too.
     try {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Hold::ownRecordOnly());
         conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
         conn().execute("INSERT INTO STATION..tbNoSuchTable (x) VALUES (1)");
         tx.commit();
@@ -110,15 +111,85 @@ TEST_F(DemoDbTest, RolledBackTransactionLeavesEveryHospitalDatabaseUnchanged)
 
     // Committed work is seen by another desktop.
     {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Hold::ownRecordOnly());
         conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Committed"});
         tx.commit();
     }
     EXPECT_EQ(hospitalName(*database().openAnother()), "Committed");
 }
 
+// Every save says where its transaction begins what it holds; on a test
+// connection a write in a transaction that said nothing is refused, naming
+// the fault, so that a save written without it fails its tests.
+TEST_F(DemoDbTest, AWriteInATransactionThatDeclaredNoHoldIsRefused)
+{
+    ASSERT_TRUE(conn().refusesUndeclaredWrites());
+    const auto write = [this] { conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Written"}); };
+    struct Case {
+        const char *what;
+        std::function<void()> save;
+        bool refused;
+    } cases[] = {
+        {"bare transaction", [&] { conn().beginTransaction(); write(); conn().commitTransaction(); }, true},
+        {"declared only by an inner transaction",
+         [&] {
+             conn().beginTransaction();
+             db::Transaction inner(conn(), db::Hold::admission("261101"));
+             write();
+             inner.commit();
+             conn().commitTransaction();
+         },
+         true},
+        {"an admission held",
+         [&] {
+             db::Transaction tx(conn(), db::Hold::admission("261101"));
+             write();
+             tx.commit();
+         },
+         false},
+        {"a record of its own",
+         [&] {
+             db::Transaction tx(conn(), db::Hold::ownRecordOnly());
+             write();
+             tx.commit();
+         },
+         false},
+        {"the walk-ins held",
+         [&] {
+             db::Transaction tx(conn(), db::Hold::walkIns());
+             write();
+             tx.commit();
+         },
+         false},
+        {"a statement on its own", [&] { write(); }, false},
+        {"a procedure on its own",
+         [&] {
+             conn().callProcedure("STATION..sp_Save_Station_Logs",
+                                  {QStringLiteral("261101"), QStringLiteral("Written"), QStringLiteral("SNURSE"),
+                                   QStringLiteral("NWX")});
+         },
+         false},
+        {"a bare transaction that only reads", [&] { conn().beginTransaction(); hospitalName(conn()); conn().commitTransaction(); },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.save();
+            EXPECT_FALSE(c.refused);
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(c.refused) << e.description().toStdString();
+            EXPECT_EQ(e.description(), db::Connection::undeclaredWriteText());
+        }
+        if (conn().inTransaction())
+            conn().rollbackTransaction();
+    }
+}
+
 TEST_F(DemoDbTest, TransactionsNestLikeTheServer)
 {
+    // Bare transactions, as the layer itself begins them.
+    conn().setRefuseUndeclaredWrites(false);
     conn().beginTransaction();
     conn().beginTransaction();
     conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Inner"});
@@ -142,7 +213,7 @@ TEST_F(DemoDbTest, TwoDesktopsNeverDrawTheSameNumber)
             for (int n = 0; n < kDraws; ++n) {
                 // Half the draws inside a caller's transaction, as a posting does.
                 if (n % 2) {
-                    db::Transaction tx(*c);
+                    db::Transaction tx(*c, db::Hold::ownRecordOnly());
                     drawn[i] << c->drawNextNumber("STATION..tbNWXChargeSlip", "ChargeSlip");
                     tx.commit();
                 } else {
@@ -171,7 +242,7 @@ TEST_F(DemoDbTest, NumberDrawnInARolledBackTransactionIsGivenBack)
 {
     const auto first = conn().drawNextNumber("STATION..tbNWXChargeSlip", "AssessNum");
     {
-        db::Transaction tx(conn());
+        db::Transaction tx(conn(), db::Hold::ownRecordOnly());
         EXPECT_EQ(conn().drawNextNumber("STATION..tbNWXChargeSlip", "AssessNum"), first + 1);
     }
     EXPECT_EQ(conn().drawNextNumber("STATION..tbNWXChargeSlip", "AssessNum"), first + 1);

@@ -84,7 +84,7 @@ TEST_F(DemoDbTest, ReadsNeverWaitForAnotherDesktopsWrite)
     EXPECT_GT(c->callProcedure("STATION..sp_Get_NWX_PatientList", {"A", "", "", ""}).recordCount(), 0);
     // A transaction that has only read commits without the lock.
     {
-        db::Transaction tx(*c);
+        db::Transaction tx(*c, db::Hold::ownRecordOnly());
         c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
         c->callProcedure("STATION..sp_Get_NWX_PatientList", {"C", "", "", ""});
         EXPECT_FALSE(c->holdsWriteLock());
@@ -92,7 +92,7 @@ TEST_F(DemoDbTest, ReadsNeverWaitForAnotherDesktopsWrite)
     }
     EXPECT_THROW(c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}), db::DbError);
     try {
-        db::Transaction tx(*c);
+        db::Transaction tx(*c, db::Hold::ownRecordOnly());
         c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
         c->execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});
         ADD_FAILURE() << "wrote while another desktop held the lock";
@@ -138,7 +138,7 @@ TEST_F(DemoDbTest, AWriteThatWaitsTooLongIsRefusedInTheProgramsWords)
         {"a procedure on its own", [&] { c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"}); }},
         {"the first write of a transaction",
          [&] {
-             db::Transaction tx(*c);
+             db::Transaction tx(*c, db::Hold::ownRecordOnly());
              c->open("SELECT COUNT(*) FROM STATION..tbStationLogs");
              c->callProcedure("STATION..sp_Save_Station_Logs", {"1", "x", "u", "NWX"});
              tx.commit();
@@ -242,7 +242,7 @@ TEST_F(DemoDbTest, NothingElseRunsWhileAWriteWaits)
 // a procedure inside the transaction that fails gives back only its own work.
 TEST_F(DemoDbTest, TransactionTakesTheWriteLockAtItsFirstWrite)
 {
-    db::Transaction tx(conn());
+    db::Transaction tx(conn(), db::Hold::ownRecordOnly());
     conn().open("SELECT COUNT(*) FROM STATION..tbStationLogs");
     EXPECT_FALSE(conn().holdsWriteLock());
     conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Changed"});

@@ -555,13 +555,13 @@ TEST_F(SqlServerOverOdbc, CommitOrRollbackWithoutTransactionThrows)
 TEST_F(SqlServerOverOdbc, TransactionGuardRollsBackUnlessCommitted)
 {
     {
-        db::Transaction t(*m_conn);
+        db::Transaction t(*m_conn, db::Hold::ownRecordOnly());
         m_conn->execute("INSERT INTO notes (id) VALUES (?)", {1});
     }
     EXPECT_FALSE(m_conn->inTransaction());
     EXPECT_EQ(count(), 0);
     {
-        db::Transaction t(*m_conn);
+        db::Transaction t(*m_conn, db::Hold::ownRecordOnly());
         m_conn->execute("INSERT INTO notes (id) VALUES (?)", {2});
         t.commit();
     }

@@ -79,7 +79,7 @@ TEST_F(SlipChecksTest, AFailedDrawLeavesTheCounterAsItWas)
 
     // Inside the caller's transaction the draws are the caller's to keep.
     {
-        db::Transaction tx(db());
+        db::Transaction tx(db(), db::Hold::ownRecordOnly());
         EXPECT_EQ(rules::DrawUnusedNumber(db(), kSeries, kColumn, plain), "100004");
         tx.rollback();
     }
@@ -92,7 +92,7 @@ TEST_F(SlipChecksTest, TwoDesktopsNeverDrawTheSameNumber)
     QString first, second;
     std::thread desk2;
     {
-        db::Transaction tx(db());
+        db::Transaction tx(db(), db::Hold::ownRecordOnly());
         first = rules::DrawUnusedNumber(db(), kSeries, kColumn, plain);
         // The second desktop waits for the first one's draw to end.
         desk2 = std::thread([&] { second = rules::DrawUnusedNumber(*other, kSeries, kColumn, plain); });

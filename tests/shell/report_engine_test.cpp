@@ -116,7 +116,7 @@ ORDER BY CONVERT(int, L.Idnum)
 // The rows the long report lists.
 void insertLongRows(db::Connection &conn, int rows)
 {
-    db::Transaction tran(conn);
+    db::Transaction tran(conn, db::Hold::ownRecordOnly());
     for (int i = 1; i <= rows; ++i)
         conn.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks) VALUES (?, GETDATE(), 'LONG')"),
                      {QString::number(i)});

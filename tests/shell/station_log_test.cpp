@@ -81,7 +81,7 @@ TEST_F(StationLogTest, BothFormsStoreEveryColumnAsGiven)
 TEST_F(StationLogTest, ALogRowIsPartOfTheCallersTransaction)
 {
     {
-        db::Transaction tran(gSession->sqlConnection());
+        db::Transaction tran(gSession->sqlConnection(), db::Hold::admission(QStringLiteral("2024000123")));
         WriteStationLog(QStringLiteral("2024000123"), QStringLiteral("TEST rolled back"), QStringLiteral("SNURSE"),
                         QStringLiteral("NWX"));
         tran.rollback();

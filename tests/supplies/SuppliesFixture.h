@@ -25,6 +25,7 @@ public:
         return m_inner.callProcedure(name, args);
     }
     void beginTransaction() override { m_inner.beginTransaction(); }
+    void declareHold(const db::Hold &hold, bool outermost) override { m_inner.declareHold(hold, outermost); }
     void commitTransaction() override { m_inner.commitTransaction(); }
     void rollbackTransaction() override { m_inner.rollbackTransaction(); }
     bool inTransaction() const override { return m_inner.inTransaction(); }

@@ -81,6 +81,40 @@ protected:
                      {item});
     }
     int chainRows() { return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbAdvMedicineQty")); }
+
+    // Two mefenamic acid capsules issued by the pharmacy outside the
+    // program: the stock card names no slip. The window lists the line
+    // with an empty slip.
+    void issueWithoutSlip()
+    {
+        exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, "
+                            "IDNum, HospNum, Amount, UserID, RevenueID) VALUES (NULL, 'PHMAIN', 'MEFE500', 2, ?, "
+                            "'261119', '104229', 16, 'PHARM1', 'PH')"),
+             {QDateTime(QDate(2026, 12, 13), QTime(8, 0))});
+    }
+    // A dose of the line given on `c`; the refusal the window shows, or
+    // empty when it was recorded.
+    static QString dose(db::Connection &c, const QString &lineRequest, int quantity)
+    {
+        supplies::Administration a;
+        a.admissionId = QStringLiteral("261119");
+        a.itemCode = QStringLiteral("MEFE500");
+        a.lineRequestNum = lineRequest;
+        a.quantity = db::Decimal(quantity);
+        a.administeredAt = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+        a.userId = QStringLiteral("SNURSE");
+        try {
+            supplies::saveAdministration(c, a, std::nullopt);
+            return {};
+        } catch (const supplies::MoreThanLeft &) {
+            return QStringLiteral("You have entered an invalid quantity.");
+        }
+    }
+    int mefenamicGiven()
+    {
+        return count(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM STATION..tbNurse_AdministeredMedicines "
+                                    "WHERE IDNum = '261119' AND ItemID = 'MEFE500'"));
+    }
 };
 
 TEST_F(AdministeredMedsTest, TheListTheTransactionsAndTheDosesOfAPickedLine)
@@ -638,6 +672,109 @@ TEST_F(AdministeredMedsTest, TheChartsButtonOpensTheWindowForItsAdmissionAfterTh
     EXPECT_EQ(gValidatedUserId, "CNURSE") << "the user the window's saves record";
     for (const char *name : {"frmPharmacyRequest", "frmPHEntry", "frmCSREntry", "frmAdministeredMeds", "frmTranscription"})
         patients::setChartOpener(QLatin1String(name), nullptr);
+}
+
+// An issue that names no slip is checked by its line's own figures: what
+// was issued less what came from the patient, was given and is kept.
+TEST_F(AdministeredMedsTest, ALineWhoseIssueNamesNoSlipIsCheckedByItsOwnFigures)
+{
+    issueWithoutSlip();
+    auto w = open();
+    pick(*w, QStringLiteral("MEFE500"), QString());
+    const QString lineRequest = w->lblMed(4)->text().trimmed();
+    ASSERT_FALSE(lineRequest.isEmpty());
+    struct Case {
+        int fromPatient;
+        int quantity;
+        bool refused;
+        int given;  // after the dose
+    };
+    const Case cases[] = {
+        {0, 3, true, 0},   // 2 issued
+        {1, 2, true, 0},   // 1 of them came from the patient
+        {1, 1, false, 1},
+        {0, 2, true, 1},   // 1 given
+        {0, 1, false, 2},
+        {0, 1, true, 2},   // all given
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromPatient << " from the patient, dose " << c.quantity);
+        supplies::updatePatientMedicine(wardDb(), QStringLiteral("261119"), db::Decimal(lineRequest.toInt()),
+                                        db::Decimal(c.fromPatient), std::nullopt, QStringLiteral("SNURSE"));
+        EXPECT_EQ(dose(wardDb(), lineRequest, c.quantity),
+                  c.refused ? QStringLiteral("You have entered an invalid quantity.") : QString());
+        EXPECT_EQ(mefenamicGiven(), c.given);
+    }
+}
+
+TEST_F(AdministeredMedsTest, TheUnusedQuantityOfALineWithoutSlipIsStored)
+{
+    issueWithoutSlip();
+    auto w = open();
+    auto stockCard = [this] {
+        return wardDb().open(QStringLiteral("SELECT ISNULL(QuantityRec, 0), ISNULL(HomeMeds, 0) FROM INVENTORY..tbInvStockcard "
+                                            "WHERE IDNum = '261119' AND ItemID = 'MEFE500'"));
+    };
+    auto *check = control<QCheckBox>(*w, "chkUnusedEntry");
+    auto *unused = control<QLineEdit>(*w, "txtUnused");
+    const struct {
+        const char *typed;
+        const char *message;
+        int quantityRec;
+    } cases[] = {
+        {"1", "Unused medicine(s) successfully saved.", 1},
+        {"3", "Invalid quantity entered! It should be <=2", 1},
+        {"2", "Unused medicine(s) successfully saved.", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        pick(*w, QStringLiteral("MEFE500"), QString());
+        check->setChecked(true);
+        unused->setText(QLatin1String(c.typed));
+        w->cmdUpdateUnusedMeds_Click();
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        const db::Recordset rs = stockCard();
+        EXPECT_EQ(rs.integer(0), c.quantityRec);
+        EXPECT_EQ(rs.integer(1), 1);
+    }
+    // Kept, it is no longer there to give.
+    EXPECT_EQ(dose(wardDb(), grid(*w, "mshFlexList").textMatrix(lineOf(*w, QStringLiteral("MEFE500"), QString()), 6).trimmed(), 1),
+              "You have entered an invalid quantity.");
+}
+
+// Two desktops each give the two capsules of a line without slip: the
+// other desktop's dose lands at the latest moment before this one's save
+// takes its lock; this one is refused and two are recorded, not four.
+TEST_F(AdministeredMedsTest, TwoDesktopsCannotGiveALineWithoutSlipTwice)
+{
+    issueWithoutSlip();
+    auto w = open();
+    pick(*w, QStringLiteral("MEFE500"), QString());
+    const QString lineRequest = w->lblMed(4)->text().trimmed();
+    control<QLineEdit>(*w, "txtQuantity")->setText(QStringLiteral("2"));
+    std::unique_ptr<db::DemoConnection> other = database().openAnother();
+    QString otherRefusal = QStringLiteral("(not run)");
+    wardDb().setBeforeLockHook([&](const QString &) { otherRefusal = dose(*other, lineRequest, 2); });
+    boxes.queue(ui::Answer::Yes);
+    w->cmdOption_Click(0);
+    EXPECT_TRUE(otherRefusal.isEmpty()) << otherRefusal.toStdString();
+    EXPECT_EQ(boxes.last().text, "You have entered an invalid quantity.");
+    EXPECT_EQ(mefenamicGiven(), 2);
+}
+
+// What was received from the patient is what a dose decides from: its save
+// holds the admission as the dose's save does.
+TEST_F(AdministeredMedsTest, TheReceivedQuantityIsSavedUnderTheAdmissionsHold)
+{
+    issueWithoutSlip();
+    auto w = open();
+    pick(*w, QStringLiteral("MEFE500"), QString());
+    QString held = QStringLiteral("(no lock taken)");
+    wardDb().setBeforeLockHook([&held](const QString &resource) { held = resource; });
+    supplies::updatePatientMedicine(wardDb(), QStringLiteral("261119"), db::Decimal(w->lblMed(4)->text().trimmed().toInt()),
+                                    db::Decimal(1), std::nullopt, QStringLiteral("SNURSE"));
+    EXPECT_EQ(held, db::Hold::admission(QStringLiteral("261119")).resource);
 }
 
 TEST(FilterDecimalKey, KeepsTheDecimalKeysOnly)

@@ -214,4 +214,41 @@ TEST_F(TranscriptionTest, StatusListAndRevocation)
     EXPECT_FALSE(testsupport::child<QPushButton>(none, QStringLiteral("cmdOption_0"))->isEnabled());
 }
 
+// The revoke reads the line again under the admission's hold: what another
+// desktop or the pharmacy did to it at the latest moment is told to the
+// nurse and nothing is written.
+TEST_F(TranscriptionTest, ARevokeSeesWhatWasDoneToTheLineAtTheLastMoment)
+{
+    auto other = database().openAnother();
+    struct Case {
+        const char *item;
+        const char *otherDesktop;
+        const char *message;
+    } cases[] = {
+        {"PARA500", "UPDATE STATION..tbNurseTranscription SET RecordStatus = 'R' WHERE AssessNum = 'AS103' AND ItemID = ?",
+         "Can't Revoke this Transcription! It is already been REVOKED."},
+        {"CEFTX1G", "UPDATE STATION..tbNurseTranscription SET OrderNum = 'OR-004712' WHERE AssessNum = 'AS103' AND ItemID = ?",
+         "Can't Revoke this Transcription! It is already been PROCESSED BY the PHARMACY."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        supplies::frmTranscriptionStatus w(QStringLiteral("261119"));
+        ui::FlexGrid &g = *w.grid();
+        for (int r = 1; r < g.rows(); ++r)
+            if (g.textMatrix(r, 5) == QLatin1String("AS103") && g.textMatrix(r, 3) == QLatin1String(c.item))
+                g.setRow(r);
+        ASSERT_EQ(g.textMatrix(g.row(), 7), "PENDING");
+        wardDb().setBeforeLockHook(
+            [&](const QString &) { other->execute(QLatin1String(c.otherDesktop), {QString::fromLatin1(c.item)}); });
+        boxes.clear();
+        boxes.queue(ui::Answer::Yes);
+        w.cmdOption_Click(0);
+        EXPECT_EQ(boxes.texts().last(), QLatin1String(c.message));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseTranscription WHERE AssessNum = 'AS103' "
+                                       "AND ItemID = ? AND RevokeDate IS NOT NULL"),
+                        {QString::fromLatin1(c.item)}),
+                  0);
+    }
+}
+
 } // namespace

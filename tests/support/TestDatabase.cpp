@@ -45,13 +45,16 @@ TestDatabase::TestDatabase(const db::ClockSetting &clock) : m_clock(clock)
         throw std::runtime_error("cannot copy the demo database template");
     QFile(m_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     m_conn = hospitaldb::openDemoDatabase(m_path, m_clock);
+    m_conn->setRefuseUndeclaredWrites(true);
 }
 
 TestDatabase::~TestDatabase() = default;
 
 std::unique_ptr<db::DemoConnection> TestDatabase::openAnother() const
 {
-    return hospitaldb::openDemoDatabase(m_path, m_clock);
+    auto conn = hospitaldb::openDemoDatabase(m_path, m_clock);
+    conn->setRefuseUndeclaredWrites(true);
+    return conn;
 }
 
 } // namespace testsupport

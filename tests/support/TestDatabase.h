@@ -10,7 +10,8 @@
 namespace testsupport {
 
 // A fresh demo hospital database for one test: a copy of a database built
-// once per test run from hospital-db/, in a folder removed afterwards.
+// once per test run from hospital-db/, in a folder removed afterwards. Its
+// connections refuse a write inside a transaction that declared no hold.
 class TestDatabase {
 public:
     explicit TestDatabase(const db::ClockSetting &clock = {});

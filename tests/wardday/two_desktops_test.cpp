@@ -698,6 +698,7 @@ protected:
                                                  {m_admission})
                                            .text(0);
         return patients::settleRoomTransfer(c, hospitalNumber, m_admission, QStringLiteral("SNURSE"), m_transfer, answer)
+                       == patients::SettleOutcome::Settled
                    ? QString()
                    : QStringLiteral("This room transfer has already been confirmed or revoked.");
     }

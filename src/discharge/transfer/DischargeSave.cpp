@@ -163,7 +163,9 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                           SaveMode mode, bool autoBillingDate, const QString &userId, const QString &stationCode)
 {
     const QString id = entry.admissionId.trimmed();
-    db::Transaction tx(conn);
+    // The discharge and billing dates are what other saves of the stay
+    // decide from.
+    db::Transaction tx(conn, db::Hold::admission(id));
     // The final diagnosis goes into the admission's history record, which
     // the admitting program makes: without it the diagnosis would be stored
     // nowhere while the nurse is told it was saved.

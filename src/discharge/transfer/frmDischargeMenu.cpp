@@ -23,6 +23,8 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <optional>
+#include <utility>
 #include <type_traits>
 
 using discharge::transfer::ask;
@@ -320,25 +322,29 @@ bool frmDischargeMenu::saveDischarge()
 {
     try {
         db::Connection &conn = shell::connection();
-        const db::Recordset notice = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {m_admissionId});
-        if (notice.isEmpty()) {
-            info(QStringLiteral("You are not allowed to discharge this patient. Please process/send first the Discharge "
-                                "Order to Billing Dept."),
-                 ::ui::Icon::Exclamation);
-            return false;
-        }
-        if (notice.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P")) {
-            info(QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing to print the "
-                                "Processing Sheet."),
-                 ::ui::Icon::Exclamation);
-            return false;
-        }
-        if (!discharge::isValidDischargeDate(ui->dtpDCR_0->dateTime(), m_admissionDate, gServerNow)) {
-            info(QStringLiteral("Please provide a valid discharge date."), ::ui::Icon::Exclamation);
-            return false;
-        }
-        if (!conn.callProcedure(QStringLiteral("STATION..List_PendingRequest"), {m_admissionId}).isEmpty()) {
-            info(QStringLiteral("Patient has pending request(s)! Can't discharge this patient."), ::ui::Icon::Exclamation);
+        // The gates of a discharge, asked before the boxes and again under
+        // the admission's hold: another desktop may have revoked the notice
+        // or added a request while the boxes were open. Answers the refusal.
+        const auto refusedBy = [&]() -> std::optional<std::pair<QString, ::ui::Icon>> {
+            const db::Recordset notice =
+                conn.callProcedure(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {m_admissionId});
+            if (notice.isEmpty())
+                return std::pair{QStringLiteral("You are not allowed to discharge this patient. Please process/send "
+                                                "first the Discharge Order to Billing Dept."),
+                                 ::ui::Icon::Exclamation};
+            if (notice.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P"))
+                return std::pair{QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing "
+                                                "to print the Processing Sheet."),
+                                 ::ui::Icon::Exclamation};
+            if (!discharge::isValidDischargeDate(ui->dtpDCR_0->dateTime(), m_admissionDate, gServerNow))
+                return std::pair{QStringLiteral("Please provide a valid discharge date."), ::ui::Icon::Exclamation};
+            if (!conn.callProcedure(QStringLiteral("STATION..List_PendingRequest"), {m_admissionId}).isEmpty())
+                return std::pair{QStringLiteral("Patient has pending request(s)! Can't discharge this patient."),
+                                 ::ui::Icon::Exclamation};
+            return std::nullopt;
+        };
+        if (const auto refusal = refusedBy()) {
+            info(refusal->first, refusal->second);
             return false;
         }
         const int r = m_results->checkedId();
@@ -366,7 +372,12 @@ bool frmDischargeMenu::saveDischarge()
         if (!ps)
             throw db::DbError(QStringLiteral("The patient component is not available."));
         {
-            db::Transaction tx(conn);
+            db::Transaction tx(conn, db::Hold::admission(m_admissionId));
+            if (const auto refusal = refusedBy()) {
+                tx.rollback();
+                info(refusal->first, refusal->second);
+                return false;
+            }
             if (!ps->Admission().DischargePatient(m_admissionId, when, QString::number(r + 1), QString::number(d + 1),
                                                   gValidatedUserId.trimmed(), m_chart.box(QStringLiteral("txtRoom")),
                                                   m_chart.patient().attendingDoctorCode)) {

@@ -201,6 +201,27 @@ QString sendHemodialysisNotice(db::Connection &conn, const QString &hospNum, con
     return {};
 }
 
+bool revokeHemodialysisNotice(db::Connection &conn, const QString &requestNum)
+{
+    const QString number = requestNum.trimmed();
+    // The notice's admission, for its hold; the notice itself is read again
+    // under it.
+    const db::Recordset owner =
+        conn.open(QStringLiteral("SELECT idnum FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"), {number});
+    if (owner.eof())
+        return false;
+    db::Transaction tx(conn, db::Hold::admission(owner.text(0)));
+    const db::Recordset pending =
+        conn.open(QStringLiteral("SELECT 1 FROM HEMODIALYSIS..tbHemo_Communication "
+                                 "WHERE RequestNum = ? AND isnull(recordstatus,'') = ''"),
+                  {number});
+    if (pending.eof())
+        return false;
+    conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {number});
+    tx.commit();
+    return true;
+}
+
 } // namespace discharge::transfer
 
 bool frmNotificationforHemodialysis::save()
@@ -267,12 +288,15 @@ void frmNotificationforHemodialysis::revokeRow(int row)
         return;
     if (!ask(QStringLiteral("Are you sure you want to revoke this request?")))
         return;
+    bool revoked = false;
     if (!::ui::guarded([&] {
-        shell::connection().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"),
-                                          {g->textMatrix(row, 2).trimmed()});
+        revoked = discharge::transfer::revokeHemodialysisNotice(shell::connection(), g->textMatrix(row, 2));
     }))
         return;
-    ::ui::msgBox(QStringLiteral("Request Successfully Revoked."));
+    if (revoked)
+        ::ui::msgBox(QStringLiteral("Request Successfully Revoked."));
+    else
+        ::ui::msgBox(QStringLiteral("This request is no longer pending; it was not revoked."));
     LoadHemodialysisRequests();
 }
 

@@ -29,6 +29,13 @@ namespace discharge::transfer {
 QString sendHemodialysisNotice(db::Connection &conn, const QString &hospNum, const QString &idNum,
                                const std::function<QDateTime()> &now, const db::Params &request);
 
+// Revokes the notice with that request number through
+// HEMODIALYSIS..sp_Revoke_Hemodialysis_Request, under the hold of its
+// admission, its state read again there first. Answers false, with nothing
+// written, when the notice is no longer pending (revoked, or taken up by
+// the unit, since the list was read).
+bool revokeHemodialysisNotice(db::Connection &conn, const QString &requestNum);
+
 } // namespace discharge::transfer
 
 // "Notification for Hemodialysis": tells the dialysis unit that the chart's

@@ -240,7 +240,7 @@ bool frmPTRequestEntry::revoke()
         return false;
     try {
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn);
+        db::Transaction tx(conn, db::Hold::admission(ui->txtId->text()));
         // Only a request still waiting is cancelled: the department may
         // have taken it up since the list was read.
         const int changed = conn.execute(

@@ -1,6 +1,7 @@
 #include "discharge/transfer/frmProcessNotification.h"
 
 #include "discharge/transfer/TransferCommon.h"
+#include "patients/PatientListQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -142,6 +143,13 @@ bool frmProcessNotification::settle(const QString &hospitalNumber, const QString
     if (pending.isEmpty()) {
         tx.rollback();
         info(QStringLiteral("This room transfer has already been confirmed or revoked."));
+        return false;
+    }
+    // A revoke takes the patient back to the room left: not when another
+    // patient has been moved into it meanwhile.
+    if (action == 2 && patients::roomTakenByAnother(conn, oldRoom, admissionId)) {
+        tx.rollback();
+        info(patients::roomTakenText(oldRoom));
         return false;
     }
     conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),

@@ -41,7 +41,8 @@ protected:
 
 private:
     // Sends the confirm (1) or revoke (2) when the notification is still
-    // pending; false when it was settled meanwhile (told to the nurse).
+    // pending; false when it was settled meanwhile or a revoke finds the
+    // room left taken (told to the nurse).
     bool settle(const QString &hospitalNumber, const QString &admissionId, const QString &oldRoom,
                 const QString &newRoom, const QString &transNum, int action);
     void clearDetails();

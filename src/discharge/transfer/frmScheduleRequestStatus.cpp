@@ -9,6 +9,8 @@
 #include "shell/Session.h"
 #include "ui_frmScheduleRequestStatus.h"
 
+#include <optional>
+
 using discharge::transfer::ask;
 using discharge::transfer::info;
 
@@ -113,23 +115,50 @@ bool frmScheduleRequestStatus::revoke()
         return false;
     // A confirmed or revoked request is refused whatever the letter case
     // the operating room wrote its state in.
-    const QString state = g->textMatrix(row, 8).trimmed().toUpper();
-    if (state == QLatin1String("CONFIRMED")) {
-        info(QStringLiteral("Can't revoke this request! It is already been CONFIRMED."), ::ui::Icon::Exclamation);
+    const auto refused = [](const QString &stateText) {
+        const QString state = stateText.trimmed().toUpper();
+        if (state == QLatin1String("CONFIRMED")) {
+            info(QStringLiteral("Can't revoke this request! It is already been CONFIRMED."), ::ui::Icon::Exclamation);
+            return true;
+        }
+        if (state == QLatin1String("REVOKED")) {
+            info(QStringLiteral("Can't revoke this request! It is already been REVOKED."), ::ui::Icon::Exclamation);
+            return true;
+        }
         return false;
-    }
-    if (state == QLatin1String("REVOKED")) {
-        info(QStringLiteral("Can't revoke this request! It is already been REVOKED."), ::ui::Icon::Exclamation);
+    };
+    if (refused(g->textMatrix(row, 8)))
         return false;
-    }
     if (!ask(QStringLiteral("Are you sure to revoke  this request?")))
         return false;
+    std::optional<QString> stateNow;
     if (!::ui::guarded([&] {
-        shell::connection().callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-                                          {g->textMatrix(row, 6), g->textMatrix(row, 7), shell::employeeCode(),
-                                           g->textMatrix(row, 9).trimmed().toInt()});
+        db::Connection &conn = shell::connection();
+        const QString idNum = g->textMatrix(row, 6);
+        const int requestNum = g->textMatrix(row, 9).trimmed().toInt();
+        // The state as the operating room left it, read again under the
+        // admission's hold: the list may be older than another desktop's
+        // revoke or the operating room's confirmation.
+        db::Transaction tx(conn, db::Hold::admission(idNum));
+        const db::Recordset rs = conn.open(QStringLiteral("SELECT ISNULL(Status, '') FROM SCHEDULE..tbORScheduleRequest "
+                                                          "WHERE RequestNum = ? AND IDNum = ?"),
+                                           {requestNum, idNum});
+        stateNow = rs.eof() ? QString() : rs.text(0);
+        const QString state = stateNow->trimmed().toUpper();
+        if (rs.eof() || state == QLatin1String("CONFIRMED") || state == QLatin1String("REVOKED"))
+            return;
+        conn.callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                           {idNum, g->textMatrix(row, 7), shell::employeeCode(), requestNum});
+        tx.commit();
+        stateNow.reset();
     }))
         return false;
+    if (stateNow) {
+        if (!refused(*stateNow))
+            info(QStringLiteral("This request is no longer on the list; nothing was revoked."), ::ui::Icon::Exclamation);
+        loadList();
+        return false;
+    }
     info(QStringLiteral("OR Schedule request successfully revoked."), ::ui::Icon::Exclamation);
     loadList();
     return true;

@@ -21,7 +21,7 @@ public:
     ~frmScheduleRequestStatus() override;
 
     void loadList();
-    // "Revoke" on the current row; answers whether the revoke was sent.
+    // "Revoke" on the current row; answers whether the request was revoked.
     bool revoke();
 
     ui::FlexGrid *list() const;

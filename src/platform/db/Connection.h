@@ -28,12 +28,24 @@ namespace db {
 // boxes stay outside the transaction. A save that changes what such a check
 // reads takes the hold too, even when it decides nothing itself: on SQL
 // Server the hold orders only the saves that take it.
+//
+// Every transaction says where it begins what it holds, even when that is
+// nothing: an admission, an employee's rights, the walk-ins (whose saves
+// share no admission), or nothing because the save only adds a record of
+// its own that no other save decides from.
 struct Hold {
-    QString resource;
+    QString resource;  // empty: nothing to take
     static Hold admission(const QString &admissionId)
     {
         return {QStringLiteral("NursingStation/admission/") + admissionId.trimmed().toUpper()};
     }
+    static Hold employeeRights(const QString &employeeId)
+    {
+        return {QStringLiteral("NursingStation/rights/") + employeeId.trimmed().toUpper()};
+    }
+    static Hold walkIns() { return {QStringLiteral("NursingStation/walkins")}; }
+    static Hold ownRecordOnly() { return {}; }
+    bool takes() const { return !resource.isEmpty(); }
 };
 
 // The one connection of the program to the hospital database. SQL texts are
@@ -79,6 +91,29 @@ public:
     // taken at once. Reads outside a save never wait for it. A stand-in
     // connection of a test has nothing to hold.
     virtual void hold(const Hold &hold) { (void)hold; }
+
+    // The outermost transaction's declaration of what it holds (Transaction
+    // makes it; a save never calls it itself). Takes the hold when it names
+    // one. A connection that stands in front of another passes it on.
+    virtual void declareHold(const Hold &hold, bool outermost)
+    {
+        if (outermost)
+            m_holdDeclared = true;
+        if (hold.takes())
+            this->hold(hold);
+    }
+
+    // Test guard: while on, a write inside a transaction that declared no
+    // hold fails with DbError (undeclaredWriteText), so that a save written
+    // without saying what it holds is caught by its tests. Off by default.
+    void setRefuseUndeclaredWrites(bool on) { m_refuseUndeclaredWrites = on; }
+    bool refusesUndeclaredWrites() const { return m_refuseUndeclaredWrites; }
+    static QString undeclaredWriteText()
+    {
+        return QStringLiteral("A write inside a transaction that declared no hold: the save must say where its "
+                              "transaction begins what it holds (Hold::admission, employeeRights, walkIns or "
+                              "ownRecordOnly).");
+    }
 
     // Test seam: `hook` runs once, at the latest moment before this
     // connection's transaction takes its first lock (a hold, or on the demo
@@ -139,6 +174,18 @@ protected:
         hook(resource);
     }
 
+    // The back end forgets the declaration when an outermost transaction
+    // begins, and declares one it begins for a statement of its own.
+    void forgetHoldDeclaration() { m_holdDeclared = false; }
+    void declareOwnStatement() { m_holdDeclared = true; }
+    // Throws undeclaredWriteText, naming `sql`, when the guard is on and the
+    // current transaction declared no hold.
+    void refuseUndeclaredWrite(const QString &sql) const
+    {
+        if (m_refuseUndeclaredWrites && !m_holdDeclared)
+            throw DbError(undeclaredWriteText(), sql);
+    }
+
     // Throws the refusal when the guard is on, the argument is text and it
     // is longer than `declared` characters (0: no limit).
     void checkArgumentFits(const QString &procedure, const QString &parameter, int declared, const Param &argument) const;
@@ -146,20 +193,22 @@ protected:
 private:
     int m_commandTimeout = 120;
     bool m_refuseCutArguments = true;
+    bool m_refuseUndeclaredWrites = false;
+    bool m_holdDeclared = false;
     std::function<void(const QString &)> m_beforeLock;
 };
 
-// Rolls back unless committed. A save that decides from what it reads
-// begins it with the hold it decides under: Transaction tx(conn,
-// Hold::admission(id)).
+// Rolls back unless committed. Begun with what the save holds:
+// Transaction tx(conn, Hold::admission(id)); an inner one joins the outer
+// transaction, whose declaration is the one that counts.
 class Transaction {
 public:
-    explicit Transaction(Connection &conn) : m_conn(conn) { m_conn.beginTransaction(); }
     Transaction(Connection &conn, const Hold &hold) : m_conn(conn)
     {
+        const bool outermost = !m_conn.inTransaction();
         m_conn.beginTransaction();
         try {
-            m_conn.hold(hold);
+            m_conn.declareHold(hold, outermost);
         } catch (...) {
             try {
                 m_conn.rollbackTransaction();

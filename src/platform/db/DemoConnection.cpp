@@ -406,8 +406,10 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
     }
     // Reads run without the write lock; a transaction takes it at its first
     // writing statement.
-    if (m_tranCount > 0 && !m_writeBegun && !sqlite3_stmt_readonly(stmt))
+    if (m_tranCount > 0 && !sqlite3_stmt_readonly(stmt)) {
+        refuseUndeclaredWrite(sqlForErrors);
         ensureWriteTransaction();
+    }
     struct WaitEnd {
         DemoConnection *c;
         ~WaitEnd() { c->endWait(); }
@@ -569,6 +571,8 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
     const bool own = m_tranCount == 0;
     const bool writes = proc->native ? !own : procedureWrites(*proc);
     beginTransaction();
+    if (own)
+        declareOwnStatement();
     bool savepoint = false;
     try {
         if (writes)
@@ -694,6 +698,8 @@ bool DemoConnection::procedureWrites(const EmulatedProcedure &proc)
 void DemoConnection::beginTransaction()
 {
     refuseWhileWaiting(QStringLiteral("BEGIN TRANSACTION"));
+    if (m_tranCount == 0)
+        forgetHoldDeclaration();
     ++m_tranCount;
 }
 
@@ -766,7 +772,9 @@ std::int64_t DemoConnection::drawNextNumber(const QString &table, const QString 
                                .arg(t, column, first);
     const QString select = QStringLiteral("SELECT CAST(\"%2\" AS INTEGER) FROM \"%1\" WHERE rowid = %3").arg(t, column, first);
 
-    Transaction tx(*this);  // joins the caller's transaction when there is one
+    // Joins the caller's transaction when there is one; alone it only moves
+    // the counter, which the draw itself keeps atomic.
+    Transaction tx(*this, Hold::ownRecordOnly());
     int changes = 0;
     runStatement(prepareCached(update), update, false, &changes);
     if (changes == 0)
