@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/db/TsqlTranslator.h"
+#include "platform/pharmacy/MedicineLines.h"
 #include "platform/pharmacy/ReturnRequests.h"
 #include "platform/requests/PendingRequests.h"
 
@@ -415,6 +416,16 @@ void buildInto(const QString &path, const db::ClockSetting &clock, const BuildPr
         priceSeededCharges(*conn);
     } catch (const db::DbError &e) {
         throw db::DbError(QStringLiteral("Pricing the seeded charges: %1").arg(e.description()), e.sql());
+    }
+    // Each stay's medicine issues have their medicine lines, written as the
+    // charge posting that issued them writes them in its save.
+    try {
+        const db::Recordset stays = conn->open(QStringLiteral(
+            "SELECT DISTINCT IDNum FROM INVENTORY..tbInvStockcard WHERE RevenueID = 'PH' AND Quantity > 0"));
+        for (int r = 0; r < stays.recordCount(); ++r)
+            pharmacy::fillMedicineLines(*conn, stays.at(r, 0).toString());
+    } catch (const db::DbError &e) {
+        throw db::DbError(QStringLiteral("Filling the seeded medicine lines: %1").arg(e.description()), e.sql());
     }
     tx.commit();
 }

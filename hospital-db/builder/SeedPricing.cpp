@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace hospitaldb {
 
@@ -31,7 +32,24 @@ bool switchOn(db::DemoConnection &conn, const QString &field)
 // and code.
 using Rates = QHash<QString, QString>;
 
-QHash<QString, Rates> catalogueRates(db::DemoConnection &conn)
+const QStringList &rateColumns()
+{
+    static const QStringList columns = {"RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH"};
+    return columns;
+}
+
+void readRates(db::DemoConnection &conn, const QString &sql, QHash<QString, Rates> &out)
+{
+    for (db::Recordset rs = conn.open(sql); !rs.eof(); rs.moveNext()) {
+        Rates rates;
+        for (const QString &c : rateColumns())
+            rates.insert(c, rs.isNull(c) ? QString() : rs.text(c));
+        out.insert(rs.text(QStringLiteral("Dept")).trimmed() + u'|' + rs.text(QStringLiteral("Code")).trimmed(), rates);
+    }
+}
+
+// The sections' exam catalogues, by department and code.
+QHash<QString, Rates> examRates(db::DemoConnection &conn)
 {
     const struct {
         const char *department, *table, *code;
@@ -42,22 +60,34 @@ QHash<QString, Rates> catalogueRates(db::DemoConnection &conn)
         {"PT", "BUILD_FILE..tbCoPTExam", "PTExamID"},     {"PA", "BUILD_FILE..tbCoRTSExam", "RTSExamID"},
         {"NE", "BUILD_FILE..tbCoNeuroExam", "NeuroExamID"},
     };
-    static const QStringList columns = {"RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH"};
     QHash<QString, Rates> out;
-    const auto read = [&](const QString &sql) {
-        for (db::Recordset rs = conn.open(sql); !rs.eof(); rs.moveNext()) {
-            Rates rates;
-            for (const QString &c : columns)
-                rates.insert(c, rs.isNull(c) ? QString() : rs.text(c));
-            out.insert(rs.text(QStringLiteral("Dept")).trimmed() + u'|' + rs.text(QStringLiteral("Code")).trimmed(),
-                       rates);
-        }
-    };
     for (const auto &e : exams)
-        read(QStringLiteral("SELECT '%1' AS Dept, %3 AS Code, %4 FROM %2")
-                 .arg(QLatin1String(e.department), QLatin1String(e.table), QLatin1String(e.code), columns.join(u',')));
-    read(QStringLiteral("SELECT OtherSectionID AS Dept, OtherRevenueID AS Code, %1 FROM BUILD_FILE..tbCoOtherRevenue")
-             .arg(columns.join(u',')));
+        readRates(conn,
+                  QStringLiteral("SELECT '%1' AS Dept, %3 AS Code, %4 FROM %2")
+                      .arg(QLatin1String(e.department), QLatin1String(e.table), QLatin1String(e.code),
+                           rateColumns().join(u',')),
+                  out);
+    return out;
+}
+
+// The departments' services (other revenue), by department and code.
+QHash<QString, Rates> serviceRates(db::DemoConnection &conn)
+{
+    QHash<QString, Rates> out;
+    readRates(conn,
+              QStringLiteral("SELECT OtherSectionID AS Dept, OtherRevenueID AS Code, %1 FROM BUILD_FILE..tbCoOtherRevenue")
+                  .arg(rateColumns().join(u',')),
+              out);
+    return out;
+}
+
+// The item master's in- and out-patient prices, by item.
+QHash<QString, std::pair<db::Decimal, db::Decimal>> itemPrices(db::DemoConnection &conn)
+{
+    QHash<QString, std::pair<db::Decimal, db::Decimal>> out;
+    for (db::Recordset rs = conn.open(QStringLiteral("SELECT ItemID, SellingPriceIn, SellingPriceOut FROM INVENTORY..tbInvMaster"));
+         !rs.eof(); rs.moveNext())
+        out.insert(rs.text(0).trimmed(), {rs.number(1), rs.number(2)});
     return out;
 }
 
@@ -81,7 +111,12 @@ QHash<QString, pricing::Rule> admissionRules(db::DemoConnection &conn)
 
 void priceSeededCharges(db::DemoConnection &conn)
 {
-    const QHash<QString, Rates> rates = catalogueRates(conn);
+    const QHash<QString, Rates> exams = examRates(conn);
+    const QHash<QString, Rates> services = serviceRates(conn);
+    // A code that is both an exam and a service is charged as the service.
+    QHash<QString, Rates> rates = exams;
+    rates.insert(services);
+    const QHash<QString, std::pair<db::Decimal, db::Decimal>> items = itemPrices(conn);
     const QHash<QString, pricing::Rule> rules = admissionRules(conn);
     const bool icuRate = switchOn(conn, QStringLiteral("NWXUseICURatePostCharge"));
     QHash<QString, std::optional<db::Decimal>> icuRates;
@@ -115,7 +150,6 @@ void priceSeededCharges(db::DemoConnection &conn)
         {"STATION", "tbNurseLogBook"},
         {"STATION", "tbNurseCommunicationFile"},
         {"BILLING", "tbBillDailyBill"},
-        {"BILLING", "tbCashAssessment"},
     };
     for (const auto &l : lines) {
         const QString native = db::tsql::demoTableName(QLatin1String(l.database), QLatin1String(l.table));
@@ -134,6 +168,92 @@ void priceSeededCharges(db::DemoConnection &conn)
             const Rates &r8 = *rate;
             const std::optional<db::Decimal> unit =
                 rule->servicePrice([&r8](const QString &column) { return r8.value(column); }, icuRateOf(department, code));
+            if (!unit)
+                continue;
+            const db::Decimal quantity = db::Recordset::valueToDecimal(rs.at(r, 4));
+            conn.runNative(QStringLiteral("UPDATE \"%1\" SET Amount = ? WHERE rowid = ?").arg(native),
+                           {(quantity * *unit).toDouble(), rs.at(r, 0)});
+        }
+    }
+
+    // Billing's transactions of a stay besides its room: each medicine,
+    // supply, exam and service one unit at the patient's price for it, as
+    // Post Charges prices the line (an item at its in- or out-patient
+    // price). Professional fees, discounts and payments are billing's own.
+    {
+        const db::Recordset rs = conn.open(QStringLiteral(
+            "SELECT TransID, IdNum, RevenueID, ItemID FROM BILLING..tbBillPatientTransaction "
+            "WHERE RevenueID <> 'RM' AND DrCr = 'C' AND LGRP = 'I'"));
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const auto rule = rules.constFind(rs.at(r, 1).toString().trimmed());
+            if (rule == rules.constEnd())
+                continue;
+            const QString department = rs.at(r, 2).toString().trimmed();
+            const QString code = rs.at(r, 3).toString().trimmed();
+            std::optional<db::Decimal> unit;
+            if (const auto item = items.constFind(code); item != items.constEnd()) {
+                unit = rule->itemPrice(item->first, item->second);
+            } else if (const auto rate = rates.constFind(department + u'|' + code); rate != rates.constEnd()) {
+                const Rates &r8 = *rate;
+                unit = rule->servicePrice([&r8](const QString &column) { return r8.value(column); },
+                                          icuRateOf(department, code));
+            }
+            if (unit)
+                conn.execute(QStringLiteral("UPDATE BILLING..tbBillPatientTransaction SET Amount = ? WHERE TransID = ?"),
+                             {*unit, rs.at(r, 0).toLongLong()});
+        }
+    }
+
+    // The assessments, as their windows price a service or exam line. The
+    // cash assessment takes a service at the rate of the class of the
+    // patient's room, a visit's at rate A; the walk-in's assessment always
+    // at rate A; the clinical-department assessment takes an exam of the
+    // section's catalogue at the patient's price class (the special
+    // patients' F), or at the exam's intensive-care rate where the clinical
+    // assessment charges by it. None of them knows the HMO or the
+    // international rates. Items and doctors keep the price they were
+    // assessed at.
+    {
+        const bool clinicalIcuRate = switchOn(conn, QStringLiteral("UseICURatesClinical"));
+        const QString native = db::tsql::demoTableName(QStringLiteral("BILLING"), QStringLiteral("tbCashAssessment"));
+        const db::Recordset rs = conn.runNative(
+            QStringLiteral("SELECT A.rowid, A.IDNum, A.RevenueID, A.ItemID, A.Quantity, P.RoomID, O.RoomID "
+                           "FROM \"%1\" A LEFT OUTER JOIN \"%2\" P ON P.IDNum = A.IDNum "
+                           "LEFT OUTER JOIN \"%3\" O ON O.IDNum = A.IDNum")
+                .arg(native, db::tsql::demoTableName(QStringLiteral("PATIENT_DATA"), QStringLiteral("tbPatient")),
+                     db::tsql::demoTableName(QStringLiteral("PATIENT_DATA"), QStringLiteral("tbOutPatient"))));
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const QString id = rs.at(r, 1).toString().trimmed();
+            const QString department = rs.at(r, 2).toString().trimmed();
+            const QString code = rs.at(r, 3).toString().trimmed();
+            const bool inPatient = !rs.at(r, 5).isNull();
+            const bool outPatient = !rs.at(r, 6).isNull();
+            const QString room = (inPatient ? rs.at(r, 5) : rs.at(r, 6)).toString();
+            const bool visit = id.endsWith(u'B');
+            const auto service = services.constFind(department + u'|' + code);
+            const auto exam = exams.constFind(department + u'|' + code);
+            pricing::Rule rule;
+            std::optional<db::Decimal> icu;
+            const Rates *r8 = nullptr;
+            if (service != services.constEnd()) {
+                r8 = &*service;
+                if (!inPatient && !outPatient)
+                    rule.rateClass = QStringLiteral("A");
+                else
+                    rule.rateClass = visit ? QStringLiteral("A") : pricing::roomClass(conn, room);
+            } else if (exam != exams.constEnd() && (inPatient || outPatient)) {
+                r8 = &*exam;
+                rule.rateClass = pricing::rateClass(conn, id, visit ? QStringLiteral("O") : QStringLiteral("I"), room);
+                if (clinicalIcuRate) {
+                    const db::Recordset icuRs =
+                        conn.callProcedure(QStringLiteral("STATION..GetICURate"), {department, code});
+                    icu = icuRs.recordCount() == 0 ? db::Decimal() : icuRs.number(QStringLiteral("ICURate"));
+                }
+            } else {
+                continue;
+            }
+            const std::optional<db::Decimal> unit =
+                rule.servicePrice([r8](const QString &column) { return r8->value(column); }, icu);
             if (!unit)
                 continue;
             const db::Decimal quantity = db::Recordset::valueToDecimal(rs.at(r, 4));

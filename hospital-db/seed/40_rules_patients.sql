@@ -2,15 +2,17 @@
 -- checks. 261101 is an ordinary international PhilHealth member; 261102
 -- and 261103 are special patients (1 and 9); 261104 and 261105 fall back
 -- to their room's class (2 and Null), with an international flag that is
--- not exactly "Y". The other admissions have no row: class "A".
+-- not exactly "Y". The other admissions have no row: class "A". Of the two
+-- emergency-room visits, 45002B's patient is an insurance member and
+-- 45001B's is not, as their patient master says.
 INSERT INTO STATION..tbNursePatientClass (IDNum, isSpecial, isInternational, PHICMember) VALUES
 ('261101', 0, 'Y', 1),
 ('261102', 1, 'N', 1),
 ('261103', 9, NULL, 0),
 ('261104', 2, 'y', 1),
 ('261105', NULL, ' Y', 1),
-('45001B', 0, NULL, 1),
-('45002B', 1, NULL, 0);
+('45001B', 0, NULL, 0),
+('45002B', 1, NULL, 1);
 
 -- Health-maintenance organisation members are class 'P' (not 'p').
 INSERT INTO RADIOLOGY..tbRadPatientClass (IDNum, Class) VALUES

@@ -9,7 +9,7 @@ INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, T
 INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, Quantity, Amount,
     StationID, RequestDate, RequestBy, StatFlag, Remarks, RecordStatus, ProcessBy, ProcessDate, ResultDate, ResultBy) VALUES
 ('CS-XR-0901', '260901', 'XR', 'XR001', 'CHEST PA', 1, 450, 'NWX', '2026-09-03 15:30:00', 'SNURSE', 'N', NULL, 'X', 'RADIO1', '2026-09-03 15:50:00', '2026-09-03 17:10:00', 'RADIO1'),
-('CS-UL-0901', '260901', 'US', 'UL010', 'KUB ULTRASOUND', 1, 1800, 'NWX', '2026-09-04 08:00:00', 'SNURSE', 'N', NULL, 'X', 'SONO1', '2026-09-04 08:30:00', '2026-09-04 11:00:00', 'SONO1');
+('CS-UL-0901', '260901', 'US', 'US001', 'KUB ULTRASOUND', 1, 1800, 'NWX', '2026-09-04 08:00:00', 'SNURSE', 'N', NULL, 'X', 'SONO1', '2026-09-04 08:30:00', '2026-09-04 11:00:00', 'SONO1');
 
 INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ItemCode, ExamName, RequestDate, ResultDate, DrLastName, DrFirstName, DrMiddleName, Interpretation) VALUES
 ('CS-XR-0901', '260901', 'XR001', 'CHEST PA', '2026-09-03 15:30:00', '2026-09-03 17:10:00', 'Velasco', 'Corazon', 'Mendoza',

@@ -128,7 +128,9 @@ INSERT INTO MEDICARE..TBMEDACTUAL (IDNUM, HospitalFee, ProfessionalFee, Computed
 -- each day of her stay up to the seed's morning: admitted on the 4th to
 -- ICU-2, two days there, then from the transfer on the 6th room 304 to the
 -- 13th. Each day's amount is the rate of the room it names (LocationID),
--- set when the seed is priced.
+-- set when the seed is priced; each medicine, supply, exam and service is
+-- one unit at the patient's price for it, priced the same way. The
+-- professional fees, discounts and payments are billing's own figures.
 INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, DrCr, LGRP, LocationID, hemorequest, Amount, TransDate) VALUES
 ('261104', '104214', 'RM', 'RM-ICU', 'C', 'I', 'ICU-2', NULL, 0, '2026-12-04 12:00:00'),
 ('261104', '104214', 'RM', 'RM-ICU', 'C', 'I', 'ICU-2', NULL, 0, '2026-12-05 12:00:00'),
@@ -140,18 +142,18 @@ INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID
 ('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-11 12:00:00'),
 ('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-12 12:00:00'),
 ('261104', '104214', 'RM', 'RM-PRIV', 'C', 'I', '304', NULL, 0, '2026-12-13 12:00:00'),
-('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 2600, '2026-12-05 08:00:00'),
-('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 2600, '2026-12-08 08:00:00'),
-('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 2600, '2026-12-11 08:00:00'),
-('261104', '104214', 'CS', 'SYR-3CC', 'C', 'I', '22', NULL, 45, '2026-12-05 09:00:00'),
-('261104', '104214', 'CS', 'IV-SET', 'C', 'I', '100', NULL, 180, '2026-12-06 09:00:00'),
-('261104', '104214', 'PH', 'EPO-4000', 'C', 'I', '5', NULL, 1850.5, '2026-12-05 10:00:00'),
-('261104', '104214', 'PH', 'IRON-SUC', 'C', 'I', '114', NULL, 950, '2026-12-08 10:00:00'),
-('261104', '104214', 'LB', 'CBC', 'C', 'I', '9', NULL, 350, '2026-12-04 11:00:00'),
-('261104', '104214', 'LB', 'CREA', 'C', 'I', '9', NULL, 280, '2026-12-04 11:00:00'),
-('261104', '104214', 'LB', 'K', 'C', 'I', '9', NULL, 220, '2026-12-11 11:00:00'),
-('261104', '104214', 'XR', 'XR001', 'C', 'I', '93', NULL, 450, '2026-12-04 15:00:00'),
-('261104', '104214', 'US', 'US-KUB', 'C', 'I', '93', NULL, 1800, '2026-12-06 15:00:00'),
+('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 0, '2026-12-05 08:00:00'),
+('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 0, '2026-12-08 08:00:00'),
+('261104', '104214', 'CS', 'HD-KIT', 'C', 'I', '22', 1, 0, '2026-12-11 08:00:00'),
+('261104', '104214', 'CS', 'SYR-3CC', 'C', 'I', '22', NULL, 0, '2026-12-05 09:00:00'),
+('261104', '104214', 'CS', 'IVSET', 'C', 'I', '100', NULL, 0, '2026-12-06 09:00:00'),
+('261104', '104214', 'PH', 'PH-EPO', 'C', 'I', '5', NULL, 0, '2026-12-05 10:00:00'),
+('261104', '104214', 'PH', 'IRON-SUC', 'C', 'I', '114', NULL, 0, '2026-12-08 10:00:00'),
+('261104', '104214', 'LB', 'CBC', 'C', 'I', '9', NULL, 0, '2026-12-04 11:00:00'),
+('261104', '104214', 'LB', 'CREA', 'C', 'I', '9', NULL, 0, '2026-12-04 11:00:00'),
+('261104', '104214', 'LB', 'K', 'C', 'I', '9', NULL, 0, '2026-12-11 11:00:00'),
+('261104', '104214', 'XR', 'XR001', 'C', 'I', '93', NULL, 0, '2026-12-04 15:00:00'),
+('261104', '104214', 'US', 'US001', 'C', 'I', '93', NULL, 0, '2026-12-06 15:00:00'),
 ('261104', '104214', 'MD', 'D005', 'P', 'I', '', NULL, 5000, '2026-12-11 18:00:00'),
 ('261104', '104214', 'PF', 'D006', 'P', 'I', '', NULL, 2500, '2026-12-11 18:00:00'),
 ('261104', '104214', 'SS', 'SS1', 'C', 'D', '', NULL, -1200, '2026-12-11 19:00:00'),
@@ -159,8 +161,8 @@ INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID
 ('261104', '104214', 'PY', 'OR-88812', 'C', 'I', '', NULL, -3000, '2026-12-09 09:00:00'),
 ('261104', '104214', 'CP', 'CDF', 'C', 'I', '', NULL, -1500, '2026-12-11 20:00:00'),
 -- An emergency-room visit's transactions.
-('45001B', '104260', 'LB', 'CBC', 'C', 'I', '9', NULL, 350, '2026-12-13 23:10:00'),
-('45001B', '104260', 'ER', 'ER-FEE', 'C', 'I', '', NULL, 500, '2026-12-13 22:50:00'),
+('45001B', '104260', 'LB', 'CBC', 'C', 'I', '9', NULL, 0, '2026-12-13 23:10:00'),
+('45001B', '104260', 'ER', 'ERFEE', 'C', 'I', '', NULL, 0, '2026-12-13 22:50:00'),
 ('45001B', '104260', 'MD', 'D001', 'P', 'I', '', NULL, 800, '2026-12-13 23:30:00');
 INSERT INTO BILLING..tbParsCDFTransaction (hospnum, Amount, TransDate, Remarks) VALUES
 ('104214', 20000, '2026-11-02 09:00:00', 'DIALYSIS FUND'),

@@ -9,10 +9,10 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 ('XR-261202', '261102', 'XR', 'XR001', 'CHEST PA', 1, 450, 'NWX', DATEADD(hour, -80, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'RADIO1', DATEADD(hour, -79, GETDATE()), DATEADD(hour, -75, GETDATE()), 'RADIO1'),
 ('XR-261203', '261103', 'XR', 'XR001', 'CHEST PA', 1, 450, 'NWX', DATEADD(hour, -50, GETDATE()), 'CNURSE', 'N', NULL, 'X', 'RADIO1', DATEADD(hour, -49, GETDATE()), DATEADD(hour, -2, GETDATE()), 'RADIO1'),
 ('US-261211', '261101', 'US', 'US001', 'KIDNEYS, URINARY BLADDER', 1, 1800, 'NWX', DATEADD(hour, -90, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'SONO1', DATEADD(hour, -89, GETDATE()), DATEADD(hour, -88, GETDATE()), 'SONO1'),
-('US-261212', '261101', 'US', 'US999', 'THYROID (OUTSIDE CATALOGUE)', 1, 1500, 'NWX', DATEADD(hour, -70, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'SONO1', DATEADD(hour, -69, GETDATE()), DATEADD(hour, -68, GETDATE()), 'SONO1'),
+('US-261212', '261101', 'US', '5001', 'THYROID', 1, 1500, 'NWX', DATEADD(hour, -70, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'SONO1', DATEADD(hour, -69, GETDATE()), DATEADD(hour, -68, GETDATE()), 'SONO1'),
 ('US-261213', '261104', 'US', 'US002', 'WHOLE ABDOMEN', 1, 2500, 'NWX', DATEADD(hour, -20, GETDATE()), 'CNURSE', 'N', NULL, 'X', 'SONO1', DATEADD(hour, -19, GETDATE()), DATEADD(hour, -3, GETDATE()), 'SONO1'),
-('CT-261221', '261101', 'CT', 'CT001', 'CT SCAN, CRANIAL (PLAIN)', 1, 5500, 'NWX', DATEADD(hour, -60, GETDATE()), 'SNURSE', 'Y', 'STAT', 'X', 'CT1', DATEADD(hour, -59, GETDATE()), DATEADD(hour, -58, GETDATE()), 'CT1'),
-('CT-261222', '261105', 'CT', 'CT002', 'CT SCAN, CHEST (WITH CONTRAST)', 1, 9500, 'NWX', DATEADD(hour, -30, GETDATE()), 'CNURSE', 'N', NULL, 'X', 'CT1', DATEADD(hour, -29, GETDATE()), DATEADD(hour, -4, GETDATE()), 'CT1'),
+('CT-261221', '261101', 'CT', 'CT01', 'CT SCAN, CRANIAL (PLAIN)', 1, 5500, 'NWX', DATEADD(hour, -60, GETDATE()), 'SNURSE', 'Y', 'STAT', 'X', 'CT1', DATEADD(hour, -59, GETDATE()), DATEADD(hour, -58, GETDATE()), 'CT1'),
+('CT-261222', '261105', 'CT', 'CT02', 'CT SCAN, CHEST (WITH CONTRAST)', 1, 9500, 'NWX', DATEADD(hour, -30, GETDATE()), 'CNURSE', 'N', NULL, 'X', 'CT1', DATEADD(hour, -29, GETDATE()), DATEADD(hour, -4, GETDATE()), 'CT1'),
 ('LB-261301', '261101', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'NWX', DATEADD(hour, -98, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'MEDTECH1', DATEADD(hour, -97, GETDATE()), DATEADD(hour, -96, GETDATE()), 'MEDTECH1'),
 ('LB-261302', '261101', 'LB', 'CHEM', 'BLOOD CHEMISTRY PANEL', 1, 900, 'NWX', DATEADD(hour, -98, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'MEDTECH1', DATEADD(hour, -97, GETDATE()), DATEADD(hour, -96, GETDATE()), 'MEDTECH1'),
 ('LB-261303', '261101', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'NWX', DATEADD(hour, -50, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'MEDTECH1', DATEADD(hour, -49, GETDATE()), DATEADD(hour, -48, GETDATE()), 'MEDTECH1'),
@@ -21,17 +21,17 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 ('LB-261306', '261101', 'LB', 'MISC', 'SEROLOGY, HISTOPATHOLOGY AND CULTURES', 1, 2500, 'NWX', DATEADD(hour, -75, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'MEDTECH2', DATEADD(hour, -74, GETDATE()), DATEADD(hour, -72, GETDATE()), 'MEDTECH2'),
 ('LB-261307', '261102', 'LB', 'FBS', 'FASTING BLOOD SUGAR', 1, 180, 'NWX', DATEADD(hour, -30, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'MEDTECH1', DATEADD(hour, -29, GETDATE()), DATEADD(hour, -28, GETDATE()), 'MEDTECH1'),
 ('LB-261308', '261104', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'NWX', DATEADD(hour, -6, GETDATE()), 'CNURSE', 'N', NULL, 'X', 'MEDTECH1', DATEADD(hour, -5, GETDATE()), DATEADD(hour, -1, GETDATE()), 'MEDTECH1'),
-('HS-261401', '261101', 'HS', 'HS001', '2D ECHO (ADULT)', 1, 3500, 'NWX', DATEADD(hour, -95, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -94, GETDATE()), DATEADD(hour, -90, GETDATE()), 'CARDIO1'),
+('HS-261401', '261101', 'HS', '2DE', '2D ECHO (ADULT)', 1, 3500, 'NWX', DATEADD(hour, -95, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -94, GETDATE()), DATEADD(hour, -90, GETDATE()), 'CARDIO1'),
 ('HS-261402', '261101', 'HS', 'HS003', 'CAROTID DUPLEX SCAN', 1, 4500, 'NWX', DATEADD(hour, -85, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -84, GETDATE()), DATEADD(hour, -80, GETDATE()), 'CARDIO1'),
 ('HS-261403', '261101', 'HS', 'HS010', 'CARDIAC PACKAGE', 1, 6000, 'NWX', DATEADD(hour, -45, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -44, GETDATE()), DATEADD(hour, -40, GETDATE()), 'CARDIO1'),
-('HS-261404', '261102', 'HS', 'HS009', 'ECG (12 LEADS)', 1, 450, 'NWX', DATEADD(hour, -35, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -34, GETDATE()), DATEADD(hour, -33, GETDATE()), 'CARDIO1'),
+('HS-261404', '261102', 'HS', 'ECG', 'ECG (12 LEADS)', 1, 450, 'NWX', DATEADD(hour, -35, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -34, GETDATE()), DATEADD(hour, -33, GETDATE()), 'CARDIO1'),
 ('HS-261405', '261102', 'HS', 'HS011', 'HOLTER MONITORING', 1, 3000, 'NWX', DATEADD(hour, -32, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -31, GETDATE()), DATEADD(hour, -30, GETDATE()), 'CARDIO1'),
 ('HS-261406', '261102', 'HS', 'HS012', 'TREADMILL STRESS TEST', 1, 2500, 'NWX', DATEADD(hour, -31, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'CARDIO1', DATEADD(hour, -30, GETDATE()), DATEADD(hour, -29, GETDATE()), 'CARDIO1'),
 ('PT-261501', '261103', 'PT', 'PT001', 'PHYSICAL THERAPY EVALUATION', 1, 800, 'NWX', DATEADD(hour, -40, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'PT1', DATEADD(hour, -39, GETDATE()), DATEADD(hour, -30, GETDATE()), 'PT1'),
-('NU-261601', '261103', 'NU', 'NU001', 'THYROID SCAN', 1, 6500, 'NWX', DATEADD(hour, -60, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'NUC1', DATEADD(hour, -59, GETDATE()), DATEADD(hour, -50, GETDATE()), 'NUC1'),
-('NE-261701', '261103', 'NE', 'NE001', 'ELECTROENCEPHALOGRAM', 1, 3000, 'NWX', DATEADD(hour, -70, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'NEURO1', DATEADD(hour, -69, GETDATE()), DATEADD(hour, -60, GETDATE()), 'NEURO1'),
+('NU-261601', '261103', 'NU', 'NU01', 'THYROID SCAN', 1, 6500, 'NWX', DATEADD(hour, -60, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'NUC1', DATEADD(hour, -59, GETDATE()), DATEADD(hour, -50, GETDATE()), 'NUC1'),
+('NE-261701', '261103', 'NE', 'EEG', 'ELECTROENCEPHALOGRAM', 1, 3000, 'NWX', DATEADD(hour, -70, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'NEURO1', DATEADD(hour, -69, GETDATE()), DATEADD(hour, -60, GETDATE()), 'NEURO1'),
 ('NE-261702', '261103', 'NE', 'NE002', 'EMG-NCV, BOTH LOWER EXTREMITIES', 1, 5000, 'NWX', DATEADD(hour, -30, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'NEURO1', DATEADD(hour, -29, GETDATE()), DATEADD(hour, -20, GETDATE()), 'NEURO1'),
-('PA-261801', '261103', 'PA', 'PA001', 'PULMONARY FUNCTION TEST', 1, 2000, 'NWX', DATEADD(hour, -28, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'PULMO1', DATEADD(hour, -27, GETDATE()), DATEADD(hour, -25, GETDATE()), 'PULMO1');
+('PA-261801', '261103', 'PA', 'PA02', 'PULMONARY FUNCTION TEST', 1, 2000, 'NWX', DATEADD(hour, -28, GETDATE()), 'SNURSE', 'N', NULL, 'X', 'PULMO1', DATEADD(hour, -27, GETDATE()), DATEADD(hour, -25, GETDATE()), 'PULMO1');
 
 -- The ultrasound catalogue: the form each exam's result is written on.
 -- The ultrasound catalogue comes with the order entry's seed; the results
@@ -39,6 +39,24 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 INSERT INTO BUILD_FILE..tbCoUltraExam (UltraexamID, UltraExam, Isprocedure, Openquantity, MaxQty, RateA, RateB, RateC,
     RateD, RateE, RateF, RateG, RateH, Status, FormType) VALUES
 ('US003', 'PELVIC', 0, 0, NULL, 1500, 1600, 1700, 1800, 1900, 1400, 2000, 1650, 'A', 'P');
+
+-- The sections' exams the requests above name besides the common ones: the
+-- laboratory's panels, the heart station's longer studies, the physical
+-- therapist's evaluation and the nerve conduction study, each at its rates.
+INSERT INTO BUILD_FILE..tbCoLabExam (LabexamID, LabExam, LabSectionID, Isprocedure, Openquantity, MaxQty, stat,
+    RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, Status) VALUES
+('CHEM', 'BLOOD CHEMISTRY PANEL', 'CHEM', 0, 0, NULL, 'N', 900, 950, 1000, 1050, 1100, 800, 1150, 980, 'A'),
+('MISC', 'SEROLOGY, HISTOPATHOLOGY AND CULTURES', 'IMM', 0, 0, NULL, 'N', 2500, 2600, 2700, 2800, 2900, 2250, 3000, 2400, 'A'),
+('CREA', 'CREATININE', 'CHEM', 0, 0, NULL, 'N', 280, 300, 320, 340, 360, 250, 380, 300, 'A');
+INSERT INTO BUILD_FILE..tbCoHSExam (HSExamID, HSExam, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, Status) VALUES
+('HS003', 'CAROTID DUPLEX SCAN', 4500, 4700, 4900, 5100, 5300, 4000, 5500, 4300, 'A'),
+('HS010', 'CARDIAC PACKAGE', 6000, 6250, 6500, 6750, 7000, 5400, 7250, 5800, 'A'),
+('HS011', 'HOLTER MONITORING', 3000, 3150, 3300, 3450, 3600, 2700, 3750, 2900, 'A'),
+('HS012', 'TREADMILL STRESS TEST', 2500, 2600, 2700, 2800, 2900, 2250, 3000, 2400, 'A');
+INSERT INTO BUILD_FILE..tbCoPTExam (PTExamID, PTExam, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, Status) VALUES
+('PT001', 'PHYSICAL THERAPY EVALUATION', 800, 830, 860, 890, 920, 700, 950, 780, 'A');
+INSERT INTO BUILD_FILE..tbCoNeuroExam (NeuroExamID, NeuroExam, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, Status) VALUES
+('NE002', 'EMG-NCV, BOTH LOWER EXTREMITIES', 5000, 5200, 5400, 5600, 5800, 4500, 6000, 4800, 'A');
 UPDATE BUILD_FILE..tbCoUltraExam SET FormType = 'K' WHERE UltraexamID = 'US001';
 UPDATE BUILD_FILE..tbCoUltraExam SET FormType = NULL WHERE UltraexamID = 'US002';
 

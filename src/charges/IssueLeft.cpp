@@ -1,6 +1,7 @@
 #include "charges/IssueLeft.h"
 
 #include "platform/db/Connection.h"
+#include "platform/pharmacy/MedicineLines.h"
 #include "shell/report/ReportEngine.h"
 
 #include <algorithm>
@@ -297,14 +298,7 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId)
 
 void fillMedicineLines(db::Connection &conn, const QString &admissionId)
 {
-    const QString id = admissionId.trimmed();
-    const db::Recordset missing = conn.open(
-        QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..tbInvStockcard S WHERE S.IDNum = ? AND S.RevenueID = 'PH' "
-                       "AND S.Quantity > 0 AND NOT EXISTS (SELECT 1 FROM STATION..tbNursePatientMedicines M "
-                       "WHERE M.SequenceNumber = S.SequenceNumber)"),
-        {id});
-    if (!missing.eof())
-        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {id});
+    pharmacy::fillMedicineLines(conn, admissionId);
 }
 
 void registerReportData()

@@ -173,23 +173,25 @@ TEST_F(CdfSummaryTest, TheFiguresFromTransactionsCdfRowsAndUtilized)
 TEST_F(CdfSummaryTest, TheDialysisPatientAndAnEmergencyRoomVisit)
 {
     const patients::CdfSummary s = ComputeCdfSummary(wardDb(), "261104", "104214");
-    // Charges 72,025.50 of billing's own (the doctors' fees included; room
+    // Charges 72,405.00 of billing's own (the doctors' fees included; room
     // and board 50,600.00: two days in ICU-2 at 8,500.00 and eight in 304 at
-    // 4,200.00) and 8,045.00 on the daily bill (the ward's postings and the
+    // 4,200.00; her exams at class D and her medicines and supplies at their
+    // in-patient prices, 14,305.00) and 8,045.00 on the daily bill (the ward's postings and the
     // exams the sections charged, at her room's class D: her international
     // flag "y" is not "Y"); credits -6,200.00: the SS1 and senior discounts,
     // the payment and the CDF credit.
-    EXPECT_EQ(s.HospBill, d("73870.5"));
+    EXPECT_EQ(s.HospBill, d("74250"));
     EXPECT_EQ(s.TotalCDF, d("30000"));
     EXPECT_EQ(s.PaidCDF, d("-5500"));
     EXPECT_EQ(s.CDFBalance, d("35500"));
-    EXPECT_EQ(s.NetHospBill, d("49370.5"));
+    EXPECT_EQ(s.NetHospBill, d("49750"));
     EXPECT_TRUE(s.hasBalance);
 
     // The visit's rows come through the consolidated call; with trailing
-    // blanks too.
+    // blanks too: the blood count and the emergency room's fee at rate A
+    // (350.00 and 300.00) and the doctor's 800.00.
     const patients::CdfSummary er = ComputeCdfSummary(wardDb(), "45001B  ", "104260");
-    EXPECT_EQ(er.HospBill, d("1650"));
+    EXPECT_EQ(er.HospBill, d("1450"));
     EXPECT_FALSE(er.hasBalance);
 }
 

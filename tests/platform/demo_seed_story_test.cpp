@@ -1,7 +1,6 @@
 #include "builder/HospitalDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DemoConnection.h"
-#include "platform/pricing/PatientPricing.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -35,71 +34,6 @@ std::string column(db::Connection &c, const QString &sql, const db::Params &para
         out << rs.text(0).trimmed();
     out.sort();
     return out.join(QStringLiteral(", ")).toStdString();
-}
-
-// Each service and exam line the ward charged, requested or assessed whose
-// amount is not its quantity at the price the program's pricing rule gives
-// the patient (an oxygen reading's lines are charged by the reading),
-// as "table admission slip item amount".
-std::string linesOffThePatientsPrice(db::Connection &c)
-{
-    static const QStringList rates = {"RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH"};
-    const QString catalogue = QStringLiteral(
-        "SELECT 'LB' AS Dept, LabexamID AS Code, %1 FROM BUILD_FILE..tbCoLabExam "
-        "UNION ALL SELECT 'XR', XrayexamID, %1 FROM BUILD_FILE..tbCoXrayExam "
-        "UNION ALL SELECT 'US', UltraexamID, %1 FROM BUILD_FILE..tbCoUltraExam "
-        "UNION ALL SELECT 'CT', CtExamID, %1 FROM BUILD_FILE..tbCoCTExam "
-        "UNION ALL SELECT 'HS', HSExamID, %1 FROM BUILD_FILE..tbCoHSExam "
-        "UNION ALL SELECT OtherSectionID, OtherRevenueID, %1 FROM BUILD_FILE..tbCoOtherRevenue")
-                                  .arg(rates.join(QLatin1Char(',')));
-    QHash<QString, QHash<QString, QString>> priced;
-    for (db::Recordset rs = c.open(catalogue); !rs.eof(); rs.moveNext()) {
-        QHash<QString, QString> r;
-        for (const QString &column : rates)
-            r.insert(column, rs.isNull(column) ? QString() : rs.text(column));
-        priced.insert(rs.text(0).trimmed() + QLatin1Char('|') + rs.text(1).trimmed(), r);
-    }
-    const auto on = [&c](const char *field) {
-        return !c.open(QStringLiteral("SELECT 1 FROM STATION..tbNurseSetup WHERE Field = ? AND value = '1' AND status = '1'"),
-                       {QString::fromLatin1(field)})
-                    .isEmpty();
-    };
-    const bool hmo = on("EnableNWXHMORate");
-    const bool international = on("NWXAllowInternationalRate");
-    QHash<QString, pricing::Rule> rules;
-    for (db::Recordset rs = c.open(QStringLiteral("SELECT IDNum, RoomID, 'I' FROM PATIENT_DATA..tbPatient "
-                                                  "UNION ALL SELECT IDNum, RoomID, 'O' FROM PATIENT_DATA..tbOutPatient"));
-         !rs.eof(); rs.moveNext())
-        rules.insert(rs.text(0).trimmed(), pricing::patientRule(c, rs.text(0), rs.text(2), rs.text(1), hmo, international));
-    QStringList off;
-    const struct {
-        const char *table, *slip;
-    } lines[] = {
-        {"STATION..tbNurseLogBook", "ReferenceNum"},
-        {"STATION..tbNurseCommunicationFile", "RequestNum"},
-        {"BILLING..tbBillDailyBill", "Refnum"},
-        {"BILLING..tbCashAssessment", "Refnum"},
-    };
-    for (const auto &l : lines) {
-        for (db::Recordset rs = c.open(QStringLiteral("SELECT X.IDNum, X.%2, X.RevenueID, X.ItemID, X.Quantity, X.Amount "
-                                                      "FROM %1 X WHERE NOT EXISTS (SELECT 1 FROM INVENTORY..tbCSROxygen O "
-                                                      "WHERE O.IDNum = X.IDNum AND O.ItemID = X.ItemID)")
-                                           .arg(QLatin1String(l.table), QLatin1String(l.slip)));
-             !rs.eof(); rs.moveNext()) {
-            const auto rule = rules.constFind(rs.text(0).trimmed());
-            const auto rate = priced.constFind(rs.text(2).trimmed() + QLatin1Char('|') + rs.text(3).trimmed());
-            if (rule == rules.constEnd() || rate == priced.constEnd())
-                continue;
-            const QHash<QString, QString> &r = *rate;
-            const std::optional<db::Decimal> unit = rule->servicePrice([&r](const QString &col) { return r.value(col); });
-            if (unit && (rs.number(4) * *unit).round(2) != rs.number(5).round(2))
-                off << QStringLiteral("%1 %2 %3 %4 %5")
-                           .arg(QLatin1String(l.table), rs.text(0).trimmed(), rs.text(1).trimmed(), rs.text(3).trimmed(),
-                                rs.text(5));
-        }
-    }
-    off.sort();
-    return off.join(QStringLiteral(", ")).toStdString();
 }
 
 // Every date column of every table that holds rows of an admission (a table
@@ -474,15 +408,58 @@ TEST_F(DemoDbTest, TheSeedsMoneyIsWhatTheProgramCharges)
          "261101 100151 OX-TANK-01 1 1210, 261106 CS-100123 OX-TANK-01 1 1350, 261110 C099991A OX-TANK-01 1 1350"},
         {"pipe oxygen at the class rate an hour", bill, "Refnum", "X.ItemID = 'OX-PIPE'",
          "261101 100110 OX-PIPE 12 1254, 261110 100127 OX-PIPE 24 3120, 261110 100163 OX-PIPE 8 1040"},
-        {"the assessments at the patient's price", assessments, "Refnum",
-         "X.Refnum IN ('WX000391', 'CA-7001', 'CA-7002')",
-         "261103 WX000391 LB-FBS 1 130, 261116 CA-7001 CT01 1 6100, 261116 CA-7002 2DE 1 3800"},
+        // The cash assessment prices a service by the class of the
+        // patient's room (a visit and a walk-in at rate A), whatever class
+        // the patient's charges take; the clinical assessment an exam by
+        // the patient's class: special patient 261103 in room 303 (D) pays
+        // the D rates there, not F; 261101 in 301 (E) the E rate, neither
+        // the HMO's nor the international tenth.
+        {"the cash assessments at the rate of the room's class", assessments, "Refnum",
+         "X.Refnum IN ('WX000391', '400101', '400102', 'WX000394', 'C099998A')",
+         "261101 400102 ICU-MON 1 1400, 261103 400101 ICU-MON 1 1300, 261103 WX000391 LB-FBS 1 180, "
+         "45001B WX000394 NWX-NEB 1 175, CASH C099998A ERFEE 1 300"},
+        {"the clinical assessments at the patient's class", assessments, "Refnum",
+         "X.Refnum IN ('CA-7001', 'CA-7002')", "261116 CA-7001 CT01 1 6100, 261116 CA-7002 2DE 1 3800"},
+        // The sections' exams: 261101 is an HMO member and international (the
+        // H rate and a tenth more), 261102 and 261103 special (F), 261105
+        // and the September stay 260901 in class D rooms.
+        {"261101's exams at the HMO rate and a tenth more", requests, "RequestNum",
+         "X.RequestNum IN ('HS-261401', 'HS-261402', 'HS-261403', 'CT-261221', 'US-261212', 'LB-261302', 'LB-261306')",
+         "261101 CT-261221 CT01 1 6600, 261101 HS-261401 2DE 1 4070, 261101 HS-261402 HS003 1 4730, "
+         "261101 HS-261403 HS010 1 6380, 261101 LB-261302 CHEM 1 1078, 261101 LB-261306 MISC 1 2640, "
+         "261101 US-261212 5001 1 1815"},
+        {"the special patients' exams at class F", requests, "RequestNum",
+         "X.RequestNum IN ('HS-261404', 'HS-261405', 'HS-261406', 'PT-261501', 'NU-261601', 'NE-261701', "
+         "'NE-261702', 'PA-261801')",
+         "261102 HS-261404 ECG 1 350, 261102 HS-261405 HS011 1 2700, 261102 HS-261406 HS012 1 2250, "
+         "261103 NE-261701 EEG 1 2300, 261103 NE-261702 NE002 1 4500, 261103 NU-261601 NU01 1 3600, "
+         "261103 PA-261801 PA02 1 1600, 261103 PT-261501 PT001 1 700"},
+        {"exams at the class D of the room", requests, "RequestNum", "X.RequestNum IN ('CT-261222', 'CS-UL-0901')",
+         "260901 CS-UL-0901 US001 1 2100, 261105 CT-261222 CT02 1 10200"},
+        {"the ward's services at the class of the room", logBook, "ReferenceNum",
+         "X.ItemID IN ('NWX-IO', 'NWX-ECG', 'NWX-DRESS', 'NWX-NGT', 'QOVA-NEB')",
+         "261105 100126 NWX-IO 1 230, 261107 100113 NWX-ECG 1 560, 261108 100114 NWX-DRESS 2 360, "
+         "261114 100140 NWX-DRESS 1 170, 261116 100141 NWX-NGT 1 490, 261126 100164 NWX-ECG 1 520, "
+         "261150 200101 QOVA-NEB 2 500"},
         {"an oxygen reading's lines say the pressure it used", logBook, "ReferenceNum",
          "X.IDNum IN ('261207', '261208') AND X.ItemID = 'OX-PSI'",
          "261207 199952 OX-PSI 300 600, 261208 199954 OX-PSI 200 400"},
     };
     for (const auto &f : figures)
         EXPECT_EQ(amounts(f.table, f.slip, f.where), f.expected) << f.fact;
+
+    // 261104's month of billing's transactions, one unit each: her exams at
+    // the D rates of her room's class (she is neither special, nor an HMO
+    // member, nor international), her medicines and supplies at their
+    // in-patient prices. The visit 45001B's at rate A.
+    EXPECT_EQ(column(conn(), QStringLiteral("SELECT T.IdNum + ' ' + T.RevenueID + ' ' + T.ItemID + ' ' "
+                                            "+ CAST(T.Amount AS varchar(20)) FROM BILLING..tbBillPatientTransaction T "
+                                            "WHERE T.IdNum IN ('261104', '45001B') AND T.RevenueID IN "
+                                            "('CS', 'PH', 'LB', 'XR', 'US', 'ER')")),
+              "261104 CS HD-KIT 2600, 261104 CS HD-KIT 2600, 261104 CS HD-KIT 2600, 261104 CS IVSET 185, "
+              "261104 CS SYR-3CC 10, 261104 LB CBC 450, 261104 LB CREA 340, 261104 LB K 310, 261104 PH IRON-SUC 950, "
+              "261104 PH PH-EPO 1600, 261104 US US001 2100, 261104 XR XR001 560, 45001B ER ERFEE 300, "
+              "45001B LB CBC 350");
 
     // Room and board: 261104's days from her admission to the seed's morning,
     // two in ICU-2 before her transfer to 304 and the rest in 304, each at the
@@ -801,6 +778,56 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
                         "UNION SELECT IDNum, RequestNum FROM NEUROLOGY..tbNeuroResult) R "
                         "WHERE R.IDNum = C.IDNum AND R.RequestNum = C.RequestNum)"),
          ""},
+        // Whatever priced a line, its code is one the catalogues price: an
+        // item of the item master, a doctor, a service of its department or
+        // an exam of its section.
+        {"each charged, requested or assessed line names a code a catalogue holds",
+         QStringLiteral("SELECT X.Source + ' ' + X.IDNum + ' ' + X.RevenueID + ' ' + X.ItemID FROM ("
+                        "SELECT 'log' AS Source, IDNum, RevenueID, ItemID FROM STATION..tbNurseLogBook "
+                        "UNION SELECT 'request', IDNum, RevenueID, ItemID FROM STATION..tbNurseCommunicationFile "
+                        "UNION SELECT 'bill', IDNum, RevenueID, ItemID FROM BILLING..tbBillDailyBill "
+                        "UNION SELECT 'assessment', IDNum, RevenueID, ItemID FROM BILLING..tbCashAssessment "
+                        "UNION SELECT 'transaction', IdNum, RevenueID, ItemID FROM BILLING..tbBillPatientTransaction "
+                        "WHERE RevenueID NOT IN ('RM', 'PF', 'SS', 'DS', 'PY', 'CP')) X "
+                        "WHERE NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvMaster M WHERE M.ItemID = X.ItemID) "
+                        "AND NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoDoctor D WHERE X.RevenueID = 'MD' AND D.DoctorID = X.ItemID) "
+                        "AND NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue O WHERE O.OtherRevenueID = X.ItemID "
+                        "AND O.OtherSectionID = X.RevenueID) "
+                        "AND NOT EXISTS (SELECT 1 FROM (SELECT 'LB' AS Dept, LabexamID AS Code FROM BUILD_FILE..tbCoLabExam "
+                        "UNION SELECT 'XR', XrayexamID FROM BUILD_FILE..tbCoXrayExam "
+                        "UNION SELECT 'US', UltraexamID FROM BUILD_FILE..tbCoUltraExam "
+                        "UNION SELECT 'CT', CtExamID FROM BUILD_FILE..tbCoCTExam "
+                        "UNION SELECT 'HS', HSExamID FROM BUILD_FILE..tbCoHSExam "
+                        "UNION SELECT 'NU', NucExamID FROM BUILD_FILE..tbCoNucExam "
+                        "UNION SELECT 'PT', PTExamID FROM BUILD_FILE..tbCoPTExam "
+                        "UNION SELECT 'PA', RTSExamID FROM BUILD_FILE..tbCoRTSExam "
+                        "UNION SELECT 'NE', NeuroExamID FROM BUILD_FILE..tbCoNeuroExam) E "
+                        "WHERE E.Dept = X.RevenueID AND E.Code = X.ItemID)"),
+         ""},
+        // Every medicine the pharmacy issued to a stay has its line, as the
+        // charge posting that issued it writes it, so that opening the
+        // administered medicines writes nothing.
+        {"each medicine issue has its medicine line",
+         QStringLiteral("SELECT S.IDNum + ' ' + S.Refnum + ' ' + S.ItemID FROM INVENTORY..tbInvStockcard S "
+                        "WHERE S.RevenueID = 'PH' AND S.Quantity > 0 AND NOT EXISTS (SELECT 1 FROM "
+                        "STATION..tbNursePatientMedicines M WHERE M.SequenceNumber = S.SequenceNumber "
+                        "AND M.IDNum = S.IDNum AND M.ItemID = S.ItemID AND M.RefNum = S.Refnum "
+                        "AND M.QuantityPosted = S.Quantity)"),
+         ""},
+        {"the stays with medicine lines",
+         QStringLiteral("SELECT DISTINCT M.IDNum FROM STATION..tbNursePatientMedicines M"),
+         "260901, 261101, 261102, 261103, 261104, 261105, 261107, 261110, 261113, 261118, 261119, 261190, 261207, "
+         "261208"},
+        // The ward's class row of any stay, a visit's too, and the patient
+        // master say the same of the insurance membership.
+        {"the ward's class row and the patient master agree on the membership of every stay",
+         QStringLiteral("SELECT A.IDNum FROM (SELECT IDNum, HospNum FROM PATIENT_DATA..tbPatient "
+                        "UNION SELECT IDNum, HospNum FROM PATIENT_DATA..tbOutPatient) A "
+                        "INNER JOIN STATION..tbNursePatientClass K ON K.IDNum = A.IDNum "
+                        "INNER JOIN PATIENT_DATA..tbMaster2 M2 ON M2.Hospnum = A.HospNum "
+                        "WHERE CASE WHEN ISNULL(K.PHICMember, 0) = 1 THEN 1 ELSE 0 END "
+                        "<> CASE WHEN ISNULL(M2.Philhealth, '0') = '1' THEN 1 ELSE 0 END"),
+         ""},
         {"each assessed item is in a catalogue",
          QStringLiteral("SELECT A.Refnum + ' ' + A.RevenueID + ' ' + A.ItemID FROM BILLING..tbCashAssessment A "
                         "WHERE NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvMaster M WHERE M.ItemID = A.ItemID) "
@@ -823,6 +850,5 @@ TEST(DemoSeedStory, TheSeedsMoneyAndRecordsTellOneStory)
         auto conn = seededUnder(dir, fixed);
         for (const auto &f : facts)
             EXPECT_EQ(column(*conn, f.sql), f.expected) << f.fact;
-        EXPECT_EQ(linesOffThePatientsPrice(*conn), "");
     }
 }

@@ -184,8 +184,10 @@ TEST_F(RequestEntryTest, MedicineChecks)
     ui::MemoryTable t(10);
     auto e = engine(t, true, QStringLiteral("261119"));
     // Switch off: the clearance neither fills the medicines nor checks.
+    const QString lines = QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePatientMedicines WHERE IDNum = '261119'");
+    exec(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = '261119'"));
     EXPECT_FALSE(e->CheckUnadministeredMeds(QStringLiteral("AMOX500")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePatientMedicines WHERE IDNum = '261119'")), 0);
+    EXPECT_EQ(count(lines), 0);
 
     setWard(QStringLiteral("ValidateUnusedMedClearance"), 1);
     EXPECT_TRUE(e->CheckUnadministeredMeds(QStringLiteral("AMOX500"))) << "6 issued, 2 given";
