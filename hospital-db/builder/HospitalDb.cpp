@@ -68,9 +68,29 @@ struct SharedRule {
     const char *name;
     QString (*text)();
 };
+
+// Billing's transactions of every stay and visit, for the CDF figures of
+// kidney patients: billing's own transactions (rooms, doctors' fees,
+// discounts, payments ...), the ward's postings on the daily bill and the
+// doctors' fees the discharge order sent, each with the number billing holds
+// it under (BillIDNum) and its place in the list (Source, Seq). The
+// admission's and the visit's search procedures read it for their number,
+// so that both show one hospital bill from one body.
+QString kidneyBillingTransactions()
+{
+    return QStringLiteral(
+        "SELECT 0 AS Source, TransID AS Seq, IdNum AS BillIDNum, RevenueID, Amount, ItemID, DrCr, LGRP, LocationID, "
+        "hemorequest FROM BILLING..tbBillPatientTransaction "
+        "UNION ALL "
+        "SELECT 1, 0, IDNum, RevenueID, Amount, ItemID, 'C', 'I', '', NULL FROM BILLING..tbBillDailyBill "
+        "UNION ALL "
+        "SELECT 2, ORDERNUMBER, IDNUM, 'MD', PF, DOCTORID, 'P', 'I', '', NULL FROM STATION..TBNURSEPROFFEES");
+}
+
 const SharedRule kSharedRules[] = {
     {"OpenReturnRequest", &pharmacy::openReturnRequestCondition},
     {"PendingRequest", &requests::pendingRequestCondition},
+    {"KidneyBillingTransactions", &kidneyBillingTransactions},
 };
 
 QString withSharedRules(const QString &source)

@@ -47,6 +47,11 @@ CREATE TABLE STATION..tbNurseCommunicationFile (
 );
 CREATE INDEX ix_idnum_item ON STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID);
 CREATE INDEX ix_requestnum ON STATION..tbNurseCommunicationFile (RequestNum);
+-- A save's laboratory line finds the log-book line it belongs to by who
+-- requested it and when (the same save's time): without this the search
+-- skips through every admission's requests, half a second a line at
+-- hospital size.
+CREATE INDEX ix_requestby_date ON STATION..tbNurseCommunicationFile (RequestBy, RequestDate, ItemID, RevenueID);
 
 -- The departments that have cleared a patient for discharge; a row without a
 -- clearing date is a clearance still open.

@@ -526,7 +526,9 @@ void frmReturn::gridScrolled()
 void frmReturn::writeQuantity(int line, const QString &typed)
 {
     m_grid->setTextMatrix(line, colReturned, typed);
-    m_grid->setTextMatrix(line, colAmount, text::numberPicture(lineAmount(line), QStringLiteral("###0.00")));
+    // Twelve decimals, so that the cell shows what the line posts (1.125 a
+    // piece times 3 is 3.375, not 3.38) and the cells add up to the total.
+    m_grid->setTextMatrix(line, colAmount, text::numberPicture(lineAmount(line), QStringLiteral("####.000000000000")));
     m_header[6]->setText(QStringLiteral(" ") + computeTotal());
 }
 

@@ -71,7 +71,7 @@ private:
     void placeCompanions();
     void writeQuantity(int line, const QString &typed);
     // The line's amount, unit price times quantity returned, whole: the
-    // Amount cell shows it to the cent.
+    // Amount cell shows every digit of it, as it is posted.
     db::Decimal lineAmount(int line) const;
     QString computeTotal() const;
     QString issuedList(QString *slip, db::Decimal *returnable);

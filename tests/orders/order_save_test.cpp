@@ -2,7 +2,9 @@
 
 #include "orders/LabRequestForm.h"
 #include "orders/OrderRow.h"
+#include "builder/HospitalDb.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DemoConnection.h"
 
 #include <functional>
 
@@ -394,4 +396,55 @@ TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
                      "AND RecordStatus IS NULL AND Amount = 24.5 AND Quantity = 2"),
               3);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID IN ('PH-1', 'CS-1', 'PH-2')"), 0);
+}
+
+// At hospital size the request file holds millions of lines, and the
+// planner's statistics (the benchmarks' ANALYZE) can steer a search that has
+// no index of its own into skipping through every admission's requests:
+// more than half a second for each laboratory line. Every statement the
+// exam save runs reaches the request file through an index that its own
+// conditions name, whatever the statistics say.
+TEST_F(OrderSaveTest, TheSavesStatementsSeekTheRequestFileAtHospitalSize)
+{
+    auto &conn = dynamic_cast<db::DemoConnection &>(wardDb());
+    const QString table = QStringLiteral("STATION__tbNurseCommunicationFile");
+    conn.runNative(QStringLiteral("ANALYZE"));
+    conn.runNative(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ?"), {table});
+    // A hospital's statistics: 2,500,000 requests, about 50 an admission, a
+    // few thousand for each nurse who requested them.
+    const struct {
+        const char *index;
+        const char *stat;
+    } stats[] = {{"ix_idnum_item", "2500000 50 1 1"},
+                 {"ix_requestnum", "2500000 1"},
+                 {"ix_requestby_date", "2500000 8000 2 1 1"}};
+    for (const auto &st : stats)
+        conn.runNative(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
+                       {table, table + QStringLiteral("__") + QLatin1String(st.index), QLatin1String(st.stat)});
+    conn.runNative(QStringLiteral("ANALYZE sqlite_schema"));
+
+    const auto catalog = hospitaldb::catalog();
+    for (const char *name : {"STATION..Nurse_CheckExamStatus", "STATION..sp_Nurse_SaveStatRequest",
+                             "STATION..sp_Nurse_Get_RequestNum_ReferenceNum", "LABORATORY..Lab_NurseCharging2",
+                             "STATION..sp_Nurse_Save_XRCharging", "STATION..sp_Nurse_Save_USCharging",
+                             "STATION..sp_Nurse_Save_CTCharging", "STATION..sp_Nurse_Save_HSCharging"}) {
+        SCOPED_TRACE(name);
+        const db::EmulatedProcedure *proc = catalog->find(QLatin1String(name));
+        ASSERT_NE(proc, nullptr);
+        QHash<QString, QVariant> unbound;
+        for (const db::ProcedureParameter &p : proc->parameters)
+            unbound.insert(p.name.toLower(), QVariant());
+        for (const QString &statement : proc->body.split(u';', Qt::SkipEmptyParts)) {
+            if (statement.trimmed().isEmpty())
+                continue;
+            db::Recordset plan = conn.runNative(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, &unbound);
+            for (plan.moveFirst(); !plan.eof(); plan.moveNext()) {
+                const QString step = plan.text(QStringLiteral("detail"));
+                if (!step.contains(table))
+                    continue;
+                EXPECT_TRUE(step.startsWith(QLatin1String("SEARCH")) && !step.contains(QLatin1String("ANY(")))
+                    << step.toStdString() << "\n in " << statement.trimmed().toStdString();
+            }
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
+#include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
 #include "returns/frmPendingReturnedItems.h"
 #include "returns/frmReturn.h"
@@ -78,7 +79,7 @@ TEST_F(ReturnWindowTest, PickQuantityAndPostDirectly)
     EXPECT_EQ(cell(*w, 1, frmReturn::colReturned), "");
     // Equal to it: accepted and priced.
     enter(*w, QStringLiteral("10"));
-    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "50.00");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "50.000000000000");
     EXPECT_EQ(w->header(6), " 50.00");
     EXPECT_TRUE(child<QPushButton>(*w, "cmdPrintSave")->isEnabled());
 
@@ -165,33 +166,48 @@ TEST_F(ReturnWindowTest, UpDownChangesOnlyTheBoxAndAScrollTakesOnlyAnAllowedQuan
     box->setText(QStringLiteral("4"));
     w->gridScrolled();
     EXPECT_EQ(cell(*w, 1, frmReturn::colReturned), "4");
-    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "20.00");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "20.000000000000");
     EXPECT_EQ(w->header(6), " 20.00");
     EXPECT_TRUE(child<QPushButton>(*w, "cmdPrintSave")->isEnabled());
     w->hide();
 }
 
-// A line's amount shows in pesos and centavos, as its total does; what is
-// posted is the unit price times the quantity, whole, not the cell's figure.
-TEST_F(ReturnWindowTest, TheAmountShowsToTheCentAndPostsWhole)
+// A line's amount shows every digit of what it posts (the unit price times
+// the quantity, whole), so that the lines add up to their total; only the
+// total is rounded to the cent.
+TEST_F(ReturnWindowTest, TheAmountShowsWhatTheLinePosts)
 {
-    // 261118's paracetamol on C099980A charged 10 for 11.25: 1.125 a piece.
+    // 261118's paracetamol charged at 1.125 a piece on both its slips:
+    // 11.25 for 10 on C099980A, 6.75 for 6 on C099981A.
     exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Amount = 11.25 WHERE Refnum = 'C099980A' "
+                        "AND ItemID = 'PARA500' AND Quantity > 0"));
+    exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Amount = 6.75 WHERE Refnum = 'C099981A' "
                         "AND ItemID = 'PARA500' AND Quantity > 0"));
     auto w = open(false);
     pickFromList(1);
     enter(*w, QString());
     ASSERT_EQ(cell(*w, 1, frmReturn::colSlip), "C099980A");
     enter(*w, QStringLiteral("3"));
-    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "3.38");
+    EXPECT_EQ(cell(*w, 1, frmReturn::colAmount), "3.375000000000");
     EXPECT_EQ(w->header(6), " 3.38");
+    w->grid().moveTo(2, frmReturn::colCode);
+    pickFromList(2);
+    enter(*w, QString());
+    ASSERT_EQ(cell(*w, 2, frmReturn::colSlip), "C099981A");
+    enter(*w, QStringLiteral("3"));
+    EXPECT_EQ(cell(*w, 2, frmReturn::colAmount), "3.375000000000");
+    EXPECT_EQ(w->header(6), " 6.75");
+    const db::Decimal shown = text::leadingNumber(cell(*w, 1, frmReturn::colAmount))
+                              + text::leadingNumber(cell(*w, 2, frmReturn::colAmount));
+    EXPECT_EQ(text::numberPicture(shown, QStringLiteral("###0.00")), "6.75");
+
     queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("RETURNED UNUSED"));
     queueSupervisor();
     dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });  // the slip's viewer
     w->post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001' AND Quantity = -3 "
                     "AND Amount = -3.375"),
-              1);
+              2);
 }
 
 TEST_F(ReturnWindowTest, RefusedSignInWritesNothing)
@@ -375,7 +391,7 @@ TEST_F(ReturnWindowTest, AQuantityThatIsNotOneNumberIsRefused)
     };
     const Case cases[] = {
         {"1/2", false, ""}, {"2/3", false, ""}, {"1/", false, ""},
-        {"1.5", true, "7.50"}, {"3", true, "15.00"},
+        {"1.5", true, "7.500000000000"}, {"3", true, "15.000000000000"},
     };
     auto w = open(false);
     w->show();

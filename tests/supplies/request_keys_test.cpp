@@ -73,6 +73,32 @@ TEST_F(RequestKeysTest, EndInTheRemarksColumnStaysInRemarks)
     }
 }
 
+// The request windows have no control box and no cancel button: Esc, in
+// the entry box or on the window, closes nothing and keeps what was typed;
+// the windows close through their own buttons only.
+TEST_F(RequestKeysTest, EscKeepsTheWindowAndWhatWasTyped)
+{
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        supplies::frmRequestEntry w(c.pharmacy ? RequestPolicy::forPharmacy() : RequestPolicy::forSupply(), patient());
+        w.show();
+        ui::EntryGrid *g = w.grid();
+        g->setTextMatrix(1, 1, QStringLiteral("10001"));
+        g->setTextMatrix(1, 2, QStringLiteral("ASCORBIC ACID"));
+        g->moveTo(1, 6);
+        ASSERT_TRUE(g->editor()->isVisible());
+        QTest::keyClicks(g->editor(), QStringLiteral("AFTER MEALS"));
+
+        QTest::keyClick(g->editor(), Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_Escape);
+
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(g->textMatrix(1, 2), QStringLiteral("ASCORBIC ACID"));
+        EXPECT_EQ(g->editor()->text(), QStringLiteral("AFTER MEALS"));
+        w.hide();
+    }
+}
+
 // The note at the top of the request windows and the hint of the
 // transcription list each stand beside the information picture, not a
 // text standing in for it.
