@@ -83,6 +83,10 @@ db::Param amountParam(const QString &text)
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance)
 {
     db::Transaction tx(conn, db::Hold::admission(a.admissionId));
+    // The window lists an issue whose medicine line is not written yet as
+    // it will be; its line is written here, under the hold, before the
+    // dose is recorded on it.
+    charges::fillMedicineLines(conn, a.admissionId);
     const QString item = a.itemCode.trimmed();
     const db::Recordset medicineLine = conn.open(
         QStringLiteral("SELECT TOP 1 SequenceNumber, RefNum FROM STATION..tbNursePatientMedicines "
@@ -119,18 +123,24 @@ QString saveAdministration(db::Connection &conn, const Administration &a, const 
     return transNum;
 }
 
-void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestNum, const db::Decimal &receivedFromPatient,
-                           const std::optional<QDateTime> &orderDate, const QString &userId)
+void updatePatientMedicine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum,
+                           const db::Decimal &receivedFromPatient, const std::optional<QDateTime> &orderDate,
+                           const QString &userId)
 {
+    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    // The line the window listed may not be written yet.
+    charges::fillMedicineLines(conn, admissionId);
     conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
                        {lineRequestNum, receivedFromPatient > db::Decimal() ? receivedFromPatient : db::Decimal(),
                         orderDate ? db::Param(*orderDate) : db::Param(db::Null), userId});
+    tx.commit();
 }
 
 void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
                         const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
+    charges::fillMedicineLines(conn, admissionId);
     const std::optional<LineOfIssue> line =
         lineOfIssue(conn, admissionId, refNum, itemCode.trimmed(), qint64(std::llround(sequenceNumber.toDouble())));
     if (line) {

@@ -85,9 +85,11 @@ private:
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance);
 
 // The quantity received from the patient and the doctor's order date (none
-// clears it) of the line with that request number.
-void updatePatientMedicine(db::Connection &conn, const db::Decimal &lineRequestNum, const db::Decimal &receivedFromPatient,
-                           const std::optional<QDateTime> &orderDate, const QString &userId);
+// clears it) of the admission's line with that request number, the
+// admission's missing medicine lines written first.
+void updatePatientMedicine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum,
+                           const db::Decimal &receivedFromPatient, const std::optional<QDateTime> &orderDate,
+                           const QString &userId);
 
 // The unused or going-home quantity of an issue on its stock-card row. It
 // may not pass what is left of the line once its doses are given, nor what

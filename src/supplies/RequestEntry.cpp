@@ -449,7 +449,6 @@ bool RequestEntry::CheckUnadministeredMeds(const QString &itemCode)
 {
     if (!gValidateUnusedMedClearance)
         return false;
-    charges::fillMedicineLines(shell::connection(), m_admission());
     if (!HasUnadministeredMeds(m_admission(), itemCode, 2))
         return false;
     box(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"

@@ -256,8 +256,9 @@ void frmAdministeredMeds::LoadPatientMedicines()
 {
     ui::FlexGrid &g = *ui->mshFlexList;
     clearAndLayOut(g, 12, kListColumns);
+    // Only read: an issue whose medicine line is not written yet is listed
+    // as it will be, and the first save on the stay writes its line.
     db::Connection &conn = shell::connection();
-    charges::fillMedicineLines(conn, m_admissionId);
     const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {m_admissionId});
     if (!rs.isEmpty()) {
         g.bindRecordset(rs);
@@ -546,7 +547,7 @@ void frmAdministeredMeds::update()
             != ui::Answer::Yes)
             return;
     }
-    updatePatientMedicine(shell::connection(), lineRequest, text::leadingNumber(ui->txtRecievedFromPx->text().trimmed()),
+    updatePatientMedicine(shell::connection(), m_admissionId, lineRequest, text::leadingNumber(ui->txtRecievedFromPx->text().trimmed()),
                           ui->chkOrder->isChecked() ? std::optional<QDateTime>(ui->dtpOrder->dateTime()) : std::nullopt,
                           gValidatedUserId);
     info(QStringLiteral("Medicine : ") + lblMed(5)->text().trimmed() + QStringLiteral(" Successfully Updated."));
