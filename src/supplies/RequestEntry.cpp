@@ -1,7 +1,5 @@
 #include "supplies/RequestEntry.h"
 
-#include "charges/IssueLeft.h"
-
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
