@@ -1,14 +1,17 @@
 // What is left of a stay's issues on a hospital-size demo database, where the
 // nurse waits for it: the clinical summary's medications, the medication
 // sheet's list of medicines issued, a dose saved in Entry for Administered
-// Medicines and a one-line return posted, each on a stay of 600 issues. Each
-// works out what is left of the stay's issues (or of the one it uses up) in
-// one pass that grows with them. Target: each at most 100 ms (median);
-// "median_ms" is the median of the timed calls, "within_target" is 1 when it
-// meets the target.
+// Medicines and a one-line return posted, each on a stay of 600 issues; and
+// the opening of Entry for Administered Medicines, on stays of 70, 210, 600
+// and 1,800 issues. Each works out what is left of the stay's issues (or of
+// the one it uses up) in one pass that grows with them. Target: each at most
+// 100 ms (median) at 600 issues; "median_ms" is the median of the timed
+// calls, "within_target" is 1 when it meets the target, "us_per_issue" the
+// median over the stay's issues, so that the sizes show whether the time
+// grows with the stay or faster.
 //
-// The database is the generator's hospital with a stay of the benchmark's
-// own: 600 medicine issues on 540 slips (a slip in ten issues the item on a
+// The database is the generator's hospital with stays of the benchmark's
+// own: N medicine issues on 0.9 N slips (a slip in ten issues the item on a
 // second line), each on a medicine line with one to three doses, and
 // returns, revocations, open return requests and unused quantities among
 // them. NS_BENCH_DB and the generator's settings choose the generated file,
@@ -20,68 +23,89 @@
 #include "platform/db/SqlServerEmulation.h"
 #include "returns/ReturnPosting.h"
 #include "shell/Components.h"
+#include "platform/ui/FlexGrid.h"
 #include "shell/report/ReportTemplate.h"
 #include "supplies/AdministeredMeds.h"
+#include "supplies/frmAdministeredMeds.h"
 
 #include <QApplication>
 #include <QDir>
+#include <chrono>
+#include <memory>
 #include <cstdio>
 
 namespace {
 
 const QString kAdmission = QString::fromLatin1(bench::kIssueLeftAdmission);
 constexpr int kIssues = 600;
+// The stays the window's opening is timed on, by their number of issues.
+constexpr int kStaySizes[] = {70, 210, kIssues, 1800};
+
+QString stayOf(int issues)
+{
+    return issues == kIssues ? kAdmission : QStringLiteral("L%1").arg(issues, 7, 10, QLatin1Char('0'));
+}
 const char *const kMedicines[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001", "HEPA5000"};
 
 // The issue the dose and the return use up: nothing came back of it.
 constexpr int kUsedIssue = 1;
 
-QString slipOf(int i)
+QString slipOf(int i, int issues = kIssues)
 {
     // A slip in ten issues the item a second time, on a line of its own.
-    return QStringLiteral("LL%1A").arg(i % 10 == 9 ? i - 1 : i);
+    const int n = i % 10 == 9 ? i - 1 : i;
+    return issues == kIssues ? QStringLiteral("LL%1A").arg(n) : QStringLiteral("L%1S%2A").arg(issues).arg(n);
 }
 QString itemOf(int i)
 {
     return QString::fromLatin1(kMedicines[(i % 10 == 9 ? i - 1 : i) % 6]);
 }
 
-bool hasStay(db::DemoConnection &conn)
+bool hasStay(db::DemoConnection &conn, const QString &id)
 {
-    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {kAdmission})
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA__tbPatient WHERE IDNum = ?"), {id})
                .value(0)
                .toInt()
            > 0;
 }
 
-void addStay(db::DemoConnection &conn)
+bool hasStays(db::DemoConnection &conn)
 {
+    for (const int issues : kStaySizes)
+        if (!hasStay(conn, stayOf(issues)))
+            return false;
+    return true;
+}
+
+void addStay(db::DemoConnection &conn, int issues)
+{
+    const QString id = stayOf(issues);
     bench::Picker pick;
     const QDateTime admitted(QDate(2024, 3, 1), QTime(8, 0));
     db::Transaction tx(conn, db::Hold::ownRecordOnly());
     // A past stay, discharged and billed: in no ward's lists.
     conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, "
                                   "RoomID, StationID) VALUES (?, 'G-LEFT', ?, ?, ?, '301', 'NWX')"),
-                   {kAdmission, db::demoDateTimeText(admitted), db::demoDateTimeText(admitted.addDays(60)),
+                   {id, db::demoDateTimeText(admitted), db::demoDateTimeText(admitted.addDays(60)),
                     db::demoDateTimeText(admitted.addDays(61))});
-    for (int i = 0; i < kIssues; ++i) {
-        const QString slip = slipOf(i), item = itemOf(i);
+    for (int i = 0; i < issues; ++i) {
+        const QString slip = slipOf(i, issues), item = itemOf(i);
         const QString when = db::demoDateTimeText(admitted.addSecs(qint64(i) * 2 * 3600));
         conn.runNative(QStringLiteral("INSERT INTO INVENTORY__tbInvStockcard (Refnum, LocationID, ItemID, Quantity, "
                                       "TransDate, IDNum, HospNum, Amount, UserID, DosageID, RoomID, RevenueID, TransType, "
                                       "PatientType, QuantityRec, HomeMeds) VALUES (?, 'PHMAIN', ?, 10, ?, ?, 'G-LEFT', 50, "
                                       "'PHARM01', 'TID', '301', 'PH', '', 'I', ?, ?)"),
-                       {slip, item, when, kAdmission, i % 11 == 5 ? 1 : 0, i % 11 == 5 ? 1 : 0});
+                       {slip, item, when, id, i % 11 == 5 ? 1 : 0, i % 11 == 5 ? 1 : 0});
         const qint64 sequence = conn.runNative(QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
         conn.runNative(QStringLiteral("INSERT INTO STATION__tbNursePatientMedicines (IDNum, ItemID, RequestNum, "
                                       "SequenceNumber, RefNum, QuantityPosted, QuantityRec) VALUES (?, ?, ?, ?, ?, 10, 0)"),
-                       {kAdmission, item, QString::number(sequence), sequence, slip});
+                       {id, item, QString::number(sequence), sequence, slip});
         int given = 0;
         for (int d = 0, doses = 1 + pick(3); d < doses; ++d, ++given)
             conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurse_AdministeredMedicines (IDNum, ItemID, Quantity, "
                                           "RequestNum, DateAdministered, AdministeredBy, EnteredBy, TransRequestNum, "
                                           "Remarks, DateEntered) VALUES (?, ?, 1, ?, ?, 'SNURSE', 'SNURSE', ?, '', ?)"),
-                           {kAdmission, item, QString::number(sequence), when, QString::number(sequence), when});
+                           {id, item, QString::number(sequence), when, QString::number(sequence), when});
         if (i == kUsedIssue)
             continue;
         const auto movement = [&](int quantity, const char *revenue, const char *kind, const QString &memo) {
@@ -89,7 +113,7 @@ void addStay(db::DemoConnection &conn)
                                           "TransDate, IDNum, HospNum, Amount, UserID, RevenueID, TransType, PatientType, "
                                           "CreditMemoNum) VALUES (?, 'PHMAIN', ?, ?, ?, ?, 'G-LEFT', ?, 'SNURSE', ?, ?, "
                                           "'I', ?)"),
-                           {slip, item, quantity, when, kAdmission, quantity * 5, QLatin1String(revenue),
+                           {slip, item, quantity, when, id, quantity * 5, QLatin1String(revenue),
                             QLatin1String(kind), memo});
         };
         if (i % 5 == 2)
@@ -100,28 +124,37 @@ void addStay(db::DemoConnection &conn)
             conn.runNative(QStringLiteral("INSERT INTO INVENTORY__TBPHARMACOMMUNICATION (IDNum, ChargeSlip, ItemID, "
                                           "QtyReturned, Amount, RevenueID, CreditMemo, RequestDate) "
                                           "VALUES (?, ?, ?, 1, 5, 'PC', ?, ?)"),
-                           {kAdmission, slip, item, QStringLiteral("RQ-L%1").arg(i), when});
+                           {id, slip, item, QStringLiteral("RQ-L%1").arg(i), when});
     }
     tx.commit();
     conn.runNativeScript(QStringLiteral("ANALYZE"));
-    std::fprintf(stderr, "a stay of %d issues added\n", kIssues);
+    std::fprintf(stderr, "a stay of %d issues added\n", issues);
 }
 
-bench::HospitalDatabase gDatabase({hasStay, addStay});
+void addStays(db::DemoConnection &conn)
+{
+    for (const int issues : kStaySizes)
+        if (!hasStay(conn, stayOf(issues)))
+            addStay(conn, issues);
+}
+
+bench::HospitalDatabase gDatabase({hasStays, addStays});
 
 // The clinical summary's medications page.
-void BM_SummaryMedications(benchmark::State &state)
+void BM_SummaryMedications(benchmark::State &state, int issues)
 {
+    const QString id = stayOf(issues);
     auto conn = gDatabase.open();
     chartrecords::clsConfinementResults results;
     results.InitConnection(*conn);
-    bench::timed(state, [&] { return results.GetConfinementResults(kAdmission, QStringLiteral("1")); },
-                 bench::kAfterWarmUp);
+    bench::timed(state, [&] { return results.GetConfinementResults(id, QStringLiteral("1")); }, bench::kAfterWarmUp);
+    state.counters["us_per_issue"] = state.counters["median_ms"] * 1000.0 / issues;
 }
 
 // The medication sheet's "MEDICINES ISSUED": its template's dataset.
-void BM_MedicationSheetList(benchmark::State &state)
+void BM_MedicationSheetList(benchmark::State &state, int issues)
 {
+    const QString id = stayOf(issues);
     auto conn = gDatabase.open();
     const report::Template sheet =
         report::loadTemplate(QDir(QStringLiteral(NS_REPORTS_DIR)).filePath(QStringLiteral("Medication_Sheet.rpt")));
@@ -134,8 +167,9 @@ void BM_MedicationSheetList(benchmark::State &state)
         return;
     }
     bench::timed(state, [&] {
-        return medicines->sql.isEmpty() ? charges::medicinesHad(*conn, kAdmission) : conn->open(medicines->sql, {kAdmission});
+        return medicines->sql.isEmpty() ? charges::medicinesHad(*conn, id) : conn->open(medicines->sql, {id});
     }, bench::kAfterWarmUp);
+    state.counters["us_per_issue"] = state.counters["median_ms"] * 1000.0 / issues;
 }
 
 // A dose of the used issue's line, saved as the window saves it: what is
@@ -187,10 +221,48 @@ void BM_OneLineReturn(benchmark::State &state)
     bench::signOut();
 }
 
-BENCHMARK(BM_SummaryMedications)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MedicationSheetList)->Unit(benchmark::kMillisecond);
+// Entry for Administered Medicines opened for a stay of `issues` issues,
+// as the chart opens it, until it is shown with its list filled; the first
+// opening after sign-in is timed too ("first_ms").
+void BM_AdministeredMedicinesOpen(benchmark::State &state, int issues)
+{
+    bench::signIn(gDatabase);
+    const QString id = stayOf(issues);
+    std::unique_ptr<supplies::frmAdministeredMeds> window;
+    int lines = 0;
+    double firstMs = -1;
+    bench::timed(state, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        window = std::make_unique<supplies::frmAdministeredMeds>(id, QStringLiteral("03/01/2024 08:00:00 AM"));
+        window->show();
+        QCoreApplication::processEvents();
+        if (firstMs < 0)
+            firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        auto *list = window->findChild<ui::FlexGrid *>(QStringLiteral("mshFlexList"));
+        lines = list && !list->textMatrix(1, 1).isEmpty() ? list->rows() - 1 : 0;
+        return lines;
+    }, {}, [&] { window.reset(); });
+    state.counters["first_ms"] = firstMs;
+    state.counters["lines"] = lines;
+    state.counters["issues"] = issues;
+    state.counters["us_per_issue"] = state.counters["median_ms"] * 1000.0 / issues;
+    bench::signOut();
+}
+
+BENCHMARK_CAPTURE(BM_SummaryMedications, 70, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SummaryMedications, 210, 210)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SummaryMedications, 600, 600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SummaryMedications, 1800, 1800)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MedicationSheetList, 70, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MedicationSheetList, 210, 210)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MedicationSheetList, 600, 600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MedicationSheetList, 1800, 1800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoseSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLineReturn)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 70, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 210, 210)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 600, 600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 1800, 1800)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

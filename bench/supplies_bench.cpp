@@ -18,6 +18,7 @@
 #include "charges/clsDrug.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/ui/CellTable.h"
+#include "rules/AccountChecks.h"
 #include "shell/Components.h"
 #include "supplies/RequestEntry.h"
 #include "supplies/RequestSave.h"
@@ -110,8 +111,25 @@ void signIn()
     gValidatedUserId = QStringLiteral("SNURSE");
 }
 
-// Save of a pharmacy request of five medicines: five log-book calls with
-// their request numbers read back, in one transaction.
+// An admission the ward may still request for: in the ward today, its
+// account open, its pharmacy not cleared and no final discharge order sent
+// (the save refuses any other). Empty when the hospital has none.
+QString openStay(db::Connection &conn, const supplies::RequestPolicy &policy)
+{
+    const db::Recordset stays = conn.open(
+        QStringLiteral("SELECT TOP 50 IDNum FROM PATIENT_DATA..tbPatient WHERE StationID = 'NWX' AND DcrDate IS NULL "
+                       "AND BillingDate IS NULL ORDER BY IDNum"));
+    for (int r = 0; r < stays.recordCount(); ++r) {
+        const QString id = db::Recordset::valueToText(stays.at(r, 0)).trimmed();
+        if (!rules::isAccountClosed(conn, id) && !rules::isDepartmentCleared(conn, id, policy.revenue)
+            && !rules::isFinalDischargeOrderSent(conn, id))
+            return id;
+    }
+    return {};
+}
+
+// Save of a pharmacy request of five medicines on an open stay: five
+// log-book calls with their request numbers read back, in one transaction.
 void BM_FiveLineRequestSave(benchmark::State &state)
 {
     signIn();
@@ -124,9 +142,18 @@ void BM_FiveLineRequestSave(benchmark::State &state)
                                QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("AFTER MEALS"),
                                QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("N")});
     }
+    db::Connection &conn = gSession->sqlConnection();
     supplies::RequestSaveInput in;
-    in.hospitalNumber = QStringLiteral("G0000123");
-    in.admissionId = kAdmission;
+    in.admissionId = openStay(conn, policy);
+    if (in.admissionId.isEmpty()) {
+        state.SkipWithError("the hospital has no open stay of ward NWX to request for");
+        bench::signOut();
+        return;
+    }
+    in.hospitalNumber = conn.open(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                                  {in.admissionId})
+                            .text(0)
+                            .trimmed();
     in.doctorCode = QStringLiteral("D001");
     in.doctorName = QStringLiteral("SANTIAGO, EMILIO R.");
     in.userId = QStringLiteral("SNURSE");
@@ -135,19 +162,25 @@ void BM_FiveLineRequestSave(benchmark::State &state)
     // that the admission's requests do not pile up from run to run; it is
     // done when all five lines were written, each with its request number.
     // Its commit's flush to disk is therefore not in the time; db_layer_bench's
-    // BM_CommitOneRow measures it.
-    db::Connection &conn = gSession->sqlConnection();
+    // BM_CommitOneRow measures it. A refused save counts as not done.
     bench::timed(state, [&] {
         in.serverNow = QDateTime::currentDateTime();
         conn.beginTransaction();
-        return int(supplies::saveRequests(conn, policy, in, t, [](int row) { return row >= 1; }).size());
-    }, {}, [&] { conn.rollbackTransaction(); }, [&](int saved) { return saved == int(std::size(items)); });
+        try {
+            return int(supplies::saveRequests(conn, policy, in, t, [](int row) { return row >= 1; }).size());
+        } catch (const supplies::RequestRefused &) {
+            return 0;
+        }
+    }, {}, [&] {
+        if (conn.inTransaction())
+            conn.rollbackTransaction();
+    }, [&](int saved) { return saved == int(std::size(items)); });
     bench::signOut();
 }
 
 // The checks a medicine code runs through before its line is written: the
 // pending request, the one processed today, and the unadministered-medicine
-// clearance with the medicine lines brought up to date first.
+// clearance.
 void BM_PharmacyCodeChecks(benchmark::State &state)
 {
     signIn();
@@ -157,7 +190,6 @@ void BM_PharmacyCodeChecks(benchmark::State &state)
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("PH")}));
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("PH")}));
-        charges::fillMedicineLines(conn, kAdmission);
         benchmark::DoNotOptimize(conn.callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
                                                     {kAdmission, QStringLiteral("PARA500"), QStringLiteral("2")}));
     }, {}, {}, [&] {
@@ -171,15 +203,14 @@ void BM_PharmacyCodeChecks(benchmark::State &state)
 }
 
 // The administered-medicines window opening for one admission and its first
-// line picked: the lines brought up to date and listed, the line's
-// transactions, the first transaction's movements and the doses.
+// line picked: the lines listed, the line's transactions, the first
+// transaction's movements and the doses.
 void BM_AdministeredMedicinesLoad(benchmark::State &state)
 {
     signIn();
     db::Connection &conn = gSession->sqlConnection();
     int lines = 0;
     bench::timed(state, [&] {
-        charges::fillMedicineLines(conn, kAdmission);
         const db::Recordset list = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {kAdmission});
         lines = list.recordCount();
         if (list.eof())
@@ -210,6 +241,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The medicine procedures read the charges' rule of what is left.
+    charges::registerMedicineRules();
     gDatabase.path();
     return bench::runBenchmarks(argc, argv);
 }

@@ -9,6 +9,8 @@ void registerRevokeHBPS(db::ProcedureCatalog &catalog);
 void registerAppendNurseLogBook(db::ProcedureCatalog &catalog);
 void registerGetRequestByRevenueID(db::ProcedureCatalog &catalog);
 void registerClinicalAssessmentStatus(db::ProcedureCatalog &catalog);
+void registerGetPatientMedicines(db::ProcedureCatalog &catalog);
+void registerCheckNotAdministeredMeds(db::ProcedureCatalog &catalog);
 
 void registerNativeProcedures(db::ProcedureCatalog &catalog)
 {
@@ -19,6 +21,8 @@ void registerNativeProcedures(db::ProcedureCatalog &catalog)
     registerAppendNurseLogBook(catalog);
     registerGetRequestByRevenueID(catalog);
     registerClinicalAssessmentStatus(catalog);
+    registerGetPatientMedicines(catalog);
+    registerCheckNotAdministeredMeds(catalog);
 }
 
 } // namespace hospitaldb

@@ -44,3 +44,8 @@ CREATE INDEX ix_cmprint_key ON INVENTORY..tbInvCMPrint (UserID, IDNum, RefNum);
 -- Returns are found by their credit memo; an admission's movements by it.
 CREATE INDEX ix_stockcard_creditmemo ON INVENTORY..tbInvStockcard (CreditMemoNum);
 CREATE INDEX ix_stockcard_idnum ON INVENTORY..tbInvStockcard (IDNum);
+-- Whether a return request's credit memo is on the admission's stock card
+-- for its item (the rule of which requests still wait at the pharmacy): one
+-- look-up a request, not a pass over the item's movements, so that reading
+-- a stay's requests grows with the stay.
+CREATE INDEX ix_stockcard_item_memo ON INVENTORY..tbInvStockcard (IDNum, ItemID, CreditMemoNum);

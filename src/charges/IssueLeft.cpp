@@ -1,5 +1,7 @@
 #include "charges/IssueLeft.h"
 
+#include "native/MedicineProcedures.h"
+
 #include "platform/db/Connection.h"
 #include "platform/pharmacy/MedicineLines.h"
 #include "shell/report/ReportEngine.h"
@@ -13,6 +15,8 @@ namespace {
 
 // The columns of IssuesLeft's reading of the stock card.
 enum CardColumn { kSequence, kSlip, kItem, kQuantity, kAmount, kTransType, kPharmacy, kTransDate, kDosage, kKept, kItemName };
+// The stock card's column of each IssuesLeft::CardField, in its order.
+constexpr int kColumnOf[] = {kTransDate, kSlip, kItem, kItemName, kDosage};
 
 } // namespace
 
@@ -139,27 +143,43 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
         params);
     const db::Recordset &card = m_card;
-    // Each medicine line with the doses given on it (by the line's item and
-    // request number, compared as the server compares them).
+    // Each medicine line, and the doses given, summed by item and request
+    // number: each table read once, with no look-up per line.
     const db::Recordset medicineLines = conn.open(
-        QStringLiteral("SELECT M.SequenceNumber, M.RequestNum, ISNULL(M.QuantityRec, 0), "
-                       "(SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-                       "WHERE A.IDNum = M.IDNum AND A.ItemID = M.ItemID AND A.RequestNum = M.RequestNum) "
+        QStringLiteral("SELECT M.SequenceNumber, M.RequestNum, ISNULL(M.QuantityRec, 0), M.OrderDate, ISNULL(M.RefNum, '') "
                        "FROM STATION..tbNursePatientMedicines M WHERE M.IDNum = ?")
             + (one ? QStringLiteral(" AND M.RefNum = ? AND M.ItemID = ?") : QString()),
         params);
+    db::Params doseParams{id};
+    if (one)
+        doseParams << itemCode->trimmed();
+    const db::Recordset doses = conn.open(
+        QStringLiteral("SELECT A.ItemID, A.RequestNum, SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
+                       "WHERE A.IDNum = ?")
+            + (one ? QStringLiteral(" AND A.ItemID = ?") : QString())
+            + QStringLiteral(" GROUP BY A.ItemID, A.RequestNum"),
+        doseParams);
+    // Item and request number compared as the server compares them.
+    QHash<QString, db::Decimal> givenOn;
+    givenOn.reserve(doses.recordCount());
+    for (int r = 0; r < doses.recordCount(); ++r)
+        givenOn[issueKey(doses.at(r, 1).toString(), doses.at(r, 0).toString())] += numberOf(doses.at(r, 2));
 
     struct Line {
         QString requestNum;
-        db::Decimal given, fromPatient;
+        QVariant orderDate;
+        QString slip;
+        db::Decimal fromPatient;
     };
     QHash<qint64, Line> lineOf;
     lineOf.reserve(medicineLines.recordCount());
     for (int r = 0; r < medicineLines.recordCount(); ++r) {
         Line &l = lineOf[medicineLines.at(r, 0).toLongLong()];
         l.requestNum = medicineLines.at(r, 1).toString().trimmed();
-        l.given = numberOf(medicineLines.at(r, 3));
         l.fromPatient += numberOf(medicineLines.at(r, 2));
+        if (!medicineLines.isNullAt(r, 3))
+            l.orderDate = medicineLines.at(r, 3);
+        l.slip = medicineLines.at(r, 4).toString();
     }
 
     // The stock card: each issue's line, and per issue its balance. Each
@@ -183,9 +203,14 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             const auto line = lineOf.constFind(l.sequence);
             if (line != lineOf.cend()) {
                 l.requestNum = line->requestNum;
-                l.given = line->given;
+                l.orderDate = line->orderDate;
+                l.lineSlip = line->slip;
                 l.fromPatient = line->fromPatient;
             }
+            // The doses under the line's request number, or under the one
+            // its line will get.
+            l.given = givenOn.value(
+                issueKey(line != lineOf.cend() ? l.requestNum : QString::number(l.sequence), card.at(r, kItem).toString()));
             m_lines << std::move(l);
             keyOfLine << key;
         }
@@ -227,14 +252,17 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
 
 void IssuesLeft::appendCardField(db::Recordset &to, const IssuedLine &line, CardField field) const
 {
-    // The stock card's column of each field, in CardField's order.
-    static constexpr int kColumnOf[] = {kTransDate, kSlip, kItem, kItemName, kDosage};
     const int column = kColumnOf[int(field)];
     // A missing date reads as an invalid date-time.
     if (field == CardField::IssuedAt && m_card.isNullAt(line.cardRow, column))
         to.appendValue(QDateTime());
     else
         to.appendFieldOf(m_card, line.cardRow, column);
+}
+
+QString IssuesLeft::cardText(const IssuedLine &line, CardField field) const
+{
+    return m_card.at(line.cardRow, kColumnOf[int(field)]).toString();
 }
 
 bool IssuesLeft::hasItemName(const IssuedLine &line) const
@@ -296,6 +324,76 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId)
     return out;
 }
 
+db::Recordset patientMedicines(db::Connection &conn, const QString &admissionId)
+{
+    const IssuesLeft issues(conn, admissionId);
+    QList<const IssuedLine *> rows;
+    rows.reserve(issues.lines().size());
+    for (const IssuedLine &l : issues.lines())
+        if (l.pharmacy)
+            rows << &l;
+    std::sort(rows.begin(), rows.end(), [](const IssuedLine *a, const IssuedLine *b) { return a->sequence < b->sequence; });
+    db::Recordset out({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Dosage"), QStringLiteral("Qty"),
+                       QStringLiteral("Administered"), QStringLiteral("Requestnum"), QStringLiteral("QtyFromPx"),
+                       QStringLiteral("OrderDate"), QStringLiteral("Unused/GHM"), QStringLiteral("SequenceNumber"),
+                       QStringLiteral("RefNum")});
+    out.reserve(int(rows.size()));
+    using Field = IssuesLeft::CardField;
+    const auto number = [&out](const db::Decimal &d) { out.appendReal(d.toDouble()); };
+    for (const IssuedLine *l : std::as_const(rows)) {
+        issues.appendCardField(out, *l, Field::ItemCode);
+        if (issues.hasItemName(*l))
+            issues.appendCardField(out, *l, Field::ItemName);
+        else
+            out.appendValue(QString());
+        issues.appendCardField(out, *l, Field::Dosage);
+        number(l->had());
+        number(l->given);
+        // A line not written yet gets the issue's sequence number.
+        out.appendInteger(l->requestNum.isEmpty() ? l->sequence : l->requestNum.toLongLong());
+        number(l->fromPatient);
+        if (l->orderDate.isNull())
+            out.appendNull();
+        else
+            out.appendValue(l->orderDate);
+        number(l->kept);
+        out.appendInteger(l->sequence);
+        // The slip its line names, as the window's transactions are found
+        // by it; the stock card's until the line is written.
+        if (l->requestNum.isEmpty())
+            issues.appendCardField(out, *l, Field::Slip);
+        else
+            out.appendValue(l->lineSlip);
+    }
+    return out;
+}
+
+db::Decimal medicineLeftToGive(db::Connection &conn, const QString &admissionId, const QString &itemCode)
+{
+    const IssuesLeft issues(conn, admissionId);
+    const QString item = itemCode.trimmed().toUpper();
+    // What the lines of each issue of the item could still give.
+    struct Issue {
+        QString slip;
+        db::Decimal lines;
+    };
+    QHash<QString, Issue> ofIssue;
+    for (const IssuedLine &l : issues.lines()) {
+        if (!l.pharmacy || issues.cardText(l, IssuesLeft::CardField::ItemCode).trimmed().toUpper() != item)
+            continue;
+        const QString slip = issues.cardText(l, IssuesLeft::CardField::Slip);
+        Issue &issue = ofIssue[issueKey(slip, itemCode)];
+        issue.slip = slip;
+        issue.lines += std::max(db::Decimal(), l.left() - l.fromPatient);
+    }
+    db::Decimal out;
+    for (auto it = ofIssue.cbegin(); it != ofIssue.cend(); ++it) {
+        const std::optional<IssueLeft> issue = issues.of(it->slip, itemCode);
+        out += std::max(db::Decimal(), issue ? std::min(it->lines, issue->left()) : it->lines);
+    }
+    return out;
+}
+
 void fillMedicineLines(db::Connection &conn, const QString &admissionId)
 {
     pharmacy::fillMedicineLines(conn, admissionId);
@@ -308,11 +406,18 @@ void registerReportData()
     });
 }
 
+void registerMedicineRules()
+{
+    hospitaldb::setMedicineRules({&patientMedicines, &medicineLeftToGive});
+}
+
 namespace {
 
 // The templates find their data wherever this library is linked, whichever
-// windows the program registered.
+// windows the program registered; so do the demo database's procedures that
+// list what is left of a stay's medicines.
 [[maybe_unused]] const bool kReportDataRegistered = (registerReportData(), true);
+[[maybe_unused]] const bool kMedicineRulesRegistered = (registerMedicineRules(), true);
 
 } // namespace
 

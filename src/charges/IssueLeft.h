@@ -47,8 +47,10 @@ struct IssueLeft {
 // on the stock card (a medicine or a supply), with what the ward did with it.
 // Its doses are those given on its medicine line (the line whose stock-card
 // sequence number is the issue's), by the line's request number, as Entry
-// for Administered Medicines records them; an issue with no line yet has
-// none given. What came back of the item on the issue's slip (returned or
+// for Administered Medicines records them; an issue with no line yet counts
+// those given under the request number its line will get (the issue's
+// sequence number), so that whether the line was written yet changes
+// nothing. What came back of the item on the issue's slip (returned or
 // revoked) or waits at the pharmacy to come back is taken from the slip's
 // issues of the item in their order, each giving at most what was not given
 // or kept of it, so that no issue shows fewer than it has given or kept.
@@ -57,6 +59,8 @@ struct IssuedLine {
     int cardRow = -1;      // its row of the stock card as read (IssuesLeft::appendCardField)
     bool pharmacy = false; // issued by the pharmacy (revenue PH): a medicine
     QString requestNum;    // the medicine line's request number; empty: no line yet
+    QVariant orderDate;    // the doctor's order date on its medicine line, as stored; null: none
+    QString lineSlip;      // the slip its medicine line names; empty: none, or no line yet
     db::Decimal issued;    // the movement's quantity
     db::Decimal given;     // doses given on its medicine line
     db::Decimal kept;      // set aside unused or going home
@@ -88,6 +92,8 @@ public:
     // callers need none).
     enum class CardField { IssuedAt, Slip, ItemCode, ItemName, Dosage };
     void appendCardField(db::Recordset &to, const IssuedLine &line, CardField field) const;
+    // A field of the line's stock-card movement as text.
+    QString cardText(const IssuedLine &line, CardField field) const;
     // Whether the line's item has a name in the item master.
     bool hasItemName(const IssuedLine &line) const;
 
@@ -111,11 +117,34 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId);
 // "program = medicinesHad" (bound to the admission number).
 void registerReportData();
 
+// Hands patientMedicines and medicineLeftToGive to the demo database, whose
+// administered-medicines list and check of medicines not given answer them.
+// Done as this library loads; a program that calls those procedures but
+// nothing else of this file calls it itself.
+void registerMedicineRules();
+
+// The administered-medicines window's list: one row a medicine the
+// pharmacy issued to the admission, in the order of the stock card
+// (sequence number), whether or not its medicine line was written yet:
+// Code, Description, Dosage, Qty (IssuedLine::had), Administered, Requestnum
+// (the line's, or the one its line will get), QtyFromPx, OrderDate,
+// Unused/GHM, SequenceNumber, RefNum (the slip its line names; the stock
+// card's until the line is written). STATION..sp_Nurse_GetPatientMedicines
+// of the demo database answers these rows.
+db::Recordset patientMedicines(db::Connection &conn, const QString &admissionId);
+
+// What is left to give of a medicine issued to the admission, over all its
+// issues: on each issue what its lines could still give (what is left of
+// each, less what the patient brought), never more than is left of the
+// issue itself, as the dose save allows. STATION..Check_NotAdministeredMeds
+// of the demo database answers it as its column Unused.
+db::Decimal medicineLeftToGive(db::Connection &conn, const QString &admissionId, const QString &itemCode);
+
 // Brings the admission's medicine lines up to date with the stock card
 // (the hospital's STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines,
 // whose lines other programs read too) when a medicine issue has no line
-// yet. Only then does it write: a window that lists the lines opens without
-// waiting for another desktop's save once its lines are there.
+// yet. Only then does it write. A save calls it under its hold; no list
+// needs it, since every list works out a missing line as it will be.
 void fillMedicineLines(db::Connection &conn, const QString &admissionId);
 
 // The one issue; none when the stock card holds no issue of the item on

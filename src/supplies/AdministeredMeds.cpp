@@ -109,6 +109,10 @@ db::Param amountParam(const QString &text)
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance)
 {
     db::Transaction tx(conn, db::Hold::admission(a.admissionId));
+    // The window lists an issue whose medicine line is not written yet as
+    // it will be; its line is written here, under the hold, before the
+    // dose is recorded on it.
+    charges::fillMedicineLines(conn, a.admissionId);
     const QString item = a.itemCode.trimmed();
     const db::Recordset medicineLine = conn.open(
         QStringLiteral("SELECT TOP 1 SequenceNumber, RefNum FROM STATION..tbNursePatientMedicines "
@@ -155,6 +159,8 @@ void updatePatientMedicine(db::Connection &conn, const QString &admissionId, con
 {
     // What was received from the patient is what a dose decides from.
     db::Transaction tx(conn, db::Hold::admission(admissionId));
+    // The line the window listed may not be written yet.
+    charges::fillMedicineLines(conn, admissionId);
     conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
                        {lineRequestNum, receivedFromPatient > db::Decimal() ? receivedFromPatient : db::Decimal(),
                         orderDate ? db::Param(*orderDate) : db::Param(db::Null), userId});
@@ -165,6 +171,8 @@ void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const 
                         const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
+    // The line the window listed may not be written yet.
+    charges::fillMedicineLines(conn, admissionId);
     const qint64 sequence = qint64(std::llround(sequenceNumber.toDouble()));
     std::optional<db::Decimal> left, kept;
     if (const std::optional<LineOfIssue> line = lineOfIssue(conn, admissionId, refNum, itemCode.trimmed(), sequence)) {

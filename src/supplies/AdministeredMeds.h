@@ -87,8 +87,9 @@ private:
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance);
 
 // The quantity received from the patient and the doctor's order date (none
-// clears it) of the line with that request number, under the admission's
-// hold: a dose decides from what was received.
+// clears it) of the admission's line with that request number, under the
+// admission's hold (a dose decides from what was received), the admission's
+// missing medicine lines written first.
 void updatePatientMedicine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum,
                            const db::Decimal &receivedFromPatient, const std::optional<QDateTime> &orderDate,
                            const QString &userId);

@@ -1,7 +1,5 @@
 #include "supplies/RequestEntry.h"
 
-#include "charges/IssueLeft.h"
-
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
@@ -449,7 +447,6 @@ bool RequestEntry::CheckUnadministeredMeds(const QString &itemCode)
 {
     if (!gValidateUnusedMedClearance)
         return false;
-    charges::fillMedicineLines(shell::connection(), m_admission());
     if (!HasUnadministeredMeds(m_admission(), itemCode, 2))
         return false;
     box(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"

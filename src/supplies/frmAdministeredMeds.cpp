@@ -256,8 +256,9 @@ void frmAdministeredMeds::LoadPatientMedicines()
 {
     ui::FlexGrid &g = *ui->mshFlexList;
     clearAndLayOut(g, 12, kListColumns);
+    // Only read: an issue whose medicine line is not written yet is listed
+    // as it will be, and the first save on the stay writes its line.
     db::Connection &conn = shell::connection();
-    charges::fillMedicineLines(conn, m_admissionId);
     const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {m_admissionId});
     if (!rs.isEmpty()) {
         g.bindRecordset(rs);

@@ -405,7 +405,8 @@ TEST_F(AdministeredMedsTest, UpdateWritesTheReceivedQuantityAndOrderDateOfThePic
     boxes.queue({ui::Answer::Yes, ui::Answer::No});
     w->cmdUpdate_Click();
     EXPECT_EQ(boxes.texts().last(), "Transaction data will not be saved! \r\nAre you sure you want to save this transaction?");
-    EXPECT_EQ(lineRow(QStringLiteral("C099992A")).number(0).toPlainString(), "0");
+    // Opening the window wrote no line; the update writes the stay's lines.
+    EXPECT_TRUE(lineRow(QStringLiteral("C099992A")).eof());
 
     boxes.clear();
     boxes.queue(ui::Answer::Yes);
