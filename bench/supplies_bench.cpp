@@ -19,6 +19,7 @@
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/ui/CellTable.h"
 #include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 #include "shell/Components.h"
 #include "supplies/RequestEntry.h"
 #include "supplies/RequestSave.h"
@@ -168,7 +169,7 @@ void BM_FiveLineRequestSave(benchmark::State &state)
         conn.beginTransaction();
         try {
             return int(supplies::saveRequests(conn, policy, in, t, [](int row) { return row >= 1; }).size());
-        } catch (const supplies::RequestRefused &) {
+        } catch (const rules::SaveRefused &) {
             return 0;
         }
     }, {}, [&] {
