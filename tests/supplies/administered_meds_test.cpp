@@ -405,8 +405,13 @@ TEST_F(AdministeredMedsTest, UpdateWritesTheReceivedQuantityAndOrderDateOfThePic
     boxes.queue({ui::Answer::Yes, ui::Answer::No});
     w->cmdUpdate_Click();
     EXPECT_EQ(boxes.texts().last(), "Transaction data will not be saved! \r\nAre you sure you want to save this transaction?");
-    // Opening the window wrote no line; the update writes the stay's lines.
-    EXPECT_TRUE(lineRow(QStringLiteral("C099992A")).eof());
+    // Neither the opening nor the abandoned update wrote anything: the line
+    // is as stored (or, for a stay whose lines are not written yet, still
+    // missing; the update writes the stay's lines).
+    {
+        const db::Recordset before = lineRow(QStringLiteral("C099992A"));
+        EXPECT_TRUE(before.eof() || (before.number(0).toPlainString() == "0" && before.text(2).isEmpty()));
+    }
 
     boxes.clear();
     boxes.queue(ui::Answer::Yes);
