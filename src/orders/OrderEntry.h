@@ -13,6 +13,8 @@ class FlexGrid;
 
 namespace orders {
 
+struct LabFormPatient;
+
 // The price of the exam being added, shared by the list handlers that add
 // the order line.
 inline QString gExamAmount;
@@ -95,6 +97,8 @@ private:
     bool dropLinesOfAnotherPatient();
     void SaveLabStatRequestForm();
     void PrintLabRequestForm(const QString &statFlag, const QString &section);
+    // The chart's patient as the laboratory request form names them.
+    LabFormPatient labFormPatient() const;
     void unloadPickLists(const QStringList &names);
     void revoke(int row);
     QString box(const char *name) const;

@@ -187,26 +187,15 @@ bool OrderEntry::SaveExamRequests()
 void OrderEntry::SaveLabStatRequestForm()
 {
     ::ui::guarded([&] {
-        LabFormPatient p;
-        p.hospitalNumber = box("txtPno");
-        p.admissionId = box("txtId");
-        p.patientName = box("txtPatient");
-        p.age = box("txtAge");
-        p.sex = box("txtSex");
-        p.room = box("txtRoom");
-        if (const auto &a = m_chart.patient().admission) {
-            p.accommodation = a->data().Room.Accomodation.Description;
-            p.accountNumber = a->data().Account.AccountNumber;
-        }
         const std::optional<LabFormMarking> marking = prepareLabRequestForm(
-            shell::connection(), p, gValidatedUserId, gRequestingDoctorCode, gServerNow, gLabRequestReferenceNo);
+            shell::connection(), labFormPatient(), gValidatedUserId, gRequestingDoctorCode, gServerNow, gLabRequestReferenceNo);
         if (!marking)
             return;
         PrintLabRequestForm(marking->stat, marking->section);
     });
 }
 
-void OrderEntry::PrintLabRequestForm(const QString &statFlag, const QString &section)
+LabFormPatient OrderEntry::labFormPatient() const
 {
     LabFormPatient p;
     p.hospitalNumber = box("txtPno");
@@ -215,10 +204,17 @@ void OrderEntry::PrintLabRequestForm(const QString &statFlag, const QString &sec
     p.age = box("txtAge");
     p.sex = box("txtSex");
     p.room = box("txtRoom");
-    if (const auto &a = m_chart.patient().admission)
+    if (const auto &a = m_chart.patient().admission) {
         p.accommodation = a->data().Room.Accomodation.Description;
+        p.accountNumber = a->data().Account.AccountNumber;
+    }
+    return p;
+}
+
+void OrderEntry::PrintLabRequestForm(const QString &statFlag, const QString &section)
+{
     OpenCrystalReport(reportTemplatePath(QStringLiteral("LabRequestForm.RPT")),
-                      labRequestFormParameters(p, gLabRequestReferenceNo, statFlag, gTransplantId, gDialysisId,
+                      labRequestFormParameters(labFormPatient(), gLabRequestReferenceNo, statFlag, gTransplantId, gDialysisId,
                                                gRequestingDoctorName, gValidatedUserId, section));
     ShowCrystalReport(false, QStringLiteral("LABORATORY REQUEST FORM"), false, false);
 }
