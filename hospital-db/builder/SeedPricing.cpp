@@ -143,13 +143,15 @@ void priceSeededCharges(db::DemoConnection &conn)
                            .arg(db::tsql::demoTableName(QLatin1String(database), QLatin1String(table)), from));
     }
 
-    // Each service and exam line: the quantity at the patient's price.
+    // Each service and exam line: the quantity at the patient's price; on a
+    // request, a medicine or supply too, as the request entries price it.
     const struct {
         const char *database, *table;
+        bool items;
     } lines[] = {
-        {"STATION", "tbNurseLogBook"},
-        {"STATION", "tbNurseCommunicationFile"},
-        {"BILLING", "tbBillDailyBill"},
+        {"STATION", "tbNurseLogBook", false},
+        {"STATION", "tbNurseCommunicationFile", true},
+        {"BILLING", "tbBillDailyBill", false},
     };
     for (const auto &l : lines) {
         const QString native = db::tsql::demoTableName(QLatin1String(l.database), QLatin1String(l.table));
@@ -162,12 +164,16 @@ void priceSeededCharges(db::DemoConnection &conn)
             const QString department = rs.at(r, 2).toString().trimmed();
             const QString code = rs.at(r, 3).toString().trimmed();
             const auto rule = rules.constFind(id);
-            const auto rate = rates.constFind(department + u'|' + code);
-            if (rule == rules.constEnd() || rate == rates.constEnd())
+            if (rule == rules.constEnd())
                 continue;
-            const Rates &r8 = *rate;
-            const std::optional<db::Decimal> unit =
-                rule->servicePrice([&r8](const QString &column) { return r8.value(column); }, icuRateOf(department, code));
+            std::optional<db::Decimal> unit;
+            if (const auto rate = rates.constFind(department + u'|' + code); rate != rates.constEnd()) {
+                const Rates &r8 = *rate;
+                unit = rule->servicePrice([&r8](const QString &column) { return r8.value(column); },
+                                          icuRateOf(department, code));
+            } else if (const auto item = items.constFind(code); l.items && item != items.constEnd()) {
+                unit = rule->itemPrice(item->first, item->second);
+            }
             if (!unit)
                 continue;
             const db::Decimal quantity = db::Recordset::valueToDecimal(rs.at(r, 4));

@@ -129,7 +129,8 @@ INSERT INTO MEDICARE..TBMEDACTUAL (IDNUM, HospitalFee, ProfessionalFee, Computed
 -- ICU-2, two days there, then from the transfer on the 6th room 304 to the
 -- 13th. Each day's amount is the rate of the room it names (LocationID),
 -- set when the seed is priced; each medicine, supply, exam and service is
--- one unit at the patient's price for it, priced the same way. The
+-- one unit at the patient's price for it, priced the same way (her exams
+-- were done in 304, after the transfer, and take its class). The
 -- professional fees, discounts and payments are billing's own figures.
 INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID, DrCr, LGRP, LocationID, hemorequest, Amount, TransDate) VALUES
 ('261104', '104214', 'RM', 'RM-ICU', 'C', 'I', 'ICU-2', NULL, 0, '2026-12-04 12:00:00'),
@@ -149,10 +150,10 @@ INSERT INTO BILLING..tbBillPatientTransaction (IdNum, HospNum, RevenueID, ItemID
 ('261104', '104214', 'CS', 'IVSET', 'C', 'I', '100', NULL, 0, '2026-12-06 09:00:00'),
 ('261104', '104214', 'PH', 'PH-EPO', 'C', 'I', '5', NULL, 0, '2026-12-05 10:00:00'),
 ('261104', '104214', 'PH', 'IRON-SUC', 'C', 'I', '114', NULL, 0, '2026-12-08 10:00:00'),
-('261104', '104214', 'LB', 'CBC', 'C', 'I', '9', NULL, 0, '2026-12-04 11:00:00'),
-('261104', '104214', 'LB', 'CREA', 'C', 'I', '9', NULL, 0, '2026-12-04 11:00:00'),
+('261104', '104214', 'LB', 'CBC', 'C', 'I', '9', NULL, 0, '2026-12-07 11:00:00'),
+('261104', '104214', 'LB', 'CREA', 'C', 'I', '9', NULL, 0, '2026-12-07 11:00:00'),
 ('261104', '104214', 'LB', 'K', 'C', 'I', '9', NULL, 0, '2026-12-11 11:00:00'),
-('261104', '104214', 'XR', 'XR001', 'C', 'I', '93', NULL, 0, '2026-12-04 15:00:00'),
+('261104', '104214', 'XR', 'XR001', 'C', 'I', '93', NULL, 0, '2026-12-07 15:00:00'),
 ('261104', '104214', 'US', 'US001', 'C', 'I', '93', NULL, 0, '2026-12-06 15:00:00'),
 ('261104', '104214', 'MD', 'D005', 'P', 'I', '', NULL, 5000, '2026-12-11 18:00:00'),
 ('261104', '104214', 'PF', 'D006', 'P', 'I', '', NULL, 2500, '2026-12-11 18:00:00'),

@@ -393,6 +393,8 @@ TEST_F(DemoDbTest, TheSeedsMoneyIsWhatTheProgramCharges)
          "X.IDNum = '261104' AND X.ItemID IN ('NWX-FOLEY', 'K')", "261104 100109 NWX-FOLEY 1 725, 261104 100125 K 1 310"},
         {"261104's open ultrasound at class D", requests, "RequestNum", "X.RequestNum = 'US-260044'",
          "261104 US-260044 US001 1 2100"},
+        {"a medicine request at the item's in-patient price", requests, "RequestNum", "X.RequestNum = 'PH-000105'",
+         "261103 PH-000105 PARA500 10 50"},
         {"261101's blood count and chest x-ray billed once each, from the section's request", bill, "Refnum",
          "X.IDNum = '261101' AND X.Refnum IN ('100103', '100104', 'LB-260301', 'XR-260101')",
          "261101 LB-260301 CBC 1 440, 261101 XR-260101 XR001 1 550"},
@@ -450,8 +452,9 @@ TEST_F(DemoDbTest, TheSeedsMoneyIsWhatTheProgramCharges)
 
     // 261104's month of billing's transactions, one unit each: her exams at
     // the D rates of her room's class (she is neither special, nor an HMO
-    // member, nor international), her medicines and supplies at their
-    // in-patient prices. The visit 45001B's at rate A.
+    // member, nor international; each was done in 304, after her transfer
+    // out of ICU-2), her medicines and supplies at their in-patient prices.
+    // The visit 45001B's at rate A.
     EXPECT_EQ(column(conn(), QStringLiteral("SELECT T.IdNum + ' ' + T.RevenueID + ' ' + T.ItemID + ' ' "
                                             "+ CAST(T.Amount AS varchar(20)) FROM BILLING..tbBillPatientTransaction T "
                                             "WHERE T.IdNum IN ('261104', '45001B') AND T.RevenueID IN "
@@ -480,6 +483,15 @@ TEST_F(DemoDbTest, TheSeedsMoneyIsWhatTheProgramCharges)
                   "FROM BILLING..tbBillPatientTransaction T INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = T.IdNum "
                   "WHERE T.IdNum = '261104' AND T.RevenueID = 'RM'")),
               "10 of 10");
+    // No exam or service of hers is billed on a day the bill puts her in
+    // another room than the one whose class priced it.
+    EXPECT_EQ(column(conn(), QStringLiteral(
+                  "SELECT T.ItemID + ' ' + D.LocationID FROM BILLING..tbBillPatientTransaction T "
+                  "INNER JOIN BILLING..tbBillPatientTransaction D ON D.IdNum = T.IdNum AND D.RevenueID = 'RM' "
+                  "AND CONVERT(varchar(10), D.TransDate, 120) = CONVERT(varchar(10), T.TransDate, 120) "
+                  "INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = T.IdNum "
+                  "WHERE T.IdNum = '261104' AND T.RevenueID IN ('LB', 'XR', 'US', 'NWX') AND D.LocationID <> P.RoomID")),
+              "");
     // The intensive-care days end at the transfer to her room, the room's
     // days start after it.
     EXPECT_EQ(column(conn(), QStringLiteral(
