@@ -210,46 +210,35 @@ void priceSeededCharges(db::DemoConnection &conn)
         }
     }
 
-    // The assessments, as their windows price a service or exam line. The
-    // cash assessment takes a service at the rate of the class of the
-    // patient's room, a visit's at rate A; the walk-in's assessment always
-    // at rate A; the clinical-department assessment takes an exam of the
-    // section's catalogue at the patient's price class (the special
-    // patients' F), or at the exam's intensive-care rate where the clinical
-    // assessment charges by it. None of them knows the HMO or the
-    // international rates. Items and doctors keep the price they were
-    // assessed at.
+    // The assessments, as their windows price a service or exam line: the
+    // cash and the clinical-department assessments at the patient's price,
+    // as Post Charges prices it (the patient's class, H for an HMO member,
+    // the international tenth), the clinical one by the exam's
+    // intensive-care rate where it charges by it; the walk-in's at rate A.
+    // Items and doctors keep the price they were assessed at.
     {
         const bool clinicalIcuRate = switchOn(conn, QStringLiteral("UseICURatesClinical"));
+        pricing::Rule walkIn;
+        walkIn.rateClass = QStringLiteral("A");
+        walkIn.visit = true;
         const QString native = db::tsql::demoTableName(QStringLiteral("BILLING"), QStringLiteral("tbCashAssessment"));
         const db::Recordset rs = conn.runNative(
-            QStringLiteral("SELECT A.rowid, A.IDNum, A.RevenueID, A.ItemID, A.Quantity, P.RoomID, O.RoomID "
-                           "FROM \"%1\" A LEFT OUTER JOIN \"%2\" P ON P.IDNum = A.IDNum "
-                           "LEFT OUTER JOIN \"%3\" O ON O.IDNum = A.IDNum")
-                .arg(native, db::tsql::demoTableName(QStringLiteral("PATIENT_DATA"), QStringLiteral("tbPatient")),
-                     db::tsql::demoTableName(QStringLiteral("PATIENT_DATA"), QStringLiteral("tbOutPatient"))));
+            QStringLiteral("SELECT A.rowid, A.IDNum, A.RevenueID, A.ItemID, A.Quantity FROM \"%1\" A").arg(native));
         for (int r = 0; r < rs.recordCount(); ++r) {
             const QString id = rs.at(r, 1).toString().trimmed();
             const QString department = rs.at(r, 2).toString().trimmed();
             const QString code = rs.at(r, 3).toString().trimmed();
-            const bool inPatient = !rs.at(r, 5).isNull();
-            const bool outPatient = !rs.at(r, 6).isNull();
-            const QString room = (inPatient ? rs.at(r, 5) : rs.at(r, 6)).toString();
-            const bool visit = id.endsWith(u'B');
+            const auto patient = rules.constFind(id);
+            const bool known = patient != rules.constEnd();
+            const pricing::Rule &rule = known ? *patient : walkIn;
             const auto service = services.constFind(department + u'|' + code);
             const auto exam = exams.constFind(department + u'|' + code);
-            pricing::Rule rule;
             std::optional<db::Decimal> icu;
             const Rates *r8 = nullptr;
             if (service != services.constEnd()) {
                 r8 = &*service;
-                if (!inPatient && !outPatient)
-                    rule.rateClass = QStringLiteral("A");
-                else
-                    rule.rateClass = visit ? QStringLiteral("A") : pricing::roomClass(conn, room);
-            } else if (exam != exams.constEnd() && (inPatient || outPatient)) {
+            } else if (exam != exams.constEnd() && known) {
                 r8 = &*exam;
-                rule.rateClass = pricing::rateClass(conn, id, visit ? QStringLiteral("O") : QStringLiteral("I"), room);
                 if (clinicalIcuRate) {
                     const db::Recordset icuRs =
                         conn.callProcedure(QStringLiteral("STATION..GetICURate"), {department, code});

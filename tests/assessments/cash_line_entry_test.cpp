@@ -436,3 +436,29 @@ TEST_F(CashLinesTest, DeleteRowEmptiesTheFirstAndRemovesTheSecond)
         EXPECT_TRUE(cell(c).isEmpty());
     EXPECT_FALSE(lines->QualifiedRow(1));
 }
+
+// Each service the demo's cash assessments hold of a stay or a visit is what
+// the cash assessment's own line entry charges that patient for it today.
+TEST_F(CashLinesTest, TheSeededCashAssessmentsAreWhatTheWindowCharges)
+{
+    const db::Recordset rs = wardDb().open(QStringLiteral(
+        "SELECT A.Refnum, A.IDNum, A.RevenueID, A.ItemID, A.Quantity, A.Amount, ISNULL(P.RoomID, O.RoomID) AS RoomID "
+        "FROM BILLING..tbCashAssessment A LEFT OUTER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = A.IDNum "
+        "LEFT OUTER JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = A.IDNum "
+        "INNER JOIN BUILD_FILE..tbCoOtherRevenue S ON S.OtherRevenueID = A.ItemID "
+        "WHERE (P.IDNum IS NOT NULL OR O.IDNum IS NOT NULL) AND A.Refnum NOT LIKE 'CA-%' ORDER BY A.Refnum"));
+    ASSERT_GE(rs.recordCount(), 4);
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString refnum = rs.at(r, 0).toString().trimmed();
+        SCOPED_TRACE(refnum.toStdString());
+        forPatient(rs.at(r, 1).toString().trimmed(), rs.at(r, 6).toString());
+        for (int col = 0; col < table->cols(); ++col)
+            table->setCell(1, col, QString());
+        ASSERT_TRUE(enter(rs.at(r, 2).toString().trimmed(), rs.at(r, 3).toString().trimmed()))
+            << boxes.texts().join(" / ").toStdString();
+        const db::Decimal quantity = db::Recordset::valueToDecimal(rs.at(r, 4));
+        EXPECT_EQ(quantity * *db::Decimal::parse(cell(cPrice)), db::Recordset::valueToDecimal(rs.at(r, 5)))
+            << rs.at(r, 1).toString().toStdString() << " " << rs.at(r, 3).toString().toStdString() << " at "
+            << cell(cPrice).toStdString();
+    }
+}

@@ -416,3 +416,30 @@ TEST_F(ClinicalTest, ProfessionalFeeByTheRoomsClass)
     dynamic_cast<db::DemoConnection &>(wardDb()).runNativeScript("DROP TABLE \"BUILD_FILE__tbCoExamPFByClass\"");
     EXPECT_EQ(GetExamProfessionalFee(QStringLiteral("CBC"), QStringLiteral("317-B")).toPlainString(), "0");
 }
+
+// Each exam the demo's clinical-department assessments hold is what the
+// clinical assessment's own line entry charges that patient for it today.
+TEST_F(ClinicalTest, TheSeededClinicalAssessmentsAreWhatTheWindowCharges)
+{
+    const db::Recordset rs = wardDb().open(QStringLiteral(
+        "SELECT A.Refnum, A.IDNum, P.HospNum, P.RoomID, A.RevenueID, A.ItemID, A.Quantity, A.Amount "
+        "FROM BILLING..tbCashAssessment A INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = A.IDNum "
+        "WHERE A.Refnum LIKE 'CA-%' ORDER BY A.Refnum"));
+    ASSERT_GE(rs.recordCount(), 2);
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        SCOPED_TRACE(rs.at(r, 0).toString().toStdString());
+        const QStringList departments = clin.departments;
+        clin = contextFor(rs.at(r, 1).toString(), rs.at(r, 2).toString(), rs.at(r, 3).toString());
+        clin.departments = departments;
+        table = std::make_unique<ui::MemoryTable>(assessments::kClinicalColumns);
+        lines = std::make_unique<assessments::ClinicalAssessmentLines>(*table, clin);
+        lines->askRemarks = [](const QString &, const QString &) { return assessments::ExamRemarks(); };
+        if (rs.at(r, 4).toString().trimmed() == QLatin1String("XR"))
+            boxes.queue(ui::Answer::No); // no portable machine
+        ASSERT_FALSE(typeLine(1, rs.at(r, 4).toString().trimmed(), rs.at(r, 5).toString().trimmed()).stopped)
+            << boxes.texts().join(" / ").toStdString();
+        const db::Decimal quantity = db::Recordset::valueToDecimal(rs.at(r, 6));
+        EXPECT_EQ(quantity * *db::Decimal::parse(cell(1, acUnitPrice)), db::Recordset::valueToDecimal(rs.at(r, 7)))
+            << rs.at(r, 5).toString().toStdString() << " at " << cell(1, acUnitPrice).toStdString();
+    }
+}

@@ -410,15 +410,14 @@ TEST_F(DemoDbTest, TheSeedsMoneyIsWhatTheProgramCharges)
          "261101 100151 OX-TANK-01 1 1210, 261106 CS-100123 OX-TANK-01 1 1350, 261110 C099991A OX-TANK-01 1 1350"},
         {"pipe oxygen at the class rate an hour", bill, "Refnum", "X.ItemID = 'OX-PIPE'",
          "261101 100110 OX-PIPE 12 1254, 261110 100127 OX-PIPE 24 3120, 261110 100163 OX-PIPE 8 1040"},
-        // The cash assessment prices a service by the class of the
-        // patient's room (a visit and a walk-in at rate A), whatever class
-        // the patient's charges take; the clinical assessment an exam by
-        // the patient's class: special patient 261103 in room 303 (D) pays
-        // the D rates there, not F; 261101 in 301 (E) the E rate, neither
-        // the HMO's nor the international tenth.
-        {"the cash assessments at the rate of the room's class", assessments, "Refnum",
+        // The assessments price a service or exam at the patient's price,
+        // as Post Charges does (a visit and a walk-in at rate A): special
+        // patient 261103 pays the F rates, not those of her room's class D;
+        // 261101, an HMO member and international, the H rate and a tenth
+        // more, not her room's E rate.
+        {"the cash assessments at the patient's price", assessments, "Refnum",
          "X.Refnum IN ('WX000391', '400101', '400102', 'WX000394', 'C099998A')",
-         "261101 400102 ICU-MON 1 1400, 261103 400101 ICU-MON 1 1300, 261103 WX000391 LB-FBS 1 180, "
+         "261101 400102 ICU-MON 1 1045, 261103 400101 ICU-MON 1 800, 261103 WX000391 LB-FBS 1 130, "
          "45001B WX000394 NWX-NEB 1 175, CASH C099998A ERFEE 1 300"},
         {"the clinical assessments at the patient's class", assessments, "Refnum",
          "X.Refnum IN ('CA-7001', 'CA-7002')", "261116 CA-7001 CT01 1 6100, 261116 CA-7002 2DE 1 3800"},
