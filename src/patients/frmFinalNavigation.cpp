@@ -327,12 +327,8 @@ void frmFinal::openDischargeOrder()
     send.window = gDOrderCaseRate ? rules::DischargeOrderWindow::CaseRate : rules::DischargeOrderWindow::Plain;
     const rules::SaveGates gates = rules::dischargeOrderGates(send);
     const rules::GateSubject subject{ui->txtId->text(), ui->txtPatient->text(), QString()};
-    for (const rules::SaveGate &gate : gates) {
-        if (gate.stage == rules::GateStage::Shown && hasPendingRequests()) {
-            rules::tell(gate.words(subject));
-            return;
-        }
-    }
+    if (!rules::passesShown(gates, subject, hasPendingRequests()))
+        return;
     if (!rules::passes(shell::connection(), gates, subject, rules::GateStage::Opening))
         return;
     patients::openChartWindow(*this, launchFor(gDOrderCaseRate ? QStringLiteral("frmHBPSCaseRate") : QStringLiteral("frmHBPS")));

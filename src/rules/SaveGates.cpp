@@ -70,6 +70,19 @@ bool passes(db::Connection &conn, const SaveGates &gates, const GateSubject &sub
     return true;
 }
 
+bool passesShown(const SaveGates &gates, const GateSubject &subject, bool listShowsIt)
+{
+    if (!listShowsIt)
+        return true;
+    for (const SaveGate &gate : gates) {
+        if (gate.stage == GateStage::Shown) {
+            tell(gate.words(subject));
+            return false;
+        }
+    }
+    return true;
+}
+
 void checkAgain(db::Connection &conn, const SaveGates &gates, const GateSubject &subject)
 {
     if (const auto refusal = firstRefusal(conn, gates, subject))
@@ -172,6 +185,28 @@ SaveGates requestGates(bool noRequestingAfterFinalNotice)
         };
         gates.push_back(finalOrder);
     }
+    return gates;
+}
+
+SaveGates roomTransferGates(bool allowPendingRequest, bool refuseOpenTank)
+{
+    SaveGates gates{accountOpen()};
+    if (!allowPendingRequest)
+        gates.push_back({[](db::Connection &conn, const GateSubject &s) { return hasPendingRequest(conn, s.admissionId); },
+                         [](const GateSubject &) {
+                             return GateRefusal{QStringLiteral("Patient can't be transferred at this time. There are "
+                                                               "still pending requests."),
+                                                kNotification, ui::Icon::Information};
+                         },
+                         GateStage::Shown});
+    if (refuseOpenTank)
+        gates.push_back({[](db::Connection &conn, const GateSubject &s) { return hasOpenOxygenTank(conn, s.admissionId); },
+                         [](const GateSubject &) {
+                             return GateRefusal{QStringLiteral("You can't transfer patient right now, please turn-off "
+                                                               "the oxygen tank in Post Charges."),
+                                                kNotification, ui::Icon::Critical};
+                         },
+                         GateStage::Saving});
     return gates;
 }
 

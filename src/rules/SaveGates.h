@@ -38,8 +38,9 @@ struct GateRefusal {
 // When the window asks a row: as it opens, when the save is pressed (before
 // anything else), or just before the sign-in box; Shown: the window reads
 // the row from a list it has just reloaded by the same rule (the chart's
-// pending requests). The save asks every row.
-enum class GateStage { Shown, Opening, Pressed, BeforeSignIn };
+// pending requests); Saving: the window does not ask it, the save does
+// after the sign-in. The save asks every row.
+enum class GateStage { Shown, Opening, Pressed, BeforeSignIn, Saving };
 
 struct SaveGate {
     // True when the save must be refused.
@@ -62,6 +63,11 @@ void tell(const GateRefusal &refusal);
 // False when the window stops there.
 bool passes(db::Connection &conn, const SaveGates &gates, const GateSubject &subject,
             GateStage stage = GateStage::Pressed);
+
+// The window's hint for its Shown rows: when the list the window has just
+// reloaded shows what they refuse on, the first one's words are shown.
+// False when the window stops there.
+bool passesShown(const SaveGates &gates, const GateSubject &subject, bool listShowsIt);
 
 // A save found, under its hold, that a condition of its kind no longer
 // holds; nothing was written. The window shows refusal() as it is.
@@ -110,6 +116,11 @@ SaveGates examOrderGates(bool noRequestingAfterFinalNotice);
 // account open, the department not clearing the patient, and, with the
 // setting, no final discharge order on record.
 SaveGates requestGates(bool noRequestingAfterFinalNotice);
+
+// "Save New Room": the account open; unless the setting allows them, no
+// pending request (the window reads it from the chart's reloaded list);
+// with the open-tank setting, no oxygen tank open (asked by the save only).
+SaveGates roomTransferGates(bool allowPendingRequest, bool refuseOpenTank);
 
 // The two discharge order windows and what their send is allowed on.
 enum class DischargeOrderWindow { Plain, CaseRate };

@@ -665,20 +665,15 @@ protected:
         t.rate = db::Decimal(6000);
         t.stationCode = QStringLiteral("NWX");
         t.allowWithPendingRequest = allowPending;
-        const discharge::transfer::TransferOutcome done = discharge::transfer::saveRoomTransfer(c, t);
-        switch (done.refusal) {
-        case discharge::transfer::TransferRefusal::None:
+        try {
+            const discharge::transfer::TransferOutcome done = discharge::transfer::saveRoomTransfer(c, t);
+            if (done.refusal == discharge::transfer::TransferRefusal::RoomChanged)
+                return QStringLiteral("Patient is transfered to room ") + done.roomNow + QStringLiteral("  -")
+                       + done.stationNow;
             return {};
-        case discharge::transfer::TransferRefusal::PendingRequest:
-            return QStringLiteral("Patient can't be transferred at this time. There are still pending requests.");
-        case discharge::transfer::TransferRefusal::RoomChanged:
-            return QStringLiteral("Patient is transfered to room ") + done.roomNow + QStringLiteral("  -") + done.stationNow;
-        case discharge::transfer::TransferRefusal::AccountClosed:
-            return QStringLiteral("(account closed)");
-        case discharge::transfer::TransferRefusal::TankOpen:
-            break;
+        } catch (const rules::SaveRefused &refused) {
+            return refused.refusal().text;
         }
-        return QStringLiteral("(tank open)");
     }
     QString roomOf(const char *admission)
     {
@@ -971,6 +966,9 @@ TEST_F(TwoDesktops, TheConditionsOfEachKindOfSaveHoldUnderItsHold)
          [this] { EXPECT_EQ(usedOfSlip().toDouble(), 0); }},
         {"an exam ordered against the account closed", [this] { m_admission = QStringLiteral("261116"); }, closeIt,
          [this](db::Connection &c) { return orderExam(c); }, closed, [this] { EXPECT_EQ(pendingExams(), 0); }},
+        {"a room transfer against the account closed", [this] { m_admission = QStringLiteral("261116"); }, closeIt,
+         [this](db::Connection &c) { return transfer(c, "261116", "104226", "315-A", "318", true); },
+         closed, [this] { EXPECT_EQ(roomOf("261116"), "315-A"); }},
         {"the discharge order sent against a request", [this] { openNotice("261123"); },
          [this](db::Connection &c) { return requestMedicine(c, QStringLiteral("261123"), QStringLiteral("104233")); },
          [this](db::Connection &c) { return sendNotice(c, QStringLiteral("MINE")); }, pending,

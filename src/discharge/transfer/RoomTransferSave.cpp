@@ -1,7 +1,6 @@
 #include "discharge/transfer/RoomTransferSave.h"
 
 #include "platform/db/Connection.h"
-#include "rules/AccountChecks.h"
 #include "rules/SaveGates.h"
 
 namespace discharge::transfer {
@@ -11,24 +10,14 @@ TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t)
     const QString id = t.admissionId.trimmed();
     TransferOutcome outcome;
     db::Transaction tx(conn, db::Hold::admission(id));
-    if (rules::isAccountClosed(conn, id)) {
-        outcome.refusal = TransferRefusal::AccountClosed;
-        return outcome;
-    }
-    if (!t.allowWithPendingRequest && rules::hasPendingRequest(conn, id)) {
-        outcome.refusal = TransferRefusal::PendingRequest;
-        return outcome;
-    }
+    rules::checkAgain(conn, rules::roomTransferGates(t.allowWithPendingRequest, t.refuseWithOpenTank),
+                      {id, QString(), QString()});
     const db::Recordset moved = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
                                                    {id, t.hospitalNumber.trimmed(), t.oldRoom.trimmed()});
     if (!moved.eof()) {
         outcome.refusal = TransferRefusal::RoomChanged;
         outcome.roomNow = moved.text(QStringLiteral("RoomID"));
         outcome.stationNow = moved.text(QStringLiteral("StationID"));
-        return outcome;
-    }
-    if (t.refuseWithOpenTank && rules::hasOpenOxygenTank(conn, id)) {
-        outcome.refusal = TransferRefusal::TankOpen;
         return outcome;
     }
     if (t.requestOnly) {

@@ -28,13 +28,11 @@ struct RoomTransfer {
     bool refuseWithOpenTank = false;
 };
 
-// Why a transfer was refused under its hold; nothing was written.
+// Why a transfer was refused under its hold besides the conditions of its
+// kind (rules::roomTransferGates); nothing was written.
 enum class TransferRefusal {
-    None,            // transferred (or the request sent)
-    AccountClosed,   // billing has closed the account
-    PendingRequest,  // a request of the admission is pending
-    RoomChanged,     // the patient is no longer in the room the window showed
-    TankOpen,        // an oxygen tank is open
+    None,         // transferred (or the request sent)
+    RoomChanged,  // the patient is no longer in the room the window showed
 };
 
 struct TransferOutcome {
@@ -44,11 +42,12 @@ struct TransferOutcome {
 };
 
 // Moves the patient (or sends the request) in one transaction under the
-// admission's hold. Every check the window made before its question and
-// sign-in boxes is made again there first, for another desktop may have
-// changed what it read since: the account still open, no pending request
-// (unless the setting allows them), the patient still in the room the
-// window showed, and, with the setting, no open oxygen tank.
+// admission's hold. The conditions of a transfer (rules::roomTransferGates:
+// the account open, no pending request unless the setting allows them, and,
+// with the setting, no open oxygen tank) are asked again there first, for
+// another desktop may have changed what the window read since; one that no
+// longer holds throws rules::SaveRefused with the window's words. Then the
+// patient must still be in the room the window showed.
 TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t);
 
 } // namespace discharge::transfer

@@ -13,7 +13,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/OptionGroups.h"
 #include "platform/ui/WindowFrame.h"
-#include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -51,11 +51,6 @@ bool reloaded(Reload reload)
         reload();
         return true;
     }
-}
-
-void tellPendingRequests()
-{
-    info(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
 }
 
 } // namespace
@@ -210,7 +205,12 @@ bool frmDischargeMenu::saveNewRoom()
     if (!m_transferUsable)
         return false;
     try {
-        if (IsAccountClosed(m_admissionId))
+        // The conditions of a transfer: asked here as the window's hint, and
+        // again by the save under the admission's hold.
+        const rules::SaveGates gates =
+            rules::roomTransferGates(gIsAllowRoomTransferWithPendingRequest, gParameters.AllowOpenCloseTank());
+        const rules::GateSubject subject{m_admissionId, QString(), QString()};
+        if (!rules::passes(shell::connection(), gates, subject, rules::GateStage::Pressed))
             return false;
         if (ui->txtNewRoom->text().trimmed().isEmpty()) {
             info(QStringLiteral("Please provide a new room."));
@@ -232,10 +232,8 @@ bool frmDischargeMenu::saveNewRoom()
         if (!gIsAllowRoomTransferWithPendingRequest) {
             if (!reloadPending(false))
                 return false;
-            if (m_chart.hasPendingRequests()) {
-                tellPendingRequests();
+            if (!rules::passesShown(gates, subject, m_chart.hasPendingRequests()))
                 return false;
-            }
         }
         if (!ask(QStringLiteral("Are you sure you want to transfer this patient  to Room ") + room + QLatin1Char('?')))
             return false;
@@ -249,8 +247,6 @@ bool frmDischargeMenu::saveNewRoom()
         if (ui->dtpTimeTransfer->isHidden())
             moment = toSecond(GetServerDateTime());
 
-        // What the window checked before its question and sign-in boxes is
-        // checked again by the save, under the admission's hold.
         discharge::transfer::RoomTransfer t;
         t.admissionId = m_admissionId;
         t.hospitalNumber = m_chart.box(QStringLiteral("txtPno"));
@@ -265,21 +261,8 @@ bool frmDischargeMenu::saveNewRoom()
         t.refuseWithOpenTank = gParameters.AllowOpenCloseTank();
         const bool requestOnly = t.requestOnly;
         const discharge::transfer::TransferOutcome done = discharge::transfer::saveRoomTransfer(shell::connection(), t);
-        switch (done.refusal) {
-        case discharge::transfer::TransferRefusal::None:
-            break;
-        case discharge::transfer::TransferRefusal::AccountClosed:
-            TellAccountClosed();
-            return false;
-        case discharge::transfer::TransferRefusal::PendingRequest:
-            tellPendingRequests();
-            return false;
-        case discharge::transfer::TransferRefusal::RoomChanged:
+        if (done.refusal == discharge::transfer::TransferRefusal::RoomChanged) {
             info(QStringLiteral("Patient is transfered to room ") + done.roomNow + QStringLiteral("  -") + done.stationNow);
-            return false;
-        case discharge::transfer::TransferRefusal::TankOpen:
-            info(QStringLiteral("You can't transfer patient right now, please turn-off the oxygen tank in Post Charges."),
-                 ::ui::Icon::Critical);
             return false;
         }
         info(requestOnly ? QStringLiteral("Request for room transfer to ") + room + QStringLiteral(" sent.")
@@ -290,6 +273,9 @@ bool frmDischargeMenu::saveNewRoom()
         if (frmSearch *list = frmSearch::instance())
             list->chartClosed();
         return true;
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
+        return false;
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
         return false;
