@@ -86,6 +86,15 @@ void closeByWindowManager(QWidget &w)
     QCoreApplication::sendEvent(w.windowHandle(), &close);
 }
 
+// A state the window system gives the window of itself (a button of the
+// window manager's frame), as the platform reports it.
+void stateByWindowManager(QWidget &w, Qt::WindowState state)
+{
+    w.windowHandle()->setWindowStates(state);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
 QImage pictureOf(const QIcon &icon)
 {
     return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -165,6 +174,12 @@ TEST_F(WindowFrames, FixedBordersAskForNoMinimiseOrMaximise)
         }
         if (const auto carried = ui::carriedFrameHints(*w))
             EXPECT_EQ(*carried, hints);
+
+        // A minimise or maximise the window manager performs anyway is undone.
+        for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+            stateByWindowManager(*w, state);
+            EXPECT_FALSE(w->windowState() & state) << state;
+        }
 
         closeByWindowManager(*w);
         QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -74,6 +75,26 @@ void writeHints(QWidget &window, const FrameHints &h)
 }
 #endif
 
+// A state the window asks for no button of, undone.
+void undoRefusedState(QWidget &w, Qt::WindowStates before)
+{
+    const int buttons = titleBarButtons(w);
+    Qt::WindowStates refused;
+    if (!(buttons & MinimiseButton))
+        refused |= Qt::WindowMinimized;
+    if (!(buttons & MaximiseButton))
+        refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(w.windowState() & refused))
+        return;
+    // Set back once the window system's change has been taken in.
+    QMetaObject::invokeMethod(
+        &w, [window = QPointer<QWidget>(&w), state = before & ~refused] {
+            if (window)
+                window->setWindowState(state);
+        },
+        Qt::QueuedConnection);
+}
+
 // The frames' rule on every window of the program. The hints are written
 // as the window is shown, before the window manager maps it, each time (a
 // window hidden and shown again is mapped anew).
@@ -82,11 +103,20 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Close)
+        if (event->type() != QEvent::Show && event->type() != QEvent::Close
+            && event->type() != QEvent::WindowStateChange)
             return false;
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || !framedByRule(*w))
             return false;
+        if (event->type() == QEvent::WindowStateChange) {
+            // Likewise a minimise or maximise the window manager performs
+            // for a window that asks for no such button is undone; the
+            // program's own changes of state are not spontaneous.
+            if (event->spontaneous())
+                undoRefusedState(*w, static_cast<QWindowStateChangeEvent *>(event)->oldState());
+            return false;
+        }
         if (event->type() == QEvent::Close) {
             // A close the window manager asks for (a frame button or menu
             // it offers whatever the hints say) reaches the window as a

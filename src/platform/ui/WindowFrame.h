@@ -37,7 +37,9 @@ struct FrameHints {
 //   asks for its close button only.
 // - A window that asks for no close button is not closed by a close the
 //   window manager offers anyway (a frame button drawn whatever the hints
-//   say): it closes by its own buttons.
+//   say): it closes by its own buttons. Likewise a window that asks for no
+//   minimise or maximise button is set back when the window manager
+//   minimises or maximises it anyway.
 // - Every window shows the program's own picture as its icon (title bars,
 //   the corner of the menu bar when a child window is maximised).
 void installWindowFrames();
