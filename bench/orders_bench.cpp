@@ -19,6 +19,8 @@
 #include "orders/CatalogLines.h"
 #include "orders/OrderSave.h"
 #include "orders/RequestLists.h"
+#include "rules/AccountChecks.h"
+#include "rules/SaveGates.h"
 
 #include <QCoreApplication>
 
@@ -115,7 +117,7 @@ int pendingOf(db::Connection &conn, const QString &admission, const QList<orders
 }
 
 // Each timed save is one the server takes: its admission and exams are
-// chosen, untimed, among those with none of the ten pending. Each save runs
+// chosen, untimed, among the open accounts with none of the ten pending. Each save runs
 // inside a transaction rolled back after it (untimed), so that the file is
 // the same from run to run; its commit's flush to disk is therefore not in
 // the time (db_layer_bench's BM_CommitOneRow measures it). "done" counts the
@@ -133,7 +135,8 @@ void BM_TenLineSave(benchmark::State &state)
         for (;; ++candidate) {
             admission = QString::number(9000001 + (candidate * 7919) % 50000);
             rows = tenLines(candidate);
-            if (pendingOf(*conn, admission, rows) == 0)
+            // A closed account refuses every exam order.
+            if (!rules::isAccountClosed(*conn, admission) && pendingOf(*conn, admission, rows) == 0)
                 break;
         }
         ++candidate;
@@ -152,6 +155,8 @@ void BM_TenLineSave(benchmark::State &state)
             orders::saveExamRequests(*conn, in, rows);
         } catch (const orders::ExamOrderedMeanwhile &) {
             // Not expected: none of the ten was pending; it counts as not done.
+        } catch (const rules::SaveRefused &) {
+            // Not expected either: the account was open; not done.
         }
         timings.add(std::chrono::steady_clock::now() - t0);
         state.PauseTiming();
