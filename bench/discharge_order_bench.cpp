@@ -17,6 +17,7 @@
 #include "discharge/order/DischargeNotice.h"
 #include "discharge/order/ICDCodeSearch.h"
 #include "platform/db/SqlServerEmulation.h"
+#include "rules/SaveGates.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -104,13 +105,20 @@ void BM_PlainSend(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     // A generated admission whose final order billing has not processed yet
-    // (none of its notices taken on or revoked by billing).
-    const QString admission =
+    // (none of its notices taken on or revoked by billing) and that the
+    // order may be sent for (no pending request, no remote-control charge).
+    const db::Recordset candidates =
         conn->runNative(QStringLiteral("SELECT IDNUM FROM STATION__TBNURSEDISCHARGENOTICE N WHERE RECORDSTATUS = 'F' "
                                        "AND IDNUM >= '9000000' AND NOT EXISTS (SELECT 1 FROM "
                                        "STATION__TBNURSEDISCHARGENOTICE B WHERE B.IDNUM = N.IDNUM "
-                                       "AND B.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY IDNUM LIMIT 1"))
-            .text(0);
+                                       "AND B.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY IDNUM LIMIT 500"));
+    const rules::SaveGates gates = rules::dischargeOrderGates({});
+    QString admission;
+    for (int r = 0; r < candidates.recordCount() && admission.isEmpty(); ++r) {
+        const QString id = candidates.at(r, 0).toString();
+        if (!rules::firstRefusal(*conn, gates, {id, QString(), QString()}))
+            admission = id;
+    }
     discharge::NoticeValues v;
     v.admissionId = admission;
     v.user = QStringLiteral("SNURSE");
@@ -130,7 +138,13 @@ void BM_PlainSend(benchmark::State &state)
         benchmark::DoNotOptimize(discharge::hasOpenOxygenTank(*conn, admission));
         const discharge::NoticeRecord atOpening = discharge::DischargeNotice::check(*conn, admission);
         v.noticeDate = conn->serverNow();
-        return discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v) == discharge::WriteOutcome::Written ? 1 : 0;
+        try {
+            return discharge::DischargeNotice::sendIfUnchanged(*conn, atOpening, v) == discharge::WriteOutcome::Written
+                       ? 1
+                       : 0;
+        } catch (const rules::SaveRefused &) {
+            return 0;  // refused by its conditions: not done
+        }
     }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&](int written) {
         return written == 1 && discharge::DischargeNotice::check(*conn, admission).exists;
     });

@@ -22,6 +22,7 @@
 #include "chart/Confinement.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "returns/ReturnPosting.h"
+#include "rules/SaveGates.h"
 #include "shell/Components.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/report/ReportTemplate.h"
@@ -214,10 +215,29 @@ void BM_OneLineReturn(benchmark::State &state)
     who.userId = QStringLiteral("SNURSE");
     who.supervisorId = QStringLiteral("CNURSE");
     who.reason = QStringLiteral("RETURNED UNUSED");
+    // A return is refused on a closed account: the stay's billing date is set
+    // aside (untimed) while the returns are timed, and put back after them.
+    const db::Recordset stay =
+        conn.open(QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {kAdmission});
+    const QDateTime billed = stay.eof() || stay.isNull(QStringLiteral("BillingDate"))
+                                 ? QDateTime()
+                                 : stay.dateTime(QStringLiteral("BillingDate"));
+    const auto setBilling = [&](const QDateTime &date) {
+        db::Transaction tx(conn, db::Hold::admission(kAdmission));
+        conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = ?"), {date, kAdmission});
+        tx.commit();
+    };
+    setBilling(QDateTime());
     bench::timed(state, [&] {
         conn.beginTransaction();
-        return returns::postReturns(conn, ctx, {line}, who, QDateTime(QDate(2024, 3, 2), QTime(9, 0))).isEmpty() ? 0 : 1;
+        try {
+            return returns::postReturns(conn, ctx, {line}, who, QDateTime(QDate(2024, 3, 2), QTime(9, 0))).isEmpty() ? 0
+                                                                                                                  : 1;
+        } catch (const rules::SaveRefused &) {
+            return 0;  // refused by its conditions: not done
+        }
     }, bench::kAfterWarmUp, [&] { conn.rollbackTransaction(); });
+    setBilling(billed);
     bench::signOut();
 }
 
