@@ -105,20 +105,22 @@ void BM_PlainSend(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     // A generated admission whose final order billing has not processed yet
-    // (none of its notices taken on or revoked by billing) and that the
-    // order may be sent for (no pending request, no remote-control charge).
-    const db::Recordset candidates =
+    // (none of its notices taken on or revoked by billing).
+    const QString admission =
         conn->runNative(QStringLiteral("SELECT IDNUM FROM STATION__TBNURSEDISCHARGENOTICE N WHERE RECORDSTATUS = 'F' "
                                        "AND IDNUM >= '9000000' AND NOT EXISTS (SELECT 1 FROM "
                                        "STATION__TBNURSEDISCHARGENOTICE B WHERE B.IDNUM = N.IDNUM "
-                                       "AND B.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY IDNUM LIMIT 500"));
-    const rules::SaveGates gates = rules::dischargeOrderGates({});
-    QString admission;
-    for (int r = 0; r < candidates.recordCount() && admission.isEmpty(); ++r) {
-        const QString id = candidates.at(r, 0).toString();
-        if (!rules::firstRefusal(*conn, gates, {id, QString(), QString()}))
-            admission = id;
-    }
+                                       "AND B.RECORDSTATUS IN ('P', 'Y', 'R')) ORDER BY IDNUM LIMIT 1"))
+            .text(0);
+    // The order is refused while a request is pending: each Send's
+    // transaction (rolled back after it) first has the sections process the
+    // admission's pending requests, untimed.
+    const auto settleRequests = [&] {
+        conn->beginTransaction();
+        conn->execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' "
+                                     "WHERE IDNum = ? AND ISNULL(RecordStatus, '') = ''"),
+                      {admission});
+    };
     discharge::NoticeValues v;
     v.admissionId = admission;
     v.user = QStringLiteral("SNURSE");
@@ -132,8 +134,8 @@ void BM_PlainSend(benchmark::State &state)
     // Each Send runs in a transaction rolled back after it (untimed): a sent
     // notice cannot be sent again. Its commit's flush to disk is therefore
     // not in the time; db_layer_bench's BM_CommitOneRow measures it.
+    settleRequests();
     bench::timed(state, [&] {
-        conn->beginTransaction();
         benchmark::DoNotOptimize(discharge::hasUnpaidAssessments(*conn, admission, QStringLiteral("IC")));
         benchmark::DoNotOptimize(discharge::hasOpenOxygenTank(*conn, admission));
         const discharge::NoticeRecord atOpening = discharge::DischargeNotice::check(*conn, admission);
@@ -145,9 +147,13 @@ void BM_PlainSend(benchmark::State &state)
         } catch (const rules::SaveRefused &) {
             return 0;  // refused by its conditions: not done
         }
-    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&](int written) {
+    }, bench::kAfterWarmUp, [&] {
+        conn->rollbackTransaction();
+        settleRequests();
+    }, [&](int written) {
         return written == 1 && discharge::DischargeNotice::check(*conn, admission).exists;
     });
+    conn->rollbackTransaction();
 }
 
 void BM_IcdKeywordList(benchmark::State &state)
