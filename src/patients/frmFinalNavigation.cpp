@@ -297,10 +297,11 @@ void frmFinal::openRoomTransfer()
         return;
     if (!gIsAllowRoomTransferWithPendingRequest) {
         Reload_PendingRequests();
-        if (hasPendingRequests()) {
-            info(QStringLiteral("Patient can't be transferred at this time. There are still pending requests."));
+        // The transfer's pending-request condition, as the list just reloaded
+        // shows it.
+        const rules::GateSubject subject{ui->txtId->text(), ui->txtPatient->text(), QString()};
+        if (!rules::passesShown(rules::roomTransferGates(false, false), subject, hasPendingRequests()))
             return;
-        }
     }
     patients::openChartWindow(*this, launchFor(QStringLiteral("frmDischargeMenu")));
 }
