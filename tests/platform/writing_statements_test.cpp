@@ -11,6 +11,11 @@
 // procedures), must stand inside one of those calls, or be listed below
 // with the reason it needs no guard. A new window that writes a record
 // back without comparing fails here, wherever it is written.
+#include "platform/db/DbError.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/LoadedRecord.h"
+#include "support/TestDatabase.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -517,6 +522,56 @@ TEST(WritingStatements, EveryChangeOfAnExistingRowComparesOrIsGuarded)
                 stale << QStringLiteral("%1: %2").arg(QLatin1String(u.file), QLatin1String(u.what));
         }
     EXPECT_TRUE(stale.isEmpty()) << "listed but no longer unguarded:\n" << stale.join(QLatin1Char('\n')).toStdString();
+}
+
+class WritingHelpers : public testsupport::DemoDbTest {
+protected:
+    QString precautions()
+    {
+        return conn()
+            .open(QStringLiteral("SELECT ISNULL(PRECAUTIONS, '') FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '261101'"))
+            .text(0);
+    }
+};
+
+// A save's helper writes back only inside the write of a compare; a
+// guarded change needs its WHERE and answers the rows it changed.
+TEST_F(WritingHelpers, WriteBackOnlyUnderACompareAndGuardedChangesCount)
+{
+    const QString update =
+        QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET PRECAUTIONS = ? WHERE IDNum = '261101'");
+    const QString before = precautions();
+    EXPECT_THROW(db::writeBack(conn(), update, {QStringLiteral("UNSEEN")}), db::DbError);
+    EXPECT_THROW(db::callWrittenBack(conn(), QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                                     {QStringLiteral("261104"), QStringLiteral("SNURSE"), QStringLiteral("C")}),
+                 db::DbError);
+    EXPECT_EQ(precautions(), before);
+
+    db::LoadedRecord shown;
+    shown.set(QStringLiteral("Precautions"), before);
+    const auto read = [this](db::Connection &c) {
+        db::LoadedRecord now;
+        now.set(QStringLiteral("Precautions"),
+                c.open(QStringLiteral("SELECT ISNULL(PRECAUTIONS, '') FROM PATIENT_DATA..tbPatientHistory "
+                                      "WHERE IDNum = '261101'"))
+                    .text(0));
+        return now;
+    };
+    EXPECT_FALSE(db::writeBackIfUnchanged(conn(), db::Hold::admission(QStringLiteral("261101")), shown, read, [&] {
+        EXPECT_TRUE(db::writingBack(conn()));
+        EXPECT_EQ(db::writeBack(conn(), update, {QStringLiteral("FALL RISK")}), 1);
+    }));
+    EXPECT_FALSE(db::writingBack(conn()));
+    EXPECT_EQ(precautions(), "FALL RISK");
+
+    EXPECT_THROW((void)db::changeWhere(conn(), QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET PRECAUTIONS = ''")),
+                 db::DbError);
+    EXPECT_EQ(precautions(), "FALL RISK");
+    const QString guarded = QStringLiteral(
+        "UPDATE PATIENT_DATA..tbPatientHistory SET PRECAUTIONS = ? WHERE IDNum = '261101' AND PRECAUTIONS = ?");
+    EXPECT_EQ(db::changeWhere(conn(), guarded, {QStringLiteral("CONTACT"), QStringLiteral("FALL RISK")}), 1);
+    EXPECT_EQ(db::changeWhere(conn(), guarded, {QStringLiteral("NONE"), QStringLiteral("FALL RISK")}), 0);
+    EXPECT_EQ(precautions(), "CONTACT");
 }
 
 // A guarded change states its condition: every text handed to changeWhere
