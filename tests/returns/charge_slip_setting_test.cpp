@@ -164,28 +164,38 @@ TEST_F(ChargeSlipSettingTest, AnotherDesktopsCounterIsNeverWrittenOver)
          [](db::Connection &o) { o.drawNextNumber(QStringLiteral("STATION..tbNWXChargeSlip"), QStringLiteral("ChargeSlip")); },
          "1501"},
     };
+    // The other desktop's save lands before this save takes its lock, or,
+    // as the server's locks let a save that holds no name of this one's,
+    // after this save has read the counter and the used numbers.
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        setCounter(QStringLiteral("1500"));
-        boxes.clear();
-        auto other = database().openAnother();
-        frmChargeSlipVerification dialog;
-        dialog.loadSequence();
-        QLineEdit *box = child<QLineEdit>(dialog, "txtChargeSlip");
-        ASSERT_EQ(box->text(), "1500");
-        box->setText(QStringLiteral("3000"));
-        wardDb().setBeforeLockHook([&](const QString &) { c.theirs(*other); });
-        child<QPushButton>(dialog, "lblExit_1")->click();
-        wardDb().setBeforeLockHook({});
-        EXPECT_EQ(counterText(), c.theirCounter);
-        EXPECT_EQ(boxes.texts(), QStringList{db::changedElsewhereText()});
-        EXPECT_EQ(box->text(), c.theirCounter);
-        EXPECT_EQ(dialog.result(), 0) << "the dialog closed";
+        for (const bool afterReads : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(afterReads ? "after this save's reads" : "before this save's lock");
+            setCounter(QStringLiteral("1500"));
+            boxes.clear();
+            auto other = database().openAnother();
+            frmChargeSlipVerification dialog;
+            dialog.loadSequence();
+            QLineEdit *box = child<QLineEdit>(dialog, "txtChargeSlip");
+            ASSERT_EQ(box->text(), "1500");
+            box->setText(QStringLiteral("3000"));
+            auto &mine = dynamic_cast<db::DemoConnection &>(wardDb());
+            if (afterReads)
+                mine.setOtherSaveAfterHold(*other, c.theirs);
+            else
+                mine.setBeforeLockHook([&](const QString &) { c.theirs(*other); });
+            child<QPushButton>(dialog, "lblExit_1")->click();
+            mine.setBeforeLockHook({});
+            EXPECT_EQ(counterText(), c.theirCounter);
+            EXPECT_EQ(boxes.texts(), QStringList{db::changedElsewhereText()});
+            EXPECT_EQ(box->text(), c.theirCounter);
+            EXPECT_EQ(dialog.result(), 0) << "the dialog closed";
 
-        box->setText(QStringLiteral("3000"));
-        child<QPushButton>(dialog, "lblExit_1")->click();
-        EXPECT_EQ(counterText(), "3000");
-        EXPECT_EQ(boxes.texts().last(), "Available Charge Slip Number : 3000");
+            box->setText(QStringLiteral("3000"));
+            child<QPushButton>(dialog, "lblExit_1")->click();
+            EXPECT_EQ(counterText(), "3000");
+            EXPECT_EQ(boxes.texts().last(), "Available Charge Slip Number : 3000");
+        }
     }
 }
 
