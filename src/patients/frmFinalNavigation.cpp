@@ -178,6 +178,8 @@ void frmFinal::openHeightWeight()
     if (dlg.saved()) {
         ui->txtHt->setText(dlg.height());
         ui->txtWt->setText(dlg.weight());
+        m_shownHistory.height = dlg.height();
+        m_shownHistory.weight = dlg.weight();
     }
     if (m_patient.admission)
         m_patient.admission->Refresh();
@@ -438,5 +440,7 @@ void frmFinal::openCheckData()
         ui->txtADMDiagnosis->setPlainText(dlg.admittingDiagnosis());
         ui->txtDiagnosis->setPlainText(dlg.admittingDiagnosis());
         ui->txtChiefComplaints->setPlainText(dlg.chiefComplaint());
+        m_shownHistory.admittingDiagnosis = dlg.admittingDiagnosis();
+        m_shownHistory.chiefComplaint = dlg.chiefComplaint();
     }
 }

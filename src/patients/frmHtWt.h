@@ -39,7 +39,8 @@ private:
     QString m_oldHeight;
     QString m_oldWeight;
     bool m_saved = false;
-    // The stored height and weight the save writes over, as they were when
-    // the window opened.
+    // The stored height and weight the save writes over: the chart header's,
+    // which the window shows, until a save finds them changed and shows the
+    // stored ones.
     db::LoadedRecord m_loaded;
 };
