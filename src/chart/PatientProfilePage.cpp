@@ -337,8 +337,10 @@ void PatientProfilePage::cmdSaveprofile_Click()
     try {
         GetServerDateTime();
         db::Connection &conn = shell::connection();
+        // The allergies are the patient's, shared by every stay of the
+        // patient; the rest is the admission's.
         changedElsewhere = db::writeBackIfUnchanged(
-            conn, db::Hold::admission(admissionId), shown,
+            conn, {db::Hold::patient(hospitalNumber), db::Hold::admission(admissionId)}, shown,
             [&](db::Connection &c) {
                 const ProfileRows rows = readProfileRows(c, hospitalNumber, admissionId);
                 db::LoadedRecord now = allergyRecord(rows);
