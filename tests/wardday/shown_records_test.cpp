@@ -231,3 +231,80 @@ TEST_F(ShownRecords, TheRemarksDialogKeepsTagsChangedElsewhere)
     EXPECT_EQ(remarks->transplantId, QStringLiteral("1"));
     EXPECT_EQ(remarks->dialysisId, QStringLiteral("2"));
 }
+
+namespace {
+
+// A save decides from rows that belong to a name, and holds that name: on
+// the hospital's server two saves exclude each other only when they hold a
+// name in common. The other desktop's whole save runs as the server's
+// locks would let it beside this desktop's save (the demo's seam): right
+// after this save has taken its holds and read, unless they share a name.
+struct HeldSave {
+    const char *what;
+    // This desktop's save; the other desktop's, on the second connection.
+    void (*mine)(ShownRecords &);
+    void (*theirs)(db::Connection &);
+    // What is stored afterwards, and what it must be: the other desktop's
+    // change, never written over unseen.
+    const char *storedSql;
+    const char *stored;
+};
+
+void PrintTo(const HeldSave &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class HeldOnItsKey : public ShownRecords, public ::testing::WithParamInterface<HeldSave> {
+public:
+    frmFinal *openChartOf(const char *hosp, const char *admission)
+    {
+        return openChart(QLatin1String(hosp), QLatin1String(admission));
+    }
+    void saveTheProfile(frmFinal &chart, const char *otherAllergies)
+    {
+        chart.tabs()->setCurrentIndex(5);
+        auto *page = chart.findChild<chartrecords::PatientProfilePage *>();
+        child<QPushButton>(*page, QStringLiteral("cmdUpdate"))->click();
+        child<QPlainTextEdit>(*page, QStringLiteral("txtAllergyOthers"))->setPlainText(QLatin1String(otherAllergies));
+        queueSignIn();
+        child<QPushButton>(*page, QStringLiteral("cmdSaveprofile"))->click();
+    }
+};
+
+const HeldSave kHeldSaves[] = {
+    // The allergies are the patient's: the profile of one stay and that of
+    // another stay of the same patient exclude each other.
+    {"Allergies",
+     [](ShownRecords &t) {
+         auto &self = static_cast<HeldOnItsKey &>(t);
+         self.saveTheProfile(*self.openChartOf("104211", "261101"), "LATEX GLOVES, ADHESIVE TAPE");
+     },
+     [](db::Connection &o) {
+         db::Transaction tx(o, {db::Hold::patient(QStringLiteral("104211")), db::Hold::admission(QStringLiteral("260901"))});
+         o.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
+                         {QStringLiteral("104211"), QStringLiteral("F3"), QStringLiteral("M1"), QString(), QString(),
+                          QString(), QStringLiteral("PENICILLIN")});
+         tx.commit();
+     },
+     "SELECT Others FROM PATIENT_DATA..tbMasterAllergies WHERE Hospnum = '104211'", "PENICILLIN"},
+};
+
+} // namespace
+
+TEST_P(HeldOnItsKey, AnotherDesktopsSaveIsNeverWrittenOverUnseen)
+{
+    const HeldSave &c = GetParam();
+    bool ran = false;
+    dynamic_cast<db::DemoConnection &>(wardDb()).setOtherSaveAfterHold(*m_other, [&](db::Connection &o) {
+        c.theirs(o);
+        ran = true;
+    });
+    c.mine(*this);
+    ASSERT_TRUE(ran) << "the other desktop's save never ran";
+    EXPECT_EQ(text(QLatin1String(c.storedSql)).toStdString(), std::string(c.stored))
+        << boxes.texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, HeldOnItsKey, ::testing::ValuesIn(kHeldSaves),
+                         [](const ::testing::TestParamInfo<HeldSave> &info) { return std::string(info.param.what); });
