@@ -1,6 +1,7 @@
 #include "WardFixture.h"
 
 #include "chart/PatientProfilePage.h"
+#include "chart/frmDoctors.h"
 #include "platform/db/LoadedRecord.h"
 #include "rules/Mailboxes.h"
 #include "rules/frmRemarks.h"
@@ -205,6 +206,32 @@ TEST_F(ShownRecords, TheDietNoticeReplacesOnlyTheOldDietItShows)
                                         "WHERE IDNum = '261101'"));
         wardDb().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs WHERE Idnum = '261101'"));
     }
+}
+
+// The doctors' window compares the codes it shows: another desktop's save
+// of the same doctors (which stores its empty slots anew) changes nothing
+// the nurse sees and refuses nothing; the nurse's doctor is saved.
+TEST_F(ShownRecords, TheDoctorsWindowComparesTheDoctorsItShows)
+{
+    frmFinal *chart = openChart(QStringLiteral("104211"), QStringLiteral("261101"));
+    dialogs.queue([&](QDialog &d) {
+        auto &dlg = dynamic_cast<frmDoctors &>(d);
+        EXPECT_EQ(dlg.code(3), QString());
+        db::Params same{QStringLiteral("261101")};
+        for (int s = 0; s < frmDoctors::kSlots; ++s)
+            same << dlg.code(s);
+        dlg.setCode(3, QStringLiteral("D005"));
+        otherSavesBeforeTheHold([same](db::Connection &o) {
+            o.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), same);
+        });
+        queueSignIn();
+        dlg.save();
+        return d.result();
+    });
+    chart->sideButton(frmFinal::btnDoctors)->click();
+    EXPECT_EQ(sentences(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT AttendingDr6 FROM PATIENT_DATA..tbPatient WHERE IDNum = '261101'")),
+              QStringLiteral("D005"));
 }
 
 // The request remarks dialog shows no tags: another desktop's change of a
