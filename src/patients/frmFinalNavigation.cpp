@@ -180,6 +180,13 @@ void frmFinal::openHeightWeight()
         ui->txtWt->setText(dlg.weight());
         m_shownHistory.height = dlg.height();
         m_shownHistory.weight = dlg.weight();
+    } else if (dlg.showsStored()) {
+        // The window found another desktop's values and showed them: so
+        // does the header.
+        ui->txtHt->setText(dlg.storedHeight());
+        ui->txtWt->setText(dlg.storedWeight());
+        m_shownHistory.height = dlg.storedHeight();
+        m_shownHistory.weight = dlg.storedWeight();
     }
     if (m_patient.admission)
         m_patient.admission->Refresh();

@@ -107,6 +107,7 @@ void frmHtWt::save()
         ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
                      QStringLiteral("Notification"));
         m_loaded = *changedElsewhere;
+        m_showsStored = true;
         m_oldHeight = m_loaded.text(QStringLiteral("Height"));
         m_oldWeight = m_loaded.text(QStringLiteral("Weight"));
         ui->txtHeight_1->setText(m_oldHeight);

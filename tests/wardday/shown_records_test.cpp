@@ -33,6 +33,7 @@ protected:
         m_other.reset();
         WardTest::TearDown();
     }
+    void exec(const QString &sql) { wardDb().execute(sql); }
     int sentences() const { return int(boxes.texts().count(db::changedElsewhereText())); }
     // The station-log rows of the admission whose remark begins so.
     QStringList logRemarks(const QString &admission, const QString &start)
@@ -56,38 +57,56 @@ protected:
 } // namespace
 
 // Height and Weight shows the header's height and weight: another desktop's
-// weight stored after the chart loaded is not put back by the header's, and
-// the next save's log row has the weight it replaces.
+// weight stored after the chart loaded is not put back by the header's. The
+// window and then the header show it, and the nurse's next save, in the
+// window or after opening it again, has it in its log row.
 TEST_F(ShownRecords, HeightAndWeightNeverPutBackTheHeadersStaleWeight)
 {
-    frmFinal *chart = openChart(QStringLiteral("104212"), QStringLiteral("261102"));
-    ASSERT_EQ(chart->box(QStringLiteral("txtWt")), QStringLiteral("82"));
-    m_other->callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
-                           {QStringLiteral("261102"), QStringLiteral("170"), QStringLiteral("55")});
-    QString shownWeight;
-    dialogs.queue([&](QDialog &d) {
-        auto *height = child<QLineEdit>(d, QStringLiteral("txtHeight_1"));
-        height->setText(QStringLiteral("171"));
-        queueSignIn();
-        child<QPushButton>(d, QStringLiteral("cmdOption_0"))->click();
-        shownWeight = child<QLineEdit>(d, QStringLiteral("txtHeight_0"))->text();
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "saved again after opening the window again" : "saved again in the window");
+        boxes.clear();
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = '170', Weight = '82' WHERE IDNum = '261102'"));
+        exec(QStringLiteral("DELETE FROM STATION..tbStationLogs WHERE Idnum = '261102'"));
+        frmFinal *chart = openChart(QStringLiteral("104212"), QStringLiteral("261102"));
+        ASSERT_EQ(chart->box(QStringLiteral("txtWt")), QStringLiteral("82"));
+        m_other->callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
+                               {QStringLiteral("261102"), QStringLiteral("170"), QStringLiteral("55")});
+        QString shownWeight;
+        auto typeAndSave = [this](QDialog &d) {
+            child<QLineEdit>(d, QStringLiteral("txtHeight_1"))->setText(QStringLiteral("171"));
+            queueSignIn();
+            child<QPushButton>(d, QStringLiteral("cmdOption_0"))->click();
+        };
+        dialogs.queue([&](QDialog &d) {
+            typeAndSave(d);
+            shownWeight = child<QLineEdit>(d, QStringLiteral("txtHeight_0"))->text();
+            EXPECT_EQ(text(QStringLiteral("SELECT Height + '/' + Weight FROM PATIENT_DATA..tbPatientHistory "
+                                          "WHERE IDNum = '261102'")),
+                      QStringLiteral("170/55"));
+            if (!reopened)
+                typeAndSave(d);
+            return d.result();
+        });
+        chart->sideButton(frmFinal::btnHeightWeight)->click();
+        EXPECT_EQ(shownWeight, QStringLiteral("55"));
+        EXPECT_EQ(chart->box(QStringLiteral("txtWt")), QStringLiteral("55"));
+        if (reopened) {
+            dialogs.queue([&](QDialog &d) {
+                EXPECT_EQ(child<QLineEdit>(d, QStringLiteral("txtHeight_0"))->text(), QStringLiteral("55"));
+                typeAndSave(d);
+                return d.result();
+            });
+            chart->sideButton(frmFinal::btnHeightWeight)->click();
+        }
+        EXPECT_EQ(sentences(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(text(QStringLiteral("SELECT Height + '/' + Weight FROM PATIENT_DATA..tbPatientHistory "
                                       "WHERE IDNum = '261102'")),
-                  QStringLiteral("170/55"));
-        // The nurse types the height again over what is stored now.
-        height->setText(QStringLiteral("171"));
-        queueSignIn();
-        child<QPushButton>(d, QStringLiteral("cmdOption_0"))->click();
-        return d.result();
-    });
-    chart->sideButton(frmFinal::btnHeightWeight)->click();
-    EXPECT_EQ(shownWeight, QStringLiteral("55"));
-    EXPECT_EQ(sentences(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(text(QStringLiteral("SELECT Height + '/' + Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '261102'")),
-              QStringLiteral("171/55"));
-    EXPECT_EQ(logRemarks(QStringLiteral("261102"), QStringLiteral("OLDH:")),
-              QStringList{QStringLiteral("OLDH:170 OLDW:55 NEWH:171 NEWW:55")});
-    EXPECT_EQ(chart->box(QStringLiteral("txtWt")), QStringLiteral("55"));
+                  QStringLiteral("171/55"));
+        EXPECT_EQ(logRemarks(QStringLiteral("261102"), QStringLiteral("OLDH:")),
+                  QStringList{QStringLiteral("OLDH:170 OLDW:55 NEWH:171 NEWW:55")});
+        EXPECT_EQ(chart->box(QStringLiteral("txtHt")), QStringLiteral("171"));
+        PatientsTest::closeWindows();
+    }
 }
 
 // The profile writes the chart's admission boxes back: another desktop's
