@@ -64,8 +64,8 @@ void setColumns(db::LoadedRecord &record, const db::Recordset &rs, const QString
 }
 
 // What the page shows and writes over of the three reads: the patient's
-// allergies (kept apart: they are the patient's, not the admission's), the
-// admission's nursing profile and the history texts the page's boxes show.
+// allergies, and the admission's nursing profile with the history texts the
+// page's boxes show.
 db::LoadedRecord allergyRecord(const ProfileRows &rows)
 {
     db::LoadedRecord record;
@@ -78,10 +78,9 @@ db::LoadedRecord admissionRecord(const ProfileRows &rows)
 {
     db::LoadedRecord record;
     setColumns(record, rows.profile, QStringLiteral("Profile."),
-               {"PH1",         "PH2",      "PH3",      "PH4",         "FH1",           "FH2",
-                "FH3",         "FH4",      "PSH1",     "PSH2",        "PSH3",          "BriefHistory",
-                "PEskin",      "PEheadneck", "PEthorax", "PEabdomen", "PEextremeties", "PElympnodes",
-                "PEgenitalia", "PErectal", "PEneurological", "PEOthers", "Others"});
+               {"PH1", "PH2", "PH3", "PH4", "FH1", "FH2", "FH3", "FH4", "PSH1", "PSH2", "PSH3", "BriefHistory",
+                "PEskin", "PEheadneck", "PEthorax", "PEabdomen", "PEextremeties", "PElympnodes", "PEgenitalia",
+                "PErectal", "PEneurological", "PEOthers", "Others"});
     if (rows.history)
         setColumns(record, *rows.history, QStringLiteral("History."), {"BriefHistory", "PhysicalExamination"});
     return record;

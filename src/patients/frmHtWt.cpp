@@ -3,7 +3,6 @@
 #include "patients/ChartQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
-#include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Session.h"
