@@ -78,7 +78,6 @@ std::optional<LineOfIssue> lineOfIssue(db::Connection &conn, const QString &admi
 constexpr int kListedRequestNum = 5;
 constexpr int kListedReceived = 6;
 constexpr int kListedOrderDate = 7;
-constexpr int kListedUnused = 8;
 
 db::Param amountParam(const QString &text)
 {
@@ -134,11 +133,10 @@ QString saveAdministration(db::Connection &conn, const Administration &a, const 
 db::LoadedRecord listedLineRecord(const db::Recordset &list, int row)
 {
     db::LoadedRecord r;
-    if (row < 0 || row >= list.recordCount() || list.fieldCount() <= kListedUnused)
+    if (row < 0 || row >= list.recordCount() || list.fieldCount() <= kListedOrderDate)
         return r;
     r.set(QStringLiteral("ReceivedFromPatient"), list.at(row, kListedReceived));
     r.set(QStringLiteral("OrderDate"), list.at(row, kListedOrderDate));
-    r.set(QStringLiteral("Unused"), list.at(row, kListedUnused));
     return r;
 }
 

@@ -89,10 +89,10 @@ private:
 // when it opened.
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance);
 
-// What Entry for Administered Medicines writes back of a medicine line, as
-// its list showed it: row `row` of STATION..sp_Nurse_GetPatientMedicines'
-// result (the quantity received from the patient, the doctor's order date
-// and the unused or going-home quantity). Empty for a row not in the list.
+// What Entry for Administered Medicines' Update writes back of a medicine
+// line, as its list showed it: row `row` of
+// STATION..sp_Nurse_GetPatientMedicines' result (the quantity received from
+// the patient and the doctor's order date). Empty for a row not in the list.
 db::LoadedRecord listedLineRecord(const db::Recordset &list, int row);
 // The same of the admission's line with that request number as the list
 // shows it now; empty when the list has no such line.
