@@ -31,7 +31,3 @@ CREATE TABLE STATION..tbNurse_AdministeredMedicines (
 CREATE INDEX ix_admin_meds ON STATION..tbNurse_AdministeredMedicines (IDNum, ItemID);
 -- An admission's doses summed per medicine line straight from the index.
 CREATE INDEX ix_admin_meds_line ON STATION..tbNurse_AdministeredMedicines (IDNum, ItemID, RequestNum, Quantity);
--- A medicine's doses summed per posting transaction (its charge slip), as
--- the administered-medicines window lists an item's issues: one look-up an
--- issue, not a scan of the item's doses.
-CREATE INDEX ix_admin_meds_trans ON STATION..tbNurse_AdministeredMedicines (IDNum, ItemID, TransRequestNum, Quantity);
