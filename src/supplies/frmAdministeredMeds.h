@@ -49,7 +49,7 @@ public:
     // What is left to give of the picked line: the quantity posted less the
     // doses given (the two captions, each the whole text a number) and less
     // what the line keeps unused or going home, and never more than is left
-    // of its slip's issue (charges::IssueLeft); none when a caption is not a
+    // of its issue (charges::IssueLeft); none when a caption is not a
     // number.
     std::optional<db::Decimal> pickedLineLeft() const;
     QString keptItemCode() const { return m_itemCode; }
