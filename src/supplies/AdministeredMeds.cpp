@@ -200,10 +200,10 @@ bool saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const 
     // The row is the line's issue; an issue made outside the program has no
     // slip, which the window shows as an empty one. It is written only while
     // it keeps the quantity read above.
-    const int stored = conn.execute(QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "
+    const int stored = db::changeWhere(conn, QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "
                                                    "Where SequenceNumber = ? and ISNULL(RefNum, '') = ? "
                                                    "and ISNULL(QuantityRec, 0) = ?"),
-                                    {quantity, quantity > db::Decimal() ? 1 : 0, sequenceNumber, refNum.trimmed(), kept});
+                                      {quantity, quantity > db::Decimal() ? 1 : 0, sequenceNumber, refNum.trimmed(), kept});
     if (stored == 0) {
         const db::Recordset row = conn.open(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvStockCard "
                                                            "Where SequenceNumber = ? and ISNULL(RefNum, '') = ?"),
