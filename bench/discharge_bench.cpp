@@ -103,6 +103,8 @@ void BM_DischargeSave(benchmark::State &state)
     entry.dispositionCode = QStringLiteral("2");
     entry.reason = QStringLiteral("For further management");
     entry.transferTo = QStringLiteral("NEXWALD HEART INSTITUTE");
+    // What the window showed when it opened the row, read then (untimed).
+    entry.shown = discharge::dischargeRecordOf(conn, entry.admissionId);
     // Each save runs inside a transaction rolled back after it (untimed), once
     // its station-log row is found written.
     // Its commit's flush to disk is therefore not in the time; db_layer_bench's

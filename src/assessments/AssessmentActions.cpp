@@ -105,6 +105,9 @@ bool refusedAs(AssessState state)
         ui::msgBox(QStringLiteral("Can't revoke this Assessment. It is already been PROCESSED BY the CASHIER."),
                    ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
         return true;
+    case AssessState::Missing:
+        ui::msgBox(missingAssessmentText(), ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
+        return true;
     case AssessState::Open:
         break;
     }

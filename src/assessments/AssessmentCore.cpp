@@ -1,6 +1,7 @@
 #include "assessments/AssessmentCore.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "shell/clsParameters.h"
 
@@ -122,26 +123,46 @@ db::Hold assessmentHold(const QString &admissionId)
     return db::Hold::admission(admissionId);
 }
 
+QString missingAssessmentText()
+{
+    return QStringLiteral("Can't revoke this Assessment. It can no longer be found.");
+}
+
 AssessState writeAssessmentRevocation(db::Connection &conn, const QString &admissionId, const QString &reference,
                                       const QString &userId, const QString &reason)
 {
-    db::Transaction tx(conn, assessmentHold(admissionId));
-    const db::Recordset rs =
-        conn.open(QStringLiteral("SELECT ISNULL(Status, '') FROM BILLING..tbCashAssessment WHERE IDNum = ? AND Refnum = ?"),
-                  {admissionId, reference});
-    // The procedure revokes the lines still open; with none, the number was
-    // processed or revoked as a whole.
-    bool anyOpen = rs.isEmpty(), given = false;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const AssessState line = stateOf(rs.at(r, 0).toString());
-        anyOpen = anyOpen || line == AssessState::Open;
-        given = given || line == AssessState::Given;
-    }
-    if (!anyOpen)
-        return given ? AssessState::Given : AssessState::Revoked;
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {admissionId, reference, userId, reason});
-    tx.commit();
-    return AssessState::Open;
+    // The list showed the number open. The procedure revokes the lines
+    // still open; with none, the number was processed or revoked as a
+    // whole, and a number without lines is revoked by nobody.
+    AssessState found = AssessState::Missing;
+    const auto stateRecord = [](AssessState state) {
+        db::LoadedRecord record;
+        record.set(QStringLiteral("State"), int(state));
+        return record;
+    };
+    const auto changed = db::writeBackIfUnchanged(
+        conn, assessmentHold(admissionId), stateRecord(AssessState::Open),
+        [&](db::Connection &c) {
+            const db::Recordset rs = c.open(
+                QStringLiteral("SELECT ISNULL(Status, '') FROM BILLING..tbCashAssessment WHERE IDNum = ? AND Refnum = ?"),
+                {admissionId, reference});
+            bool anyOpen = false, given = false;
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                const AssessState line = stateOf(rs.at(r, 0).toString());
+                anyOpen = anyOpen || line == AssessState::Open;
+                given = given || line == AssessState::Given;
+            }
+            found = rs.isEmpty() ? AssessState::Missing
+                    : anyOpen    ? AssessState::Open
+                    : given      ? AssessState::Given
+                                 : AssessState::Revoked;
+            return stateRecord(found);
+        },
+        [&] {
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                               {admissionId, reference, userId, reason});
+        });
+    return changed ? found : AssessState::Open;
 }
 
 } // namespace assessments

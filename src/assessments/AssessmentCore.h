@@ -95,14 +95,18 @@ QString clinicalSlipRemarks(const ui::CellTable &grid);
 // walk-ins (all kept under the admission number "CASH") the walk-ins.
 db::Hold assessmentHold(const QString &admissionId);
 
-// The status an assessment list row shows.
-enum class AssessState { Open, Given, Revoked };
+// The status an assessment list row shows; Missing: no assessment of the
+// number is found (never a status of a listed row).
+enum class AssessState { Open, Given, Revoked, Missing };
 AssessState stateOf(const QString &statusText);
+// What a revocation tells when the assessment can no longer be found.
+QString missingAssessmentText();
 
 // Revokes an assessment under its admission's hold, its state read again
 // there first (another desktop may have revoked it, or the cashier
 // processed it, since the list was read). Answers the state it found: Open
-// when it was revoked now; otherwise nothing was written.
+// when it was revoked now; otherwise (Missing when no line of the number is
+// found) nothing was written.
 AssessState writeAssessmentRevocation(db::Connection &conn, const QString &admissionId, const QString &reference,
                                       const QString &userId, const QString &reason);
 

@@ -85,6 +85,9 @@ bool clinicalRefusedAs(AssessState state)
         ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been REVOKED."), ui::Buttons::Ok,
                    ui::Icon::Exclamation, kNotification);
         return true;
+    case AssessState::Missing:
+        ui::msgBox(missingAssessmentText(), ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
+        return true;
     case AssessState::Open:
         break;
     }

@@ -345,6 +345,7 @@ void frmAssessmentEntry::revoke()
         ::ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been REVOKED."), ::ui::Buttons::Ok,
                      ::ui::Icon::Exclamation, kNotification);
         return;
+    case assessments::AssessState::Missing:
     case assessments::AssessState::Open:
         break;
     }
@@ -364,6 +365,8 @@ void frmAssessmentEntry::revoke()
     else if (found == assessments::AssessState::Revoked)
         ::ui::msgBox(QStringLiteral("Can't revoke this assessment. It is already been REVOKED."), ::ui::Buttons::Ok,
                      ::ui::Icon::Exclamation, kNotification);
+    else if (found == assessments::AssessState::Missing)
+        ::ui::msgBox(assessments::missingAssessmentText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
     ui->cmdOption_1->setEnabled(false);
     Get_Charges();
 }

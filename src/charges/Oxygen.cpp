@@ -2,6 +2,7 @@
 
 #include "charges/ChargeLines.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -115,9 +116,12 @@ QString writeTankClosing(db::Connection &conn, const QString &admissionId, const
     if (!slipTankOpen(conn, slipNumber, admissionId))
         return kTankClosed;
     conn.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {admissionId});
-    conn.execute(QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = 0, ClosingTime = ? "
-                                "Where IDNum = ? And RefNum = ? And Status = 1"),
-                 {userId, now(), admissionId, slipNumber});
+    if (db::changeWhere(conn,
+                        QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = 0, ClosingTime = ? "
+                                       "Where IDNum = ? And RefNum = ? And Status = 1"),
+                        {userId, now(), admissionId, slipNumber})
+        == 0)
+        return kTankClosed;
     tx.commit();
     return {};
 }

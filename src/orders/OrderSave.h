@@ -89,8 +89,9 @@ OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &inp
 // its state read again there first (another desktop may have revoked it,
 // or its section processed it, since the list was read). Answers the
 // request's state (sp_Nurse_Check_Request) when it was revoked ("R") or
-// processed ("X") already and nothing was written; none when it was revoked
-// now.
+// processed ("X") already, or no state at all (an empty recordset) when the
+// request can no longer be found, and nothing was written; none when it was
+// revoked now.
 std::optional<db::Recordset> revokeRequestIfPending(db::Connection &conn, const QString &admissionId,
                                                     const QString &requestNumber, const QString &userId,
                                                     const QString &remarks);

@@ -3,6 +3,7 @@
 #include "orders/RequestLists.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -62,15 +63,30 @@ std::optional<db::Recordset> revokeRequestIfPending(db::Connection &conn, const 
                                                     const QString &requestNumber, const QString &userId,
                                                     const QString &remarks)
 {
-    db::Transaction tx(conn, db::Hold::admission(admissionId));
-    const db::Recordset state = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNumber});
-    if (!state.eof()) {
-        const QString status = state.text(QStringLiteral("RecordStatus"));
-        if (status == QLatin1String("R") || status == QLatin1String("X"))
-            return state;
-    }
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), {requestNumber, userId, remarks});
-    tx.commit();
+    // The list showed the request pending; it is revoked only while it
+    // still is. A request that can no longer be found is not.
+    db::Recordset state;
+    const auto pendingOf = [](const db::Recordset &rs) {
+        db::LoadedRecord record;
+        if (!rs.eof()) {
+            const QString status = rs.text(QStringLiteral("RecordStatus"));
+            record.set(QStringLiteral("Pending"), status != QLatin1String("R") && status != QLatin1String("X"));
+        }
+        return record;
+    };
+    db::LoadedRecord shownPending;
+    shownPending.set(QStringLiteral("Pending"), true);
+    const auto changed = db::writeBackIfUnchanged(
+        conn, db::Hold::admission(admissionId), shownPending,
+        [&](db::Connection &c) {
+            state = c.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNumber});
+            return pendingOf(state);
+        },
+        [&] {
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), {requestNumber, userId, remarks});
+        });
+    if (changed)
+        return state;
     return std::nullopt;
 }
 
@@ -100,7 +116,9 @@ void OrderEntry::revoke(int row)
             const std::optional<db::Recordset> state =
                 revokeRequestIfPending(shell::connection(), m_chart.patient().admissionId, requestNumber,
                                        gValidatedUserId, gValidationRemarks);
-            if (state)
+            if (state && state->eof())
+                notify(QStringLiteral("Item(s)/exam(s) requested can no longer be found. Nothing was cancelled."));
+            else if (state)
                 refuseByState(*state);
         }
     } catch (const std::exception &e) {

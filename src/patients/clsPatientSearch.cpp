@@ -1,5 +1,7 @@
 #include "patients/clsPatientSearch.h"
 
+#include "platform/db/LoadedRecord.h"
+
 #include "patients/frmRoomList.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
@@ -353,13 +355,16 @@ public:
         const QDateTime when = text::parseOldDateTime(dischargeDateTime);
         if (!when.isValid())
             return false;
-        int changed = conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, "
-                                                  "DispositionID = ?, DischargedBy = ? WHERE IDNum = ? AND DcrDate IS NULL"),
-                                   {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(),
-                                    admissionId.trimmed()});
+        // Only a stay not discharged yet is discharged: the count tells.
+        int changed = db::changeWhere(conn,
+                                      QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, "
+                                                     "DispositionID = ?, DischargedBy = ? "
+                                                     "WHERE IDNum = ? AND DcrDate IS NULL"),
+                                      {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(),
+                                       admissionId.trimmed()});
         if (changed == 0)
-            changed = conn.execute(
-                QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = ? WHERE IDNum = ? AND DcrDate IS NULL"),
+            changed = db::changeWhere(
+                conn, QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = ? WHERE IDNum = ? AND DcrDate IS NULL"),
                 {when, admissionId.trimmed()});
         // Read back through the same connection: another one would not see
         // the discharge before the caller commits.

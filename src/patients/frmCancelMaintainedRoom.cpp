@@ -11,6 +11,18 @@
 #include "shell/Session.h"
 #include "ui_frmCancelMaintainedRoom.h"
 
+namespace {
+
+// The maintained room as the window shows it: the first row of the
+// hospital's check, its room, station and rate; empty when none is kept.
+db::LoadedRecord maintainedRoomOf(db::Connection &conn, const QString &admissionId)
+{
+    db::LoadedRecord room;
+    return room.setRow(conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {admissionId}));
+}
+
+} // namespace
+
 frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmCancelMaintainedRoom>())
@@ -19,18 +31,22 @@ frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmCancelMaintainedRoom::revoke);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
     patients::fillMaintainedRoomPatient(*ui);
-    ::ui::guarded([&] {
-        const db::Recordset rs = shell::connection().callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {ui->lblInfo_7->text().trimmed()});
-        if (!rs.eof()) {
-            ui->lblMaintainedRoom_3->setText(rs.text(QStringLiteral("OldRoomID")));
-            ui->lblMaintainedRoom_4->setText(rs.text(QStringLiteral("Station")));
-            ui->lblMaintainedRoom_5->setText(rs.number(QStringLiteral("RoomRate")).format(2));
-        }
-    });
+    loadMaintainedRoom();
 }
 
 frmCancelMaintainedRoom::~frmCancelMaintainedRoom() = default;
+
+void frmCancelMaintainedRoom::loadMaintainedRoom()
+{
+    ::ui::guarded([&] {
+        m_shown = maintainedRoomOf(shell::connection(), ui->lblInfo_7->text().trimmed());
+        const bool kept = !m_shown.isEmpty();
+        ui->lblMaintainedRoom_3->setText(kept ? m_shown.text(QStringLiteral("OldRoomID")) : QString());
+        ui->lblMaintainedRoom_4->setText(kept ? m_shown.text(QStringLiteral("Station")) : QString());
+        ui->lblMaintainedRoom_5->setText(
+            kept ? db::Recordset::valueToDecimal(m_shown.value(QStringLiteral("RoomRate"))).format(2) : QString());
+    });
+}
 
 void frmCancelMaintainedRoom::showRevoke(QWidget *parent)
 {
@@ -44,11 +60,36 @@ void frmCancelMaintainedRoom::revoke()
                      ::ui::Icon::Question, QStringLiteral("Confirmation"))
         != ::ui::Answer::Yes)
         return;
+    std::optional<db::LoadedRecord> changedElsewhere;
+    bool revoked = false;
     if (!::ui::guarded([&] {
-        shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
-                                          {ui->lblInfo_7->text().trimmed(), shell::employeeCode(), QStringLiteral("C")});
+        db::Connection &conn = shell::connection();
+        const QString admissionId = ui->lblInfo_7->text().trimmed();
+        // Keeping a room is what other saves of the stay decide from.
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(admissionId), m_shown,
+            [&](db::Connection &c) { return maintainedRoomOf(c, admissionId); }, [&] {
+                if (m_shown.isEmpty())
+                    return;
+                conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                                   {admissionId, shell::employeeCode(), QStringLiteral("C")});
+                revoked = true;
+            });
     }))
         return;
+    if (changedElsewhere) {
+        // A room another desktop set or revoked meanwhile is not revoked
+        // unseen: the window shows what the admission keeps now.
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        loadMaintainedRoom();
+        return;
+    }
+    if (!revoked) {
+        ::ui::msgBox(QStringLiteral("There is no maintained room to revoke."), ::ui::Buttons::Ok,
+                     ::ui::Icon::Information, QStringLiteral("Notification"));
+        return;
+    }
     ::ui::msgBox(QStringLiteral("Maintained room successfully revoked."), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
                  QStringLiteral("Notification"));
     accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -8,7 +10,9 @@ class frmCancelMaintainedRoom;
 }
 
 // "Revoke Maintained Room": stops keeping the maintained room of the
-// admission the patient component has loaded.
+// admission the patient component has loaded. It revokes only the room it
+// shows: one another desktop changed or revoked meanwhile is shown again,
+// and a window that shows no room revokes nothing.
 class frmCancelMaintainedRoom : public QDialog {
     Q_OBJECT
 public:
@@ -21,5 +25,9 @@ public slots:
     void revoke();
 
 private:
+    void loadMaintainedRoom();
+
     std::unique_ptr<Ui::frmCancelMaintainedRoom> ui;
+    // The maintained room as the window shows it; empty when it shows none.
+    db::LoadedRecord m_shown;
 };

@@ -1,6 +1,7 @@
 #include "returns/ChargeSlipSetting.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "rules/SlipChecks.h"
 
@@ -12,7 +13,7 @@ QString LoadChargeSlipSequence(db::Connection &conn)
     return rs.eof() ? QString() : rs.text(0).remove(QLatin1Char(' '));
 }
 
-ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed)
+ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed, const QString &shown)
 {
     ChargeSlipSave result;
     QString number = typed.trimmed();
@@ -32,9 +33,21 @@ ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed
         value = text::leadingNumber(number).toInteger() + 1;
         number = QString::number(value);
     }
-    conn.execute(QStringLiteral("UPDATE STATION..tbNWXChargeSlip SET ChargeSlip = ?"), {QString::number(value)});
+    // The counter moves with every slip drawn and every setting saved: the
+    // number is stored only over the counter the dialog showed.
+    if (db::changeWhere(conn,
+                        QStringLiteral("UPDATE STATION..tbNWXChargeSlip SET ChargeSlip = ? "
+                                       "WHERE ISNULL(REPLACE(ChargeSlip, ' ', ''), '') = ?"),
+                        {QString::number(value), shown})
+        == 0) {
+        tx.rollback();
+        result.status = ChargeSlipSave::ChangedElsewhere;
+        result.number = result.counter = LoadChargeSlipSequence(conn);
+        return result;
+    }
     tx.commit();
     result.number = number;
+    result.counter = QString::number(value);
     return result;
 }
 

@@ -10,11 +10,17 @@ namespace returns {
 
 // The ward's next charge-slip number (STATION..tbNWXChargeSlip.ChargeSlip).
 struct ChargeSlipSave {
-    enum Status { Saved, NotWholeNumber, NoCounterRow };
+    // ChangedElsewhere: the counter is no longer what the dialog showed
+    // (another desktop set it, or drew a slip); nothing was stored.
+    enum Status { Saved, NotWholeNumber, NoCounterRow, ChangedElsewhere };
     Status status = Saved;
     // The number as the box then shows it: the typed text (trimmed) when its
-    // reference was free, else the first number after it whose was.
+    // reference was free, else the first number after it whose was; when
+    // the counter changed elsewhere, the counter as it is now.
     QString number;
+    // The counter as stored once the save ended (as LoadChargeSlipSequence
+    // reads it): what the dialog shows from then on.
+    QString counter;
 };
 
 // The counter as text without blanks; empty when the table has no row.
@@ -22,9 +28,11 @@ QString LoadChargeSlipSequence(db::Connection &conn);
 
 // SaveChargeSlipSequence: stores the typed number, moved forward past every
 // number whose reference "C" + number + "A" is already used, in one
-// transaction. A lower number is accepted and an empty text stores 0. A
+// transaction, only over the counter the dialog showed (`shown`, as
+// LoadChargeSlipSequence gave it): a counter changed since is kept and
+// answered. A lower number is accepted and an empty text stores 0. A
 // number with "." or "/" and a table without its row store nothing.
 // Database errors reach the caller, with nothing stored.
-ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed);
+ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed, const QString &shown);
 
 } // namespace returns

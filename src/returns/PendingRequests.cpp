@@ -2,6 +2,7 @@
 
 #include "charges/ChargeRevocation.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "shell/Session.h"
 #include "shell/StationLog.h"
 
@@ -53,7 +54,8 @@ bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const
     if (!posted.eof())
         return false;
     // Only a request the pharmacy has not processed meanwhile.
-    const int changed = conn.execute(
+    const int changed = db::changeWhere(
+        conn,
         QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'R' WHERE IDNum = ? AND RevenueID = ? "
                        "AND ChargeSlip = ? AND ItemID = ? AND CreditMemo = ? AND ISNULL(RecordStatus, '') = ''"),
         {adm, revenue, chargeSlip, itemCode, creditMemo});

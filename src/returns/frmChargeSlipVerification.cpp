@@ -1,5 +1,6 @@
 #include "returns/frmChargeSlipVerification.h"
 
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -20,7 +21,10 @@ frmChargeSlipVerification::frmChargeSlipVerification(QWidget *parent)
     ui->txtChargeSlip->installEventFilter(this);
     connect(ui->lblExit_1, &QPushButton::clicked, this, [this] {
         SaveChargeSlipSequence();
-        accept();
+        // A number not stored over another desktop's counter stays for
+        // the nurse to look at and save again.
+        if (!m_changedElsewhere)
+            accept();
     });
     connect(ui->lblExit_0, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->imgLegend_1, &QToolButton::clicked, this, &QDialog::reject);
@@ -33,6 +37,7 @@ void frmChargeSlipVerification::loadSequence()
     ui::guarded([&] {
         // Without the counter row the box keeps what it shows.
         const QString number = LoadChargeSlipSequence(shell::connection());
+        m_shownCounter = number;
         if (!number.isEmpty()) {
             ui->txtChargeSlip->clear();
             ui->txtChargeSlip->setText(number);
@@ -45,9 +50,20 @@ void frmChargeSlipVerification::loadSequence()
 bool frmChargeSlipVerification::SaveChargeSlipSequence()
 {
     bool saved = false;
+    m_changedElsewhere = false;
     ui::guarded([&] {
-        const ChargeSlipSave result = returns::SaveChargeSlipSequence(shell::connection(), ui->txtChargeSlip->text());
+        const ChargeSlipSave result =
+            returns::SaveChargeSlipSequence(shell::connection(), ui->txtChargeSlip->text(), m_shownCounter);
         switch (result.status) {
+        case ChargeSlipSave::ChangedElsewhere:
+            // Another desktop's setting, or the slips drawn meanwhile, are
+            // not written over: the box shows the counter as it is now.
+            ui::msgBox(db::changedElsewhereText(), ui::Buttons::Ok, ui::Icon::Exclamation,
+                       QStringLiteral("Notification"));
+            m_shownCounter = result.counter;
+            m_changedElsewhere = true;
+            ui->txtChargeSlip->setText(result.number);
+            return;
         case ChargeSlipSave::NotWholeNumber:
             ui::msgBox(QStringLiteral("Charge slip number must be a whole number."), ui::Buttons::Ok,
                        ui::Icon::Information, QStringLiteral("Notification"));
@@ -60,6 +76,7 @@ bool frmChargeSlipVerification::SaveChargeSlipSequence()
             break;
         }
         ui->txtChargeSlip->setText(result.number);
+        m_shownCounter = result.counter;
         saved = true;
         ui::msgBox(QStringLiteral("Available Charge Slip Number : ") + result.number, ui::Buttons::Ok,
                    ui::Icon::Information, QStringLiteral("Message"));

@@ -29,6 +29,10 @@ protected:
 
 private:
     std::unique_ptr<Ui::frmChargeSlipVerification> ui;
+    // The counter as the dialog last read or stored it, which a save
+    // writes over only while it is still so.
+    QString m_shownCounter;
+    bool m_changedElsewhere = false;
 };
 
 // Registers the opener of the main window's "Charge Slip Setting".

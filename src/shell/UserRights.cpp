@@ -1,6 +1,7 @@
 #include "shell/UserRights.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Session.h"
 
@@ -35,12 +36,23 @@ std::optional<QString> saveRightsIfUnchanged(db::Connection &conn, const QString
                                              const QString &rightsText, const QString &administrator)
 {
     const QString employee = employeeId.trimmed();
-    db::Transaction tx(conn, employeeRightsHold(employee));
-    const QString now = storedRightsText(conn, employee);
-    if (now != asRead)
+    const auto rightsRecord = [](const QString &rights) {
+        db::LoadedRecord record;
+        record.set(QStringLiteral("EmployeeRights"), rights);
+        return record;
+    };
+    QString now;
+    const auto changed = db::writeBackIfUnchanged(
+        conn, employeeRightsHold(employee), rightsRecord(asRead),
+        [&](db::Connection &c) {
+            now = storedRightsText(c, employee);
+            return rightsRecord(now);
+        },
+        [&] {
+            conn.callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"), {employee, rightsText, administrator});
+        });
+    if (changed)
         return now;
-    conn.callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"), {employee, rightsText, administrator});
-    tx.commit();
     return std::nullopt;
 }
 

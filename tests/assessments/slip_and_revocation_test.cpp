@@ -96,6 +96,27 @@ TEST_F(AssessmentActionsTest, RevocationByStatusSignInAndRight)
               QStringLiteral("patient's request; --"));
 }
 
+// An assessment that can no longer be found is never answered as revoked:
+// the list showed it open, another desktop's save removed it at the latest
+// moment before the revocation took its hold, and the nurse is told; a
+// number that never was an assessment is refused the same way.
+TEST_F(AssessmentActionsTest, AnAssessmentThatCanNoLongerBeFoundIsNeverRevoked)
+{
+    const QString number = saveOne();
+    auto other = database().openAnother();
+    wardDb().setBeforeLockHook([&](const QString &) {
+        other->execute(QStringLiteral("DELETE FROM BILLING..tbCashAssessment WHERE Refnum = ?"), {number});
+    });
+    queueCancelSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"), QStringLiteral("duplicate"));
+    EXPECT_FALSE(revokeAssessment("261113", number, QString()));
+    wardDb().setBeforeLockHook({});
+    EXPECT_EQ(boxes.texts().value(boxes.count() - 1), missingAssessmentText());
+
+    EXPECT_EQ(writeAssessmentRevocation(wardDb(), QStringLiteral("261113"), QStringLiteral("WX-NONE"),
+                                        QStringLiteral("CNURSE"), QStringLiteral("duplicate")),
+              AssessState::Missing);
+}
+
 TEST_F(AssessmentActionsTest, ReprintRefusesARevokedOneAndPrintsTheReprintedCopy)
 {
     const QString number = saveOne();

@@ -367,11 +367,12 @@ TEST_F(WalkInTest, ARevokeSeesWhatAnotherDesktopDidAtTheLastMoment)
     auto other = database().openAnother();
     struct Case {
         const char *what;
-        const char *status;   // what the other desktop leaves
+        const char *status;   // what the other desktop leaves; none: it removes the number
         const char *message;
     } cases[] = {
         {"processed", "Given", "Can't revoke this assessment. It is already been PROCESSED BY the CASHIER."},
         {"revoked", "REVOKED", "Can't revoke this assessment. It is already been REVOKED."},
+        {"removed", nullptr, "Can't revoke this Assessment. It can no longer be found."},
     };
     frmAssessmentEntry *w = openWindow();
     ASSERT_NE(w, nullptr);
@@ -384,14 +385,22 @@ TEST_F(WalkInTest, ARevokeSeesWhatAnotherDesktopDidAtTheLastMoment)
             if (list->textMatrix(r, 6).trimmed() == "C099998A")
                 list->setRow(r);
         wardDb().setBeforeLockHook([&](const QString &) {
-            other->execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET Status = ?, RevokedBy = 'CNURSE' "
-                                          "WHERE Refnum = 'C099998A'"),
-                           {QString::fromLatin1(c.status)});
+            if (!c.status)
+                other->execute(QStringLiteral("DELETE FROM BILLING..tbCashAssessment WHERE Refnum = 'C099998A'"));
+            else
+                other->execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET Status = ?, RevokedBy = 'CNURSE' "
+                                              "WHERE Refnum = 'C099998A'"),
+                               {QString::fromLatin1(c.status)});
         });
         boxes.clear();
         queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("left"));
         w->cmdOption_Click(1);
         EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        if (!c.status) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE Refnum = 'C099998A'")),
+                      0);
+            continue;
+        }
         EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Status) + '|' + MAX(RevokedBy) FROM BILLING..tbCashAssessment "
                                         "WHERE Refnum = 'C099998A'"))
                       .toString(),

@@ -2,6 +2,7 @@
 
 #include "discharge/transfer/DischargeSave.h"
 #include "discharge/transfer/frmDischargeComm.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "shell/StationLog.h"
 #include "platform/ui/FlexGrid.h"
@@ -368,8 +369,9 @@ TEST_F(DischargeSave, ADischargeThroughAnotherConnectionWritesEveryRowInItsOneTr
     auto other = database().openAnother();
     other->setBusyTimeout(0);
     dynamic_cast<db::DemoConnection &>(wardDb()).setBusyTimeout(0);
-    const auto entryFor = [](const QString &id) {
+    const auto entryFor = [this](const QString &id) {
         discharge::DischargeEntry e;
+        e.shown = discharge::dischargeRecordOf(wardDb(), id);
         e.admissionId = id;
         e.room = QStringLiteral("320-3");
         e.doctorCode = QStringLiteral("D001");
@@ -414,6 +416,66 @@ TEST_F(DischargeSave, ADischargeThroughAnotherConnectionWritesEveryRowInItsOneTr
     EXPECT_EQ(logRemarks(second).size(), logRows);
 }
 
+// Another desktop corrects the final diagnosis after this window opened the
+// patient, its save landing at the latest moment before this save takes its
+// hold. In either mode the save writes nothing over it (no diagnosis, no
+// codes, no discharge), says so once and shows the patient as stored now;
+// the nurse's next save, over what is now shown, goes through.
+TEST_F(DischargeSave, AnotherDesktopsCorrectionIsNeverWrittenOver)
+{
+    const QString id = QStringLiteral("261131");
+    setMember(id, false);
+    auto other = database().openAnother();
+    for (const bool saveOnly : {true, false}) {
+        SCOPED_TRACE(saveOnly ? "save only" : "discharge");
+        boxes.clear();
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'Crohn''s disease' WHERE IDNum = ?"),
+             {id});
+        exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = ?"), {saveOnly ? 1 : 0});
+        LoadSettingsFrom(wardDb());
+        const QString codesBefore = patientText("ResultID", id) + QLatin1Char('/') + patientText("DispositionID", id);
+        frmDischargeComm dlg;
+        open(dlg, id);
+        auto *diagnosis = child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"));
+        ASSERT_EQ(diagnosis->toPlainText(), "Crohn's disease");
+        choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+        QString held = QStringLiteral("(no hold)");
+        wardDb().setBeforeLockHook([&](const QString &resource) {
+            held = resource;
+            other->execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = "
+                                          "'ULCERATIVE COLITIS' WHERE IDNum = ?"),
+                           {id});
+        });
+        if (saveOnly)
+            queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        else
+            queueDischargeAnswers();
+        dlg.save();
+        wardDb().setBeforeLockHook({});
+        EXPECT_EQ(held, db::Hold::admission(id).resource);
+        EXPECT_EQ(historyText("FinalDiagnosis", id), "ULCERATIVE COLITIS");
+        EXPECT_EQ(patientText("ResultID", id) + QLatin1Char('/') + patientText("DispositionID", id), codesBefore);
+        EXPECT_FALSE(discharged(id));
+        EXPECT_EQ(boxes.texts().count(db::changedElsewhereText()), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(diagnosis->toPlainText(), "ULCERATIVE COLITIS");
+        EXPECT_EQ(dlg.openedAdmission(), id);
+
+        choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+        boxes.clear();
+        if (saveOnly) {
+            boxes.queue(Answer::Ok);
+            queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        } else {
+            queueDischargeAnswers();
+        }
+        dlg.save();
+        EXPECT_EQ(boxes.texts().count(db::changedElsewhereText()), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(historyText("FinalDiagnosis", id), "ULCERATIVE COLITIS");
+        EXPECT_EQ(patientText("ResultID", id), "2");
+        EXPECT_EQ(discharged(id), !saveOnly);
+    }
+}
+
 // The discharge and billing dates are what other saves of the stay decide
 // from: the save holds the admission, in both modes.
 TEST_F(DischargeSave, TheSaveHoldsTheAdmission)
@@ -431,6 +493,7 @@ TEST_F(DischargeSave, TheSaveHoldsTheAdmission)
     for (const discharge::SaveMode mode : {discharge::SaveMode::SaveOnly, discharge::SaveMode::Discharge}) {
         SCOPED_TRACE(int(mode));
         QString held = QStringLiteral("(no lock taken)");
+        e.shown = discharge::dischargeRecordOf(wardDb(), id);
         wardDb().setBeforeLockHook([&held](const QString &resource) { held = resource; });
         discharge::saveDischarge(wardDb(), &component().Admission(), e, mode, true, QStringLiteral("CNURSE"),
                                  QStringLiteral("NWX"));

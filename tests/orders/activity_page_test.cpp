@@ -1,3 +1,4 @@
+#include "orders/OrderSave.h"
 #include "OrdersFixture.h"
 
 #include "orders/RequestLists.h"
@@ -262,6 +263,33 @@ TEST_F(ActivityPageTest, RevocationChecksRightStationStateAndSignIn)
     revoke(*chart, "LB-9003");
     EXPECT_EQ(boxes.texts(), QStringList{"Sorry, you don't have access right to Cancel Requested Exams."});
     EXPECT_EQ(status("LB-9003"), "");
+}
+
+// A request that can no longer be found is never answered as revoked: the
+// list showed it pending, it is gone by the time the nurse has signed in,
+// and the nurse is told nothing was cancelled; a number that never was a
+// request is refused the same way.
+TEST_F(ActivityPageTest, ARequestThatCanNoLongerBeFoundIsNeverRevoked)
+{
+    signIn(QStringLiteral("CNURSE"));
+    wardDb().execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, "
+                     "StationID, RequestDate, RequestBy) VALUES ('LB-9001', '261116', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', "
+                     "'NWX', GETDATE(), 'SNURSE')");
+    frmFinal *chart = patientChart();
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    queueCancellation("CNURSE", "charge123", "duplicate", [this] {
+        wardDb().execute("DELETE FROM STATION..tbNurseCommunicationFile WHERE RequestNum = 'LB-9001'");
+    });
+    revoke(*chart, "LB-9001");
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.last().text, "Item(s)/exam(s) requested can no longer be found. Nothing was cancelled.");
+
+    const auto refused = orders::revokeRequestIfPending(wardDb(), chart->patient().admissionId,
+                                                        QStringLiteral("LB-NONE"), QStringLiteral("CNURSE"),
+                                                        QStringLiteral("duplicate"));
+    ASSERT_TRUE(refused.has_value()) << "answered as revoked";
+    EXPECT_TRUE(refused->eof());
 }
 
 TEST_F(ActivityPageTest, TheWardReportsDispatchByTrimmedTypeWithRightsAndDates)

@@ -3,9 +3,11 @@
 #include "patients/MaintainedRoom.h"
 #include "patients/frmCancelMaintainedRoom.h"
 #include "patients/frmMaintainedRoom.h"
+#include "platform/db/LoadedRecord.h"
 
 #include <QLabel>
 #include <QToolButton>
+#include <functional>
 
 using testsupport::child;
 using testsupport::PatientsTest;
@@ -99,6 +101,74 @@ TEST_F(MaintainedRooms, RevokingAsksFirst)
     EXPECT_FALSE(HasMaintainedRoom(QStringLiteral("261104")));
     EXPECT_EQ(boxes.texts().last(), "Maintained room successfully revoked.");
     EXPECT_EQ(kept("261104").text(3), "C");
+}
+
+// The revoke window revokes only the room it shows. Another desktop's save
+// lands at the latest moment before this revocation takes its hold: a room
+// set or revoked there is not revoked unseen (the window says so once and
+// shows what the admission keeps now), and a window that shows no room
+// revokes nothing and says so.
+TEST_F(MaintainedRooms, RevokingTakesOnlyTheRoomShown)
+{
+    struct Case {
+        const char *name;
+        const char *hosp, *admission;
+        std::function<void(db::Connection &)> theirs;  // none: no other save
+        QString told;
+        const char *shownAfter;    // the room the window shows afterwards
+        QStringList keptAfter;     // the admission's rows: room|status|by
+    };
+    const Case cases[] = {
+        {"another desktop set another room", "104214", "261104",
+         [](db::Connection &o) {
+             o.callProcedure(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
+                             {QStringLiteral("261104"), QStringLiteral("315-A"), QStringLiteral("NWX"), 2450,
+                              QStringLiteral("CNURSE"), QStringLiteral("ICU-2")});
+         },
+         db::changedElsewhereText(), "315-A", {"315-A|A|CNURSE"}},
+        {"another desktop revoked it", "104214", "261104",
+         [](db::Connection &o) {
+             o.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                             {QStringLiteral("261104"), QStringLiteral("CNURSE"), QStringLiteral("C")});
+         },
+         db::changedElsewhereText(), "", {"ICU-2|C|CNURSE"}},
+        {"no room shown, none kept", "104211", "261101", nullptr,
+         QStringLiteral("There is no maintained room to revoke."), "", {}},
+    };
+    auto other = database().openAnother();
+    const auto rows = [this](const char *admission) {
+        QStringList out;
+        const db::Recordset rs = kept(admission);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << rs.at(r, 0).toString().trimmed() + QLatin1Char('|') + rs.at(r, 3).toString().trimmed()
+                       + QLatin1Char('|') + rs.at(r, 4).toString().trimmed();
+        out.sort();
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        // Each case begins with 261104 keeping ICU-2, as seeded.
+        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaintainedRoom SET OldRoomID = 'ICU-2', Status = 'A', "
+                                        "UpdatedBy = NULL WHERE IDNum = '261104'"));
+        choose(c.hosp, c.admission, "PATIENT");
+        frmCancelMaintainedRoom dlg;
+        QString held = QStringLiteral("(no hold)");
+        if (c.theirs)
+            wardDb().setBeforeLockHook([&](const QString &resource) {
+                held = resource;
+                c.theirs(*other);
+            });
+        boxes.queue({ui::Answer::Yes, ui::Answer::Ok});
+        dlg.revoke();
+        wardDb().setBeforeLockHook({});
+        if (c.theirs)
+            EXPECT_EQ(held, db::Hold::admission(QLatin1String(c.admission)).resource);
+        EXPECT_EQ(boxes.texts().mid(1).join(QLatin1Char('|')), c.told);
+        EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblMaintainedRoom_3"))->text(), c.shownAfter);
+        EXPECT_EQ(rows(c.admission).join(QLatin1Char(',')), c.keptAfter.join(QLatin1Char(',')));
+        EXPECT_EQ(dlg.result(), 0) << "the window closed";
+    }
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "returns/ChargeSlipSetting.h"
 #include "returns/frmChargeSlipVerification.h"
+#include "platform/db/LoadedRecord.h"
 #include "shell/mdiOrMenu.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QTest>
+#include <functional>
 
 using namespace returns;
 using testsupport::ReturnsTest;
@@ -62,7 +64,7 @@ TEST_F(ChargeSlipSettingTest, TheNumberMovesPastUsedReferencesAndIsStored)
         setCounter(QStringLiteral("100000"));
         for (int i = 0; i < c.used.size(); ++i)
             use(c.used.at(i), i % 3);
-        const ChargeSlipSave r = SaveChargeSlipSequence(wardDb(), QString::fromLatin1(c.typed));
+        const ChargeSlipSave r = SaveChargeSlipSequence(wardDb(), QString::fromLatin1(c.typed), QStringLiteral("100000"));
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.number, c.shown);
         EXPECT_EQ(counterText(), c.stored);
@@ -73,7 +75,7 @@ TEST_F(ChargeSlipSettingTest, WithoutTheCounterRowNothingIsWrittenAndTheSaveEnds
 {
     exec(QStringLiteral("DELETE FROM STATION..tbNWXChargeSlip"));
     use(QStringLiteral("C5A"), 0);
-    EXPECT_EQ(SaveChargeSlipSequence(wardDb(), QStringLiteral("5")).status, ChargeSlipSave::NoCounterRow);
+    EXPECT_EQ(SaveChargeSlipSequence(wardDb(), QStringLiteral("5"), QString()).status, ChargeSlipSave::NoCounterRow);
     EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip"), 0);
     EXPECT_EQ(LoadChargeSlipSequence(wardDb()), "");
 
@@ -138,6 +140,63 @@ TEST_F(ChargeSlipSettingTest, TheMenuOpensTheDialogForAUserWithTheRightAndSaveCl
     EXPECT_EQ(result, int(QDialog::Accepted));
     EXPECT_EQ(counterText(), "100500");
     EXPECT_EQ(boxes.last().text, "Available Charge Slip Number : 100500");
+}
+
+// Another desktop sets the counter, or draws a slip, after this dialog
+// showed it and before its save takes the counter: the save stores nothing
+// over it, says so once, shows the counter as it is now and stays open; the
+// nurse's next save, over what is now shown, is stored.
+TEST_F(ChargeSlipSettingTest, AnotherDesktopsCounterIsNeverWrittenOver)
+{
+    struct Case {
+        const char *name;
+        std::function<void(db::Connection &)> theirs;
+        const char *theirCounter;
+    };
+    const Case cases[] = {
+        {"another desktop's setting",
+         [](db::Connection &o) {
+             ASSERT_EQ(SaveChargeSlipSequence(o, QStringLiteral("2000"), QStringLiteral("1500")).status,
+                       ChargeSlipSave::Saved);
+         },
+         "2000"},
+        {"a slip drawn meanwhile",
+         [](db::Connection &o) { o.drawNextNumber(QStringLiteral("STATION..tbNWXChargeSlip"), QStringLiteral("ChargeSlip")); },
+         "1501"},
+    };
+    // The other desktop's save lands before this save takes its lock, or,
+    // as the server's locks let a save that holds no name of this one's,
+    // after this save has read the counter and the used numbers.
+    for (const Case &c : cases) {
+        for (const bool afterReads : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(afterReads ? "after this save's reads" : "before this save's lock");
+            setCounter(QStringLiteral("1500"));
+            boxes.clear();
+            auto other = database().openAnother();
+            frmChargeSlipVerification dialog;
+            dialog.loadSequence();
+            QLineEdit *box = child<QLineEdit>(dialog, "txtChargeSlip");
+            ASSERT_EQ(box->text(), "1500");
+            box->setText(QStringLiteral("3000"));
+            auto &mine = dynamic_cast<db::DemoConnection &>(wardDb());
+            if (afterReads)
+                mine.setOtherSaveAfterHold(*other, c.theirs);
+            else
+                mine.setBeforeLockHook([&](const QString &) { c.theirs(*other); });
+            child<QPushButton>(dialog, "lblExit_1")->click();
+            mine.setBeforeLockHook({});
+            EXPECT_EQ(counterText(), c.theirCounter);
+            EXPECT_EQ(boxes.texts(), QStringList{db::changedElsewhereText()});
+            EXPECT_EQ(box->text(), c.theirCounter);
+            EXPECT_EQ(dialog.result(), 0) << "the dialog closed";
+
+            box->setText(QStringLiteral("3000"));
+            child<QPushButton>(dialog, "lblExit_1")->click();
+            EXPECT_EQ(counterText(), "3000");
+            EXPECT_EQ(boxes.texts().last(), "Available Charge Slip Number : 3000");
+        }
+    }
 }
 
 TEST_F(ChargeSlipSettingTest, ADatabaseErrorShowsTheErrorBoxAndStoresNothing)

@@ -430,6 +430,8 @@ protected:
             return QStringLiteral("Can't revoke this Assessment. It is already been REVOKED.");
         case assessments::AssessState::Given:
             break;
+        case assessments::AssessState::Missing:
+            return assessments::missingAssessmentText();
         }
         return QStringLiteral("Can't revoke this Assessment. It is already been PROCESSED BY the CASHIER.");
     }

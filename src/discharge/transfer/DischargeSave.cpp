@@ -25,15 +25,15 @@ QString withoutLineBreaks(QString text)
 
 void saveReferral(db::Connection &conn, const QString &admissionId, const QString &reason, const QString &hospital)
 {
-    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ReasonReferredTo = ?, ReferredTo = ?, HospID = ? "
+    db::writeBack(conn, QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ReasonReferredTo = ?, ReferredTo = ?, HospID = ? "
                                 "WHERE IDNum = ?"),
-                 {reason.trimmed(), hospital, hospitalIdOf(conn, hospital).trimmed(), admissionId});
+                  {reason.trimmed(), hospital, hospitalIdOf(conn, hospital).trimmed(), admissionId});
 }
 
 void saveHamaReason(db::Connection &conn, const QString &admissionId, const QString &reason)
 {
-    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET HAMAReason = ? WHERE IDNum = ?"),
-                 {reason.trimmed(), admissionId});
+    db::writeBack(conn, QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET HAMAReason = ? WHERE IDNum = ?"),
+                  {reason.trimmed(), admissionId});
 }
 
 } // namespace
@@ -159,61 +159,92 @@ QString noHistoryMessage(const QString &admissionId, SaveMode mode)
                             "Please notify your IT department.");
 }
 
+db::LoadedRecord dischargeRecordOf(db::Connection &conn, const QString &admissionId)
+{
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT H.FinalDiagnosis, H.HAMAReason, P.ResultID, P.DispositionID, P.ReasonReferredTo, "
+                       "P.ReferredTo, P.HospID FROM PATIENT_DATA..tbPatient P "
+                       "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum WHERE P.IDNum = ?"),
+        {admissionId.trimmed()});
+    db::LoadedRecord record;
+    if (rs.eof())
+        return record;
+    const QStringList &columns = rs.columnNames();
+    for (int c = 0; c < columns.size(); ++c)
+        record.set(columns[c], rs.text(c));
+    return record;
+}
+
 SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *admission, const DischargeEntry &entry,
                           SaveMode mode, bool autoBillingDate, const QString &userId, const QString &stationCode)
 {
     const QString id = entry.admissionId.trimmed();
-    // The discharge and billing dates are what other saves of the stay
-    // decide from.
-    db::Transaction tx(conn, db::Hold::admission(id));
-    // The final diagnosis goes into the admission's history record, which
-    // the admitting program makes: without it the diagnosis would be stored
-    // nowhere while the nurse is told it was saved.
-    if (conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {id}).isEmpty()) {
-        tx.rollback();
-        return SaveOutcome::NoHistory;
-    }
-    if (mode == SaveMode::Discharge) {
-        if (!admission)
-            throw db::DbError(QStringLiteral("The patient component is not available."));
-        if (!admission->DischargePatientOn(conn, id, text::usDateTime(entry.dischargeDate), entry.resultCode,
-                                           entry.dispositionCode, userId.trimmed(), entry.room, entry.doctorCode)) {
-            tx.rollback();
-            return SaveOutcome::NotDischarged;
-        }
-    }
-    if (conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
-                     {entry.finalDiagnosis.trimmed(), id})
-        == 0) {
-        tx.rollback();
-        if (admission)
+    // A save that ends without its writes: all of them are undone.
+    struct Undone {
+        SaveOutcome outcome;
+        // The component read the discharge that was undone.
+        bool refresh = false;
+    };
+    try {
+        // The discharge and billing dates are what other saves of the stay
+        // decide from. The diagnosis, codes and reasons are written back
+        // only over what the window showed: another desktop's correction is
+        // never replaced unseen.
+        const auto changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(id), entry.shown, [&id](db::Connection &c) { return dischargeRecordOf(c, id); },
+            [&] {
+                // The final diagnosis goes into the admission's history
+                // record, which the admitting program makes: without it the
+                // diagnosis would be stored nowhere while the nurse is told
+                // it was saved.
+                if (conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {id})
+                        .isEmpty())
+                    throw Undone{SaveOutcome::NoHistory};
+                if (mode == SaveMode::Discharge) {
+                    if (!admission)
+                        throw db::DbError(QStringLiteral("The patient component is not available."));
+                    if (!admission->DischargePatientOn(conn, id, text::usDateTime(entry.dischargeDate),
+                                                       entry.resultCode, entry.dispositionCode, userId.trimmed(),
+                                                       entry.room, entry.doctorCode))
+                        throw Undone{SaveOutcome::NotDischarged};
+                }
+                if (conn.execute(
+                        QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
+                        {entry.finalDiagnosis.trimmed(), id})
+                    == 0)
+                    throw Undone{SaveOutcome::NoHistory, true};
+                if (mode == SaveMode::SaveOnly) {
+                    conn.execute(QStringLiteral(
+                                     "UPDATE PATIENT_DATA..tbPatient SET DispositionID = ?, ResultID = ? WHERE IDNum = ?"),
+                                 {entry.dispositionCode, entry.resultCode, id});
+                } else if (autoBillingDate) {
+                    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE() "
+                                                "WHERE IDNum = ? AND BillingDate IS NULL"),
+                                 {id});
+                }
+                const QString d = entry.dispositionCode.trimmed();
+                if (d == QLatin1String(kDispositionHama)) {
+                    saveReferral(conn, id, QString(), QString());
+                    saveHamaReason(conn, id, entry.reason);
+                } else if (d == QLatin1String(kDispositionTransferred)) {
+                    saveHamaReason(conn, id, QString());
+                    saveReferral(conn, id, entry.reason, entry.transferTo);
+                } else {
+                    saveReferral(conn, id, QString(), QString());
+                    saveHamaReason(conn, id, QString());
+                }
+                stationlog::writeRow(conn, id,
+                                     stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis,
+                                                                 entry.dispositionCode, entry.reason, entry.transferTo),
+                                     userId, stationCode);
+            });
+        if (changedElsewhere)
+            return SaveOutcome::ChangedElsewhere;
+    } catch (const Undone &undone) {
+        if (undone.refresh && admission)
             admission->Refresh();
-        return SaveOutcome::NoHistory;
+        return undone.outcome;
     }
-    if (mode == SaveMode::SaveOnly) {
-        conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DispositionID = ?, ResultID = ? WHERE IDNum = ?"),
-                     {entry.dispositionCode, entry.resultCode, id});
-    } else if (autoBillingDate) {
-        conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE() "
-                                    "WHERE IDNum = ? AND BillingDate IS NULL"),
-                     {id});
-    }
-    const QString d = entry.dispositionCode.trimmed();
-    if (d == QLatin1String(kDispositionHama)) {
-        saveReferral(conn, id, QString(), QString());
-        saveHamaReason(conn, id, entry.reason);
-    } else if (d == QLatin1String(kDispositionTransferred)) {
-        saveHamaReason(conn, id, QString());
-        saveReferral(conn, id, entry.reason, entry.transferTo);
-    } else {
-        saveReferral(conn, id, QString(), QString());
-        saveHamaReason(conn, id, QString());
-    }
-    stationlog::writeRow(conn, id,
-                         stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis, entry.dispositionCode,
-                                                     entry.reason, entry.transferTo),
-                         userId, stationCode);
-    tx.commit();
     return mode == SaveMode::SaveOnly ? SaveOutcome::Saved : SaveOutcome::Discharged;
 }
 

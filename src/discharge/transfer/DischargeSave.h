@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -125,15 +126,27 @@ struct DischargeEntry {
     QString dispositionCode;
     QString reason;            // the reason box as typed
     QString transferTo;        // the receiving-hospital box as typed
+    // What the save writes over, as the window showed it when the row was
+    // opened (dischargeRecordOf, the final diagnosis as the box showed it).
+    db::LoadedRecord shown;
 };
+
+// What a save of the discharge entry writes over: the final diagnosis, the
+// result and disposition codes and the reasons, as stored now; each a
+// text, a Null read as empty.
+db::LoadedRecord dischargeRecordOf(db::Connection &conn, const QString &admissionId);
 
 enum class SaveMode { SaveOnly, Discharge };
 // NoHistory: the admission has no history record to take the final
 // diagnosis (the admitting program makes it); nothing was written.
-enum class SaveOutcome { Saved, Discharged, NotDischarged, NoHistory };
+// ChangedElsewhere: another desktop changed what the window showed since
+// the row was opened; nothing was written.
+enum class SaveOutcome { Saved, Discharged, NotDischarged, NoHistory, ChangedElsewhere };
 
 // Writes the entry in one transaction on `conn` and on no other connection
-// (the patient component's discharge and the station-log row included): in
+// (the patient component's discharge and the station-log row included),
+// only over the record the window showed (entry.shown; else nothing is
+// written and the answer is ChangedElsewhere): in
 // the save-only mode the final diagnosis and the codes; otherwise the
 // discharge through the patient component and then the final diagnosis and
 // (with autoBillingDate) the billing date where it is still empty; in both

@@ -118,6 +118,7 @@ void frmDischargeComm::clearOptions()
 void frmDischargeComm::resetWindow()
 {
     m_loadedFinalDiagnosis.clear();
+    m_shown = db::LoadedRecord();
     m_admissionId.clear();
     m_room.clear();
     m_doctorCode.clear();
@@ -212,6 +213,7 @@ void frmDischargeComm::openRow(int row)
     try {
         GetServerDateTime();
         m_loadedFinalDiagnosis.clear();
+        m_shown = db::LoadedRecord();
         m_admissionId.clear();
         ui->txtADMDate->clear();
         ui->txtADMTime->clear();
@@ -240,6 +242,8 @@ void frmDischargeComm::openRow(int row)
         ui->lblPatient->show();
         ui->imgPatient->show();
 
+        // What a save writes over, read with what the row shows of it.
+        db::LoadedRecord shown = discharge::dischargeRecordOf(conn(), m_admissionId);
         const QString storedResult = discharge::storedResultId(conn(), m_admissionId);
         const QString storedDisposition = discharge::storedDispositionId(conn(), m_admissionId);
         if (ReadShowNewResultSetting()) {
@@ -270,10 +274,12 @@ void frmDischargeComm::openRow(int row)
                 ps->Admission().Refresh();
                 m_loadedFinalDiagnosis = ps->Admission().History().FinalDiagnosis;
                 ui->txtFinalDiagnosis->setPlainText(ps->Admission().History().FinalDiagnosis);
+                shown.set(QStringLiteral("FinalDiagnosis"), m_loadedFinalDiagnosis);
                 if (ps->Admission().AdmissionDate().isValid())
                     m_admissionDate = ps->Admission().AdmissionDate();
             }
         }
+        m_shown = shown;
         if (gIsAllowNurseToDischarge) {
             ui->tabDcr->setTabEnabled(1, true);
             ui->tabDcr->setCurrentIndex(1);
@@ -494,6 +500,7 @@ void frmDischargeComm::save()
         entry.dispositionCode = disposition;
         entry.reason = ui->txtReason->toPlainText();
         entry.transferTo = ui->txtTransferTo->text();
+        entry.shown = m_shown;
         components::PatientSearch *ps = patients::patientSearch();
         const discharge::SaveOutcome outcome = discharge::saveDischarge(
             conn(), ps ? &ps->Admission() : nullptr, entry,
@@ -503,6 +510,19 @@ void frmDischargeComm::save()
             info(discharge::noHistoryMessage(m_admissionId, saveOnly ? discharge::SaveMode::SaveOnly
                                                                      : discharge::SaveMode::Discharge),
                  ::ui::Icon::Exclamation);
+            return;
+        }
+        if (outcome == discharge::SaveOutcome::ChangedElsewhere) {
+            // Another desktop's correction stays: the entry shows the
+            // patient's record as it is now.
+            info(db::changedElsewhereText(), ::ui::Icon::Exclamation);
+            const QString opened = m_admissionId;
+            ui::FlexGrid *g = ui->mshFlexDcrList;
+            for (int r = 1; r < g->rows(); ++r)
+                if (g->textMatrix(r, 1).trimmed() == opened) {
+                    openRow(r);
+                    break;
+                }
             return;
         }
         if (outcome == discharge::SaveOutcome::NotDischarged) {

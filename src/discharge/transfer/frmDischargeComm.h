@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QDialog>
@@ -73,6 +75,8 @@ private:
     QString m_room;
     QString m_doctorCode;
     QString m_loadedFinalDiagnosis;
+    // What the save writes over, as the opened row showed it.
+    db::LoadedRecord m_shown;
     QDateTime m_admissionDate;
     QString m_resultCode;
     QString m_dispositionCode;

@@ -2,6 +2,7 @@
 
 #include "discharge/transfer/TransferCommon.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/InputDefaults.h"
@@ -243,9 +244,10 @@ bool frmPTRequestEntry::revoke()
         db::Transaction tx(conn, db::Hold::admission(ui->txtId->text()));
         // Only a request still waiting is cancelled: the department may
         // have taken it up since the list was read.
-        const int changed = conn.execute(
-            QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' WHERE Requestnum = ? AND Status = 'P'"),
-            {requestNumber.toInt()});
+        const int changed = db::changeWhere(conn,
+                                            QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
+                                                           "WHERE Requestnum = ? AND Status = 'P'"),
+                                            {requestNumber.toInt()});
         if (changed == 0) {
             tx.rollback();
             refresh();

@@ -1,6 +1,10 @@
 #include "platform/db/LoadedRecord.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+
+#include <QHash>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -91,16 +95,81 @@ QString changedElsewhereText()
                           "Nothing was saved: the window now shows it as it is.");
 }
 
+namespace {
+
+// The connections whose write-back is under way, each with its depth (a
+// write-back inside another's write joins it). The program's one thread
+// runs every save; a test's second desktop has its own connection.
+thread_local QHash<const Connection *, int> t_writingBack;
+
+class WritingBack {
+public:
+    explicit WritingBack(const Connection &conn) : m_conn(&conn) { ++t_writingBack[m_conn]; }
+    ~WritingBack()
+    {
+        if (--t_writingBack[m_conn] <= 0)
+            t_writingBack.remove(m_conn);
+    }
+    WritingBack(const WritingBack &) = delete;
+    WritingBack &operator=(const WritingBack &) = delete;
+
+private:
+    const Connection *m_conn;
+};
+
+void refuseOutsideWriteBack(const Connection &conn, const QString &what)
+{
+    if (!writingBack(conn))
+        throw DbError(QStringLiteral("Refused to write back without comparing what the window showed: ") + what);
+}
+
+} // namespace
+
 std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const Hold &hold, const LoadedRecord &loaded,
                                                  const RecordReader &read, const std::function<void()> &write)
 {
-    Transaction tx(conn, hold);
+    return writeBackIfUnchanged(conn, QList<Hold>{hold}, loaded, read, write);
+}
+
+std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const QList<Hold> &holds,
+                                                 const LoadedRecord &loaded, const RecordReader &read,
+                                                 const std::function<void()> &write)
+{
+    Transaction tx(conn, holds);
     LoadedRecord now = read(conn);
     if (now != loaded)
         return now;
-    write();
+    {
+        const WritingBack under(conn);
+        write();
+    }
     tx.commit();
     return std::nullopt;
+}
+
+bool writingBack(const Connection &conn)
+{
+    return t_writingBack.value(&conn) > 0;
+}
+
+int writeBack(Connection &conn, const QString &sql, const Params &params)
+{
+    refuseOutsideWriteBack(conn, sql);
+    return conn.execute(sql, params);
+}
+
+Recordset callWrittenBack(Connection &conn, const QString &procedure, const Params &args)
+{
+    refuseOutsideWriteBack(conn, procedure);
+    return conn.callProcedure(procedure, args);
+}
+
+int changeWhere(Connection &conn, const QString &sql, const Params &params)
+{
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!where.match(sql).hasMatch())
+        throw DbError(QStringLiteral("A guarded change needs its condition in a WHERE: ") + sql);
+    return conn.execute(sql, params);
 }
 
 } // namespace db

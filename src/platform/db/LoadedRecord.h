@@ -57,5 +57,35 @@ QString changedElsewhereText();
 // to be shown again. Database errors pass to the caller, nothing written.
 std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const Hold &hold, const LoadedRecord &loaded,
                                                  const RecordReader &read, const std::function<void()> &write);
+// The same for a record whose parts belong to several names (a patient's
+// and an admission's): all of them are held, taken in the one fixed order.
+std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const QList<Hold> &holds,
+                                                 const LoadedRecord &loaded, const RecordReader &read,
+                                                 const std::function<void()> &write);
+
+// Every statement or procedure of the program that changes an existing row
+// runs in one of two ways, so that no save writes over another desktop's
+// change unseen:
+// - as part of the write of writeBackIfUnchanged, which compared what the
+//   window showed with what is stored now: written inside that write, or
+//   from a helper of the save through writeBack / callWrittenBack;
+// - as a guarded change (changeWhere): the state the save decided on is
+//   the statement's own WHERE condition, and the rows it changed are
+//   counted and answered, for the caller to tell when there were none.
+
+// A statement of the write of writeBackIfUnchanged run by a helper of that
+// save; answers the rows changed. Refused (DbError, nothing run) when no
+// such write is under way on `conn`: a helper called from anywhere else
+// would write back what nobody compared.
+int writeBack(Connection &conn, const QString &sql, const Params &params = {});
+// The same for a procedure that changes the record.
+Recordset callWrittenBack(Connection &conn, const QString &procedure, const Params &args = {});
+// Whether the write of writeBackIfUnchanged is under way on `conn`.
+bool writingBack(const Connection &conn);
+
+// A guarded change: `sql` changes only the rows still in the state the
+// save decided on, that state written in its WHERE; answers how many rows
+// it changed. A text without a WHERE is refused (DbError, nothing run).
+[[nodiscard]] int changeWhere(Connection &conn, const QString &sql, const Params &params = {});
 
 } // namespace db
