@@ -69,6 +69,22 @@ QString stockLocationFor(const RequestPolicy &policy)
     return location.isEmpty() ? policy.location : location;
 }
 
+rules::GateLine requestLine(const RequestPolicy &policy, const ui::CellTable &t, int row)
+{
+    rules::GateLine line;
+    line.row = row;
+    line.dept = policy.revenue;
+    line.code = t.cell(row, rcCode).trimmed();
+    line.description = t.cell(row, rcDescription);
+    line.quantity = text::leadingNumber(t.cell(row, rcQuantity));
+    return line;
+}
+
+rules::SaveGates requestGatesNow()
+{
+    return rules::requestGates(gNoRequestingAfterFinalNotice, gValidateUnusedMedClearance);
+}
+
 RequestEntry::RequestEntry(ui::CellTable &table, RequestPolicy policy, std::function<QString()> admissionId,
                            QWidget *dialogParent)
     : m_t(table), m_p(std::move(policy)), m_admission(std::move(admissionId)), m_parent(dialogParent)
@@ -435,11 +451,7 @@ bool RequestEntry::HasUnadministeredMeds(const QString &admissionId, const QStri
 {
     // A failed check is reported and lets the medicine pass.
     bool unused = false;
-    ui::guarded([&] {
-        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
-                                                                   {admissionId, itemCode, QString::number(mode)});
-        unused = !rs.eof() && rs.number(QStringLiteral("Unused")) > db::Decimal();
-    });
+    ui::guarded([&] { unused = rules::hasUnadministeredMeds(shell::connection(), admissionId, itemCode, mode); });
     return unused;
 }
 
@@ -447,11 +459,19 @@ bool RequestEntry::CheckUnadministeredMeds(const QString &itemCode)
 {
     if (!gValidateUnusedMedClearance)
         return false;
-    if (!HasUnadministeredMeds(m_admission(), itemCode, 2))
+    // The request's own line row, which its save asks again under its hold;
+    // a failed check is reported and lets the medicine pass.
+    rules::GateLine line;
+    line.dept = m_p.revenue;
+    line.code = itemCode;
+    std::optional<rules::LineFinding> found;
+    ui::guarded([&] {
+        found = rules::lineFinding(shell::connection(), rules::requestGates(false, true),
+                                   {m_admission(), QString(), m_p.revenue}, line, rules::LineCondition::MedicinesGiven);
+    });
+    if (!found)
         return false;
-    box(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"
-                       "Please check list of medicines for this patient."),
-        ui::Icon::Information);
+    rules::tell(found->refusal);
     return true;
 }
 

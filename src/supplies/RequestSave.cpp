@@ -15,8 +15,12 @@ QStringList saveRequests(db::Connection &conn, const RequestPolicy &p, const Req
     // A request changes what the ward's other saves decide from (a room
     // transfer's pending requests): it holds the admission as they do.
     db::Transaction tx(conn, db::Hold::admission(admission));
-    rules::checkAgain(conn, rules::requestGates(in.noRequestingAfterFinalNotice),
-                      {admission, in.patientName, p.revenue});
+    rules::GateLines lines;
+    for (int r = 1; r <= t.lastRow(); ++r)
+        if (complete(r))
+            lines.push_back(requestLine(p, t, r));
+    rules::checkAgain(conn, rules::requestGates(in.noRequestingAfterFinalNotice, in.unusedMedClearance),
+                      {admission, in.patientName, p.revenue}, lines);
     for (int r = 1; r <= t.lastRow(); ++r) {
         if (!complete(r))
             continue;
