@@ -125,12 +125,13 @@ TEST_F(DemoDbTest, AWriteInATransactionThatDeclaredNoHoldIsRefused)
 {
     ASSERT_TRUE(conn().refusesUndeclaredWrites());
     const auto write = [this] { conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Written"}); };
+    const QString undeclared = db::Connection::undeclaredWriteText();
     struct Case {
         const char *what;
         std::function<void()> save;
-        bool refused;
+        QString refusal;  // empty: written
     } cases[] = {
-        {"bare transaction", [&] { conn().beginTransaction(); write(); conn().commitTransaction(); }, true},
+        {"bare transaction", [&] { conn().beginTransaction(); write(); conn().commitTransaction(); }, undeclared},
         {"declared only by an inner transaction",
          [&] {
              conn().beginTransaction();
@@ -139,51 +140,138 @@ TEST_F(DemoDbTest, AWriteInATransactionThatDeclaredNoHoldIsRefused)
              inner.commit();
              conn().commitTransaction();
          },
-         true},
+         db::Connection::innerHoldText(db::Hold::admission("261101").resource)},
+        {"an inner transaction holding another admission than the outer one",
+         [&] {
+             db::Transaction tx(conn(), db::Hold::admission("261101"));
+             db::Transaction inner(conn(), db::Hold::admission("261102"));
+             write();
+             inner.commit();
+             tx.commit();
+         },
+         db::Connection::innerHoldText(db::Hold::admission("261102").resource)},
+        {"an inner transaction holding what the outer one holds",
+         [&] {
+             db::Transaction tx(conn(), {db::Hold::patient("104211"), db::Hold::admission("261101")});
+             db::Transaction inner(conn(), db::Hold::admission("261101"));
+             db::Transaction own(conn(), db::Hold::ownRecordOnly());
+             write();
+             own.commit();
+             inner.commit();
+             tx.commit();
+         },
+         QString()},
         {"an admission held",
          [&] {
              db::Transaction tx(conn(), db::Hold::admission("261101"));
              write();
              tx.commit();
          },
-         false},
+         QString()},
         {"a record of its own",
          [&] {
              db::Transaction tx(conn(), db::Hold::ownRecordOnly());
              write();
              tx.commit();
          },
-         false},
+         QString()},
         {"the walk-ins held",
          [&] {
              db::Transaction tx(conn(), db::Hold::walkIns());
              write();
              tx.commit();
          },
-         false},
-        {"a statement on its own", [&] { write(); }, false},
+         QString()},
+        {"a statement on its own", [&] { write(); }, QString()},
         {"a procedure on its own",
          [&] {
              conn().callProcedure("STATION..sp_Save_Station_Logs",
                                   {QStringLiteral("261101"), QStringLiteral("Written"), QStringLiteral("SNURSE"),
                                    QStringLiteral("NWX")});
          },
-         false},
+         QString()},
         {"a bare transaction that only reads", [&] { conn().beginTransaction(); hospitalName(conn()); conn().commitTransaction(); },
-         false},
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         try {
             c.save();
-            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(c.refusal, QString());
         } catch (const db::DbError &e) {
-            EXPECT_TRUE(c.refused) << e.description().toStdString();
-            EXPECT_EQ(e.description(), db::Connection::undeclaredWriteText());
+            EXPECT_EQ(e.description(), c.refusal);
         }
         if (conn().inTransaction())
             conn().rollbackTransaction();
     }
+}
+
+// A save that needs several names takes them in one order, whichever order
+// it lists them in.
+TEST_F(DemoDbTest, ASaveTakesItsNamesInOneOrder)
+{
+    for (const QList<db::Hold> &holds : {QList<db::Hold>{db::Hold::room("318"), db::Hold::admission("261101")},
+                                         QList<db::Hold>{db::Hold::admission("261101"), db::Hold::room("318")}}) {
+        db::Transaction tx(conn(), holds);
+        EXPECT_EQ(conn().heldNames(),
+                  (QStringList{"NursingStation/admission/261101", "NursingStation/room/318"}));
+    }
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+// The server's locks on the demo file: another desktop's save runs beside
+// this one's when they hold no name in common, between this save's read and
+// its write, and after it when they share one. A read-then-write counter
+// shows which: beside, one of the two additions is lost.
+TEST_F(DemoDbTest, TheOtherDesktopsSaveRunsBesideOneHeldOnAnotherName)
+{
+    conn().runNativeScript(hospitaldb::schemaToSqlite("CREATE TABLE STATION..tbCounter (N int)"));
+    conn().execute("INSERT INTO STATION..tbCounter (N) VALUES (0)");
+    const auto add = [](db::Connection &c, const QList<db::Hold> &holds) {
+        db::Transaction tx(c, holds);
+        const int n = int(c.open("SELECT N FROM STATION..tbCounter").integer(0));
+        c.execute("UPDATE STATION..tbCounter SET N = ?", {n + 1});
+        tx.commit();
+    };
+    const db::Hold stay = db::Hold::admission("261101");
+    const db::Hold otherStay = db::Hold::admission("261102");
+    const db::Hold patient = db::Hold::patient("104211");
+    struct Case {
+        const char *what;
+        QList<db::Hold> mine, theirs;
+        int counted;
+    } cases[] = {
+        {"no name in common: beside", {stay}, {otherStay}, 1},
+        {"one name: after", {stay}, {stay}, 2},
+        {"one of two names in common: after", {stay, patient}, {patient, otherStay}, 2},
+        {"nothing held by the other save: beside", {stay}, {db::Hold::ownRecordOnly()}, 1},
+    };
+    auto other = database().openAnother();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().execute("UPDATE STATION..tbCounter SET N = 0");
+        bool ran = false;
+        conn().setOtherSaveAfterHold(*other, [&](db::Connection &o) {
+            add(o, c.theirs);
+            ran = true;
+        });
+        add(conn(), c.mine);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(other->inTransaction());
+        EXPECT_EQ(conn().open("SELECT N FROM STATION..tbCounter").integer(0), c.counted);
+    }
+    // A save refused under its hold, having written nothing, still let the
+    // other one in.
+    bool ran = false;
+    conn().setOtherSaveAfterHold(*other, [&](db::Connection &o) {
+        add(o, {otherStay});
+        ran = true;
+    });
+    {
+        db::Transaction tx(conn(), stay);
+        conn().open("SELECT N FROM STATION..tbCounter");
+    }
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(DemoDbTest, TransactionsNestLikeTheServer)

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -42,6 +44,18 @@ struct Hold {
     static Hold employeeRights(const QString &employeeId)
     {
         return {QStringLiteral("NursingStation/rights/") + employeeId.trimmed().toUpper()};
+    }
+    // What belongs to the patient rather than to one stay (the allergies):
+    // two open stays of one patient share it.
+    static Hold patient(const QString &hospitalNumber)
+    {
+        return {QStringLiteral("NursingStation/patient/") + hospitalNumber.trimmed().toUpper()};
+    }
+    // A room's occupancy: a save that moves a patient into a room, or
+    // back into the room a patient left, decides from who is in it.
+    static Hold room(const QString &roomId)
+    {
+        return {QStringLiteral("NursingStation/room/") + roomId.trimmed().toUpper()};
     }
     static Hold walkIns() { return {QStringLiteral("NursingStation/walkins")}; }
     static Hold ownRecordOnly() { return {}; }
@@ -95,19 +109,40 @@ public:
     // The outermost transaction's declaration of what it holds (Transaction
     // makes it; a save never calls it itself). Takes the hold when it names
     // one. A connection that stands in front of another passes it on.
+    // An inner transaction's hold must be one its outer transaction took
+    // already: taking a further name in the middle of a save breaks the one
+    // order in which saves take their names, and two saves taking them in
+    // opposite orders wait for each other for ever on the server. With the
+    // test guard on, such an inner hold is refused (innerHoldText).
     virtual void declareHold(const Hold &hold, bool outermost)
     {
         if (outermost)
             m_holdDeclared = true;
-        if (hold.takes())
-            this->hold(hold);
+        if (!hold.takes())
+            return;
+        if (!outermost && m_refuseUndeclaredWrites && !m_heldNames.contains(hold.resource, Qt::CaseInsensitive))
+            throw DbError(innerHoldText(hold.resource));
+        this->hold(hold);
+        if (!m_heldNames.contains(hold.resource, Qt::CaseInsensitive))
+            m_heldNames << hold.resource;
     }
+    // The names the current transaction holds, in the order taken.
+    const QStringList &heldNames() const { return m_heldNames; }
 
     // Test guard: while on, a write inside a transaction that declared no
     // hold fails with DbError (undeclaredWriteText), so that a save written
-    // without saying what it holds is caught by its tests. Off by default.
+    // without saying what it holds is caught by its tests, and an inner
+    // transaction that holds a name its outer one does not is refused
+    // (innerHoldText). Off by default: a harness that wraps a save in a bare
+    // transaction of its own, to roll it back, is not a save.
     void setRefuseUndeclaredWrites(bool on) { m_refuseUndeclaredWrites = on; }
     bool refusesUndeclaredWrites() const { return m_refuseUndeclaredWrites; }
+    static QString innerHoldText(const QString &resource)
+    {
+        return QStringLiteral("An inner transaction holds %1, which its outer transaction does not: a save takes "
+                              "every name it needs where its outermost transaction begins, in one order.")
+            .arg(resource);
+    }
     static QString undeclaredWriteText()
     {
         return QStringLiteral("A write inside a transaction that declared no hold: the save must say where its "
@@ -176,7 +211,11 @@ protected:
 
     // The back end forgets the declaration when an outermost transaction
     // begins, and declares one it begins for a statement of its own.
-    void forgetHoldDeclaration() { m_holdDeclared = false; }
+    void forgetHoldDeclaration()
+    {
+        m_holdDeclared = false;
+        m_heldNames.clear();
+    }
     void declareOwnStatement() { m_holdDeclared = true; }
     // Throws undeclaredWriteText, naming `sql`, when the guard is on and the
     // current transaction declared no hold.
@@ -195,6 +234,7 @@ private:
     bool m_refuseCutArguments = true;
     bool m_refuseUndeclaredWrites = false;
     bool m_holdDeclared = false;
+    QStringList m_heldNames;
     std::function<void(const QString &)> m_beforeLock;
 };
 
@@ -224,6 +264,28 @@ public:
                 m_conn.rollbackTransaction();
             } catch (...) {
             }
+        }
+    }
+    // A save that needs several names takes them in one fixed order (by
+    // name), whatever order its caller lists them in, so that two saves
+    // needing the same two names never wait for each other for ever.
+    Transaction(Connection &conn, QList<Hold> holds) : m_conn(conn)
+    {
+        std::sort(holds.begin(), holds.end(),
+                  [](const Hold &a, const Hold &b) { return a.resource.compare(b.resource, Qt::CaseInsensitive) < 0; });
+        const bool outermost = !m_conn.inTransaction();
+        m_conn.beginTransaction();
+        try {
+            if (holds.isEmpty())
+                m_conn.declareHold(Hold::ownRecordOnly(), outermost);
+            for (const Hold &h : holds)
+                m_conn.declareHold(h, outermost);
+        } catch (...) {
+            try {
+                m_conn.rollbackTransaction();
+            } catch (...) {
+            }
+            throw;
         }
     }
     Transaction(const Transaction &) = delete;

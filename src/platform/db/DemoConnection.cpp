@@ -315,10 +315,53 @@ void DemoConnection::exec(const char *sql)
     }
 }
 
+namespace {
+
+// Thrown on the other desktop's connection when its save asks for a name
+// this desktop's save holds: not an error of the save, it unwinds it so that
+// the seam can run it again once this desktop's transaction has ended.
+struct WaitsForTheOtherSave {};
+
+} // namespace
+
+void DemoConnection::setOtherSaveAfterHold(DemoConnection &other, std::function<void(Connection &)> save)
+{
+    m_otherDesktop = &other;
+    m_otherSave = std::move(save);
+}
+
+void DemoConnection::runOtherSave()
+{
+    if (!m_otherSave)
+        return;
+    auto save = std::move(m_otherSave);
+    m_otherSave = nullptr;
+    m_otherDesktop->m_namesHeldElsewhere = heldNames();
+    try {
+        save(*m_otherDesktop);
+    } catch (const WaitsForTheOtherSave &) {
+        m_otherSaveWaiting = std::move(save);
+    } catch (...) {
+        m_otherDesktop->m_namesHeldElsewhere.clear();
+        throw;
+    }
+    m_otherDesktop->m_namesHeldElsewhere.clear();
+}
+
+void DemoConnection::runWaitingOtherSave()
+{
+    if (!m_otherSaveWaiting)
+        return;
+    auto save = std::move(m_otherSaveWaiting);
+    m_otherSaveWaiting = nullptr;
+    save(*m_otherDesktop);
+}
+
 void DemoConnection::ensureWriteTransaction()
 {
     if (m_tranCount == 0 || m_writeBegun)
         return;
+    runOtherSave();
     beforeLock(QString());
     exec("BEGIN IMMEDIATE");
     m_writeBegun = true;
@@ -328,7 +371,12 @@ void DemoConnection::hold(const Hold &hold)
 {
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("A save holds what it reads only inside its transaction: %1").arg(hold.resource));
-    if (m_writeBegun)
+    if (m_namesHeldElsewhere.contains(hold.resource, Qt::CaseInsensitive))
+        throw WaitsForTheOtherSave{};
+    // With the seam armed the name is only noted (Connection::declareHold):
+    // the file's lock waits for the first write, so that the other save can
+    // land in between as it could on the server.
+    if (m_writeBegun || m_otherSave)
         return;
     refuseWhileWaiting(QStringLiteral("BEGIN IMMEDIATE"));
     beforeLock(hold.resource);
@@ -708,13 +756,18 @@ void DemoConnection::commitTransaction()
     refuseWhileWaiting(QStringLiteral("COMMIT TRANSACTION"));
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+    // A held save that wrote nothing still let the other one in beside it.
+    if (m_tranCount == 1 && !m_writeBegun && !heldNames().isEmpty())
+        runOtherSave();
     if (m_tranCount == 1 && m_writeBegun) {
         // On failure the transaction stays open for the caller's rollback.
         exec("COMMIT");
         m_writeBegun = false;
     }
-    if (--m_tranCount == 0)
+    if (--m_tranCount == 0) {
         m_transactionValues.clear();
+        runWaitingOtherSave();
+    }
 }
 
 void DemoConnection::rollbackTransaction()
@@ -722,6 +775,7 @@ void DemoConnection::rollbackTransaction()
     refuseWhileWaiting(QStringLiteral("ROLLBACK TRANSACTION"));
     if (m_tranCount == 0)
         throw DbError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+    const bool held = !heldNames().isEmpty() && !m_writeBegun;
     m_tranCount = 0;
     m_transactionValues.clear();
     if (m_writeBegun) {
@@ -729,6 +783,10 @@ void DemoConnection::rollbackTransaction()
         if (!sqlite3_get_autocommit(m_db))
             exec("ROLLBACK");
     }
+    // A save refused under its hold still let the other one in beside it.
+    if (held)
+        runOtherSave();
+    runWaitingOtherSave();
 }
 
 bool DemoConnection::procedureExists(const QString &fullName)

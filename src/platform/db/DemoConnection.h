@@ -87,6 +87,19 @@ public:
     // refused with busyRefusedText, and what it throws is dropped).
     void setWaitObserver(std::function<void(bool waiting)> observer) { m_waitObserver = std::move(observer); }
 
+    // Test seam: the server's application locks, which the demo file's one
+    // write lock hides. `save` is another desktop's whole save, run on
+    // `other` (a second connection on the same file) as the server would
+    // let it run beside this connection's next save: when the two saves
+    // hold no name in common, it runs after this save has taken its holds
+    // and read what it decides from, just before its first write (or as
+    // its transaction ends, when it writes nothing); when they share a
+    // name, the other save waits for this one and runs once its
+    // transaction has ended. Meanwhile this connection's holds take the
+    // file's lock only at the first write, so its reads see what is
+    // committed, as the server's do. Runs once.
+    void setOtherSaveAfterHold(DemoConnection &other, std::function<void(Connection &)> save);
+
     // The refusal of a statement that waited for another desktop's save
     // longer than the busy timeout (DbError::Kind::Busy). One file holds
     // every admission, so it is the whole file that is busy.
@@ -133,6 +146,10 @@ private:
     // write-lock rule.
     void exec(const char *sql);
     void ensureWriteTransaction();
+    // The seam's steps: the other desktop's save now, or after this
+    // transaction when it must wait for one of this one's names.
+    void runOtherSave();
+    void runWaitingOtherSave();
     bool procedureWrites(const EmulatedProcedure &proc);
     static int onBusy(void *self, int count);
     void tellWaiting(bool waiting);
@@ -162,6 +179,13 @@ private:
     qint64 m_waitStartedMs = 0;
     bool m_waitShown = false;
     bool m_waitingForLock = false;
+    // The seam's other desktop and its save, until it has run.
+    DemoConnection *m_otherDesktop = nullptr;
+    std::function<void(Connection &)> m_otherSave;
+    std::function<void(Connection &)> m_otherSaveWaiting;
+    // On the other desktop's connection: the names this desktop's save
+    // holds while the other save runs.
+    QStringList m_namesHeldElsewhere;
 };
 
 // The text of an error of the demo database as the server words it: a

@@ -553,6 +553,7 @@ void SqlServerConnection::checkArgumentSizes(const QString &fullName, const Para
 void SqlServerConnection::beginTransaction()
 {
     if (m_transactionDepth == 0) {
+        forgetHoldDeclaration();
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (!db.transaction()) {
             const QSqlError e = db.lastError();
