@@ -156,28 +156,52 @@ TEST_F(TwoDesktopsLines, AServicePostedMeanwhileIsNotRepeatedUnasked)
 }
 
 // Stock is every admission's: two patients' saves, each of 4 of the 5 on
-// hand, hold two admissions. The stock is asked again under the hold and
-// taken only where enough is on hand: the second is refused with the
-// window's stock words and writes nothing.
+// hand, hold two admissions, so on the server neither waits for the other.
+// The other desktop's save lands before this one's hold, or (as the
+// server's locks let it) after this one has taken its hold and read the
+// stock. The stock is taken only where enough is on hand: the second save
+// is refused with the window's stock words and writes nothing.
 TEST_F(TwoDesktopsLines, TwoPatientsCannotTakeMoreStockThanIsOnHand)
 {
     ASSERT_TRUE(gAllowZeroOnHand);
-    exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = 5 WHERE LocationID = 'CSR' AND ItemID = 'GAUZE44'"));
     const ChargeContext otherPatient = contextFor(QStringLiteral("261110"), QStringLiteral("104220"), QStringLiteral("310"));
     const QStringList four{"CS", "GAUZE44", "GAUZE PAD 4X4 STERILE", "4", "15", "60", "CSR", "AR-CS-NWX"};
-    auto mine = grid(four);
-    const QString answer = race(
-        [&](db::Connection &c) {
-            auto theirs = grid(four);
-            return post(c, *theirs, otherPatient);
-        },
-        [&] { return post(wardDb(), *mine, ctx); });
-    EXPECT_EQ(answer.toStdString(), "Stock is not enough for the quantity entered. Remaining stock is: 1");
-    EXPECT_EQ(onHand(QStringLiteral("CSR"), QStringLiteral("GAUZE44")).toDouble(), 1);
-    EXPECT_EQ(billed(ctx.admissionId(), QStringLiteral("GAUZE44")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND ItemID = 'GAUZE44'"),
-                    {ctx.admissionId()}),
-              0);
+    const auto theirs = [&](db::Connection &c) {
+        auto lines = grid(four);
+        return post(c, *lines, otherPatient);
+    };
+    const struct {
+        const char *name;
+        bool afterMyHold;
+    } cases[] = {
+        {"the other save before this one's hold", false},
+        {"the other save after this one's hold and reads, on another admission's name", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = 5 WHERE LocationID = 'CSR' AND ItemID = 'GAUZE44'"));
+        const int cardsBefore = count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? "
+                                                     "AND ItemID = 'GAUZE44'"),
+                                      {ctx.admissionId()});
+        auto mine = grid(four);
+        QString answer;
+        if (c.afterMyHold) {
+            QString other = QStringLiteral("(not run)");
+            dynamic_cast<db::DemoConnection &>(wardDb()).setOtherSaveAfterHold(
+                *m_other, [&](db::Connection &o) { other = theirs(o); });
+            answer = post(wardDb(), *mine, ctx);
+            EXPECT_EQ(other.toStdString(), "");
+        } else {
+            answer = race(theirs, [&] { return post(wardDb(), *mine, ctx); });
+        }
+        EXPECT_EQ(answer.toStdString(), "Stock is not enough for the quantity entered. Remaining stock is: 1");
+        EXPECT_EQ(onHand(QStringLiteral("CSR"), QStringLiteral("GAUZE44")).toDouble(), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = ? "
+                                       "AND ItemID = 'GAUZE44'"),
+                        {ctx.admissionId()}),
+                  cardsBefore);
+        EXPECT_FALSE(wardDb().inTransaction());
+    }
 }
 
 // A pharmacy request of a medicine with the unused-medicine clearance on:
