@@ -4,6 +4,7 @@
 #include "platform/requests/PendingRequests.h"
 #include "platform/text/OldForms.h"
 #include "rules/AccountChecks.h"
+#include "rules/Mailboxes.h"
 
 #include <stdexcept>
 
@@ -137,7 +138,7 @@ bool linePasses(db::Connection &conn, const SaveGates &gates, const GateSubject 
             tell(found->refusal);
             return false;
         }
-        if (ui::msgBox(found->question, ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("Confirmation"))
+        if (ui::msgBox(found->question, ui::Buttons::YesNo, ui::Icon::Critical, found->questionTitle)
             != ui::Answer::Yes)
             return false;
         line.repeatSeen = found->mark;
@@ -233,7 +234,9 @@ SaveGate lineRow(LineCondition guards, SaveGate::FindsOnLine finds)
 
 std::optional<LineFinding> refusedWith(GateRefusal refusal)
 {
-    return LineFinding{std::move(refusal), QString(), QString()};
+    LineFinding found;
+    found.refusal = std::move(refusal);
+    return found;
 }
 
 // The same item of the section posted (or processed) today, the latest
@@ -262,6 +265,51 @@ SaveGate notPostedToday()
                          + QStringLiteral("! Do you wish to REPEAT it ?");
         found.mark = mark;
         found.refusal = {l.description.trimmed() + QStringLiteral(" has been POSTED TODAY AT ") + when
+                             + QStringLiteral(" since it was entered. Nothing was saved.") + kCrLf
+                             + QStringLiteral("Save again to answer whether to REPEAT it."),
+                         kNotification, ui::Icon::Critical};
+        return found;
+    });
+}
+
+// The pending request of the same item of the section (Nurse_CheckExamStatus).
+SaveGate notRequestedPending()
+{
+    return lineRow(LineCondition::NotRequestedPending, [](db::Connection &conn, const GateSubject &s,
+                                                          const GateLine &l) -> std::optional<LineFinding> {
+        const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"),
+                                                    {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
+        if (rs.eof())
+            return std::nullopt;
+        return refusedWith({gMsgSameExamRequested + rs.text(QStringLiteral("Requestdate")).trimmed() + gMsgExamPending,
+                            QStringLiteral("Confirmation"), ui::Icon::None});
+    });
+}
+
+// A request of the item processed (or a charge of it posted) today, other
+// than the one the nurse chose to repeat the line over.
+SaveGate notProcessedToday()
+{
+    return lineRow(LineCondition::NotProcessedToday, [](db::Connection &conn, const GateSubject &s,
+                                                        const GateLine &l) -> std::optional<LineFinding> {
+        if (l.repeatSeen.isEmpty())
+            return std::nullopt;
+        const db::Recordset rs =
+            conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
+                               {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
+        if (rs.eof())
+            return std::nullopt;
+        const QString when = rs.text(QStringLiteral("ProcessDate")).trimmed();
+        const QString mark = rs.dateTime(QStringLiteral("ProcessDate")).toString(Qt::ISODateWithMs) + QLatin1Char('|')
+                             + rs.text(QStringLiteral("RequestNum")).trimmed();
+        if (mark == l.repeatSeen)
+            return std::nullopt;
+        LineFinding found;
+        found.question = QStringLiteral("This Request has been PROCCESSED TODAY AT ") + when
+                         + QStringLiteral("! Do you wish to REPEAT it ?");
+        found.questionTitle = QStringLiteral("Confirmation ");
+        found.mark = mark;
+        found.refusal = {l.description.trimmed() + QStringLiteral(" has been PROCCESSED TODAY AT ") + when
                              + QStringLiteral(" since it was entered. Nothing was saved.") + kCrLf
                              + QStringLiteral("Save again to answer whether to REPEAT it."),
                          kNotification, ui::Icon::Critical};
@@ -398,6 +446,8 @@ SaveGates requestGates(bool noRequestingAfterFinalNotice, bool unusedMedClearanc
         };
         gates.push_back(finalOrder);
     }
+    gates.push_back(notRequestedPending());
+    gates.push_back(notProcessedToday());
     if (unusedMedClearance)
         gates.push_back(lineRow(LineCondition::MedicinesGiven,
                                 [](db::Connection &conn, const GateSubject &s, const GateLine &l)

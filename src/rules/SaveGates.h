@@ -70,7 +70,16 @@ struct GateLine {
 using GateLines = std::vector<GateLine>;
 
 // What a line row guards, so that a line entry asks it at its own step.
-enum class LineCondition { Any, InStock, EnoughStock, NotPostedToday, NoOpenTank, MedicinesGiven };
+enum class LineCondition {
+    Any,
+    InStock,
+    EnoughStock,
+    NotPostedToday,
+    NoOpenTank,
+    MedicinesGiven,
+    NotRequestedPending,
+    NotProcessedToday
+};
 
 // What a line row found against a line.
 struct LineFinding {
@@ -80,6 +89,7 @@ struct LineFinding {
     // ask under its hold: it refuses with `refusal`, and the nurse saves
     // again to be asked.
     QString question;
+    QString questionTitle = QStringLiteral("Confirmation");
     QString mark;
 };
 
@@ -237,7 +247,9 @@ SaveGates examOrderGates(bool noRequestingAfterFinalNotice);
 // A pharmacy (department "PH") or central-supply ("CS") request: the
 // account open, the department not clearing the patient, and, with the
 // setting, no final discharge order on record; per pharmacy line, with the
-// unused-medicine clearance on, no unused quantity of the medicine.
+// unused-medicine clearance on, no unused quantity of the medicine; per
+// line, no pending request of the item and, unless the nurse chose to
+// repeat it, none processed today.
 SaveGates requestGates(bool noRequestingAfterFinalNotice, bool unusedMedClearance = false);
 
 // "Save New Room": the account open; unless the setting allows them, no

@@ -77,6 +77,7 @@ rules::GateLine requestLine(const RequestPolicy &policy, const ui::CellTable &t,
     line.code = t.cell(row, rcCode).trimmed();
     line.description = t.cell(row, rcDescription);
     line.quantity = text::leadingNumber(t.cell(row, rcQuantity));
+    line.repeatSeen = t.rowNote(row);
     return line;
 }
 
@@ -295,7 +296,21 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
         }
     }
     const QString admission = m_admission();
-    if (IsExamAlreadyRequested(admission, text, m_p.revenue) || IsExamRepeatRefused(admission, text, m_p.revenue))
+    // The request's line rows, which its save asks again under its hold: no
+    // pending request of the item, and one processed today only when the
+    // nurse chooses to repeat it (her answer goes with the line).
+    const rules::SaveGates gates = requestGatesNow();
+    const rules::GateSubject subject{admission, QString(), m_p.revenue};
+    rules::GateLine line;
+    line.row = row;
+    line.dept = m_p.revenue;
+    line.code = text.trimmed();
+    line.description = kind == Generic ? QString() : item->DrugName;
+    line.repeatSeen = ui::sameCode(m_t.cell(row, rcCode), text) && !m_t.rowNote(row).isEmpty()
+                          ? m_t.rowNote(row)
+                          : rules::GateLine::nothingSeen();
+    if (!rules::linePasses(shell::connection(), gates, subject, line, rules::LineCondition::NotRequestedPending)
+        || !rules::linePasses(shell::connection(), gates, subject, line, rules::LineCondition::NotProcessedToday))
         return ClearCurrentLine(row);
     if (m_p.pharmacy) {
         if (CheckUnadministeredMeds(text))
@@ -338,6 +353,7 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
         m_t.setCell(row, rcRemarks, gNWXClinicalDFSTAT ? gNWXAutoRemarks : QString());
         m_t.setCell(row, m_p.statCol, statDefault());
     }
+    m_t.setRowNote(row, line.repeatSeen);
 
     const bool step11 = kind == Plain || !picked;
     if (step11) {

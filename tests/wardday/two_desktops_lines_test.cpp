@@ -204,48 +204,62 @@ TEST_F(TwoDesktopsLines, TwoPatientsCannotTakeMoreStockThanIsOnHand)
     }
 }
 
-// A pharmacy request of a medicine with the unused-medicine clearance on:
-// the request entry found none unused when the line was typed; another
-// desktop issues the medicine meanwhile; the request save asks the
-// clearance again of every line under its hold.
-TEST_F(TwoDesktopsLines, AMedicineIssuedMeanwhileIsNotRequestedAgain)
+// The pharmacy's request of two capsules of AMOX500 for the patient, on a
+// desktop's connection: empty when saved, else the refusal.
+QString requestAmoxicillin(db::Connection &c, const ChargeContext &ctx, bool clearance)
 {
-    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ValidateUnusedMedClearance = 1"));
-    LoadSettingsFrom(wardDb());
-    const QString admission = ctx.admissionId();
-    ASSERT_FALSE(rules::hasUnadministeredMeds(wardDb(), admission, QStringLiteral("AMOX500"), 2));
     const supplies::RequestPolicy policy = supplies::RequestPolicy::forPharmacy();
     ui::MemoryTable request(policy.cols);
     request.setRow(1, {"AMOX500", "AMOXICILLIN 500MG CAPSULE", "TID", "2", "25", "", "0", "12.5", "N"});
     supplies::RequestSaveInput in;
     in.hospitalNumber = ctx.hospitalNumber();
-    in.admissionId = admission;
+    in.admissionId = ctx.admissionId();
     in.patientName = ctx.header.txtPatient;
     in.userId = QStringLiteral("SNURSE");
     in.doctorCode = QStringLiteral("D001");
     in.stationCode = QStringLiteral("NWX");
-    in.serverNow = now();
-    in.unusedMedClearance = true;
-    const QString answer = race(
+    in.serverNow = c.serverNow();
+    in.unusedMedClearance = clearance;
+    try {
+        supplies::saveRequests(c, policy, in, request, [](int r) { return r == 1; });
+        return QString();
+    } catch (const rules::SaveRefused &refused) {
+        return refused.refusal().text;
+    }
+}
+
+// A pharmacy request of a medicine that the request entry let through when
+// its line was typed: another desktop issues the medicine meanwhile (with
+// the unused-medicine clearance on), or requests it itself. The request
+// save asks the line's rows again under its hold and sends no second
+// request of it.
+TEST_F(TwoDesktopsLines, AMedicineIssuedOrRequestedMeanwhileIsNotRequestedAgain)
+{
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ValidateUnusedMedClearance = 1"));
+    LoadSettingsFrom(wardDb());
+    const QString admission = ctx.admissionId();
+    const auto pending = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
+                                    "ItemID = 'AMOX500' AND ISNULL(RecordStatus, '') = ''"),
+                     {admission});
+    };
+    ASSERT_FALSE(rules::hasUnadministeredMeds(wardDb(), admission, QStringLiteral("AMOX500"), 2));
+    ASSERT_EQ(pending(), 0);
+    const QString issuedMeanwhile = race(
         [&](db::Connection &c) {
             auto issue = grid({"PH", "AMOX500", "AMOXICILLIN 500MG CAPSULE", "6", "12.5", "75", "PHMAIN", "AR-PH-NWX"},
                               QStringLiteral("TID"));
             return post(c, *issue, ctx);
         },
-        [&] {
-            try {
-                supplies::saveRequests(wardDb(), policy, in, request, [](int r) { return r == 1; });
-                return QString();
-            } catch (const rules::SaveRefused &refused) {
-                return refused.refusal().text;
-            }
-        });
-    EXPECT_EQ(answer.toStdString(), "Please administer previously requested medicines before requesting again. \r\n"
-                                    "Please check list of medicines for this patient.");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
-                                   "ItemID = 'AMOX500' AND ISNULL(RecordStatus, '') = ''"),
-                    {admission}),
-              0);
+        [&] { return requestAmoxicillin(wardDb(), ctx, true); });
+    EXPECT_EQ(issuedMeanwhile.toStdString(), "Please administer previously requested medicines before requesting again. \r\n"
+                                             "Please check list of medicines for this patient.");
+    EXPECT_EQ(pending(), 0);
+
+    const QString requestedMeanwhile = race([&](db::Connection &c) { return requestAmoxicillin(c, ctx, false); },
+                                            [&] { return requestAmoxicillin(wardDb(), ctx, false); });
+    EXPECT_FALSE(requestedMeanwhile.isEmpty());
+    EXPECT_EQ(pending(), 1);
 }
 
 // Receivable Update's revocation of a late charge: billing invoices the
