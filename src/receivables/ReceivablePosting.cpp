@@ -112,6 +112,18 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &t, const ChargeC
     reportErrors([&] {
         if (!checkReceivableLines(t))
             return;
+        // A hint before the question and sign-in boxes: the posting asks the
+        // same list again, of every line too, under the admission's hold.
+        rules::LineTerms terms;
+        terms.checkStock = gAllowZeroOnHand;
+        const rules::SaveGates gates = rules::receivableGates(terms);
+        const rules::GateSubject subject{ctx.admissionId(), ctx.header.txtPatient, QString()};
+        if (!rules::passes(shell::connection(), gates, subject))
+            return;
+        for (rules::GateLine &line : completeLines(t)) {
+            if (!rules::linePasses(shell::connection(), gates, subject, line))
+                return;
+        }
         if (ui::msgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                       "Department Code and the Item Code of the Procedure/Item.")
                            + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving this charge(s)?"),
