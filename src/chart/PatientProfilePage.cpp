@@ -1,6 +1,7 @@
 #include "chart/PatientProfilePage.h"
 
 #include "chart/ChartPages.h"
+#include "patients/ChartQueries.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
@@ -15,6 +16,7 @@
 #include "ui_PatientProfilePage.h"
 
 #include <QKeyEvent>
+#include <optional>
 
 namespace chartrecords {
 
@@ -30,28 +32,73 @@ QStringList numberCodes(int count)
     return out;
 }
 
-// What the page writes over: the patient's allergies, the admission's
-// nursing profile and, for an in-patient stay, the admission history's
-// texts that the page and the chart's admission boxes save.
-db::LoadedRecord readProfileRecord(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId)
+// The three reads of the page, run alike by its load and by its save under
+// the hold.
+struct ProfileRows {
+    db::Recordset allergies;
+    db::Recordset profile;
+    std::optional<db::Recordset> history;  // none for a visit
+};
+
+ProfileRows readProfileRows(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId)
+{
+    ProfileRows rows{
+        conn.open(QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {hospitalNumber}),
+        conn.open(QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"),
+                  {hospitalNumber, admissionId}),
+        std::nullopt};
+    if (!admissionId.trimmed().endsWith(QLatin1Char('B')))
+        rows.history = conn.open(
+            QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
+                           "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
+            {admissionId.trimmed()});
+    return rows;
+}
+
+void setColumns(db::LoadedRecord &record, const db::Recordset &rs, const QString &prefix, const QStringList &columns)
+{
+    if (rs.eof())
+        return;
+    for (const QString &c : columns)
+        record.set(prefix + c, rs.value(c));
+}
+
+// What the page shows and writes over of the three reads: the patient's
+// allergies, and the admission's nursing profile with the history texts the
+// page's boxes show.
+db::LoadedRecord allergyRecord(const ProfileRows &rows)
 {
     db::LoadedRecord record;
-    record.setRow(conn.open(QStringLiteral("SELECT AllergyID1, AllergyID2, AllergyID3, AllergyID4, AllergyID5, Others "
-                                           "FROM PATIENT_DATA..tbMasterAllergies WHERE Hospnum = ?"),
-                            {hospitalNumber}),
-                  QStringLiteral("Allergy."));
-    record.setRow(conn.open(QStringLiteral("SELECT PH1, PH2, PH3, PH4, FH1, FH2, FH3, FH4, PSH1, PSH2, PSH3, BriefHistory, "
-                                           "PEskin, PEheadneck, PEthorax, PEabdomen, PEextremeties, PElympnodes, "
-                                           "PEgenitalia, PErectal, PEneurological, PEOthers, Others "
-                                           "FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?"),
-                            {hospitalNumber, admissionId}),
-                  QStringLiteral("Profile."));
-    if (!admissionId.trimmed().endsWith(QLatin1Char('B')))
-        record.setRow(conn.open(QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint, BriefHistory, PhysicalExamination "
-                                               "FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
-                                {admissionId}),
-                      QStringLiteral("History."));
+    setColumns(record, rows.allergies, QStringLiteral("Allergy."),
+               {"AllergyID1", "AllergyID2", "AllergyID3", "AllergyID4", "AllergyID5", "Others"});
     return record;
+}
+
+db::LoadedRecord admissionRecord(const ProfileRows &rows)
+{
+    db::LoadedRecord record;
+    setColumns(record, rows.profile, QStringLiteral("Profile."),
+               {"PH1", "PH2", "PH3", "PH4", "FH1", "FH2", "FH3", "FH4", "PSH1", "PSH2", "PSH3", "BriefHistory",
+                "PEskin", "PEheadneck", "PEthorax", "PEabdomen", "PEextremeties", "PElympnodes", "PEgenitalia",
+                "PErectal", "PEneurological", "PEOthers", "Others"});
+    if (rows.history)
+        setColumns(record, *rows.history, QStringLiteral("History."), {"BriefHistory", "PhysicalExamination"});
+    return record;
+}
+
+void merge(db::LoadedRecord &into, const db::LoadedRecord &from)
+{
+    for (const QString &f : from.fields())
+        into.set(f, from.value(f));
+}
+
+// The admitting diagnosis and chief complaint the save writes from the
+// chart's boxes, as the chart's header showed them.
+db::LoadedRecord headerRecord(const patients::ShownHistory &shown)
+{
+    return db::LoadedRecord()
+        .set(QStringLiteral("Header.ADMDiagnosis"), shown.admittingDiagnosis)
+        .set(QStringLiteral("Header.ChiefComplaint"), shown.chiefComplaint);
 }
 
 } // namespace
@@ -185,10 +232,12 @@ void PatientProfilePage::GetPatientProfile()
 
     const QString hospitalNumber = m_chart.patient().hospitalNumber;
     const QString admissionId = m_chart.patient().admissionId;
-    db::Connection &conn = shell::connection();
-    m_loaded = readProfileRecord(conn, hospitalNumber, admissionId);
-    const db::Recordset allergies = conn.open(
-        QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {hospitalNumber});
+    const ProfileRows rows = readProfileRows(shell::connection(), hospitalNumber, admissionId);
+    // What the save compares is taken from the very rows the boxes are
+    // filled from.
+    m_loadedAllergies = allergyRecord(rows);
+    m_loadedProfile = admissionRecord(rows);
+    const db::Recordset &allergies = rows.allergies;
     if (!allergies.isEmpty()) {
         QStringList slotCount;
         for (int i = 1; i <= 5; ++i)
@@ -196,9 +245,7 @@ void PatientProfilePage::GetPatientProfile()
         ui->txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
         tick(m_allergies, slotCount);
     }
-    const db::Recordset profile = conn.open(
-        QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"),
-        {hospitalNumber, admissionId});
+    const db::Recordset &profile = rows.profile;
     QStringList past, family, social;
     if (!profile.isEmpty()) {
         for (int i = 1; i <= 4; ++i) {
@@ -217,15 +264,9 @@ void PatientProfilePage::GetPatientProfile()
         ui->txtOtherPE->setPlainText(profile.text(QStringLiteral("PEOthers")));
         ui->txtFMOthers->setPlainText(profile.text(QStringLiteral("Others")));
     }
-    if (!isOutPatientStay()) {
-        const db::Recordset history = conn.open(
-            QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
-                           "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
-            {admissionId.trimmed()});
-        if (!history.isEmpty()) {
-            ui->txtBriefHistory->setPlainText(history.text(QStringLiteral("BriefHistory")));
-            ui->txtOtherPE->setPlainText(history.text(QStringLiteral("PhysicalExamination")));
-        }
+    if (rows.history && !rows.history->isEmpty()) {
+        ui->txtBriefHistory->setPlainText(rows.history->text(QStringLiteral("BriefHistory")));
+        ui->txtOtherPE->setPlainText(rows.history->text(QStringLiteral("PhysicalExamination")));
     }
     tick(m_past, past);
     tick(m_family, family);
@@ -283,13 +324,31 @@ void PatientProfilePage::cmdSaveprofile_Click()
     }
     const QString hospitalNumber = m_chart.patient().hospitalNumber;
     const QString admissionId = m_chart.patient().admissionId;
+    const bool visit = isOutPatientStay();
+    // The save writes over the allergies and the profile as the page showed
+    // them and the admission boxes as the chart's header showed them.
+    db::LoadedRecord shown = m_loadedAllergies;
+    merge(shown, m_loadedProfile);
+    if (!visit)
+        merge(shown, headerRecord(m_chart.shownHistory()));
     std::optional<db::LoadedRecord> changedElsewhere;
+    std::optional<ProfileRows> written;
     try {
         GetServerDateTime();
         db::Connection &conn = shell::connection();
+        // The allergies are the patient's, shared by every stay of the
+        // patient; the rest is the admission's.
         changedElsewhere = db::writeBackIfUnchanged(
-            conn, db::Hold::admission(admissionId), m_loaded,
-            [&](db::Connection &c) { return readProfileRecord(c, hospitalNumber, admissionId); }, [&] {
+            conn, {db::Hold::patient(hospitalNumber), db::Hold::admission(admissionId)}, shown,
+            [&](db::Connection &c) {
+                const ProfileRows rows = readProfileRows(c, hospitalNumber, admissionId);
+                db::LoadedRecord now = allergyRecord(rows);
+                merge(now, admissionRecord(rows));
+                if (!visit)
+                    merge(now, headerRecord(patients::readShownHistory(c, admissionId)));
+                return now;
+            },
+            [&] {
                 conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"),
                                    {hospitalNumber, allergy[0], allergy[1], allergy[2], allergy[3], allergy[4],
                                     ui->txtAllergyOthers->toPlainText()});
@@ -302,7 +361,7 @@ void PatientProfilePage::cmdSaveprofile_Click()
                 profile << gServerNow << gValidatedUserId << ui->txtFMOthers->toPlainText()
                         << ui->txtOtherPE->toPlainText();
                 conn.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profile);
-                if (!isOutPatientStay()) {
+                if (!visit) {
                     auto trimmedText = [this](const char *name) {
                         QPlainTextEdit *b = chartBox(name);
                         return b ? b->toPlainText().trimmed() : QString();
@@ -314,6 +373,8 @@ void PatientProfilePage::cmdSaveprofile_Click()
                          ui->txtBriefHistory->toPlainText().trimmed(), ui->txtOtherPE->toPlainText().trimmed(),
                          admissionId});
                 }
+                // What this save stored is what its next save writes over.
+                written = readProfileRows(conn, hospitalNumber, admissionId);
             });
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
@@ -328,6 +389,10 @@ void PatientProfilePage::cmdSaveprofile_Click()
             m_chart.LoadPatientHeader();
         });
         return;
+    }
+    if (written) {
+        m_loadedAllergies = allergyRecord(*written);
+        m_loadedProfile = admissionRecord(*written);
     }
     ui->cmdSaveprofile->setEnabled(false);
     ::ui::msgBox(QStringLiteral("Patient Profile Successfully Updated."), ::ui::Buttons::Ok, ::ui::Icon::Information,

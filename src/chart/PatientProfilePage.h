@@ -61,8 +61,12 @@ private:
     std::unique_ptr<Ui::PatientProfilePage> ui;
     frmFinal &m_chart;
     Group m_allergies, m_past, m_family, m_social;
-    // What the save writes over, as the page last showed it.
-    db::LoadedRecord m_loaded;
+    // What the save writes over, as the page last showed it (or its own
+    // save stored it): the patient's allergies, and the admission's nursing
+    // profile with the history texts of the page's boxes. The admission
+    // boxes of the chart are compared as the chart's header showed them.
+    db::LoadedRecord m_loadedAllergies;
+    db::LoadedRecord m_loadedProfile;
 };
 
 } // namespace chartrecords

@@ -43,19 +43,12 @@ QString dateColumn(int slot)
     return QString();
 }
 
-// The doctors the save writes: those on the admission and attending
-// doctors 6 to 15 by slot.
-db::LoadedRecord readDoctors(db::Connection &conn, const QString &admissionId)
+// What the save writes over: the code of every slot as the dialog shows it.
+db::LoadedRecord slotRecord(const QStringList &codes)
 {
     db::LoadedRecord record;
-    record.setRow(conn.open(QStringLiteral("SELECT AttendingDr1, AttendingDr2, AttendingDr5, AttendingDr6, AttendingDr7, "
-                                           "AdmittingDr, ReferringDr FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                            {admissionId.trimmed()}));
-    const db::Recordset more = conn.open(
-        QStringLiteral("SELECT Slot, DoctorID FROM PATIENT_DATA..tbPatientDoctors WHERE IDNum = ? ORDER BY Slot"),
-        {admissionId.trimmed()});
-    for (int r = 0; r < more.recordCount(); ++r)
-        record.set(QStringLiteral("Slot%1").arg(more.at(r, 0).toString().trimmed()), more.at(r, 1));
+    for (int s = 0; s < codes.size(); ++s)
+        record.set(QStringLiteral("Slot%1").arg(s), codes[s]);
     return record;
 }
 
@@ -208,9 +201,10 @@ QString frmDoctors::loadQuery(bool on)
         .arg(c3, c4, c5);
 }
 
-void frmDoctors::loadDoctors()
+void frmDoctors::readSlots(db::Connection &conn, QStringList &codes, QStringList &names) const
 {
-    db::Connection &conn = shell::connection();
+    codes = QStringList(kSlots, QString());
+    names = QStringList(kSlots, QString());
     const bool hasProcedure = conn.procedureExists(QStringLiteral("STATION..Nurse_LoadPxDoctors"));
     // The chart's own admission, read again: the patient component's current
     // admission may be another stay by now.
@@ -220,27 +214,39 @@ void frmDoctors::loadDoctors()
                                                      &admission->AdmittingDoctor(), &admission->ReferringDoctor()};
         const int slotsOf[] = {0, 1, 5, 6};
         for (int i = 0; i < 4; ++i) {
-            setCode(slotsOf[i], doctors[i]->Code);
-            nameLabel(slotsOf[i])->setText(doctors[i]->Code.isEmpty() ? QString() : doctors[i]->CompleteName);
+            codes[slotsOf[i]] = doctors[i]->Code;
+            names[slotsOf[i]] = doctors[i]->Code.isEmpty() ? QString() : doctors[i]->CompleteName;
         }
     }
     const db::Recordset rs =
         hasProcedure ? conn.callProcedure(QStringLiteral("STATION..Nurse_LoadPxDoctors"), {m_idNum})
                      : conn.open(loadQuery(gParameters.Has3rd4thDxFields()), {m_idNum.trimmed()});
-    if (!rs.isEmpty()) {
-        for (int n = 3; n <= 5; ++n) {
-            setCode(n - 1, rs.text(QStringLiteral("ADr%1Code").arg(n)));
-            nameLabel(n - 1)->setText(QLatin1Char(' ') + rs.text(QStringLiteral("ADr%1Name").arg(n)));
-        }
-        for (int n = 6; n <= 15; ++n) {
-            const QString codeColumn = QStringLiteral("ADr%1Code").arg(n);
-            const QString nameColumn = QStringLiteral("ADr%1Name").arg(n);
-            if (rs.hasColumn(codeColumn))
-                setCode(n + 1, rs.text(codeColumn));
-            if (rs.hasColumn(nameColumn))
-                nameLabel(n + 1)->setText(rs.text(nameColumn));
-        }
+    if (rs.isEmpty())
+        return;
+    for (int n = 3; n <= 5; ++n) {
+        codes[n - 1] = rs.text(QStringLiteral("ADr%1Code").arg(n));
+        names[n - 1] = QLatin1Char(' ') + rs.text(QStringLiteral("ADr%1Name").arg(n));
     }
+    for (int n = 6; n <= 15; ++n) {
+        const QString codeColumn = QStringLiteral("ADr%1Code").arg(n);
+        const QString nameColumn = QStringLiteral("ADr%1Name").arg(n);
+        if (rs.hasColumn(codeColumn))
+            codes[n + 1] = rs.text(codeColumn);
+        if (rs.hasColumn(nameColumn))
+            names[n + 1] = rs.text(nameColumn);
+    }
+}
+
+void frmDoctors::loadDoctors()
+{
+    QStringList codes, names;
+    readSlots(shell::connection(), codes, names);
+    for (int s = 0; s < kSlots; ++s) {
+        setCode(s, codes[s]);
+        nameLabel(s)->setText(names[s]);
+    }
+    // The save writes over the doctors the dialog shows, as it shows them.
+    m_storedDoctors = slotRecord(codes);
     ui->lblPatient->setText(QStringLiteral(" Patient : ") + m_pName);
 }
 
@@ -255,7 +261,6 @@ void frmDoctors::showEvent(QShowEvent *event)
     ::ui::guarded([&] {
         opening();
         loadDoctors();
-        m_storedDoctors = readDoctors(shell::connection(), m_idNum);
     });
     m_loadedCodes.clear();
     for (int s = 0; s < kSlots; ++s)
@@ -328,7 +333,12 @@ void frmDoctors::save()
             args << codes[s];
         // The doctors and their log row are stored together or not at all.
         changedElsewhere = db::writeBackIfUnchanged(
-            conn, db::Hold::admission(m_idNum), m_storedDoctors, [this](db::Connection &c) { return readDoctors(c, m_idNum); },
+            conn, db::Hold::admission(m_idNum), m_storedDoctors,
+            [this](db::Connection &c) {
+                QStringList codes, names;
+                readSlots(c, codes, names);
+                return slotRecord(codes);
+            },
             [&] {
                 conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), args);
                 SaveStationLogs(m_idNum, stationlog::doctorsRemark(codes), gValidatedUserId, gStationCode);
@@ -343,7 +353,6 @@ void frmDoctors::save()
         ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
         ::ui::guarded([&] {
             loadDoctors();
-            m_storedDoctors = readDoctors(shell::connection(), m_idNum);
         });
         m_loadedCodes.clear();
         for (int s = 0; s < kSlots; ++s)

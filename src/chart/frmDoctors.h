@@ -66,6 +66,10 @@ private:
     void opening();
     void LoadReferralDates();
     void loadDoctors();
+    // The code and name of every slot as the dialog loads them ("" where
+    // none): slots 0, 1, 5 and 6 from the chart's admission, read again,
+    // the others from the doctors' procedure or the query standing in.
+    void readSlots(db::Connection &conn, QStringList &codes, QStringList &names) const;
     QLineEdit *codeBox(int slot) const;
     QLabel *nameLabel(int slot) const;
     QLabel *dateLabel(int slot) const;
@@ -81,6 +85,7 @@ private:
     // The codes as loaded: a code the nurse did not change is saved back
     // without a check.
     QStringList m_loadedCodes;
-    // The stored doctors the save writes over, as the dialog showed them.
+    // The doctors the save writes over: the code of every slot as the
+    // dialog showed it when it loaded.
     db::LoadedRecord m_storedDoctors;
 };

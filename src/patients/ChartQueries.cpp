@@ -23,6 +23,28 @@ QString philhealthStatus(const QString &admissionId, const QString &membership, 
     return QLatin1Char(' ') + (member ? QStringLiteral("WITH-PHIC") : QStringLiteral("NON-PHIC"));
 }
 
+ShownHistory readShownHistory(db::Connection &conn, const QString &admissionId)
+{
+    const QString id = admissionId.trimmed();
+    ShownHistory out;
+    db::Recordset rs = conn.open(
+        QStringLiteral("SELECT HI.ADMDiagnosis, HI.ChiefComplaint, HI.Height, HI.Weight FROM PATIENT_DATA..tbPatient P "
+                       "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory HI ON HI.IDNum = P.IDNum WHERE P.IDNum = ?"),
+        {id});
+    if (rs.eof())
+        rs = conn.open(QStringLiteral("SELECT HI.Diagnosis1, HI.ChiefComplaint, HI.Height, HI.Weight "
+                                      "FROM PATIENT_DATA..tbOutPatient O LEFT OUTER JOIN PATIENT_DATA..tbOutpatientHistory HI "
+                                      "ON HI.IDNum = O.IDNum WHERE O.IDNum = ?"),
+                       {id});
+    if (rs.eof())
+        return out;
+    out.admittingDiagnosis = rs.text(0);
+    out.chiefComplaint = rs.text(1);
+    out.height = rs.text(2);
+    out.weight = rs.text(3);
+    return out;
+}
+
 QString dietOf(db::Connection &conn, const QString &admissionId)
 {
     const db::Recordset rs = conn.open(

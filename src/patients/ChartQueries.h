@@ -57,6 +57,18 @@ struct ChartHeaderData {
 ChartHeaderData loadChartHeader(db::Connection &conn, components::PatientSearch *patients, const QString &admissionId,
                                 const QString &hospitalNumber, bool hmoRate);
 
+// The admission's history as the header shows it, read the way the header's
+// load reads it (the admission's history, else the visit's); each text is
+// empty when nothing is recorded. A window that writes back a header box
+// compares what is stored now, read by this, with what the header showed.
+struct ShownHistory {
+    QString admittingDiagnosis;
+    QString chiefComplaint;
+    QString height;
+    QString weight;
+};
+ShownHistory readShownHistory(db::Connection &conn, const QString &admissionId);
+
 // The diet of the admission's ward record; empty when none.
 QString dietOf(db::Connection &conn, const QString &admissionId);
 

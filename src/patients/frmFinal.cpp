@@ -320,6 +320,7 @@ void frmFinal::clearHeader()
                                  ui->txtPxAccount})
         memo->clear();
     m_patient = ChartPatientContext();
+    m_shownHistory = patients::ShownHistory();
     gChartPatient = m_patient;
 }
 
@@ -349,6 +350,7 @@ void frmFinal::showHeader(const patients::ChartHeaderData &h)
     ui->txtImpression->setPlainText(h.impression);
     ui->txtHt->setText(h.height);
     ui->txtWt->setText(h.weight);
+    m_shownHistory = {h.admittingDiagnosis, h.chiefComplaint, h.height, h.weight};
     ui->txtAge->setText(h.age);
     ui->txtRoom->setText(h.room);
     ui->txtDateAdmitted->setText(h.dateAdmitted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patients/ChartQueries.h"
 #include "patients/ChartTargets.h"
 #include "patients/PatientContext.h"
 #include "platform/db/Param.h"
@@ -49,6 +50,11 @@ public:
 
     // The chart's own patient.
     const ChartPatientContext &patient() const { return m_patient; }
+    // The admission's history as the header's boxes were last filled from
+    // what is stored: by the header's load, or by a window that stored the
+    // boxes' texts. A window that writes a box back decides from these, the
+    // values the nurse saw, not from a later read.
+    const patients::ShownHistory &shownHistory() const { return m_shownHistory; }
 
 signals:
     // The chart is about to load another patient: each page drops what was
@@ -165,6 +171,7 @@ private:
 
     std::unique_ptr<Ui::frmFinal> ui;
     ChartPatientContext m_patient;
+    patients::ShownHistory m_shownHistory;
     QTimer *m_timer1;
     QTimer *m_tmrPrecautions;
     QTimer *m_tmrBlink;

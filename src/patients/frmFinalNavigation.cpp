@@ -178,6 +178,15 @@ void frmFinal::openHeightWeight()
     if (dlg.saved()) {
         ui->txtHt->setText(dlg.height());
         ui->txtWt->setText(dlg.weight());
+        m_shownHistory.height = dlg.height();
+        m_shownHistory.weight = dlg.weight();
+    } else if (dlg.showsStored()) {
+        // The window found another desktop's values and showed them: so
+        // does the header.
+        ui->txtHt->setText(dlg.storedHeight());
+        ui->txtWt->setText(dlg.storedWeight());
+        m_shownHistory.height = dlg.storedHeight();
+        m_shownHistory.weight = dlg.storedWeight();
     }
     if (m_patient.admission)
         m_patient.admission->Refresh();
@@ -438,5 +447,7 @@ void frmFinal::openCheckData()
         ui->txtADMDiagnosis->setPlainText(dlg.admittingDiagnosis());
         ui->txtDiagnosis->setPlainText(dlg.admittingDiagnosis());
         ui->txtChiefComplaints->setPlainText(dlg.chiefComplaint());
+        m_shownHistory.admittingDiagnosis = dlg.admittingDiagnosis();
+        m_shownHistory.chiefComplaint = dlg.chiefComplaint();
     }
 }

@@ -1,8 +1,8 @@
 #include "patients/frmHtWt.h"
 
+#include "patients/ChartQueries.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
-#include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Session.h"
@@ -15,32 +15,25 @@
 
 namespace {
 
-// The height and weight the save writes: the admission's history and the
-// visit's.
-db::LoadedRecord readHeightWeight(db::Connection &conn, const QString &admissionId)
+// The height and weight the save writes over, as the chart's header shows
+// them: what the nurse saw is what the stored values must still be.
+db::LoadedRecord heightWeightRecord(const QString &height, const QString &weight)
 {
-    db::LoadedRecord record;
-    record.setRow(conn.open(QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
-                            {admissionId}),
-                  QStringLiteral("History."));
-    record.setRow(conn.open(QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?"),
-                            {admissionId}),
-                  QStringLiteral("Visit."));
-    return record;
+    return db::LoadedRecord().set(QStringLiteral("Height"), height).set(QStringLiteral("Weight"), weight);
 }
 
-// The values a record shows: the admission's, else the visit's.
-QString shownValue(const db::LoadedRecord &record, const QString &column)
+db::LoadedRecord readHeightWeight(db::Connection &conn, const QString &admissionId)
 {
-    const QString history = QStringLiteral("History.") + column;
-    return record.has(history) ? record.text(history) : record.text(QStringLiteral("Visit.") + column);
+    const patients::ShownHistory stored = patients::readShownHistory(conn, admissionId);
+    return heightWeightRecord(stored.height, stored.weight);
 }
 
 } // namespace
 
 frmHtWt::frmHtWt(const QString &admissionId, const QString &height, const QString &weight, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(std::make_unique<Ui::frmHtWt>()),
-      m_admissionId(admissionId), m_oldHeight(height), m_oldWeight(weight)
+      m_admissionId(admissionId), m_oldHeight(height), m_oldWeight(weight),
+      m_loaded(heightWeightRecord(height, weight))
 {
     ui->setupUi(this);
     ui->txtHeight_1->setText(height);
@@ -54,9 +47,6 @@ frmHtWt::frmHtWt(const QString &admissionId, const QString &height, const QStrin
         ::ui::KeyFilter::install(box, ::ui::KeyFilter::NoQuote, &::ui::KeyFilter::isNumberChar);
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmHtWt::save);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
-    ::ui::guarded([&] {
-        m_loaded = readHeightWeight(shell::connection(), m_admissionId);
-    });
 }
 
 frmHtWt::~frmHtWt() = default;
@@ -116,8 +106,9 @@ void frmHtWt::save()
         ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
                      QStringLiteral("Notification"));
         m_loaded = *changedElsewhere;
-        m_oldHeight = shownValue(m_loaded, QStringLiteral("Height"));
-        m_oldWeight = shownValue(m_loaded, QStringLiteral("Weight"));
+        m_showsStored = true;
+        m_oldHeight = m_loaded.text(QStringLiteral("Height"));
+        m_oldWeight = m_loaded.text(QStringLiteral("Weight"));
         ui->txtHeight_1->setText(m_oldHeight);
         ui->txtHeight_0->setText(m_oldWeight);
         return;

@@ -22,6 +22,12 @@ public:
     bool saved() const { return m_saved; }
     QString height() const;
     QString weight() const;
+    // After a save refused over another desktop's change and no save since:
+    // the stored values the window then showed, which the chart's header
+    // shows from then on.
+    bool showsStored() const { return m_showsStored; }
+    QString storedHeight() const { return m_oldHeight; }
+    QString storedWeight() const { return m_oldWeight; }
 
     // What typing a character leaves in the boxes: digits, "." and "/"
     // pass, and so does backspace; anything else is dropped.
@@ -39,7 +45,9 @@ private:
     QString m_oldHeight;
     QString m_oldWeight;
     bool m_saved = false;
-    // The stored height and weight the save writes over, as they were when
-    // the window opened.
+    bool m_showsStored = false;
+    // The stored height and weight the save writes over: the chart header's,
+    // which the window shows, until a save finds them changed and shows the
+    // stored ones.
     db::LoadedRecord m_loaded;
 };

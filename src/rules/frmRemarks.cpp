@@ -329,11 +329,28 @@ PatientTagCodes ReadPatientTagCodes(const QString &admissionId)
 
 namespace {
 
-db::LoadedRecord tagRecord(const PatientTagCodes &codes)
+// The tags the dialog writes of its own: those whose codes it changed from
+// what it loaded. The tag boxes are hidden, so the nurse sees neither tag;
+// a tag the dialog did not change is written as it is stored when the save
+// holds the admission, never as it was loaded.
+db::LoadedRecord changedTags(const PatientTagCodes &codes, const PatientTagCodes &asLoaded)
 {
-    return db::LoadedRecord()
-        .set(QStringLiteral("transplantID"), codes.transplantId)
-        .set(QStringLiteral("dialysisID"), codes.dialysisId);
+    db::LoadedRecord record;
+    if (codes.transplantId != asLoaded.transplantId)
+        record.set(QStringLiteral("transplantID"), codes.transplantId);
+    if (codes.dialysisId != asLoaded.dialysisId)
+        record.set(QStringLiteral("dialysisID"), codes.dialysisId);
+    return record;
+}
+
+db::LoadedRecord tagsOf(const db::LoadedRecord &fields, const PatientTagCodes &codes)
+{
+    db::LoadedRecord record;
+    if (fields.has(QStringLiteral("transplantID")))
+        record.set(QStringLiteral("transplantID"), codes.transplantId);
+    if (fields.has(QStringLiteral("dialysisID")))
+        record.set(QStringLiteral("dialysisID"), codes.dialysisId);
+    return record;
 }
 
 } // namespace
@@ -342,20 +359,30 @@ std::optional<PatientTagCodes> SavePatientTagCodes(const QString &admissionId, c
                                                    const PatientTagCodes &codes)
 {
     db::Connection &conn = shell::connection();
+    // Only a tag the dialog changes is compared, as it was loaded.
+    const db::LoadedRecord changing = changedTags(codes, asLoaded);
+    PatientTagCodes stored;
+    PatientTagCodes written;
     const auto changedElsewhere = db::writeBackIfUnchanged(
-        conn, db::Hold::admission(admissionId), tagRecord(asLoaded),
-        [&](db::Connection &) { return tagRecord(ReadPatientTagCodes(admissionId)); }, [&] {
+        conn, db::Hold::admission(admissionId), tagsOf(changing, asLoaded),
+        [&](db::Connection &) {
+            stored = ReadPatientTagCodes(admissionId);
+            return tagsOf(changing, stored);
+        },
+        [&] {
+            written.transplantId =
+                changing.has(QStringLiteral("transplantID")) ? codes.transplantId : stored.transplantId;
+            written.dialysisId = changing.has(QStringLiteral("dialysisID")) ? codes.dialysisId : stored.dialysisId;
             conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                               {admissionId, codes.transplantId, codes.dialysisId, QStringLiteral("I")});
+                               {admissionId, written.transplantId, written.dialysisId, QStringLiteral("I")});
         });
     if (changedElsewhere)
-        return PatientTagCodes{changedElsewhere->text(QStringLiteral("transplantID")),
-                               changedElsewhere->text(QStringLiteral("dialysisID"))};
-    gTransplantId = codes.transplantId;
-    gDialysisId = codes.dialysisId;
-    if (const QString t = transplantText(codes.transplantId); !t.isEmpty())
+        return stored;
+    gTransplantId = written.transplantId;
+    gDialysisId = written.dialysisId;
+    if (const QString t = transplantText(written.transplantId); !t.isEmpty())
         gTransplantText = t;
-    if (const QString t = dialysisText(codes.dialysisId); !t.isEmpty())
+    if (const QString t = dialysisText(written.dialysisId); !t.isEmpty())
         gDialysisText = t;
     if (gPatientTagsSaved)
         gPatientTagsSaved(admissionId);

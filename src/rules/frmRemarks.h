@@ -97,10 +97,12 @@ PatientTagCodes ReadPatientTagCodes(const QString &admissionId);
 // Writes the codes back for the admission (STATION..sp_Nurse_Update_OtherInfo)
 // and sets gTransplantId, gDialysisId and their texts; then the chart's
 // tags are refreshed through gPatientTagsSaved. It writes under the
-// admission's hold, and only over the codes `asLoaded` that the dialog
-// showed: when another desktop changed them since, nothing is written and
-// the codes stored now are answered, to be shown again. Errors reach the
-// caller.
+// admission's hold. The dialog's tag boxes are hidden: a tag whose code is
+// still the one loaded (`asLoaded`) is written as it is stored at the save,
+// so another desktop's change of it stands and the mailboxes carry it. Only
+// a tag the dialog changed is compared: when another desktop changed that
+// one since, nothing is written and the codes stored now are answered.
+// Errors reach the caller.
 std::optional<PatientTagCodes> SavePatientTagCodes(const QString &admissionId, const PatientTagCodes &asLoaded,
                                                    const PatientTagCodes &codes);
 

@@ -160,15 +160,17 @@ TEST_F(Notices, AConfirmationCarriesTheSignedInNurseAndASettledOneIsNotWrittenAg
 
 TEST_F(Notices, ANewDietIsRecordedWithItsLogRowAndTheRemarksAsTheDietaryDepartmentReadsThem)
 {
+    // The old diet is the chart's, as its header shows the stored one.
     struct Case {
         bool counselSwitch;
         const char *admission;
-    } cases[] = {{true, "261101"}, {false, "261126"}};  // 261126 has no ward extension row yet
+        const char *oldDiet;
+    } cases[] = {{true, "261101", "LOW SALT, LOW FAT DIET"}, {false, "261126", ""}};  // 261126 has no ward extension row yet
     for (const Case &c : cases) {
         SCOPED_TRACE(c.admission);
         setSwitch(QStringLiteral("NurseShowDietCounsel"), c.counselSwitch);
         const QString id = QLatin1String(c.admission);
-        frmPostDiet dlg(id, QStringLiteral("H"), QStringLiteral("REGULAR DIET"));
+        frmPostDiet dlg(id, QStringLiteral("H"), QLatin1String(c.oldDiet));
         EXPECT_EQ(child<QCheckBox>(dlg, QStringLiteral("chkCounsel"))->isHidden(), !c.counselSwitch);
         if (!c.counselSwitch) {
             // No diet code yet: Save opens the diet search instead.
@@ -193,7 +195,7 @@ TEST_F(Notices, ANewDietIsRecordedWithItsLogRowAndTheRemarksAsTheDietaryDepartme
                   c.counselSwitch ? "3|No added salt; patient`s own utensils|1" : "3|No added salt; patient`s own utensils|-");
         EXPECT_EQ(text(QStringLiteral("SELECT ExtraMeal FROM STATION..tbNurseDietNotice WHERE IDNum = ?"), {id}), "");
         EXPECT_TRUE(logRemarks(id).last().startsWith(
-            QStringLiteral("OLDDIET:REGULAR DIET OLDREMARKS:")))
+            QStringLiteral("OLDDIET:%1 OLDREMARKS:").arg(QLatin1String(c.oldDiet))))
             << logRemarks(id).last().toStdString();
         EXPECT_TRUE(logRemarks(id).last().endsWith(
             QStringLiteral("NEWDIET:LOW SALT, LOW FAT DIET NEWREMARKS:No added salt; patient's own utensils|CNURSE")));
@@ -223,7 +225,7 @@ TEST_F(Notices, ADietNoticeOpensInTheNewDietWhereEnterOpensTheSearch)
 TEST_F(Notices, ADietWhoseLogRowFailsIsNotRecorded)
 {
     conn().runNativeScript(QStringLiteral("DROP TABLE STATION__tbStationLogs"));
-    frmPostDiet dlg(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("REGULAR DIET"));
+    frmPostDiet dlg(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("LOW SALT, LOW FAT DIET"));
     const QString before = text(QStringLiteral("SELECT ISNULL(DietID,'') FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'"));
     queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     boxes.queue(Answer::Ok);

@@ -205,11 +205,13 @@ public:
         return {stored, stored, child<QPlainTextEdit>(dlg, QStringLiteral("txtPrecautions"))->toPlainText()};
     }
 
+    // The dialog's tag boxes are hidden: only a tag it changes is its own
+    // to compare (another desktop's change of the other tag stands).
     Outcome patientTags()
     {
         Outcome out;
         dialogs.queue([&](QDialog &d) {
-            child<QComboBox>(d, QStringLiteral("cboTransplant"))->setCurrentText(QStringLiteral("Transplant"));
+            child<QComboBox>(d, QStringLiteral("cboDialysis"))->setCurrentText(QStringLiteral("Pre-Dialysis"));
             child<QPlainTextEdit>(d, QStringLiteral("txtReason"))->setPlainText(QStringLiteral("R/O PNEUMONIA"));
             otherDesktopSaves([](db::Connection &o) {
                 o.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
@@ -223,7 +225,7 @@ public:
         });
         rules::AskRequestRemarks(nullptr, QStringLiteral("XR"), QString(), QStringLiteral("261101"));
         out.otherField = text(QStringLiteral("SELECT dialysisID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'"));
-        out.nurseField = text(QStringLiteral("SELECT transplantID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'"));
+        out.nurseField = out.otherField;
         return out;
     }
 

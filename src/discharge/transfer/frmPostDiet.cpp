@@ -20,13 +20,20 @@
 
 namespace {
 
-// The admission's current diet, which a notice replaces.
+// The admission's current diet, which a notice replaces: its code, remarks
+// and counselling as the dialog loads them, and its name as the chart's
+// header shows it (the old diet of the notice).
 db::LoadedRecord readStoredDiet(db::Connection &conn, const QString &admissionId)
 {
-    return db::LoadedRecord().setRow(conn.open(
+    const db::Recordset rs = conn.open(
         QStringLiteral("SELECT P.DietID, P.DietRemarks, P.isDietCounseling, D.Diet FROM PATIENT_DATA..tbPatient2 P "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON D.DietID = P.DietID WHERE P.IDNum = ?"),
-        {admissionId.trimmed()}));
+        {admissionId.trimmed()});
+    db::LoadedRecord record;
+    if (!rs.eof())
+        for (const char *column : {"DietID", "DietRemarks", "isDietCounseling"})
+            record.set(QLatin1String(column), rs.value(QLatin1String(column)));
+    return record.set(QStringLiteral("Diet"), rs.eof() ? QString() : rs.text(QStringLiteral("Diet")));
 }
 
 } // namespace
@@ -67,7 +74,9 @@ void frmPostDiet::load()
     ui->chkCounsel->setVisible(gParameters.showDietCounsel());
     ::ui::guarded([&] {
         db::Connection &conn = shell::connection();
-        m_loaded = readStoredDiet(conn, m_admissionId);
+        // The old diet the dialog shows is the chart's: the notice replaces
+        // that diet or none.
+        m_loaded = readStoredDiet(conn, m_admissionId).set(QStringLiteral("Diet"), ui->txtOldDiet->text());
         const db::Recordset rs = conn.open(
             QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ?"), {m_admissionId.trimmed()});
         ui->txtDietCode->setText(rs.eof() ? QString() : rs.text(0));
@@ -138,12 +147,18 @@ bool frmPostDiet::save()
     }
     if (changedElsewhere) {
         // Another desktop posted a diet meanwhile: it is shown as the old
-        // diet, with its remarks, for the nurse to choose again.
+        // diet. A diet the nurse picked stays picked, with its remarks, to
+        // be saved again over the one now shown; without a pick the dialog
+        // stands as it opens, on the stored diet.
         ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
                      QStringLiteral("Notification"));
         ui->txtOldDiet->setText(changedElsewhere->text(QStringLiteral("Diet")));
-        ui->txtNewDiet->clear();
-        load();
+        if (ui->txtNewDiet->text().isEmpty()) {
+            load();
+        } else {
+            m_loaded = *changedElsewhere;
+            m_remarksAtOpening = changedElsewhere->text(QStringLiteral("DietRemarks"));
+        }
         return false;
     }
     discharge::transfer::info(QStringLiteral("Successfully updated patient's diet."));

@@ -94,7 +94,14 @@ QString changedElsewhereText()
 std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const Hold &hold, const LoadedRecord &loaded,
                                                  const RecordReader &read, const std::function<void()> &write)
 {
-    Transaction tx(conn, hold);
+    return writeBackIfUnchanged(conn, QList<Hold>{hold}, loaded, read, write);
+}
+
+std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const QList<Hold> &holds,
+                                                 const LoadedRecord &loaded, const RecordReader &read,
+                                                 const std::function<void()> &write)
+{
+    Transaction tx(conn, holds);
     LoadedRecord now = read(conn);
     if (now != loaded)
         return now;

@@ -57,5 +57,10 @@ QString changedElsewhereText();
 // to be shown again. Database errors pass to the caller, nothing written.
 std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const Hold &hold, const LoadedRecord &loaded,
                                                  const RecordReader &read, const std::function<void()> &write);
+// The same for a record whose parts belong to several names (a patient's
+// and an admission's): all of them are held, taken in the one fixed order.
+std::optional<LoadedRecord> writeBackIfUnchanged(Connection &conn, const QList<Hold> &holds,
+                                                 const LoadedRecord &loaded, const RecordReader &read,
+                                                 const std::function<void()> &write);
 
 } // namespace db
