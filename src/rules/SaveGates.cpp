@@ -175,8 +175,10 @@ GateRefusal invoicedAccountRefusal()
 
 db::Decimal stockOnHand(db::Connection &conn, const QString &location, const QString &itemCode)
 {
+    // The row the item component keeps and a save's stock write changes.
     const db::Recordset rs =
-        conn.callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {location.trimmed(), itemCode.trimmed()});
+        conn.open(QStringLiteral("SELECT ISNULL(OnHand, 0) FROM INVENTORY..tbInvStock WHERE LocationID = ? AND ItemID = ?"),
+                  {location.trimmed(), itemCode.trimmed()});
     return rs.eof() ? db::Decimal() : rs.number(0);
 }
 
