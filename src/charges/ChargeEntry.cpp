@@ -90,4 +90,10 @@ void ChargeEntry::amountForQuantity(int row, const db::Decimal &quantity)
     m_t.setCell(row, colAmount, plain(*type == QLatin1String("9") ? listCostAmount(quantity, unit) : quantity * unit));
 }
 
+rules::SaveGates ChargeEntry::lineGates() const
+{
+    const EntrySettings s = settings();
+    return rules::chargeGates({s.checkStock, s.openCloseTank, s.tankItemCode});
+}
+
 } // namespace charges

@@ -24,6 +24,10 @@ public:
     // always, unit price but on doctors' rows.
     void setExcludedFor(int row);
 
+    // Post Charges' list: the stock, the repeat of a posting made today and
+    // the tank item while a tank is open are its line rows.
+    rules::SaveGates lineGates() const override;
+
 protected:
     void departmentAccepted(int row, const QString &text) override;
     void priceItem(int row, const components::DrugItem &item, const QString &dept) override;

@@ -92,4 +92,26 @@ bool CheckDepartment(const QStringList &departments, const QString &code)
     return false;
 }
 
+rules::GateLine gateLine(const ui::CellTable &t, int row)
+{
+    rules::GateLine l;
+    l.row = row;
+    l.dept = t.cell(row, colDept).trimmed();
+    l.code = t.cell(row, colCode).trimmed();
+    l.description = t.cell(row, colDescription);
+    l.location = t.cell(row, colLocation).trimmed();
+    l.quantity = cellNumber(t, row, colQuantity);
+    l.repeatSeen = t.cell(row, colRepeatSeen);
+    return l;
+}
+
+rules::GateLines completeLines(const ui::CellTable &t)
+{
+    rules::GateLines lines;
+    for (int r = 1; r < t.rows(); ++r)
+        if (CompleteRow(t, r))
+            lines.push_back(gateLine(t, r));
+    return lines;
+}
+
 } // namespace charges

@@ -3,6 +3,7 @@
 #include "patients/ChartTargets.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/CellTable.h"
+#include "rules/SaveGates.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,9 @@ enum ChargeCol {
     colTank = 14,
     colPackage = 15,
     colSpare16 = 16,
-    colSpare17 = 17,
+    // Hidden: the posting of the item today that the nurse chose to repeat
+    // over (rules::GateLine::repeatSeen).
+    colRepeatSeen = 17,
     colDosage = 18,
     kChargeColumns = 19,
 };
@@ -83,5 +86,9 @@ bool Check_Code(const ui::CellTable &t, int currentRow, const QString &code);
 bool HasDuplicateRows(const ui::CellTable &t);
 // CheckDepartment: the trimmed code is one of the department list's.
 bool CheckDepartment(const QStringList &departments, const QString &code);
+// The row as its kind's line rows ask about it.
+rules::GateLine gateLine(const ui::CellTable &t, int row);
+// Every complete row (CompleteRow), as the save posts them.
+rules::GateLines completeLines(const ui::CellTable &t);
 
 } // namespace charges

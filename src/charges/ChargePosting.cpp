@@ -45,6 +45,7 @@ PostingValues PostingValues::current()
     v.openCloseTank = gParameters.AllowOpenCloseTank();
     v.tankItemCode = gParameters.OXTankItemCode();
     v.pipeNoInitialCharge = gParameters.PipeOXNoInitialCharge();
+    v.checkStock = gAllowZeroOnHand;
     return v;
 }
 
@@ -57,7 +58,9 @@ bool ChargePosting::checkLines()
 {
     // A hint before the question and sign-in boxes: the posting asks the
     // same list again under the admission's hold.
-    if (!rules::passes(shell::connection(), rules::chargeGates(), gateSubject(m_ctx, gStationCode)))
+    const rules::SaveGates gates = rules::chargeGates(PostingValues::current().lineTerms());
+    const rules::GateSubject subject = gateSubject(m_ctx, gStationCode);
+    if (!rules::passes(shell::connection(), gates, subject))
         return false;
     if (m_t.rows() == 2 && !CompleteRow(m_t, 1)) {
         ui::msgBox(QStringLiteral("Can't save a blank charge. Please enter charges first."), ui::Buttons::Ok,
@@ -97,6 +100,17 @@ bool ChargePosting::checkLines()
                        ui::Buttons::Ok, ui::Icon::Critical, kNotification);
             return false;
         }
+    }
+    // Every line meets its rows again as the posting will ask them; the
+    // repeat question is asked here of a posting made since the line was
+    // entered, and the answer goes with the line.
+    for (int r = 1; r < m_t.rows(); ++r) {
+        if (!CompleteRow(m_t, r))
+            continue;
+        rules::GateLine line = gateLine(m_t, r);
+        if (!rules::linePasses(shell::connection(), gates, subject, line))
+            return false;
+        m_t.setCell(r, colRepeatSeen, line.repeatSeen);
     }
     return true;
 }
@@ -142,7 +156,7 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
         const QDateTime now = GetServerDateTime();
         PostedSlip slip = post(conn, now, values);
         if (!slip.refusal.isEmpty()) {
-            ui::msgBox(slip.refusal, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Warning"));
+            rules::tell(slip.refusalBox);
             return std::nullopt;
         }
         if (slip.tankOpened)
@@ -203,17 +217,28 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
         return m_t.cell(r, colDept).trimmed() == QLatin1String("OX") && values.openCloseTank
                && m_t.cell(r, colCode).trimmed() == values.tankItemCode;
     };
+    const auto refusedLine = [&](const rules::SaveRefused &refused) {
+        PostedSlip refusedSlip;
+        refusedSlip.postedAt = now;
+        refusedSlip.refusal = refused.refusal().text;
+        refusedSlip.refusalBox = refused.refusal();
+        refusedSlip.refusedRow = refused.lineRow();
+        return refusedSlip;
+    };
     db::Transaction tx(conn, db::Hold::admission(adm));
-    rules::checkAgain(conn, rules::chargeGates(), gateSubject(m_ctx, values.stationCode));
-    // The line entry refused the tank item while a tank was open; another
-    // desktop may have opened one since.
-    for (int r = 1; r < m_t.rows(); ++r) {
-        if (CompleteRow(m_t, r) && opensTank(r) && hasOpenTank(conn, adm)) {
-            out.refusal = openTankMessage();
-            return out;
-        }
+    // The save's rows, then every line's rows, as the window asked them
+    // while the lines were typed and when Save was pressed: another desktop
+    // may have opened a tank, posted the same item or taken the stock since.
+    try {
+        rules::checkAgain(conn, rules::chargeGates(values.lineTerms()), gateSubject(m_ctx, values.stationCode),
+                          completeLines(m_t));
+    } catch (const rules::SaveRefused &refused) {
+        if (!refused.byLine())
+            throw;
+        return refusedLine(refused);
     }
     bool issuedStock = false;
+    std::vector<StockMove> stock;
     for (int r = 1; r < m_t.rows(); ++r) {
         const QString dept = m_t.cell(r, colDept);
         const QString code = m_t.cell(r, colCode);
@@ -230,7 +255,9 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
             components::StockCardEntry e =
                 stockCardLine(conn, m_t, r, m_ctx, slip, now, QStringLiteral("I"), values.userId, values.stationCode);
             e.PackageId = package;
+            e.MovesStock = false;
             drug().AppendStockCard(conn, e);
+            stock.push_back({location, code, quantity, r});
             issuedStock = true;
             if (!package.isEmpty()) {
                 const db::Recordset seq = conn.open(
@@ -286,6 +313,11 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
     // The medicines issued get their lines of Entry for Administered
     // Medicines in this save, so that the window has nothing to write when
     // it opens.
+    try {
+        moveStock(conn, stock, values.checkStock);
+    } catch (const rules::SaveRefused &refused) {
+        return refusedLine(refused);  // nothing stays written: the transaction is not committed
+    }
     if (issuedStock)
         fillMedicineLines(conn, adm);
     tx.commit();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charges/ChargeLines.h"
+#include "rules/SaveGates.h"
+#include "shell/Settings.h"
 
 #include <QDateTime>
 #include <optional>
@@ -37,10 +39,15 @@ struct PostingValues {
     bool openCloseTank = false;        // AllowOpenCloseTank
     QString tankItemCode;              // OXTankItemCode
     bool pipeNoInitialCharge = false;  // PipeOXNoInitialCharge
+    // AllowZeroOnHand: an issue takes no more than is on hand. As the ward's
+    // setting stands unless the window says otherwise.
+    bool checkStock = gAllowZeroOnHand;
 
     // The signed-in user, station, requesting doctor and switches as they
     // stand now.
     static PostingValues current();
+    // The terms of the kind's line rows.
+    rules::LineTerms lineTerms() const { return {checkStock, openCloseTank, tankItemCode}; }
 };
 
 // What a save posted.
@@ -50,9 +57,13 @@ struct PostedSlip {
     bool tankOpened = false;
     int linesPosted = 0;
     // The window's message when the posting found, under the admission's
-    // hold, that a line may no longer be posted (the tank item while a tank
-    // is open); nothing was written.
+    // hold, that a line may no longer be posted (a line row of its list: the
+    // tank item while a tank is open, the stock taken meanwhile, the item
+    // posted meanwhile); nothing was written. refusalBox is how the window
+    // shows it, refusedRow the line's grid row.
     QString refusal;
+    rules::GateRefusal refusalBox;
+    int refusedRow = -1;
 };
 
 // Save of the charge window: every check first, then the sign-in, then
@@ -63,7 +74,9 @@ public:
 
     // The checks before anything is asked or written (account, clearance,
     // blank grid, missing quantities, duplicates, pharmacy lines without a
-    // dosage); each refusal shows its message. False: nothing happens.
+    // dosage, and every line row of the list for every line: the repeat
+    // question asked, a Yes noted in the line); each refusal shows its
+    // message. False: nothing happens.
     bool checkLines();
 
     // The whole save: checks, confirmation, sign-in, requesting doctor for
@@ -75,11 +88,13 @@ public:
 
     // The writes of the save, in the caller's view: one transaction on the
     // connection holding the admission, the number drawn at the first
-    // complete line. The tank item is refused there when the admission has a
-    // tank open (another desktop may have opened one since the line was
-    // entered). The save's conditions (rules::chargeGates) are asked again
-    // there first: rules::SaveRefused when one no longer holds. Throws on a
-    // failure (nothing stays written).
+    // complete line. The save's conditions (rules::chargeGates) are asked
+    // again there first: rules::SaveRefused when one of the save's own rows
+    // no longer holds; a line row (the tank item while a tank is open, the
+    // item posted today since the line was entered, the stock) answers
+    // PostedSlip::refusal. The stock is taken conditionally, after every
+    // line, in one fixed order (moveStock). Throws on a failure (nothing
+    // stays written).
     PostedSlip post(db::Connection &conn, const QDateTime &now, const PostingValues &values);
     // The same by the current user, doctor and switches.
     PostedSlip post(db::Connection &conn, const QDateTime &now);

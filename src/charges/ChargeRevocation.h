@@ -69,8 +69,10 @@ struct RevocationTerms {
     QDateTime chargedAt;  // the cancellation's charge time; invalid: the revocation's own time
     bool closesTank = true;
     // The conditions the revocation is allowed on, asked again under the
-    // hold (rules::SaveRefused): the ward's list for Post Charges; none for
-    // Receivable Update, which revokes on discharged accounts on purpose.
+    // hold (rules::SaveRefused): the ward's list for Post Charges
+    // (rules::chargeRevocationGates); for Receivable Update, which revokes on
+    // discharged accounts on purpose, the account not invoiced by billing
+    // (rules::receivableRevocationGates).
     rules::SaveGates gates;
 };
 

@@ -281,16 +281,49 @@ EntryOutcome LineEntry::departmentStep(int row, const QString &text)
 
 bool LineEntry::IsItemRepeatRefused(const QString &admissionId, const QString &itemCode, const QString &department)
 {
-    const db::Recordset rs = shell::connection().callProcedure(
-        QStringLiteral("STATION..Nurse_CheckExam_Posted"),
-        {admissionId.trimmed(), itemCode.trimmed(), department.trimmed()});
-    if (rs.eof())
-        return false;
-    const QString when = text::oldDateText(rs.dateTime(QStringLiteral("ProcessDate"))).trimmed();
-    return ui::msgBox(QStringLiteral("This Item has been POSTED TODAY AT ") + when
-                          + QStringLiteral("! Do you wish to REPEAT it ?"),
-                      ui::Buttons::YesNo, ui::Icon::Critical, kConfirmation)
-           == ui::Answer::No;
+    rules::GateLine line;
+    line.dept = department.trimmed();
+    line.code = itemCode.trimmed();
+    return !rules::linePasses(shell::connection(), rules::chargeGates(), {admissionId, QString(), QString()}, line,
+                              rules::LineCondition::NotPostedToday);
+}
+
+rules::SaveGates LineEntry::lineGates() const
+{
+    rules::LineTerms terms;
+    terms.checkStock = settings().checkStock;
+    return rules::stockGates(terms);
+}
+
+rules::GateLine LineEntry::lineOf(int row, const QString &dept, const QString &code, const QString &description,
+                                  const QString &location) const
+{
+    rules::GateLine line;
+    line.row = row;
+    line.dept = dept.trimmed();
+    line.code = code.trimmed();
+    line.description = description;
+    line.location = location.trimmed();
+    line.quantity = db::Decimal(1);
+    // A repeat the nurse answered for the item the line holds still stands;
+    // for another item the question is asked from nothing seen.
+    if (ui::sameCode(m_t.cell(row, colCode), code))
+        line.repeatSeen = m_t.cell(row, colRepeatSeen);
+    if (line.repeatSeen.isEmpty())
+        line.repeatSeen = rules::GateLine::nothingSeen();
+    return line;
+}
+
+bool LineEntry::linePasses(rules::GateLine &line, rules::LineCondition which) const
+{
+    return rules::linePasses(shell::connection(), lineGates(), {patientAdmissionId(), QString(), QString()}, line,
+                             which);
+}
+
+std::optional<rules::LineFinding> LineEntry::lineFinding(const rules::GateLine &line, rules::LineCondition which) const
+{
+    return rules::lineFinding(shell::connection(), lineGates(), {patientAdmissionId(), QString(), QString()}, line,
+                              which);
 }
 
 rules::PatientPricing LineEntry::pricing() const
@@ -387,6 +420,7 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
         return stopped();
     }
     bool codeFound = false;
+    QString repeatSeen;
     for (const ItemCheck check : typed ? m_rules.typedItemChecks : m_rules.pickedItemChecks) {
         bool refused = false;
         switch (check) {
@@ -401,19 +435,20 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
                 refused = true;
             }
             break;
-        case ItemCheck::NoStock:
-            if (s.checkStock && item->Invent.StockOnHand <= db::Decimal()) {
-                critical(item->DrugName
-                         + QStringLiteral(" has no stocks left. The system can't process the specified item."));
-                refused = true;
-            }
+        case ItemCheck::NoStock: {
+            rules::GateLine line = lineOf(row, dept, item->DrugCode, item->DrugName, location);
+            refused = !linePasses(line, rules::LineCondition::InStock);
             break;
+        }
         case ItemCheck::Formulary:
             refused = formularyRefused(text, location);
             break;
-        case ItemCheck::Repeat:
-            refused = IsItemRepeatRefused(patientAdmissionId(), text, dept);
+        case ItemCheck::Repeat: {
+            rules::GateLine line = lineOf(row, dept, text, item->DrugName, location);
+            refused = !linePasses(line, rules::LineCondition::NotPostedToday);
+            repeatSeen = line.repeatSeen;
             break;
+        }
         case ItemCheck::Duplicate:
             if (Check_Code(m_t, row, text)) {
                 info(QStringLiteral("Can't charge the same Medicine/Supply."));
@@ -430,12 +465,14 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
         }
     }
     if (holdsAcceptedItem(row, item->DrugCode)) {
+        m_t.setCell(row, colRepeatSeen, repeatSeen);
         EntryOutcome kept;
         kept.boxText = item->DrugCode;
         return kept;
     }
     clearItem(row);
     m_t.setCell(row, colCode, item->DrugCode);
+    m_t.setCell(row, colRepeatSeen, repeatSeen);
     QString description = item->DrugName;
     if (s.appendDescription && m_rules.itemDescription == ItemDescription::DescriptionThenName)
         description = item->Description + QStringLiteral(" ") + item->DrugName;
@@ -471,7 +508,9 @@ std::optional<EntryOutcome> LineEntry::dosage(int row, const components::DrugIte
         m_t.setCell(row, colQuantity, plain(quantity));
         if (m_rules.dosageChargesItsQuantity)
             amountForQuantity(row, quantity);
-        if (s.checkStock && item.Invent.StockOnHand < quantity) {
+        rules::GateLine line = lineOf(row, m_t.cell(row, colDept), item.DrugCode, item.DrugName, m_t.cell(row, colLocation));
+        line.quantity = quantity;
+        if (lineFinding(line, rules::LineCondition::EnoughStock)) {
             critical(QStringLiteral("There is no stock left for ") + item.DrugName
                      + QStringLiteral(". The system can't process the specified item."));
             clearColumns(row, colCode, colDosage);
@@ -495,12 +534,17 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
         return stopped();
     const clsCodeSearch::clsListingRecord record = cs.Record(clsCodeSearch::OtherRevenue);
     const QString code = record.ResultCode;
+    const QString description = record.field(QStringLiteral("OtherRevenue"));
+    QString repeatSeen;
     for (const ServiceCheck check : m_rules.serviceChecks) {
         switch (check) {
-        case ServiceCheck::Repeat:
-            if (IsItemRepeatRefused(patientAdmissionId(), code, dept))
+        case ServiceCheck::Repeat: {
+            rules::GateLine line = lineOf(row, dept, code, description, QString());
+            if (!linePasses(line, rules::LineCondition::NotPostedToday))
                 return stopped();
+            repeatSeen = line.repeatSeen;
             break;
+        }
         case ServiceCheck::Duplicate:
             if (Check_Code(m_t, row, code)) {
                 info(m_rules.sameService);
@@ -510,22 +554,24 @@ EntryOutcome LineEntry::serviceItem(int row, const QString &text, const QString 
                 return o;
             }
             break;
-        case ServiceCheck::OpenTank:
-            if (settings().openCloseTank && dept == QLatin1String("OX")
-                && code.trimmed() == settings().tankItemCode && HasOpenTank(patientAdmissionId())) {
-                critical(openTankMessage(), QStringLiteral("Warning"));
+        case ServiceCheck::OpenTank: {
+            rules::GateLine line = lineOf(row, dept, code, description, QString());
+            if (!linePasses(line, rules::LineCondition::NoOpenTank))
                 return stopped();
-            }
             break;
+        }
         }
     }
     EntryOutcome out;
     out.boxText = code;
-    if (holdsAcceptedItem(row, code))
+    if (holdsAcceptedItem(row, code)) {
+        m_t.setCell(row, colRepeatSeen, repeatSeen);
         return out;
+    }
     clearItem(row);
     m_t.setCell(row, colCode, code);
-    m_t.setCell(row, colDescription, record.field(QStringLiteral("OtherRevenue")));
+    m_t.setCell(row, colRepeatSeen, repeatSeen);
+    m_t.setCell(row, colDescription, description);
     priceService(row, record, dept);
     if (m_rules.arCode) {
         const QString station = m_rules.arCode->station.isEmpty() ? gStationCode : m_rules.arCode->station;
@@ -611,9 +657,10 @@ EntryOutcome LineEntry::quantityStep(int row, const QString &text)
     }
     if (quantityChecksStock(dept)) {
         // The stock of this line's own item at its own location.
-        const db::Decimal onHand = drug().OnHand(m_t.cell(row, colLocation), m_t.cell(row, colCode));
-        if (quantity > onHand) {
-            info(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + plain(onHand));
+        rules::GateLine line = lineOf(row, dept, m_t.cell(row, colCode), m_t.cell(row, colDescription),
+                                      m_t.cell(row, colLocation));
+        line.quantity = quantity;
+        if (!linePasses(line, rules::LineCondition::EnoughStock)) {
             m_t.setCell(row, colQuantity, QString());
             EntryOutcome o = hidden();
             o.moveToCol = colQuantity;

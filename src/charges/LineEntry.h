@@ -3,6 +3,7 @@
 #include "charges/ChargeLines.h"
 #include "platform/db/Decimal.h"
 #include "rules/RateLookups.h"
+#include "rules/SaveGates.h"
 #include "rules/clsCodeSearch.h"
 
 #include <QList>
@@ -202,8 +203,14 @@ public:
     EntryOutcome unitPriceStep(int row, const QString &text);
 
     // IsItemRepeatRefused: the item posted (or processed) today and the
-    // nurse declines to repeat it.
+    // nurse declines to repeat it (the repeat row of Post Charges' list).
     static bool IsItemRepeatRefused(const QString &admissionId, const QString &itemCode, const QString &department);
+
+    // The list of the window's kind of save, whose line rows are the only
+    // way the steps check a line against the database (the stock, a posting
+    // of the item today, an open tank): the save asks the same rows again of
+    // every line under its hold. By default the stock rows.
+    virtual rules::SaveGates lineGates() const;
 
 protected:
     // The patient comes from the context when there is one; a window
@@ -269,6 +276,13 @@ private:
     };
     std::optional<Accepted> accepted(int row) const;
     void noteAccepted(int row, const QString &dept, const QString &code);
+
+    // Asks the line rows of the window's list that guard `which` of the
+    // line; shows a refusal or asks the question. False: the step stops.
+    bool linePasses(rules::GateLine &line, rules::LineCondition which) const;
+    std::optional<rules::LineFinding> lineFinding(const rules::GateLine &line, rules::LineCondition which) const;
+    rules::GateLine lineOf(int row, const QString &dept, const QString &code, const QString &description,
+                           const QString &location) const;
 
     EntryOutcome inventoryItem(int row, QString text, const QString &dept);
     EntryOutcome doctorItem(int row, const QString &text);

@@ -6,6 +6,7 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "rules/SaveGates.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Session.h"
 #include "shell/clsParameters.h"
@@ -37,7 +38,7 @@ bool hasOpenTank(db::Connection &conn, const QString &admissionId)
 
 QString openTankMessage()
 {
-    return QStringLiteral("Sorry, patient still has an open oxygen tank.");
+    return rules::openTankRefusal().text;
 }
 
 bool HasOpenTank(const QString &admissionId)

@@ -3,11 +3,13 @@
 #include "platform/components/Registry.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ModalDialog.h"
+#include "rules/SaveGates.h"
 #include "rules/clsCodeSearch.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/Components.h"
 
 #include <QApplication>
+#include <algorithm>
 
 namespace charges {
 
@@ -133,11 +135,46 @@ qint64 clsDrug::AppendStockCard(db::Connection &c, const components::StockCardEn
                              "TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {e.RefNum.trimmed(), e.AdmissionId.trimmed(), e.Revenue, e.ItemId.trimmed(), e.Quantity, e.Amount,
                e.TransDate, e.UserId.trimmed()});
-    c.execute(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
-                             "WHERE LocationID = ? AND ItemID = ?"),
-              {e.Quantity, e.LocationId, e.ItemId.trimmed()});
+    if (e.MovesStock)
+        c.execute(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
+                                 "WHERE LocationID = ? AND ItemID = ?"),
+                  {e.Quantity, e.LocationId, e.ItemId.trimmed()});
     tx.commit();
     return seq.eof() ? 0 : qint64(seq.integer(0));
+}
+
+void moveStock(db::Connection &conn, std::vector<StockMove> moves, bool checkStock)
+{
+    // One row per item and location, in the order of (location, item) as
+    // the database compares them, whatever the order of the lines.
+    const auto key = [](const StockMove &m) {
+        return std::pair(m.location.trimmed().toUpper(), m.item.trimmed().toUpper());
+    };
+    std::stable_sort(moves.begin(), moves.end(), [&](const StockMove &a, const StockMove &b) { return key(a) < key(b); });
+    std::vector<StockMove> rows;
+    for (const StockMove &m : moves) {
+        if (!rows.empty() && key(rows.back()) == key(m))
+            rows.back().quantity += m.quantity;
+        else
+            rows.push_back(m);
+    }
+    for (const StockMove &m : rows) {
+        if (!checkStock || m.quantity <= db::Decimal()) {
+            conn.execute(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
+                                        "WHERE LocationID = ? AND ItemID = ?"),
+                         {m.quantity, m.location, m.item.trimmed()});
+            continue;
+        }
+        // The quantity is taken only where enough is on hand: another
+        // patient's save (which holds another admission) may have taken it
+        // since this save read the stock.
+        const int taken = conn.execute(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
+                                                      "WHERE LocationID = ? AND ItemID = ? AND ISNULL(OnHand, 0) >= ?"),
+                                       {m.quantity, m.location, m.item.trimmed(), m.quantity});
+        if (taken == 0)
+            throw rules::SaveRefused(rules::notEnoughStockRefusal(rules::stockOnHand(conn, m.location, m.item)),
+                                     std::max(m.row, 0));
+    }
 }
 
 namespace {

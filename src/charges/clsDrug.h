@@ -2,6 +2,8 @@
 
 #include "platform/components/Drug.h"
 
+#include <vector>
+
 // The item component and the two pick-lists over the demo hospital's item
 // master (INVENTORY..tbInvMaster), stock (tbInvStock), room-class prices and
 // generics.
@@ -20,6 +22,21 @@ public:
 private:
     db::Connection &conn() const;
 };
+
+// What one line of a save takes of an item's stock at a location (a
+// negative quantity gives it back).
+struct StockMove {
+    QString location;
+    QString item;
+    db::Decimal quantity;
+    int row = -1;  // the line's grid row, named by a refusal
+};
+// Writes a save's stock rows, on its connection and in its transaction, in
+// one fixed order (location, item), so that two saves never wait on each
+// other's rows in turn. With the stock checked (AllowZeroOnHand) an issue
+// is taken only where enough is on hand; otherwise rules::SaveRefused with
+// the window's stock words, and the save's transaction writes nothing.
+void moveStock(db::Connection &conn, std::vector<StockMove> moves, bool checkStock);
 
 // "prjZarnel.clsListDrugs": the items whose code or name begins with the
 // text, with their stock at the location.

@@ -38,4 +38,11 @@ void ReceivableEntry::priceService(int row, const clsCodeSearch::clsListingRecor
         m_t.setCell(row, colAmount, plain(db::Decimal(1) * cellNumber(m_t, row, colUnitPrice)));
 }
 
+rules::SaveGates ReceivableEntry::lineGates() const
+{
+    rules::LineTerms terms;
+    terms.checkStock = settings().checkStock;
+    return rules::receivableGates(terms);
+}
+
 } // namespace receivables

@@ -23,6 +23,9 @@ public:
     // always, the unit price but on a doctors' fee row.
     QList<int> excludedFor(int row) const;
 
+    // Receivable Update's list: its stock rows are the line's.
+    rules::SaveGates lineGates() const override;
+
 protected:
     void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
     void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;

@@ -10,6 +10,7 @@
 #include "receivables/RecvContext.h"
 #include "rules/AccountChecks.h"
 #include "rules/RateLookups.h"
+#include "rules/SaveGates.h"
 #include "rules/SlipChecks.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
@@ -111,6 +112,18 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &t, const ChargeC
     reportErrors([&] {
         if (!checkReceivableLines(t))
             return;
+        // A hint before the question and sign-in boxes: the posting asks the
+        // same list again, of every line too, under the admission's hold.
+        rules::LineTerms terms;
+        terms.checkStock = gAllowZeroOnHand;
+        const rules::SaveGates gates = rules::receivableGates(terms);
+        const rules::GateSubject subject{ctx.admissionId(), ctx.header.txtPatient, QString()};
+        if (!rules::passes(shell::connection(), gates, subject))
+            return;
+        for (rules::GateLine &line : completeLines(t)) {
+            if (!rules::linePasses(shell::connection(), gates, subject, line))
+                return;
+        }
         if (ui::msgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                       "Department Code and the Item Code of the Procedure/Item.")
                            + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving this charge(s)?"),
@@ -139,7 +152,7 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &t, const ChargeC
         }
         const PostedLateCharges posted = postLateCharges(conn, t, ctx, GetServerDateTime(), userId, gStationCode);
         if (!posted.refusal.isEmpty()) {
-            ui::msgBox(posted.refusal, ui::Buttons::Ok, ui::Icon::Information, kNotification);
+            rules::tell(posted.refusalBox);
             return;
         }
         out = posted;
@@ -164,16 +177,28 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
     // every slip apart and takes the slip as a sixth.
     const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
                                                          QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
+    const auto refused = [&](const rules::SaveRefused &r) {
+        PostedLateCharges nothing;
+        nothing.postedAt = now;
+        nothing.refusal = r.refusal().text;
+        nothing.refusalBox = r.refusal();
+        return nothing;
+    };
     db::Transaction tx(conn, db::Hold::admission(adm));
-    // The search refused an invoiced account; billing may have invoiced it
-    // since.
-    bool anyComplete = false;
-    for (int r = 1; r < t.rows(); ++r)
-        anyComplete = anyComplete || CompleteRow(t, r);
-    if (anyComplete && !CanUpdateReceivable(conn, adm)) {
-        out.refusal = invoicedAccountMessage();
-        return out;
+    // The search refused an invoiced account and the lines met their stock
+    // as they were typed; billing may have invoiced the account since, and
+    // another save may have taken the stock.
+    rules::LineTerms terms;
+    terms.checkStock = gAllowZeroOnHand;
+    const rules::GateLines lines = completeLines(t);
+    if (!lines.empty()) {
+        try {
+            rules::checkAgain(conn, rules::receivableGates(terms), {adm, ctx.header.txtPatient, QString()}, lines);
+        } catch (const rules::SaveRefused &r) {
+            return refused(r);
+        }
     }
+    std::vector<StockMove> stock;
     for (int r = 1; r < t.rows(); ++r) {
         if (!CompleteRow(t, r))
             continue;
@@ -186,9 +211,10 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
         const db::Decimal quantity = cellNumber(t, r, colQuantity);
         const db::Decimal amount = cellNumber(t, r, colAmount);
         if (!location.trimmed().isEmpty()) {
-            const components::StockCardEntry e =
-                stockCardLine(conn, t, r, ctx, slip, now, kind, userId, stationCode);
+            components::StockCardEntry e = stockCardLine(conn, t, r, ctx, slip, now, kind, userId, stationCode);
+            e.MovesStock = false;
             drug().AppendStockCard(conn, e);
+            stock.push_back({location, code, quantity, r});
             db::Params args{code, amount, quantity, dept, t.cell(r, colDescription)};
             if (printTakesSlip)
                 args << slip;
@@ -208,6 +234,11 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
                                 stationCode});
         }
         ++out.linesPosted;
+    }
+    try {
+        moveStock(conn, stock, terms.checkStock);
+    } catch (const rules::SaveRefused &r) {
+        return refused(r);  // nothing stays written: the transaction is not committed
     }
     if (out.linesPosted > 0) {
         conn.execute(kind == QLatin1String("O")
@@ -249,8 +280,14 @@ bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const 
     if (line.slip.trimmed().isEmpty())
         return false;
     bool revoked = false;
+    const rules::SaveGates gates = rules::receivableRevocationGates();
+    const rules::GateSubject subject{ctx.admissionId(), ctx.header.txtPatient, QString()};
     reportErrors([&] {
         db::Connection &conn = shell::connection();
+        // A hint before the question and sign-in boxes: the revocation asks
+        // the same list again under the admission's hold.
+        if (!rules::passes(conn, gates, subject))
+            return;
         const db::Recordset verify = conn.callProcedure(QStringLiteral("STATION..sp_VerifyNurse_Charges"),
                                                         {ctx.admissionId(), line.code, line.slip, line.dept});
         if (!verify.eof() && verify.number(QStringLiteral("Amount")) <= db::Decimal()) {
@@ -300,7 +337,14 @@ bool revokeLateCharge(const ChargeContext &ctx, const PostedCharge &line, const 
         terms.room = terms.patientType == QLatin1String("I") ? ctx.admissionRoom() : QStringLiteral("OPD/ER");
         terms.chargedAt = chargedAt;
         terms.closesTank = false;
-        const QString refusal = writeRevocationShare(conn, ctx, line, now, arCode, terms);
+        terms.gates = gates;
+        QString refusal;
+        try {
+            refusal = writeRevocationShare(conn, ctx, line, now, arCode, terms);
+        } catch (const rules::SaveRefused &refused) {
+            rules::tell(refused.refusal());
+            return;
+        }
         if (!refusal.isEmpty()) {
             ui::msgBox(refusal, ui::Buttons::Ok, ui::Icon::Critical, kNotification);
             return;

@@ -3,6 +3,7 @@
 #include "charges/ChargeLines.h"
 #include "charges/ChargeRevocation.h"
 #include "charges/ChargeSlips.h"
+#include "rules/SaveGates.h"
 
 #include <QDateTime>
 #include <optional>
@@ -21,8 +22,11 @@ struct PostedLateCharges {
     int linesPosted = 0;
     // The window's message when the posting found, under the admission's
     // hold, that the account may no longer take late charges (billing has
-    // invoiced it since the search picked it); nothing was written.
+    // invoiced it since the search picked it, or another save took the
+    // stock of a line); nothing was written. refusalBox is how the window
+    // shows it.
     QString refusal;
+    rules::GateRefusal refusalBox;
 };
 
 // The series of late-charge slips: always "C", the counter (in the
@@ -42,7 +46,8 @@ std::optional<PostedLateCharges> saveLateCharges(ui::CellTable &table, const cha
                                                  QWidget *parent);
 
 // The writes of a posting in one transaction under the admission's hold:
-// the account asked again whether it still takes late charges (else a
+// the list (rules::receivableGates) asked again with every line, the account
+// whether it still takes late charges and each line's stock (else a
 // refusal), the number drawn at the first complete line, each line (stock
 // card and print row, or the service charge), the PSI readings of oxygen
 // lines and the account's late-charges mark reset. Throws on a failure
@@ -62,7 +67,8 @@ void printLateChargeSlip(const charges::ChargeContext &context, const QString &s
 void reprintLateChargeSlip(const charges::ChargeContext &context, const QString &slipNumber, const QDateTime &postedAt);
 
 // Revokes a posted late charge after the checks and sign-ins, in one
-// transaction: what is left of the line after its returns, the returns
+// transaction under the admission's hold, where the account is asked again
+// whether billing has invoiced it (rules::receivableRevocationGates): what is left of the line after its returns, the returns
 // asked of the pharmacy, earlier revocations, the doses given and what is
 // kept unused or going home (charges::revocationShare,
 // decided again in the transaction), or a refusal saying why. `chargedAt` is

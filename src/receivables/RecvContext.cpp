@@ -1,6 +1,7 @@
 #include "receivables/RecvContext.h"
 
 #include "platform/db/Connection.h"
+#include "rules/SaveGates.h"
 #include "shell/Session.h"
 
 #include <QProgressBar>
@@ -31,19 +32,12 @@ bool CanUpdateReceivable(const QString &admissionId)
 
 bool CanUpdateReceivable(db::Connection &conn, const QString &admissionId)
 {
-    const db::Recordset rs = conn.callProcedure(
-        QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {admissionId.trimmed()});
-    if (rs.eof())
-        return false;
-    if (rs.isNull(0))
-        return false;
-    return rs.boolean(0);
+    return rules::takesLateCharges(conn, admissionId);
 }
 
 QString invoicedAccountMessage()
 {
-    return QStringLiteral("Record indicates that the Patient's Account was already been invoiced ! ")
-           + QStringLiteral("\r\n") + QStringLiteral(" Please contact Accounts Receivable Section.");
+    return rules::invoicedAccountRefusal().text;
 }
 
 } // namespace receivables

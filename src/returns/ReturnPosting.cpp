@@ -57,6 +57,7 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
     const QString number = drawCreditMemo(conn);
     EraseCreditMemo(conn, who.userId, adm, number);
     const QString location = who.sendOnly ? QString() : stockLocation(conn, ctx.location());
+    std::vector<charges::StockMove> stock;
     for (const ReturnLine &l : lines) {
         if (l.chargeSlip.trimmed().isEmpty())
             continue;
@@ -77,7 +78,9 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
             e.Description = l.description;
             e.CreditMemoNum = number;
             e.StationId = gStationCode.trimmed();
+            e.MovesStock = false;
             charges::drug().AppendStockCard(conn, e);
+            stock.push_back({location, l.code, e.Quantity});
             conn.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET StationID = ? WHERE IDNum = ? "
                                         "AND RevenueID = ? AND ItemID = ? AND ReferenceNum = ?"),
                          {gStationCode.trimmed(), adm, ctx.revenue(), l.code.trimmed(), l.chargeSlip.trimmed()});
@@ -98,6 +101,8 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
                                  int(l.qtyIssued.toInteger()), adm);
         }
     }
+    // The stock given back, in the one order every save writes stock rows.
+    charges::moveStock(conn, stock, false);
     tx.commit();
     return number;
 }

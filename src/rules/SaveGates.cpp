@@ -2,7 +2,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/requests/PendingRequests.h"
+#include "platform/text/OldForms.h"
 #include "rules/AccountChecks.h"
+#include "rules/Mailboxes.h"
+
+#include <stdexcept>
 
 namespace rules {
 
@@ -13,7 +17,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool asked(const SaveGate &gate, std::optional<GateStage> stage)
 {
-    return !stage || gate.stage == *stage;
+    return !gate.isLineRow() && (!stage || gate.stage == *stage);
+}
+
+bool hasLineRows(const SaveGates &gates)
+{
+    for (const SaveGate &gate : gates)
+        if (gate.isLineRow())
+            return true;
+    return false;
 }
 
 std::optional<GateRefusal> first(db::Connection &conn, const SaveGates &gates, const GateSubject &subject,
@@ -75,7 +87,7 @@ bool passesShown(const SaveGates &gates, GateRow row, const GateSubject &subject
     if (!listShowsIt)
         return true;
     for (const SaveGate &gate : gates) {
-        if (gate.stage == GateStage::Shown && gate.row == row) {
+        if (!gate.isLineRow() && gate.stage == GateStage::Shown && gate.row == row) {
             tell(gate.words(subject));
             return false;
         }
@@ -85,8 +97,53 @@ bool passesShown(const SaveGates &gates, GateRow row, const GateSubject &subject
 
 void checkAgain(db::Connection &conn, const SaveGates &gates, const GateSubject &subject)
 {
+    if (hasLineRows(gates))
+        throw std::logic_error("a list with line rows is asked again with the save's lines");
     if (const auto refusal = firstRefusal(conn, gates, subject))
         throw SaveRefused(*refusal);
+}
+
+void checkAgain(db::Connection &conn, const SaveGates &gates, const GateSubject &subject, const GateLines &lines)
+{
+    if (const auto refusal = firstRefusal(conn, gates, subject))
+        throw SaveRefused(*refusal);
+    for (const GateLine &line : lines) {
+        if (const auto found = lineFinding(conn, gates, subject, line))
+            throw SaveRefused(found->refusal, std::max(line.row, 0));
+    }
+}
+
+std::optional<LineFinding> lineFinding(db::Connection &conn, const SaveGates &gates, const GateSubject &subject,
+                                       const GateLine &line, LineCondition which)
+{
+    for (const SaveGate &gate : gates) {
+        if (!gate.isLineRow() || (which != LineCondition::Any && gate.guards != which))
+            continue;
+        if (auto found = gate.findsOnLine(conn, subject, line))
+            return found;
+    }
+    return std::nullopt;
+}
+
+bool linePasses(db::Connection &conn, const SaveGates &gates, const GateSubject &subject, GateLine &line,
+                LineCondition which)
+{
+    for (const SaveGate &gate : gates) {
+        if (!gate.isLineRow() || (which != LineCondition::Any && gate.guards != which))
+            continue;
+        const auto found = gate.findsOnLine(conn, subject, line);
+        if (!found)
+            continue;
+        if (found->question.isEmpty()) {
+            tell(found->refusal);
+            return false;
+        }
+        if (ui::msgBox(found->question, ui::Buttons::YesNo, ui::Icon::Critical, found->questionTitle)
+            != ui::Answer::Yes)
+            return false;
+        line.repeatSeen = found->mark;
+    }
+    return true;
 }
 
 GateRefusal accountClosedRefusal()
@@ -95,6 +152,50 @@ GateRefusal accountClosedRefusal()
                 + QStringLiteral("If you have transactions to make, please notify the Billing staff")
                 + QStringLiteral(" immediately for further instructions."),
             kNotification, ui::Icon::Exclamation};
+}
+
+GateRefusal notEnoughStockRefusal(const db::Decimal &onHand)
+{
+    return {QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + onHand.toPlainString(),
+            kNotification, ui::Icon::Information};
+}
+
+GateRefusal openTankRefusal()
+{
+    return {QStringLiteral("Sorry, patient still has an open oxygen tank."), QStringLiteral("Warning"),
+            ui::Icon::Critical};
+}
+
+GateRefusal invoicedAccountRefusal()
+{
+    return {QStringLiteral("Record indicates that the Patient's Account was already been invoiced ! ") + kCrLf
+                + QStringLiteral(" Please contact Accounts Receivable Section."),
+            kNotification, ui::Icon::Information};
+}
+
+db::Decimal stockOnHand(db::Connection &conn, const QString &location, const QString &itemCode)
+{
+    // The row the item component keeps and a save's stock write changes.
+    const db::Recordset rs =
+        conn.open(QStringLiteral("SELECT ISNULL(OnHand, 0) FROM INVENTORY..tbInvStock WHERE LocationID = ? AND ItemID = ?"),
+                  {location.trimmed(), itemCode.trimmed()});
+    return rs.eof() ? db::Decimal() : rs.number(0);
+}
+
+bool hasUnadministeredMeds(db::Connection &conn, const QString &admissionId, const QString &itemCode, int mode)
+{
+    const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
+                                                {admissionId, itemCode, QString::number(mode)});
+    return !rs.eof() && rs.number(QStringLiteral("Unused")) > db::Decimal();
+}
+
+bool takesLateCharges(db::Connection &conn, const QString &admissionId)
+{
+    const db::Recordset rs = conn.callProcedure(
+        QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {admissionId.trimmed()});
+    if (rs.eof() || rs.isNull(0))
+        return false;
+    return rs.boolean(0);
 }
 
 bool hasPendingRequest(db::Connection &conn, const QString &admissionId)
@@ -126,7 +227,119 @@ bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId)
                 .isEmpty();
 }
 
-SaveGates chargeGates()
+namespace {
+
+SaveGate lineRow(LineCondition guards, SaveGate::FindsOnLine finds)
+{
+    return SaveGate::onLine(guards, std::move(finds));
+}
+
+std::optional<LineFinding> refusedWith(GateRefusal refusal)
+{
+    LineFinding found;
+    found.refusal = std::move(refusal);
+    return found;
+}
+
+// The same item of the section posted (or processed) today, the latest
+// first (Nurse_CheckExam_Posted), other than the one the nurse was asked
+// about for the line: a line that the nurse chose to repeat over that very
+// posting passes.
+SaveGate notPostedToday()
+{
+    return lineRow(LineCondition::NotPostedToday, [](db::Connection &conn, const GateSubject &s, const GateLine &l)
+                       -> std::optional<LineFinding> {
+        if (l.repeatSeen.isEmpty())
+            return std::nullopt;
+        const db::Recordset rs =
+            conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
+                               {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
+        if (rs.eof())
+            return std::nullopt;
+        const QDateTime at = rs.dateTime(QStringLiteral("ProcessDate"));
+        const QString mark = at.toString(Qt::ISODateWithMs) + QLatin1Char('|')
+                             + rs.text(QStringLiteral("RequestNum")).trimmed();
+        if (mark == l.repeatSeen)
+            return std::nullopt;
+        const QString when = text::oldDateText(at).trimmed();
+        LineFinding found;
+        found.question = QStringLiteral("This Item has been POSTED TODAY AT ") + when
+                         + QStringLiteral("! Do you wish to REPEAT it ?");
+        found.mark = mark;
+        found.refusal = {l.description.trimmed() + QStringLiteral(" has been POSTED TODAY AT ") + when
+                             + QStringLiteral(" since it was entered. Nothing was saved.") + kCrLf
+                             + QStringLiteral("Save again to answer whether to REPEAT it."),
+                         kNotification, ui::Icon::Critical};
+        return found;
+    });
+}
+
+// The pending request of the same item of the section (Nurse_CheckExamStatus).
+SaveGate notRequestedPending()
+{
+    return lineRow(LineCondition::NotRequestedPending, [](db::Connection &conn, const GateSubject &s,
+                                                          const GateLine &l) -> std::optional<LineFinding> {
+        const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"),
+                                                    {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
+        if (rs.eof())
+            return std::nullopt;
+        return refusedWith({gMsgSameExamRequested + rs.text(QStringLiteral("Requestdate")).trimmed() + gMsgExamPending,
+                            QStringLiteral("Confirmation"), ui::Icon::None});
+    });
+}
+
+// A request of the item processed (or a charge of it posted) today, other
+// than the one the nurse chose to repeat the line over.
+SaveGate notProcessedToday()
+{
+    return lineRow(LineCondition::NotProcessedToday, [](db::Connection &conn, const GateSubject &s,
+                                                        const GateLine &l) -> std::optional<LineFinding> {
+        if (l.repeatSeen.isEmpty())
+            return std::nullopt;
+        const db::Recordset rs =
+            conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
+                               {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
+        if (rs.eof())
+            return std::nullopt;
+        const QString when = rs.text(QStringLiteral("ProcessDate")).trimmed();
+        const QString mark = rs.dateTime(QStringLiteral("ProcessDate")).toString(Qt::ISODateWithMs) + QLatin1Char('|')
+                             + rs.text(QStringLiteral("RequestNum")).trimmed();
+        if (mark == l.repeatSeen)
+            return std::nullopt;
+        LineFinding found;
+        found.question = QStringLiteral("This Request has been PROCCESSED TODAY AT ") + when
+                         + QStringLiteral("! Do you wish to REPEAT it ?");
+        found.questionTitle = QStringLiteral("Confirmation ");
+        found.mark = mark;
+        found.refusal = {l.description.trimmed() + QStringLiteral(" has been PROCCESSED TODAY AT ") + when
+                             + QStringLiteral(" since it was entered. Nothing was saved.") + kCrLf
+                             + QStringLiteral("Save again to answer whether to REPEAT it."),
+                         kNotification, ui::Icon::Critical};
+        return found;
+    });
+}
+
+SaveGate noOpenTankForTheTankItem(const LineTerms &terms)
+{
+    return lineRow(LineCondition::NoOpenTank, [terms](db::Connection &conn, const GateSubject &s, const GateLine &l)
+                       -> std::optional<LineFinding> {
+        if (!terms.openCloseTank || l.dept.trimmed() != QLatin1String("OX") || l.code.trimmed() != terms.tankItemCode
+            || conn.open(QStringLiteral("Select 1 from STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"),
+                         {s.admissionId})
+                   .isEmpty())
+            return std::nullopt;
+        return refusedWith(openTankRefusal());
+    });
+}
+
+SaveGate accountNotInvoiced()
+{
+    return {[](db::Connection &conn, const GateSubject &s) { return !takesLateCharges(conn, s.admissionId); },
+            [](const GateSubject &) { return invoicedAccountRefusal(); }};
+}
+
+// The rows of Post Charges itself.
+SaveGates chargeAccountGates()
 {
     return {accountOpen(),
             {[](db::Connection &conn, const GateSubject &s) {
@@ -140,6 +353,56 @@ SaveGates chargeGates()
                                     QStringLiteral("Message"), ui::Icon::Information};
              }}};
 }
+
+} // namespace
+
+SaveGates stockGates(const LineTerms &terms)
+{
+    if (!terms.checkStock)
+        return {};
+    return {lineRow(LineCondition::InStock,
+                    [](db::Connection &conn, const GateSubject &, const GateLine &l) -> std::optional<LineFinding> {
+                        if (l.location.trimmed().isEmpty() || stockOnHand(conn, l.location, l.code) > db::Decimal())
+                            return std::nullopt;
+                        return refusedWith({l.description.trimmed()
+                                                + QStringLiteral(" has no stocks left. The system can't process the "
+                                                                 "specified item."),
+                                            kNotification, ui::Icon::Critical});
+                    }),
+            lineRow(LineCondition::EnoughStock,
+                    [](db::Connection &conn, const GateSubject &, const GateLine &l) -> std::optional<LineFinding> {
+                        if (l.location.trimmed().isEmpty())
+                            return std::nullopt;
+                        const db::Decimal onHand = stockOnHand(conn, l.location, l.code);
+                        if (l.quantity <= onHand)
+                            return std::nullopt;
+                        return refusedWith(notEnoughStockRefusal(onHand));
+                    })};
+}
+
+SaveGates chargeGates(const LineTerms &terms)
+{
+    SaveGates gates = chargeAccountGates();
+    for (SaveGate &row : stockGates(terms))
+        gates.push_back(std::move(row));
+    gates.push_back(notPostedToday());
+    gates.push_back(noOpenTankForTheTankItem(terms));
+    return gates;
+}
+
+SaveGates receivableGates(const LineTerms &terms)
+{
+    SaveGates gates{accountNotInvoiced()};
+    for (SaveGate &row : stockGates(terms))
+        gates.push_back(std::move(row));
+    return gates;
+}
+
+SaveGates receivableRevocationGates()
+{
+    return {accountNotInvoiced()};
+}
+
 
 SaveGates chargeRevocationGates()
 {
@@ -159,7 +422,7 @@ SaveGates examOrderGates(bool noRequestingAfterFinalNotice)
     return gates;
 }
 
-SaveGates requestGates(bool noRequestingAfterFinalNotice)
+SaveGates requestGates(bool noRequestingAfterFinalNotice, bool unusedMedClearance)
 {
     SaveGates gates{
         accountOpen(),
@@ -185,6 +448,21 @@ SaveGates requestGates(bool noRequestingAfterFinalNotice)
         };
         gates.push_back(finalOrder);
     }
+    gates.push_back(notRequestedPending());
+    gates.push_back(notProcessedToday());
+    if (unusedMedClearance)
+        gates.push_back(lineRow(LineCondition::MedicinesGiven,
+                                [](db::Connection &conn, const GateSubject &s, const GateLine &l)
+                                    -> std::optional<LineFinding> {
+                                    if (s.department.trimmed() != QLatin1String("PH")
+                                        || !hasUnadministeredMeds(conn, s.admissionId, l.code, 2))
+                                        return std::nullopt;
+                                    return refusedWith(
+                                        {QStringLiteral("Please administer previously requested medicines before "
+                                                        "requesting again. \r\nPlease check list of medicines for this "
+                                                        "patient."),
+                                         kNotification, ui::Icon::Information});
+                                }));
     return gates;
 }
 

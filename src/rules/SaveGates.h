@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Decimal.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QString>
@@ -19,6 +20,14 @@ class Connection;
 // the admission, and refuses with the same words when a row no longer holds
 // (another desktop's discharge, billing or request landed in between). So a
 // save cannot check one set in its window and another when it writes.
+//
+// A check the window makes of each line while it is typed (the stock, the
+// repeat of a posting, the open tank, the medicines not yet given) is a
+// line row of the same list: the window asks it of the line at its own step
+// and of every line when the save is pressed, and the save asks it again of
+// every line under its hold. The line entries ask these conditions only
+// through their kind's list, so a condition the save does not ask again
+// cannot be checked by its window either.
 namespace rules {
 
 // Whom a list is asked about.
@@ -46,12 +55,77 @@ enum class GateStage { Shown, Opening, Pressed, BeforeSignIn, Saving };
 // that the window tells that row's words and no other's.
 enum class GateRow { Unnamed, PendingRequest };
 
+// One line of a save as the line rows ask about it.
+struct GateLine {
+    int row = -1;             // the window's grid row; -1: none
+    QString dept;             // the department, or the request's section
+    QString code;
+    QString description;      // named by the refusals
+    QString location;         // the stock location; empty: the line takes no stock
+    db::Decimal quantity;
+    // What the window's repeat question stood on for this line: the mark of
+    // the posting of the item today that the nurse chose to repeat, or
+    // nothingSeen() when the window asked and nothing was posted. Empty: the
+    // window never asked (a line no window entered), and there is no answer
+    // to hold the line to.
+    QString repeatSeen;
+    static QString nothingSeen() { return QStringLiteral("-"); }
+};
+using GateLines = std::vector<GateLine>;
+
+// What a line row guards, so that a line entry asks it at its own step.
+enum class LineCondition {
+    Any,
+    InStock,
+    EnoughStock,
+    NotPostedToday,
+    NoOpenTank,
+    MedicinesGiven,
+    NotRequestedPending,
+    NotProcessedToday
+};
+
+// What a line row found against a line.
+struct LineFinding {
+    GateRefusal refusal;
+    // Not empty: the window asks this instead of refusing; Yes lets the line
+    // go with `mark` noted as seen (GateLine::repeatSeen). The save cannot
+    // ask under its hold: it refuses with `refusal`, and the nurse saves
+    // again to be asked.
+    QString question;
+    QString questionTitle = QStringLiteral("Confirmation");
+    QString mark;
+};
+
 struct SaveGate {
+    using Refuses = std::function<bool(db::Connection &, const GateSubject &)>;
+    using Words = std::function<GateRefusal(const GateSubject &)>;
+    using FindsOnLine = std::function<std::optional<LineFinding>(db::Connection &, const GateSubject &, const GateLine &)>;
+
+    SaveGate() = default;
+    SaveGate(Refuses r, Words w, GateStage s = GateStage::Pressed, GateRow named = GateRow::Unnamed)
+        : refuses(std::move(r)), words(std::move(w)), stage(s), row(named)
+    {
+    }
+    // A line row: what it guards and what it finds against one line.
+    static SaveGate onLine(LineCondition guards, FindsOnLine finds)
+    {
+        SaveGate gate;
+        gate.guards = guards;
+        gate.findsOnLine = std::move(finds);
+        return gate;
+    }
+
     // True when the save must be refused.
-    std::function<bool(db::Connection &, const GateSubject &)> refuses;
-    std::function<GateRefusal(const GateSubject &)> words;
+    Refuses refuses;
+    Words words;
     GateStage stage = GateStage::Pressed;
     GateRow row = GateRow::Unnamed;
+    // A line row (refuses and words are then unset).
+    LineCondition guards = LineCondition::Any;
+    FindsOnLine findsOnLine;
+
+    bool isLineRow() const { return bool(findsOnLine); }
 };
 using SaveGates = std::vector<SaveGate>;
 
@@ -79,19 +153,49 @@ bool passesShown(const SaveGates &gates, GateRow row, const GateSubject &subject
 // holds; nothing was written. The window shows refusal() as it is.
 class SaveRefused : public std::runtime_error {
 public:
-    explicit SaveRefused(GateRefusal refusal) : std::runtime_error("save refused"), m_refusal(std::move(refusal)) {}
+    explicit SaveRefused(GateRefusal refusal, int lineRow = -1)
+        : std::runtime_error("save refused"), m_refusal(std::move(refusal)), m_lineRow(lineRow)
+    {
+    }
     const GateRefusal &refusal() const { return m_refusal; }
+    // The grid row of the line refused by a line row; -1 for the save's own
+    // rows.
+    int lineRow() const { return m_lineRow; }
+    bool byLine() const { return m_lineRow >= 0; }
 
 private:
     GateRefusal m_refusal;
+    int m_lineRow = -1;
 };
 
 // The save's own asking, inside its held transaction: every row, in order;
-// throws SaveRefused at the first that refuses.
+// throws SaveRefused at the first that refuses. A list with line rows is
+// asked with the save's lines (a list asked without them would let its
+// line rows pass unasked: std::logic_error).
 void checkAgain(db::Connection &conn, const SaveGates &gates, const GateSubject &subject);
+// The same with the save's lines: the rows of the save, then every line row
+// of every line, in the lines' order; a question is a refusal here.
+void checkAgain(db::Connection &conn, const SaveGates &gates, const GateSubject &subject, const GateLines &lines);
+
+// The window's asking of a line: the first finding of the list's line rows
+// guarding `which` (of every line row with Any). No line row of it in the
+// list: nothing is found. Database errors reach the caller.
+std::optional<LineFinding> lineFinding(db::Connection &conn, const SaveGates &gates, const GateSubject &subject,
+                                       const GateLine &line, LineCondition which = LineCondition::Any);
+// The same, told: a refusal is shown and the line stops (false); a question
+// is asked, No stops, Yes notes its mark in line.repeatSeen and the next row
+// is asked.
+bool linePasses(db::Connection &conn, const SaveGates &gates, const GateSubject &subject, GateLine &line,
+                LineCondition which = LineCondition::Any);
 
 // The words of a closed account, as IsAccountClosed shows them.
 GateRefusal accountClosedRefusal();
+// The words of a quantity above the stock on hand.
+GateRefusal notEnoughStockRefusal(const db::Decimal &onHand);
+// The words of the tank item entered while a tank is open.
+GateRefusal openTankRefusal();
+// The words of an account billing has invoiced, to Receivable Update.
+GateRefusal invoicedAccountRefusal();
 
 // The checks the lists are made of that are not account checks.
 // Whether a request of the admission is pending (the one rule of a pending
@@ -103,16 +207,44 @@ bool hasRemoteControlCharges(db::Connection &conn, const QString &admissionId);
 bool hasUnpaidAssessments(db::Connection &conn, const QString &admissionId, const QString &deptCode);
 // Whether an oxygen tank is still open at the admission's bedside.
 bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId);
+// The stock on hand of an item at a location (0 when none is kept).
+db::Decimal stockOnHand(db::Connection &conn, const QString &location, const QString &itemCode);
+// Whether the database reports an unused quantity of the medicine for the
+// admission (requested or issued and not yet given), by the mode.
+bool hasUnadministeredMeds(db::Connection &conn, const QString &admissionId, const QString &itemCode, int mode);
+// Whether Receivable Update may still post to or revoke on the account
+// (billing has not invoiced it).
+bool takesLateCharges(db::Connection &conn, const QString &admissionId);
+
+// How a kind's line rows go by the ward's settings, as the window loaded
+// them.
+struct LineTerms {
+    bool checkStock = false;      // AllowZeroOnHand
+    bool openCloseTank = false;   // AllowOpenCloseTank
+    QString tankItemCode;         // OXTankItemCode
+};
 
 // The lists, one per kind of save.
 
+// The stock rows of a line that takes stock: some on hand when the item is
+// entered, enough for the quantity. (A save's stock is not the admission's:
+// under the hold the save asks them again, and its conditional write of the
+// stock decides.)
+SaveGates stockGates(const LineTerms &terms);
+
 // Post Charges: the account open, the ward (department) not clearing the
-// patient.
-SaveGates chargeGates();
+// patient; per line the stock, the repeat of a posting made today and the
+// tank item while a tank is open.
+SaveGates chargeGates(const LineTerms &terms = {});
 // The revocation of a posted charge from Post Charges: the account open.
-// (Receivable Update revokes on discharged accounts on purpose and has its
-// own check of the invoice.)
 SaveGates chargeRevocationGates();
+// Receivable Update's posting of late charges: the account not invoiced by
+// billing (the search refuses it too); per line the stock.
+SaveGates receivableGates(const LineTerms &terms = {});
+// Receivable Update's revocation of a late charge: the account not invoiced
+// by billing. It revokes on discharged accounts, whose accounts are closed,
+// on purpose.
+SaveGates receivableRevocationGates();
 // The return of medicines and supplies: the account open.
 SaveGates returnGates();
 // Send Requests' exam orders: the account open; with the setting, no final
@@ -120,8 +252,11 @@ SaveGates returnGates();
 SaveGates examOrderGates(bool noRequestingAfterFinalNotice);
 // A pharmacy (department "PH") or central-supply ("CS") request: the
 // account open, the department not clearing the patient, and, with the
-// setting, no final discharge order on record.
-SaveGates requestGates(bool noRequestingAfterFinalNotice);
+// setting, no final discharge order on record; per pharmacy line, with the
+// unused-medicine clearance on, no unused quantity of the medicine; per
+// line, no pending request of the item and, unless the nurse chose to
+// repeat it, none processed today.
+SaveGates requestGates(bool noRequestingAfterFinalNotice, bool unusedMedClearance = false);
 
 // "Save New Room": the account open; unless the setting allows them, no
 // pending request (the window reads it from the chart's reloaded list);

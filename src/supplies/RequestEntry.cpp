@@ -70,6 +70,23 @@ QString stockLocationFor(const RequestPolicy &policy)
     return location.isEmpty() ? policy.location : location;
 }
 
+rules::GateLine requestLine(const RequestPolicy &policy, const ui::CellTable &t, int row)
+{
+    rules::GateLine line;
+    line.row = row;
+    line.dept = policy.revenue;
+    line.code = t.cell(row, rcCode).trimmed();
+    line.description = t.cell(row, rcDescription);
+    line.quantity = text::leadingNumber(t.cell(row, rcQuantity));
+    line.repeatSeen = t.rowNote(row);
+    return line;
+}
+
+rules::SaveGates requestGatesNow()
+{
+    return rules::requestGates(gNoRequestingAfterFinalNotice, gValidateUnusedMedClearance);
+}
+
 RequestEntry::RequestEntry(ui::CellTable &table, RequestPolicy policy, std::function<QString()> admissionId,
                            QWidget *dialogParent)
     : m_t(table), m_p(std::move(policy)), m_admission(std::move(admissionId)), m_parent(dialogParent)
@@ -280,7 +297,21 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
         }
     }
     const QString admission = m_admission();
-    if (IsExamAlreadyRequested(admission, text, m_p.revenue) || IsExamRepeatRefused(admission, text, m_p.revenue))
+    // The request's line rows, which its save asks again under its hold: no
+    // pending request of the item, and one processed today only when the
+    // nurse chooses to repeat it (her answer goes with the line).
+    const rules::SaveGates gates = requestGatesNow();
+    const rules::GateSubject subject{admission, QString(), m_p.revenue};
+    rules::GateLine line;
+    line.row = row;
+    line.dept = m_p.revenue;
+    line.code = text.trimmed();
+    line.description = kind == Generic ? QString() : item->DrugName;
+    line.repeatSeen = ui::sameCode(m_t.cell(row, rcCode), text) && !m_t.rowNote(row).isEmpty()
+                          ? m_t.rowNote(row)
+                          : rules::GateLine::nothingSeen();
+    if (!rules::linePasses(shell::connection(), gates, subject, line, rules::LineCondition::NotRequestedPending)
+        || !rules::linePasses(shell::connection(), gates, subject, line, rules::LineCondition::NotProcessedToday))
         return ClearCurrentLine(row);
     if (m_p.pharmacy) {
         if (CheckUnadministeredMeds(text))
@@ -323,6 +354,7 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
         m_t.setCell(row, rcRemarks, gNWXClinicalDFSTAT ? gNWXAutoRemarks : QString());
         m_t.setCell(row, m_p.statCol, statDefault());
     }
+    m_t.setRowNote(row, line.repeatSeen);
 
     const bool step11 = kind == Plain || !picked;
     if (step11) {
@@ -436,11 +468,7 @@ bool RequestEntry::HasUnadministeredMeds(const QString &admissionId, const QStri
 {
     // A failed check is reported and lets the medicine pass.
     bool unused = false;
-    ui::guarded([&] {
-        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
-                                                                   {admissionId, itemCode, QString::number(mode)});
-        unused = !rs.eof() && rs.number(QStringLiteral("Unused")) > db::Decimal();
-    });
+    ui::guarded([&] { unused = rules::hasUnadministeredMeds(shell::connection(), admissionId, itemCode, mode); });
     return unused;
 }
 
@@ -451,11 +479,19 @@ bool RequestEntry::CheckUnadministeredMeds(const QString &itemCode)
     // The hospital's procedure writes the lines of the issues made since,
     // which the check counts. Its failure reaches the line entry.
     pharmacy::writeMedicineLines(shell::connection(), m_admission());
-    if (!HasUnadministeredMeds(m_admission(), itemCode, 2))
+    // The request's own line row, which its save asks again under its hold;
+    // a failed check is reported and lets the medicine pass.
+    rules::GateLine line;
+    line.dept = m_p.revenue;
+    line.code = itemCode;
+    std::optional<rules::LineFinding> found;
+    ui::guarded([&] {
+        found = rules::lineFinding(shell::connection(), rules::requestGates(false, true),
+                                   {m_admission(), QString(), m_p.revenue}, line, rules::LineCondition::MedicinesGiven);
+    });
+    if (!found)
         return false;
-    box(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"
-                       "Please check list of medicines for this patient."),
-        ui::Icon::Information);
+    rules::tell(found->refusal);
     return true;
 }
 

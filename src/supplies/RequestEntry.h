@@ -2,6 +2,7 @@
 
 #include "platform/db/Decimal.h"
 #include "platform/ui/CellTable.h"
+#include "rules/SaveGates.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,11 @@ struct RequestOutcome {
 // revenue's own stock room when the revenue code names one ("20" and "21"
 // are the pharmacy's and the supply room's codes on the request side).
 QString stockLocationFor(const RequestPolicy &policy);
+
+// The row as the request's line rows ask about it.
+rules::GateLine requestLine(const RequestPolicy &policy, const ui::CellTable &t, int row);
+// The request's list as the ward's settings stand (rules::requestGates).
+rules::SaveGates requestGatesNow();
 
 // The line-entry engine of the request grids: the steps that run when Enter
 // is pressed in the edit box, the row procedures (ExcemptCol, CompleteRow,

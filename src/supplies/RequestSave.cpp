@@ -1,6 +1,7 @@
 #include "supplies/RequestSave.h"
 
 #include "platform/db/Connection.h"
+#include "platform/pharmacy/MedicineLines.h"
 #include "platform/text/OldForms.h"
 #include "rules/SaveGates.h"
 
@@ -15,8 +16,17 @@ QStringList saveRequests(db::Connection &conn, const RequestPolicy &p, const Req
     // A request changes what the ward's other saves decide from (a room
     // transfer's pending requests): it holds the admission as they do.
     db::Transaction tx(conn, db::Hold::admission(admission));
-    rules::checkAgain(conn, rules::requestGates(in.noRequestingAfterFinalNotice),
-                      {admission, in.patientName, p.revenue});
+    rules::GateLines lines;
+    for (int r = 1; r <= t.lastRow(); ++r)
+        if (complete(r))
+            lines.push_back(requestLine(p, t, r));
+    // The check of medicines not given counts the stay's medicine lines: the
+    // hospital's procedure writes those of issues made meanwhile (by the
+    // pharmacy's own program too) before the check is asked again.
+    if (in.unusedMedClearance && p.pharmacy)
+        pharmacy::writeMedicineLines(conn, admission);
+    rules::checkAgain(conn, rules::requestGates(in.noRequestingAfterFinalNotice, in.unusedMedClearance),
+                      {admission, in.patientName, p.revenue}, lines);
     for (int r = 1; r <= t.lastRow(); ++r) {
         if (!complete(r))
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Settings.h"
 #include "supplies/RequestEntry.h"
 
 #include <QDateTime>
@@ -28,14 +29,18 @@ struct RequestSaveInput {
     // No request is sent once the final discharge order is on record (the
     // setting the window checked before its doctor and sign-in boxes).
     bool noRequestingAfterFinalNotice = false;
+    // The unused-medicine clearance (ValidateUnusedMedClearance): a medicine
+    // with an unused quantity is not requested again. As the ward's setting
+    // stands unless the window says otherwise.
+    bool unusedMedClearance = gValidateUnusedMedClearance;
 };
 
 // Writes every complete line of the grid into the nurses' log book as one
 // pending request, in one transaction under the admission's hold: all lines
 // or none. The request's conditions (rules::requestGates, for the policy's
-// revenue), which the window asked before its doctor and sign-in boxes, are
-// asked again there first: rules::SaveRefused. Answers each saved line's
-// request number.
+// revenue), which the window asked before its doctor and sign-in boxes and
+// of each line as it was typed, are asked again there first, of every line
+// too: rules::SaveRefused. Answers each saved line's request number.
 QStringList saveRequests(db::Connection &conn, const RequestPolicy &policy, const RequestSaveInput &in,
                          const ui::CellTable &lines, const std::function<bool(int row)> &complete);
 

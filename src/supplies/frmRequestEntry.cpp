@@ -256,10 +256,16 @@ bool frmRequestEntry::save()
     const QString admission = m_patient.txtId;
     // A hint before the doctor and sign-in boxes: the save asks the same
     // list again under its hold.
-    const rules::SaveGates gates = rules::requestGates(gNoRequestingAfterFinalNotice);
+    const rules::SaveGates gates = requestGatesNow();
     const rules::GateSubject subject{admission, m_patient.txtPatient, m_policy.revenue};
     if (!rules::passes(shell::connection(), gates, subject))
         return false;
+    // Every line meets its rows again (a medicine issued since it was typed).
+    for (int r = 1; r <= m_cells->lastRow(); ++r) {
+        rules::GateLine line = requestLine(m_policy, *m_cells, r);
+        if (m_entry->CompleteRow(r) && !rules::linePasses(shell::connection(), gates, subject, line))
+            return false;
+    }
     if (m_cells->cell(1, rcDescription).isEmpty()) {
         info(ph ? QStringLiteral("Please enter medicines to request.") : QStringLiteral("Please enter supplies to request."));
         return false;
@@ -311,6 +317,7 @@ bool frmRequestEntry::save()
         in.bypassSupervisor = supervisor;
         in.bypassRemarks = remarks;
         in.noRequestingAfterFinalNotice = gNoRequestingAfterFinalNotice;
+        in.unusedMedClearance = gValidateUnusedMedClearance;
         saveRequests(shell::connection(), m_policy, in, *m_cells, [this](int r) { return m_entry->CompleteRow(r); });
     } catch (const rules::SaveRefused &refused) {
         rules::tell(refused.refusal());

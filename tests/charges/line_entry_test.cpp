@@ -275,6 +275,56 @@ TEST_F(LineEntryTest, AnItemPostedTodayAsksBeforeItIsRepeated)
     EXPECT_TRUE(item("CS", "GAUZE44"));
 }
 
+// The steps check a line against the database only through the line rows
+// of their kind's list, which the save asks again under its hold: a window
+// whose list has none of them (a check its save would not make) refuses
+// nothing of the kind.
+TEST_F(LineEntryTest, ALineIsCheckedOnlyByTheLineRowsOfItsKindsList)
+{
+    class WithoutLineRows : public ChargeEntry {
+    public:
+        using ChargeEntry::ChargeEntry;
+        rules::SaveGates lineGates() const override { return {}; }
+    };
+    ASSERT_TRUE(gAllowZeroOnHand);
+    exec("INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, "
+         "StationID, ReferenceNum) VALUES ('261110', 'NWX-NEB', 225, 1, GETDATE(), 'NWX', 'X', 'NWX', 'C1A')");
+    const ChargeContext withTank = contextFor("261110", "104220", "310");
+    struct Case {
+        const char *dept, *item, *quantity;
+        const char *refusal;  // by Post Charges' own list
+        bool picked;          // typed as a name: the pick list opens
+    };
+    const Case cases[] = {
+        {"CS", "GLOVES", nullptr, "EXAMINING GLOVES MEDIUM has no stocks left. The system can't process the specified item.",
+         true},
+        {"CS", "GAUZE44", "301", "Stock is not enough for the quantity entered. Remaining stock is: 300", true},
+        {"NWX", "NWX-NEB", nullptr, "This Item has been POSTED TODAY AT ", false},
+        {"OX", "OX-TANK-01", nullptr, "Sorry, patient still has an open oxygen tank.", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        for (const bool ownList : {true, false}) {
+            ui::MemoryTable t(kChargeColumns);
+            std::unique_ptr<ChargeEntry> e = ownList ? std::make_unique<ChargeEntry>(t, withTank)
+                                                     : std::make_unique<WithoutLineRows>(t, withTank);
+            boxes.clear();
+            if (ownList && QLatin1String(c.item) == QLatin1String("NWX-NEB"))
+                boxes.queue(ui::Answer::No);  // not repeated
+            if (c.picked)
+                pickFromList(1);
+            ASSERT_FALSE(e->departmentStep(1, c.dept).stopped);
+            bool refused = e->itemStep(1, c.item).stopped;
+            if (!refused && c.quantity)
+                refused = e->quantityStep(1, c.quantity).stopped;
+            EXPECT_EQ(refused, ownList);
+            EXPECT_EQ(boxes.count(), ownList ? 1 : 0);
+            if (ownList && boxes.count() > 0)
+                EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String(c.refusal))) << boxes.last().text.toStdString();
+        }
+    }
+}
+
 TEST_F(LineEntryTest, TheTankItemIsRefusedWhileATankIsOpen)
 {
     ChargeContext withTank = contextFor("261110", "104220", "310");

@@ -244,9 +244,10 @@ TEST_F(RequestSaveTest, SavesInTheSameSecondKeepTheirOwnKeysAndReprints)
         return QStringList{code, code + QStringLiteral(" ITEM"), QString(), QStringLiteral("1"), QStringLiteral("15"),
                            QString(), QStringLiteral("15"), QStringLiteral("N")};
     };
+    // Each save its own items: an item still pending is not requested again.
     const QList<QStringList> saves = {{QStringLiteral("50001")},
                                       {QStringLiteral("GAUZE44"), QStringLiteral("50002")},
-                                      {QStringLiteral("50001"), QStringLiteral("GAUZE44")}};
+                                      {QStringLiteral("IVSET"), QStringLiteral("GAUZEROL")}};
     auto otherDesktop = database().openAnother();
     QStringList keys;
     for (qsizetype i = 0; i < saves.size(); ++i) {

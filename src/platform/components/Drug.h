@@ -67,6 +67,9 @@ struct StockCardEntry {
     QString CreditMemoNum;
     QString StationId;
     QString ARCode;
+    // The location's stock moves with the card; false: the save moves all
+    // its lines' stock together, in one fixed order (charges::moveStock).
+    bool MovesStock = true;
 };
 
 // The item component ("prjHolvex.clsDrug"): finds medicines and supplies
