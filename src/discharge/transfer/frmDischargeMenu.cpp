@@ -341,18 +341,18 @@ bool frmDischargeMenu::saveDischarge()
         components::PatientSearch *ps = patients::patientSearch();
         if (!ps)
             throw db::DbError(QStringLiteral("The patient component is not available."));
-        // The state the nurse discharged on: the conditions passing, asked
-        // again under the admission's hold (a refusal throws with the
-        // window's words).
+        // The state the nurse discharged on: none of the discharge's
+        // conditions refusing, asked again under the admission's hold.
         db::LoadedRecord decided;
-        decided.set(QStringLiteral("ConditionsPass"), true);
+        decided.set(QStringLiteral("Refusal"), QString());
+        std::optional<rules::GateRefusal> refusal;
         const auto read = [&](db::Connection &c) {
-            rules::checkAgain(c, gates, subject);
-            return db::LoadedRecord(decided);
+            refusal = rules::firstRefusal(c, gates, subject);
+            return db::LoadedRecord().set(QStringLiteral("Refusal"), refusal ? refusal->text : QString());
         };
         struct NotDischarged {};
         try {
-            (void)db::writeBackIfUnchanged(conn, db::Hold::admission(m_admissionId), decided, read, [&] {
+            if (db::writeBackIfUnchanged(conn, db::Hold::admission(m_admissionId), decided, read, [&] {
                 if (!ps->Admission().DischargePatient(m_admissionId, when, QString::number(r + 1),
                                                       QString::number(d + 1), gValidatedUserId.trimmed(),
                                                       m_chart.box(QStringLiteral("txtRoom")),
@@ -362,7 +362,11 @@ bool frmDischargeMenu::saveDischarge()
                          .isEmpty())
                     db::callWrittenBack(conn, QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
                                         {m_admissionId, gValidatedUserId, QStringLiteral("D")});
-            });
+            })) {
+                if (refusal)
+                    rules::tell(*refusal);
+                return false;
+            }
         } catch (const NotDischarged &) {
             info(QStringLiteral("The patient could not be discharged."), ::ui::Icon::Exclamation);
             return false;
@@ -370,9 +374,6 @@ bool frmDischargeMenu::saveDischarge()
         ::ui::msgBox(QStringLiteral("Patient Successfully Discharged ."));
         accept();
         return true;
-    } catch (const rules::SaveRefused &refused) {
-        rules::tell(refused.refusal());
-        return false;
     } catch (const db::DbError &e) {
         ::ui::msgBox(QStringLiteral("Error While Discharging Patient  ") + e.description(), ::ui::Buttons::Ok,
                      ::ui::Icon::None, QStringLiteral("Warning"));
