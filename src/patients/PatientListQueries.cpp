@@ -1,6 +1,7 @@
 #include "patients/PatientListQueries.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 
 namespace patients {
 
@@ -50,20 +51,39 @@ QString roomTakenText(const QString &room)
 SettleOutcome settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                                  const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer)
 {
-    db::Transaction tx(conn, roomTransferHolds(admissionId, transfer.oldRoom, transfer.newRoom, answer));
-    const db::Recordset pending = conn.open(
-        QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbRoom_Transfer_Communication "
-                       "WHERE TransNum = ? AND IDNum = ? AND ISNULL(RecordStatus,'') = ''"),
-        {static_cast<long long>(transfer.transNum), admissionId.trimmed()});
-    if (pending.isEmpty())
+    const bool revoke = answer == RoomTransferAnswer::Revoke;
+    const auto read = [&](db::Connection &c) {
+        db::LoadedRecord now;
+        now.set(QStringLiteral("Pending"),
+                !c.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                                       "WHERE TransNum = ? AND IDNum = ? AND ISNULL(RecordStatus,'') = ''"),
+                        {static_cast<long long>(transfer.transNum), admissionId.trimmed()})
+                     .isEmpty());
+        if (revoke)
+            now.set(QStringLiteral("OldRoomTaken"), roomTakenByAnother(c, transfer.oldRoom, admissionId));
+        return now;
+    };
+    const std::optional<db::LoadedRecord> changed = db::writeBackIfUnchanged(
+        conn, roomTransferHolds(admissionId, transfer.oldRoom, transfer.newRoom, answer),
+        shownRoomTransfer(answer), read, [&] {
+            db::callWrittenBack(conn, QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                                {hospitalNumber.trimmed(), admissionId.trimmed(), userId, transfer.oldRoom,
+                                 transfer.newRoom, static_cast<long long>(transfer.transNum), static_cast<int>(answer)});
+        });
+    if (!changed)
+        return SettleOutcome::Settled;
+    if (!changed->value(QStringLiteral("Pending")).toBool())
         return SettleOutcome::NoLongerPending;
-    if (answer == RoomTransferAnswer::Revoke && roomTakenByAnother(conn, transfer.oldRoom, admissionId))
-        return SettleOutcome::RoomTaken;
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                       {hospitalNumber.trimmed(), admissionId.trimmed(), userId, transfer.oldRoom, transfer.newRoom,
-                        static_cast<long long>(transfer.transNum), static_cast<int>(answer)});
-    tx.commit();
-    return SettleOutcome::Settled;
+    return SettleOutcome::RoomTaken;
+}
+
+db::LoadedRecord shownRoomTransfer(RoomTransferAnswer answer)
+{
+    db::LoadedRecord shown;
+    shown.set(QStringLiteral("Pending"), true);
+    if (answer == RoomTransferAnswer::Revoke)
+        shown.set(QStringLiteral("OldRoomTaken"), false);
+    return shown;
 }
 
 } // namespace patients

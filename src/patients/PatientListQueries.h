@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -60,6 +61,12 @@ enum class SettleOutcome {
 // unless it answers Settled.
 SettleOutcome settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                                  const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer);
+
+// What the list (or the notifications window) showed when the ward answered
+// a room transfer, as settleRoomTransfer reads it again under its holds: the
+// transfer still pending and, for a revoke, the room left free of any other
+// patient.
+db::LoadedRecord shownRoomTransfer(RoomTransferAnswer answer);
 
 // What the answer to a pending room transfer holds: the admission, and the
 // room the answer puts the patient in (the room left, for a revoke; the new

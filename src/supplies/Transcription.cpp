@@ -2,6 +2,7 @@
 
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/MessageBox.h"
@@ -239,24 +240,32 @@ QString revokeTranscriptionLine(db::Connection &conn, const QString &admissionId
     const QString id = admissionId.trimmed();
     const QString item = itemCode.trimmed();
     const QString number = transcriptionNumber.trimmed();
-    db::Transaction tx(conn, db::Hold::admission(id));
-    // The line's status as the window's list words it, read again under the
-    // hold: another desktop or the pharmacy may have settled it since. The
-    // list's positions: the item code third, the transcription number fifth,
-    // the status seventh.
+    // The state the window revoked on: the line on its list, neither
+    // revoked nor processed. Its status is read again under the hold, as
+    // the window's list words it: another desktop or the pharmacy may have
+    // settled it since. The list's positions: the item code third, the
+    // transcription number fifth, the status seventh.
     constexpr int kItem = 2, kNumber = 4, kStatus = 6;
-    const db::Recordset listed = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_TranscriptionStatus"), {id});
-    std::optional<QString> status;
-    for (int r = 0; !status && listed.fieldCount() > kStatus && r < listed.recordCount(); ++r)
-        if (listed.displayText(r, kItem).trimmed() == item && listed.displayText(r, kNumber).trimmed() == number)
-            status = listed.displayText(r, kStatus);
-    if (!status)
+    db::LoadedRecord shown;
+    shown.set(QStringLiteral("Listed"), true).set(QStringLiteral("Refusal"), QString());
+    const auto read = [&](db::Connection &c) {
+        const db::Recordset listed = c.callProcedure(QStringLiteral("STATION..sp_Nurse_TranscriptionStatus"), {id});
+        db::LoadedRecord now;
+        for (int r = 0; listed.fieldCount() > kStatus && r < listed.recordCount(); ++r)
+            if (listed.displayText(r, kItem).trimmed() == item && listed.displayText(r, kNumber).trimmed() == number)
+                return now.set(QStringLiteral("Listed"), true)
+                    .set(QStringLiteral("Refusal"), transcriptionRefusal(listed.displayText(r, kStatus)));
+        return now.set(QStringLiteral("Listed"), false);
+    };
+    const std::optional<db::LoadedRecord> changed =
+        db::writeBackIfUnchanged(conn, db::Hold::admission(id), shown, read, [&] {
+            db::callWrittenBack(conn, QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"), {id, item, number});
+        });
+    if (!changed)
+        return QString();
+    if (!changed->value(QStringLiteral("Listed")).toBool())
         return QStringLiteral("This transcription is no longer on the list; nothing was revoked.");
-    if (const QString refusal = transcriptionRefusal(*status); !refusal.isEmpty())
-        return refusal;
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"), {id, item, number});
-    tx.commit();
-    return QString();
+    return changed->text(QStringLiteral("Refusal"));
 }
 
 } // namespace supplies

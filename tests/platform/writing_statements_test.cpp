@@ -431,22 +431,6 @@ const Unguarded kNeedNoGuard[] = {
 const Unguarded kNotComparingYet[] = {
     // The stock row.
     {"charges/clsDrug.cpp", "UPDATE INVENTORY..tbInvStock SET OnHand", "the stock writes"},
-    // Saves that re-check under their hold with their own code.
-    {"patients/PatientListQueries.cpp", "STATION..SP_NURSE_UPDATE_NOTIFICATIONFORROOMTRANSFER",
-     "the patient list's settling of a room transfer, re-checked under the admission's hold"},
-    {"discharge/transfer/frmProcessNotification.cpp", "STATION..SP_NURSE_UPDATE_NOTIFICATIONFORROOMTRANSFER",
-     "the transfer notifications, re-checked under the admission's hold"},
-    {"discharge/transfer/RoomTransferSave.cpp", "PATIENT_DATA..SP_ADM_ROOMTRANSFER",
-     "Save New Room, re-checked under its hold"},
-    {"discharge/transfer/RoomTransferSave.cpp", "STATION..SP_NURSE_UPDATE_MAINTAINED_ROOM",
-     "Save New Room closing the maintained room"},
-    {"discharge/transfer/frmDischargeMenu.cpp", "STATION..SP_NURSE_UPDATE_MAINTAINED_ROOM",
-     "the chart's discharge closing the maintained room"},
-    {"discharge/transfer/frmScheduleRequestStatus.cpp", "SCHEDULE..SP_REVOKE_ORSCHEDULE_REQUEST",
-     "the schedule request revoke, re-checked under its hold"},
-    {"discharge/transfer/frmNotificationforHemodialysis.cpp", "HEMODIALYSIS..SP_REVOKE_HEMODIALYSIS_REQUEST",
-     "the hemodialysis revoke, re-checked under its hold"},
-    {"supplies/Transcription.cpp", "STATION..SP_NURSE_REVOKETRANSCRIPTIONNOTES", "the transcription revoke"},
     {"discharge/order/DischargeNotice.cpp", "STATION..NURSE_SENDDCRNOTICE",
      "the discharge order's send, compared with the notice by its own code"},
     {"discharge/order/DischargeNotice.cpp", "BILLING..SP_BILLING_REVOKEHBPS",

@@ -1,6 +1,7 @@
 #include "discharge/transfer/RoomTransferSave.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "rules/SaveGates.h"
 
 namespace discharge::transfer {
@@ -15,29 +16,43 @@ TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t)
     QList<db::Hold> holds{db::Hold::admission(id)};
     if (!t.requestOnly)
         holds << db::Hold::room(t.newRoom);
-    db::Transaction tx(conn, holds);
-    rules::checkAgain(conn, rules::roomTransferGates(t.allowWithPendingRequest, t.refuseWithOpenTank),
-                      {id, QString(), QString()});
-    const db::Recordset moved = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
-                                                   {id, t.hospitalNumber.trimmed(), t.oldRoom.trimmed()});
-    if (!moved.eof()) {
-        outcome.refusal = TransferRefusal::RoomChanged;
-        outcome.roomNow = moved.text(QStringLiteral("RoomID"));
-        outcome.stationNow = moved.text(QStringLiteral("StationID"));
-        return outcome;
-    }
-    if (t.requestOnly) {
-        conn.callProcedure(QStringLiteral("STATION..NurseReq_RmTransfer"),
-                           {id, t.newRoom, t.moment, t.userId.trimmed(), t.rate, QStringLiteral("1")});
-    } else {
-        conn.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                           {id, t.newRoom, t.moment, t.userId, t.rate, QStringLiteral("1"), t.stationCode});
+    // What the window showed: the patient in the room it named. The
+    // conditions of a transfer are asked again first (a refusal throws with
+    // the window's words), then where the patient is now.
+    db::LoadedRecord shown;
+    shown.set(QStringLiteral("RoomID"), t.oldRoom.trimmed());
+    const auto read = [&](db::Connection &c) {
+        rules::checkAgain(c, rules::roomTransferGates(t.allowWithPendingRequest, t.refuseWithOpenTank),
+                          {id, QString(), QString()});
+        db::LoadedRecord now;
+        const db::Recordset moved = c.callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
+                                                    {id, t.hospitalNumber.trimmed(), t.oldRoom.trimmed()});
+        if (moved.eof()) {
+            now.set(QStringLiteral("RoomID"), t.oldRoom.trimmed());
+        } else {
+            now.set(QStringLiteral("RoomID"), moved.text(QStringLiteral("RoomID")));
+            now.set(QStringLiteral("StationID"), moved.text(QStringLiteral("StationID")));
+        }
+        return now;
+    };
+    const std::optional<db::LoadedRecord> changed = db::writeBackIfUnchanged(conn, holds, shown, read, [&] {
+        if (t.requestOnly) {
+            conn.callProcedure(QStringLiteral("STATION..NurseReq_RmTransfer"),
+                               {id, t.newRoom, t.moment, t.userId.trimmed(), t.rate, QStringLiteral("1")});
+            return;
+        }
+        db::callWrittenBack(conn, QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                            {id, t.newRoom, t.moment, t.userId, t.rate, QStringLiteral("1"), t.stationCode});
         const db::Recordset kept = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {id});
         if (!kept.isEmpty())
-            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
-                               {id, t.userId, QStringLiteral("R")});
+            db::callWrittenBack(conn, QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                                {id, t.userId, QStringLiteral("R")});
+    });
+    if (changed) {
+        outcome.refusal = TransferRefusal::RoomChanged;
+        outcome.roomNow = changed->text(QStringLiteral("RoomID"));
+        outcome.stationNow = changed->text(QStringLiteral("StationID"));
     }
-    tx.commit();
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include "patients/frmFinal.h"
 #include "patients/frmSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/InputDefaults.h"
@@ -340,27 +341,39 @@ bool frmDischargeMenu::saveDischarge()
         components::PatientSearch *ps = patients::patientSearch();
         if (!ps)
             throw db::DbError(QStringLiteral("The patient component is not available."));
-        {
-            db::Transaction tx(conn, db::Hold::admission(m_admissionId));
-            rules::checkAgain(conn, gates, subject);
-            if (!ps->Admission().DischargePatient(m_admissionId, when, QString::number(r + 1), QString::number(d + 1),
-                                                  gValidatedUserId.trimmed(), m_chart.box(QStringLiteral("txtRoom")),
-                                                  m_chart.patient().attendingDoctorCode)) {
-                tx.rollback();
-                info(QStringLiteral("The patient could not be discharged."), ::ui::Icon::Exclamation);
+        // The state the nurse discharged on: none of the discharge's
+        // conditions refusing, asked again under the admission's hold.
+        db::LoadedRecord decided;
+        decided.set(QStringLiteral("Refusal"), QString());
+        std::optional<rules::GateRefusal> refusal;
+        const auto read = [&](db::Connection &c) {
+            refusal = rules::firstRefusal(c, gates, subject);
+            return db::LoadedRecord().set(QStringLiteral("Refusal"), refusal ? refusal->text : QString());
+        };
+        struct NotDischarged {};
+        try {
+            if (db::writeBackIfUnchanged(conn, db::Hold::admission(m_admissionId), decided, read, [&] {
+                if (!ps->Admission().DischargePatient(m_admissionId, when, QString::number(r + 1),
+                                                      QString::number(d + 1), gValidatedUserId.trimmed(),
+                                                      m_chart.box(QStringLiteral("txtRoom")),
+                                                      m_chart.patient().attendingDoctorCode))
+                    throw NotDischarged{};
+                if (!conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {m_admissionId})
+                         .isEmpty())
+                    db::callWrittenBack(conn, QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                                        {m_admissionId, gValidatedUserId, QStringLiteral("D")});
+            })) {
+                if (refusal)
+                    rules::tell(*refusal);
                 return false;
             }
-            if (!conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {m_admissionId}).isEmpty())
-                conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
-                                   {m_admissionId, gValidatedUserId, QStringLiteral("D")});
-            tx.commit();
+        } catch (const NotDischarged &) {
+            info(QStringLiteral("The patient could not be discharged."), ::ui::Icon::Exclamation);
+            return false;
         }
         ::ui::msgBox(QStringLiteral("Patient Successfully Discharged ."));
         accept();
         return true;
-    } catch (const rules::SaveRefused &refused) {
-        rules::tell(refused.refusal());
-        return false;
     } catch (const db::DbError &e) {
         ::ui::msgBox(QStringLiteral("Error While Discharging Patient  ") + e.description(), ::ui::Buttons::Ok,
                      ::ui::Icon::None, QStringLiteral("Warning"));

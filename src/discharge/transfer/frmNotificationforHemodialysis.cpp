@@ -4,6 +4,7 @@
 #include "patients/PatientContext.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -207,22 +208,36 @@ HemodialysisRevoke revokeHemodialysisNotice(db::Connection &conn, const QString 
     const QString key = shownRow.value(1).trimmed();
     // Two desktops revoking the same request exclude each other; nothing
     // else the ward does changes a request already sent.
-    db::Transaction tx(conn, db::Hold{QStringLiteral("NursingStation/hemodialysis/") + key.toUpper()});
-    const db::Recordset listed =
-        conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_Hemodialysis_Request"), {stationCode});
-    for (int r = 0; r < listed.recordCount(); ++r) {
-        if (listed.fieldCount() < 2 || listed.displayText(r, 1).trimmed() != key)
-            continue;
-        QStringList now;
-        for (int c = 0; c < listed.fieldCount(); ++c)
-            now << listed.displayText(r, c);
-        if (now != shownRow)
-            return HemodialysisRevoke::Changed;
-        conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
-        tx.commit();
+    // The request as the window's list row showed it, every cell; read
+    // again from the station's list under the hold.
+    const auto row = [](const QStringList &cells) {
+        db::LoadedRecord record;
+        record.set(QStringLiteral("Listed"), true);
+        for (int c = 0; c < cells.size(); ++c)
+            record.set(QStringLiteral("Cell%1").arg(c), cells[c]);
+        return record;
+    };
+    const auto read = [&](db::Connection &c) {
+        const db::Recordset listed =
+            c.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_Hemodialysis_Request"), {stationCode});
+        for (int r = 0; r < listed.recordCount(); ++r) {
+            if (listed.fieldCount() < 2 || listed.displayText(r, 1).trimmed() != key)
+                continue;
+            QStringList now;
+            for (int col = 0; col < listed.fieldCount(); ++col)
+                now << listed.displayText(r, col);
+            return row(now);
+        }
+        return db::LoadedRecord().set(QStringLiteral("Listed"), false);
+    };
+    const std::optional<db::LoadedRecord> changed = db::writeBackIfUnchanged(
+        conn, db::Hold{QStringLiteral("NursingStation/hemodialysis/") + key.toUpper()}, row(shownRow), read, [&] {
+            db::callWrittenBack(conn, QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
+        });
+    if (!changed)
         return HemodialysisRevoke::Revoked;
-    }
-    return HemodialysisRevoke::NotListed;
+    return changed->value(QStringLiteral("Listed")).toBool() ? HemodialysisRevoke::Changed
+                                                             : HemodialysisRevoke::NotListed;
 }
 
 } // namespace discharge::transfer

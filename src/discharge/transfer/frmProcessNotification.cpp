@@ -3,6 +3,7 @@
 #include "discharge/transfer/TransferCommon.h"
 #include "patients/PatientListQueries.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/WindowFrame.h"
@@ -134,30 +135,36 @@ bool frmProcessNotification::settle(const QString &hospitalNumber, const QString
                                     const QString &newRoom, const QString &transNum, int action)
 {
     db::Connection &conn = shell::connection();
-    db::Transaction tx(conn, patients::roomTransferHolds(admissionId, oldRoom, newRoom,
-                                                         action == 2 ? patients::RoomTransferAnswer::Revoke
-                                                                     : patients::RoomTransferAnswer::Confirm));
-    // Another desktop (or the patient list) may have settled it meanwhile.
-    const db::Recordset pending = conn.open(
-        QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbRoom_Transfer_Communication "
-                       "WHERE TransNum = ? AND ISNULL(RecordStatus,'') = ''"),
-        {transNum.trimmed().toInt()});
-    if (pending.isEmpty()) {
-        tx.rollback();
+    const auto answer = action == 2 ? patients::RoomTransferAnswer::Revoke : patients::RoomTransferAnswer::Confirm;
+    // What the list showed, read again under the holds: another desktop (or
+    // the patient list) may have settled it meanwhile, and a revoke takes
+    // the patient back to the room left, which another patient may have
+    // been moved into since.
+    const auto read = [&](db::Connection &c) {
+        db::LoadedRecord now;
+        now.set(QStringLiteral("Pending"),
+                !c.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                                       "WHERE TransNum = ? AND ISNULL(RecordStatus,'') = ''"),
+                        {transNum.trimmed().toInt()})
+                     .isEmpty());
+        if (answer == patients::RoomTransferAnswer::Revoke)
+            now.set(QStringLiteral("OldRoomTaken"), patients::roomTakenByAnother(c, oldRoom, admissionId));
+        return now;
+    };
+    const std::optional<db::LoadedRecord> changed = db::writeBackIfUnchanged(
+        conn, patients::roomTransferHolds(admissionId, oldRoom, newRoom, answer), patients::shownRoomTransfer(answer),
+        read, [&] {
+            db::callWrittenBack(conn, QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                                {hospitalNumber, admissionId, gValidatedUserId, oldRoom, newRoom,
+                                 transNum.trimmed().toInt(), action});
+        });
+    if (!changed)
+        return true;
+    if (!changed->value(QStringLiteral("Pending")).toBool())
         info(QStringLiteral("This room transfer has already been confirmed or revoked."));
-        return false;
-    }
-    // A revoke takes the patient back to the room left: not when another
-    // patient has been moved into it meanwhile.
-    if (action == 2 && patients::roomTakenByAnother(conn, oldRoom, admissionId)) {
-        tx.rollback();
+    else
         info(patients::roomTakenText(oldRoom));
-        return false;
-    }
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                       {hospitalNumber, admissionId, gValidatedUserId, oldRoom, newRoom, transNum.trimmed().toInt(), action});
-    tx.commit();
-    return true;
+    return false;
 }
 
 void frmProcessNotification::saveConfirmation()

@@ -3,6 +3,7 @@
 #include "discharge/transfer/TransferCommon.h"
 #include "patients/frmSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/WindowFrame.h"
@@ -38,23 +39,31 @@ ScheduleRevoke revokeScheduleRequest(db::Connection &conn, const QString &statio
     const QString last = key.last.trimmed();
     // Two desktops revoking the same request exclude each other; the
     // operating room's confirmation is its own program's.
-    db::Transaction tx(conn, db::Hold{QStringLiteral("NursingStation/orschedule/") + key.first.trimmed().toUpper()
-                                      + QLatin1Char('/') + last.toUpper()});
-    const db::Recordset listed = conn.callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {stationCode});
-    for (int r = 0; listed.fieldCount() > kLast && r < listed.recordCount(); ++r) {
-        if (listed.displayText(r, kFirst) != key.first || listed.displayText(r, kSecond) != key.second
-            || listed.displayText(r, kLast).trimmed() != last)
-            continue;
-        outcome.state = listed.displayText(r, kState);
-        if (scheduleRequestSettled(outcome.state))
-            return outcome;
-        conn.callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-                           {key.first, key.second, employeeCode, last.toInt()});
-        tx.commit();
-        outcome.revoked = true;
-        return outcome;
-    }
-    outcome.listed = false;
+    const db::Hold hold{QStringLiteral("NursingStation/orschedule/") + key.first.trimmed().toUpper()
+                        + QLatin1Char('/') + last.toUpper()};
+    // The state the window revoked on: the request on the station's list,
+    // neither confirmed nor revoked. The list is read again under the hold.
+    db::LoadedRecord shown;
+    shown.set(QStringLiteral("Listed"), true).set(QStringLiteral("Settled"), false);
+    const auto read = [&](db::Connection &c) {
+        db::LoadedRecord now;
+        const db::Recordset listed = c.callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {stationCode});
+        for (int r = 0; listed.fieldCount() > kLast && r < listed.recordCount(); ++r) {
+            if (listed.displayText(r, kFirst) != key.first || listed.displayText(r, kSecond) != key.second
+                || listed.displayText(r, kLast).trimmed() != last)
+                continue;
+            outcome.state = listed.displayText(r, kState);
+            return now.set(QStringLiteral("Listed"), true)
+                .set(QStringLiteral("Settled"), scheduleRequestSettled(outcome.state));
+        }
+        return now.set(QStringLiteral("Listed"), false);
+    };
+    const std::optional<db::LoadedRecord> changed = db::writeBackIfUnchanged(conn, hold, shown, read, [&] {
+        db::callWrittenBack(conn, QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                            {key.first, key.second, employeeCode, last.toInt()});
+    });
+    outcome.revoked = !changed;
+    outcome.listed = !changed || changed->value(QStringLiteral("Listed")).toBool();
     return outcome;
 }
 
