@@ -53,7 +53,7 @@ void writeFees(db::Connection &conn, const CaseRateOrderValue &order)
     for (const auto &g : grids) {
         const QString ct = QString::fromLatin1(g.caseType);
         db::writeBack(conn, QStringLiteral("DELETE STATION..TBNURSEPROFFEES WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
-                     {order.admissionId, ct});
+                      {order.admissionId, ct});
         for (const DoctorFeeLine &l : *g.lines) {
             if (l.doctorId.isEmpty())
                 continue;

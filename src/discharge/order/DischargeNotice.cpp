@@ -58,11 +58,6 @@ db::LoadedRecord DischargeNotice::compared(const NoticeRecord &notice)
     return record;
 }
 
-bool DischargeNotice::unchanged(const NoticeRecord &atOpening, const NoticeRecord &now)
-{
-    return compared(atOpening) == compared(now);
-}
-
 std::optional<db::LoadedRecord> DischargeNotice::writeIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
                                                                   const QString &admissionId,
                                                                   const std::function<void()> &write)

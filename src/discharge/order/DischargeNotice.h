@@ -87,8 +87,6 @@ public:
     // What a window compares of the notice it opened with: its presence,
     // state letter and notice date.
     static db::LoadedRecord compared(const NoticeRecord &notice);
-    // Whether the notice read now is still the one read at opening.
-    static bool unchanged(const NoticeRecord &atOpening, const NoticeRecord &now);
 
     // The admission held, re-reads the notice; when it is still the one
     // read at opening, runs `write` (which may send, revoke and write the
