@@ -416,8 +416,9 @@ const Unguarded kNeedNoGuard[] = {
     {"returns/ReturnPosting.cpp", "UPDATE INVENTORY..tbInvStockcard SET Remarks",
      "the stock-card lines of the credit memo this return has just drawn and written"},
     {"returns/ReturnPosting.cpp", "UPDATE STATION..tbNurseLogBook SET StationID",
-     "stamps the ward taking the return on the returned line's log-book rows: it writes only this ward's code, "
-     "nothing the window showed, under the admission's hold once the line was found returnable there"},
+     "stamps the ward taking the return on the returned line's log-book rows: only this ward's code, nothing the "
+     "window showed, under the admission's hold once the line was found returnable there; no save decides from it "
+     "(the ward's charge list is read by it)"},
     {"patients/NewPatients.cpp", "STATION..ADDADDITIONALERFEE",
      "adds the fee of the stay this save has just claimed (SaveAcknowledgement answered Claimed)"},
     // Guarded by the hospital's procedure itself, its answer read.
