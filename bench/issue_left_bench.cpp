@@ -2,8 +2,8 @@
 // nurse waits for it: the clinical summary's medications, the medication
 // sheet's list of medicines issued, a dose saved in Entry for Administered
 // Medicines and a one-line return posted, each on a stay of 600 issues; and
-// the opening of Entry for Administered Medicines, on stays of 70, 210, 600
-// and 1,800 issues. Each works out what is left of the stay's issues (or of
+// the opening of Entry for Administered Medicines and a line picked in it,
+// on stays of 70, 210, 600 and 1,800 issues. Each works out what is left of the stay's issues (or of
 // the one it uses up) in one pass that grows with them. Target: each at most
 // 100 ms (median) at 600 issues; "median_ms" is the median of the timed
 // calls, "within_target" is 1 when it meets the target, "us_per_issue" the
@@ -189,10 +189,25 @@ void BM_DoseSave(benchmark::State &state)
     a.quantity = db::Decimal(1);
     a.administeredAt = QDateTime(QDate(2024, 3, 2), QTime(9, 0));
     a.userId = QStringLiteral("SNURSE");
+    // Done when the save wrote the dose: one more row of the line's doses,
+    // counted (untimed) before the rollback.
+    const auto dosesOfLine = [&] {
+        return conn->open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_AdministeredMedicines "
+                                         "WHERE IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+                          {a.admissionId, a.itemCode, a.lineRequestNum})
+            .integer(0);
+    };
+    const int before = dosesOfLine();
     bench::timed(state, [&] {
         conn->beginTransaction();
-        return supplies::saveAdministration(*conn, a, std::nullopt).isEmpty() ? 0 : 1;
-    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); });
+        try {
+            supplies::saveAdministration(*conn, a, std::nullopt);
+        } catch (const supplies::MoreThanLeft &) {
+        }
+    }, bench::kAfterWarmUp, [&] {
+        if (conn->inTransaction())
+            conn->rollbackTransaction();
+    }, [&] { return dosesOfLine() == before + 1; });
 }
 
 // A return of one capsule of the used issue, posted as the return window
@@ -269,6 +284,37 @@ void BM_AdministeredMedicinesOpen(benchmark::State &state, int issues)
     bench::signOut();
 }
 
+// A line picked in Entry for Administered Medicines (the used issue's, of a
+// medicine of a sixth of the stay's issues) on a stay of `issues` issues:
+// what is left of its issue, its item's transactions with what was given
+// under each, the first one's movements and the line's doses. The window is
+// opened untimed.
+void BM_AdministeredMedicinesPick(benchmark::State &state, int issues)
+{
+    bench::signIn(gDatabase);
+    const QString id = stayOf(issues);
+    supplies::frmAdministeredMeds window(id, QStringLiteral("03/01/2024 08:00:00 AM"));
+    auto *list = window.findChild<ui::FlexGrid *>(QStringLiteral("mshFlexList"));
+    auto *transactions = window.findChild<ui::FlexGrid *>(QStringLiteral("mshflexMeds"));
+    const QString slip = slipOf(kUsedIssue, issues);
+    int row = 0;
+    for (int r = 1; list && r < list->rows(); ++r)
+        if (list->textMatrix(r, 11).trimmed() == slip)
+            row = r;
+    if (row == 0) {
+        state.SkipWithError("the stay's list has no line of the used issue");
+        bench::signOut();
+        return;
+    }
+    bench::timed(state, [&] {
+        window.mshFlexList_Click(row);
+        return transactions->rows() - 1;
+    }, bench::kAfterWarmUp);
+    state.counters["issues"] = issues;
+    state.counters["us_per_issue"] = state.counters["median_ms"] * 1000.0 / issues;
+    bench::signOut();
+}
+
 BENCHMARK_CAPTURE(BM_SummaryMedications, 70, 70)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SummaryMedications, 210, 210)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SummaryMedications, 600, 600)->Unit(benchmark::kMillisecond);
@@ -283,6 +329,10 @@ BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 70, 70)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 210, 210)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 600, 600)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AdministeredMedicinesOpen, 1800, 1800)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesPick, 70, 70)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesPick, 210, 210)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesPick, 600, 600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdministeredMedicinesPick, 1800, 1800)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -161,21 +161,28 @@ void BM_FiveLineRequestSave(benchmark::State &state)
     in.stationCode = QStringLiteral("NWX");
     // Each save runs inside a transaction rolled back after it (untimed), so
     // that the admission's requests do not pile up from run to run; it is
-    // done when all five lines were written, each with its request number.
-    // Its commit's flush to disk is therefore not in the time; db_layer_bench's
-    // BM_CommitOneRow measures it. A refused save counts as not done.
+    // done when it wrote all five lines: the admission's pharmacy requests
+    // counted (untimed) before the rollback. Its commit's flush to disk is
+    // therefore not in the time; db_layer_bench's BM_CommitOneRow measures
+    // it. A refused save counts as not done.
+    const auto requests = [&] {
+        return conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                                        "AND RevenueID = ?"),
+                         {in.admissionId, policy.revenue})
+            .integer(0);
+    };
+    const int before = requests();
     bench::timed(state, [&] {
         in.serverNow = QDateTime::currentDateTime();
         conn.beginTransaction();
         try {
-            return int(supplies::saveRequests(conn, policy, in, t, [](int row) { return row >= 1; }).size());
+            supplies::saveRequests(conn, policy, in, t, [](int row) { return row >= 1; });
         } catch (const rules::SaveRefused &) {
-            return 0;
         }
     }, {}, [&] {
         if (conn.inTransaction())
             conn.rollbackTransaction();
-    }, [&](int saved) { return saved == int(std::size(items)); });
+    }, [&] { return conn.inTransaction() && requests() == before + int(std::size(items)); });
     bench::signOut();
 }
 

@@ -40,12 +40,14 @@ void setMedicineRules(const MedicineRules &r)
     rules() = r;
 }
 
-// STATION..sp_Nurse_GetPatientMedicines: the admission's medicines as
-// Entry for Administered Medicines lists them, one row an issue, each with
-// what the patient had of it after what came back, the doses given, what
-// the patient brought, the doctor's order date and what is kept unused or
-// going home. It writes nothing: an issue whose medicine line is not written
-// yet is listed as its line will be.
+// STATION..sp_Nurse_GetPatientMedicines: the admission's medicine lines
+// (STATION..tbNursePatientMedicines) as Entry for Administered Medicines
+// lists them, one row a line, each with what the patient had of its issue
+// after what came back, the doses given, what the patient brought, the
+// doctor's order date and what is kept unused or going home. It writes
+// nothing and lists the lines table as it is: an issue whose line is not
+// written yet is not listed (the window runs
+// sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines first).
 void registerGetPatientMedicines(db::ProcedureCatalog &catalog)
 {
     db::EmulatedProcedure p;
@@ -58,7 +60,8 @@ void registerGetPatientMedicines(db::ProcedureCatalog &catalog)
 }
 
 // STATION..Check_NotAdministeredMeds: what is left to give of a medicine
-// issued to the admission (column Unused), as the dose save allows it.
+// on the admission's medicine lines (column Unused), as the dose save
+// allows it; an issue whose line is not written yet is not counted.
 // Mode 2 is the request entry's clearance; every mode answers the same.
 void registerCheckNotAdministeredMeds(db::ProcedureCatalog &catalog)
 {

@@ -59,6 +59,13 @@ bool addMovement(IssueBalance &b, const QVariant &quantity, const QVariant &amou
     return false;
 }
 
+// The condition that a slip column names the slip: an empty slip is an
+// issue that names none, stored as NULL or blank.
+QString slipMatch(const QString &column, const QString &slip)
+{
+    return slip.trimmed().isEmpty() ? QStringLiteral("ISNULL(%1, '') = ?").arg(column) : column + QStringLiteral(" = ?");
+}
+
 // Adds the open return requests of the admission (of one issue, when slip
 // and item are given) to their issues' balances.
 void addOpenReturnRequests(db::Connection &conn, const QString &id, const QString *slip, const QString *itemCode,
@@ -71,7 +78,8 @@ void addOpenReturnRequests(db::Connection &conn, const QString &id, const QStrin
     const db::Recordset asked = conn.open(
         QStringLiteral("SELECT CR.ChargeSlip, CR.ItemID, ISNULL(SUM(CR.QtyReturned), 0), ISNULL(SUM(CR.Amount), 0) "
                        "FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? AND ")
-            + (one ? QStringLiteral("CR.ChargeSlip = ? AND CR.ItemID = ? AND ") : QString())
+            + (one ? slipMatch(QStringLiteral("CR.ChargeSlip"), *slip) + QStringLiteral(" AND CR.ItemID = ? AND ")
+                   : QString())
             + openReturnRequestCondition() + QStringLiteral(" GROUP BY CR.ChargeSlip, CR.ItemID"),
         params);
     for (int r = 0; r < asked.recordCount(); ++r) {
@@ -139,37 +147,28 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
                        "ISNULL(S.QuantityRec, 0) AS QuantityRec, I.ItemName "
                        "FROM INVENTORY..tbInvStockcard S LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
                        "WHERE S.IDNum = ?")
-            + (one ? QStringLiteral(" AND S.Refnum = ? AND S.ItemID = ?") : QString())
+            + (one ? QStringLiteral(" AND ") + slipMatch(QStringLiteral("S.Refnum"), *slip) + QStringLiteral(" AND S.ItemID = ?")
+                   : QString())
             + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
         params);
     const db::Recordset &card = m_card;
-    // Each medicine line, and the doses given, summed by item and request
-    // number: each table read once, with no look-up per line.
+    // Each medicine line with the doses given on it (by the line's item and
+    // request number, compared as the server compares them): one index
+    // look-up a line, so that one issue reads only its own lines' doses.
     const db::Recordset medicineLines = conn.open(
-        QStringLiteral("SELECT M.SequenceNumber, M.RequestNum, ISNULL(M.QuantityRec, 0), M.OrderDate, ISNULL(M.RefNum, '') "
+        QStringLiteral("SELECT M.SequenceNumber, M.RequestNum, ISNULL(M.QuantityRec, 0), M.OrderDate, ISNULL(M.RefNum, ''), "
+                       "(SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
+                       "WHERE A.IDNum = M.IDNum AND A.ItemID = M.ItemID AND A.RequestNum = M.RequestNum) "
                        "FROM STATION..tbNursePatientMedicines M WHERE M.IDNum = ?")
-            + (one ? QStringLiteral(" AND M.RefNum = ? AND M.ItemID = ?") : QString()),
+            + (one ? QStringLiteral(" AND ") + slipMatch(QStringLiteral("M.RefNum"), *slip) + QStringLiteral(" AND M.ItemID = ?")
+                   : QString()),
         params);
-    db::Params doseParams{id};
-    if (one)
-        doseParams << itemCode->trimmed();
-    const db::Recordset doses = conn.open(
-        QStringLiteral("SELECT A.ItemID, A.RequestNum, SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-                       "WHERE A.IDNum = ?")
-            + (one ? QStringLiteral(" AND A.ItemID = ?") : QString())
-            + QStringLiteral(" GROUP BY A.ItemID, A.RequestNum"),
-        doseParams);
-    // Item and request number compared as the server compares them.
-    QHash<QString, db::Decimal> givenOn;
-    givenOn.reserve(doses.recordCount());
-    for (int r = 0; r < doses.recordCount(); ++r)
-        givenOn[issueKey(doses.at(r, 1).toString(), doses.at(r, 0).toString())] += numberOf(doses.at(r, 2));
 
     struct Line {
         QString requestNum;
         QVariant orderDate;
         QString slip;
-        db::Decimal fromPatient;
+        db::Decimal given, fromPatient;
     };
     QHash<qint64, Line> lineOf;
     lineOf.reserve(medicineLines.recordCount());
@@ -180,6 +179,7 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
         if (!medicineLines.isNullAt(r, 3))
             l.orderDate = medicineLines.at(r, 3);
         l.slip = medicineLines.at(r, 4).toString();
+        l.given += numberOf(medicineLines.at(r, 5));
     }
 
     // The stock card: each issue's line, and per issue its balance. Each
@@ -202,15 +202,13 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
             l.kept = numberOf(card.at(r, kKept));
             const auto line = lineOf.constFind(l.sequence);
             if (line != lineOf.cend()) {
+                l.hasLine = true;
                 l.requestNum = line->requestNum;
                 l.orderDate = line->orderDate;
                 l.lineSlip = line->slip;
+                l.given = line->given;
                 l.fromPatient = line->fromPatient;
             }
-            // The doses under the line's request number, or under the one
-            // its line will get.
-            l.given = givenOn.value(
-                issueKey(line != lineOf.cend() ? l.requestNum : QString::number(l.sequence), card.at(r, kItem).toString()));
             m_lines << std::move(l);
             keyOfLine << key;
         }
@@ -329,8 +327,10 @@ db::Recordset patientMedicines(db::Connection &conn, const QString &admissionId)
     const IssuesLeft issues(conn, admissionId);
     QList<const IssuedLine *> rows;
     rows.reserve(issues.lines().size());
+    // The lines table's lines: an issue the stock card holds without its
+    // line is not listed until the line is written.
     for (const IssuedLine &l : issues.lines())
-        if (l.pharmacy)
+        if (l.pharmacy && l.hasLine)
             rows << &l;
     std::sort(rows.begin(), rows.end(), [](const IssuedLine *a, const IssuedLine *b) { return a->sequence < b->sequence; });
     db::Recordset out({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Dosage"), QStringLiteral("Qty"),
@@ -349,8 +349,7 @@ db::Recordset patientMedicines(db::Connection &conn, const QString &admissionId)
         issues.appendCardField(out, *l, Field::Dosage);
         number(l->had());
         number(l->given);
-        // A line not written yet gets the issue's sequence number.
-        out.appendInteger(l->requestNum.isEmpty() ? l->sequence : l->requestNum.toLongLong());
+        out.appendInteger(l->requestNum.toLongLong());
         number(l->fromPatient);
         if (l->orderDate.isNull())
             out.appendNull();
@@ -359,11 +358,8 @@ db::Recordset patientMedicines(db::Connection &conn, const QString &admissionId)
         number(l->kept);
         out.appendInteger(l->sequence);
         // The slip its line names, as the window's transactions are found
-        // by it; the stock card's until the line is written.
-        if (l->requestNum.isEmpty())
-            issues.appendCardField(out, *l, Field::Slip);
-        else
-            out.appendValue(l->lineSlip);
+        // by it.
+        out.appendValue(l->lineSlip);
     }
     return out;
 }
@@ -379,7 +375,8 @@ db::Decimal medicineLeftToGive(db::Connection &conn, const QString &admissionId,
     };
     QHash<QString, Issue> ofIssue;
     for (const IssuedLine &l : issues.lines()) {
-        if (!l.pharmacy || issues.cardText(l, IssuesLeft::CardField::ItemCode).trimmed().toUpper() != item)
+        // Only what the lines table holds is counted, as the list shows it.
+        if (!l.pharmacy || !l.hasLine || issues.cardText(l, IssuesLeft::CardField::ItemCode).trimmed().toUpper() != item)
             continue;
         const QString slip = issues.cardText(l, IssuesLeft::CardField::Slip);
         Issue &issue = ofIssue[issueKey(slip, itemCode)];

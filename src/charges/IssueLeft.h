@@ -47,10 +47,8 @@ struct IssueLeft {
 // on the stock card (a medicine or a supply), with what the ward did with it.
 // Its doses are those given on its medicine line (the line whose stock-card
 // sequence number is the issue's), by the line's request number, as Entry
-// for Administered Medicines records them; an issue with no line yet counts
-// those given under the request number its line will get (the issue's
-// sequence number), so that whether the line was written yet changes
-// nothing. What came back of the item on the issue's slip (returned or
+// for Administered Medicines records them; an issue with no line yet has
+// none. What came back of the item on the issue's slip (returned or
 // revoked) or waits at the pharmacy to come back is taken from the slip's
 // issues of the item in their order, each giving at most what was not given
 // or kept of it, so that no issue shows fewer than it has given or kept.
@@ -58,6 +56,7 @@ struct IssuedLine {
     qint64 sequence = 0;   // the stock card's sequence number of the issue
     int cardRow = -1;      // its row of the stock card as read (IssuesLeft::appendCardField)
     bool pharmacy = false; // issued by the pharmacy (revenue PH): a medicine
+    bool hasLine = false;  // its medicine line is written (STATION..tbNursePatientMedicines)
     QString requestNum;    // the medicine line's request number; empty: no line yet
     QVariant orderDate;    // the doctor's order date on its medicine line, as stored; null: none
     QString lineSlip;      // the slip its medicine line names; empty: none, or no line yet
@@ -74,7 +73,7 @@ struct IssuedLine {
 };
 
 // What is left of every issue of an admission (or of one issue: an item on
-// a slip), per stock-card line and per issue, worked out in one pass over
+// a slip, the empty slip being the issues that name none), per stock-card line and per issue, worked out in one pass over
 // the admission's stock card, medicine lines, doses and open return
 // requests. Reading it writes nothing: the medicine lines are read as they
 // are, so that no read waits for another desktop's save.
@@ -118,23 +117,25 @@ db::Recordset medicinesHad(db::Connection &conn, const QString &admissionId);
 void registerReportData();
 
 // Hands patientMedicines and medicineLeftToGive to the demo database, whose
-// administered-medicines list and check of medicines not given answer them.
+// administered-medicines list and check of medicines not given answer them,
+// as the hospital's read its lines table.
 // Done as this library loads; a program that calls those procedures but
 // nothing else of this file calls it itself.
 void registerMedicineRules();
 
-// The administered-medicines window's list: one row a medicine the
-// pharmacy issued to the admission, in the order of the stock card
-// (sequence number), whether or not its medicine line was written yet:
-// Code, Description, Dosage, Qty (IssuedLine::had), Administered, Requestnum
-// (the line's, or the one its line will get), QtyFromPx, OrderDate,
-// Unused/GHM, SequenceNumber, RefNum (the slip its line names; the stock
-// card's until the line is written). STATION..sp_Nurse_GetPatientMedicines
-// of the demo database answers these rows.
+// The administered-medicines window's list: one row a medicine line of the
+// admission (STATION..tbNursePatientMedicines: a pharmacy issue whose line
+// is written; the window writes the missing ones before it lists), in the
+// order of the stock card (sequence number): Code, Description, Dosage, Qty
+// (IssuedLine::had), Administered, Requestnum (the line's), QtyFromPx,
+// OrderDate, Unused/GHM, SequenceNumber, RefNum (the slip its line names).
+// STATION..sp_Nurse_GetPatientMedicines of the demo database answers these
+// rows.
 db::Recordset patientMedicines(db::Connection &conn, const QString &admissionId);
 
 // What is left to give of a medicine issued to the admission, over all its
-// issues: on each issue what its lines could still give (what is left of
+// medicine lines (an issue without its line counts only once the line is
+// written): on each issue what its lines could still give (what is left of
 // each, less what the patient brought), never more than is left of the
 // issue itself, as the dose save allows. STATION..Check_NotAdministeredMeds
 // of the demo database answers it as its column Unused.
@@ -143,8 +144,7 @@ db::Decimal medicineLeftToGive(db::Connection &conn, const QString &admissionId,
 // Brings the admission's medicine lines up to date with the stock card
 // (the hospital's STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines,
 // whose lines other programs read too) when a medicine issue has no line
-// yet. Only then does it write. A save calls it under its hold; no list
-// needs it, since every list works out a missing line as it will be.
+// yet. Only then does it write; a save calls it under its hold.
 void fillMedicineLines(db::Connection &conn, const QString &admissionId);
 
 // The one issue; none when the stock card holds no issue of the item on

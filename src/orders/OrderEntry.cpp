@@ -267,6 +267,7 @@ void OrderEntry::wire()
         }
     if (::ui::FlexGrid *profile = grid("mshflexProfileList"))
         profile->hide();
+    connect(&m_chart, &frmFinal::patientLeaving, this, [this] { forgetEntries(); });
 }
 
 // ------------------------------------------------------------------ reset
@@ -428,6 +429,30 @@ void OrderEntry::loadLists()
             list->addItem(item);
         }
         list->setSortingEnabled(true);
+    }
+}
+
+void OrderEntry::forgetEntries()
+{
+    gSpecimenCode = QStringLiteral("0");
+    gTransplantId = QStringLiteral("0");
+    gDialysisId = QStringLiteral("0");
+    m_currentExamCode.clear();
+    m_clickedLine.clear();
+    m_orderFound = false;
+    if (::ui::FlexGrid *orders = grid("mshflexOrders"); orders && !orders->isEmptyGrid())
+        layOutOrderGrid();
+    layOutProfileGrid();
+    for (const CatalogueInfo &c : catalogues()) {
+        QListWidget *list = m_chart.findChild<QListWidget *>(QLatin1String(c.listName));
+        if (!list && gSectionWindows.loadedPickList)
+            list = gSectionWindows.loadedPickList(QLatin1String(c.listName));
+        if (!list)
+            continue;
+        const QSignalBlocker block(list);
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() != Qt::Unchecked)
+                list->item(i)->setCheckState(Qt::Unchecked);
     }
 }
 

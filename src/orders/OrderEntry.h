@@ -80,6 +80,11 @@ private:
     void layOutOrderGrid();
     void layOutProfileGrid();
     void loadLists();
+    // The chart is given another patient: what was entered or ticked for
+    // the one shown goes (the order and profile grids, every tick of the
+    // exam lists and of the loaded pick-lists); the catalogues and the
+    // report list, the same for every patient, stay as read.
+    void forgetEntries();
     QListWidget *listByName(const QString &listName) const;
     void untick(QListWidget *list, QListWidgetItem *item);
     void untickLine(const QString &listName, int index, const QString &text);

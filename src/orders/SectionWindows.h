@@ -19,6 +19,8 @@ struct SectionWindowHooks {
     // The list of a pick-list window by the list's name ("lstListCT"),
     // creating the window hidden when it is not loaded; null when unknown.
     std::function<QListWidget *(const QString &listName)> pickList;
+    // The same when its window is loaded; null otherwise (nothing created).
+    std::function<QListWidget *(const QString &listName)> loadedPickList;
     // Shows a pick-list modally for the chart, its department box holding
     // the other-sections line that opened it; the window unticks that line
     // in lstListOthers when it closes.

@@ -115,6 +115,11 @@ void frmSectionExams::registerHooks()
             return nullptr;
         return window(QLatin1String(m->window))->examList();
     };
+    gSectionWindows.loadedPickList = [](const QString &listName) -> QListWidget * {
+        const Member *m = memberByList(listName);
+        frmSectionExams *w = m ? window(QLatin1String(m->window), false) : nullptr;
+        return w ? w->examList() : nullptr;
+    };
     gSectionWindows.showPickList = [](frmFinal &chart, const QString &windowName, const QString &line) {
         if (frmSectionExams *w = window(windowName))
             w->showFor(chart, line);

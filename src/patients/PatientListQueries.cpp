@@ -34,6 +34,13 @@ bool roomTakenByAnother(db::Connection &conn, const QString &room, const QString
                 .isEmpty();
 }
 
+QList<db::Hold> roomTransferHolds(const QString &admissionId, const QString &oldRoom, const QString &newRoom,
+                                  RoomTransferAnswer answer)
+{
+    return {db::Hold::admission(admissionId),
+            db::Hold::room(answer == RoomTransferAnswer::Revoke ? oldRoom : newRoom)};
+}
+
 QString roomTakenText(const QString &room)
 {
     return QStringLiteral("The room transfer was not revoked: another patient is now in room ") + room.trimmed()
@@ -43,7 +50,7 @@ QString roomTakenText(const QString &room)
 SettleOutcome settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                                  const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer)
 {
-    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    db::Transaction tx(conn, roomTransferHolds(admissionId, transfer.oldRoom, transfer.newRoom, answer));
     const db::Recordset pending = conn.open(
         QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbRoom_Transfer_Communication "
                        "WHERE TransNum = ? AND IDNum = ? AND ISNULL(RecordStatus,'') = ''"),

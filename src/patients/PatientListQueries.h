@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -51,7 +52,7 @@ enum class SettleOutcome {
 };
 
 // Records the ward's answer to a pending room transfer under the user who
-// signed in for it, under the admission's hold. What it decides from is
+// signed in for it, under roomTransferHolds. What it decides from is
 // read again there first: another desktop (Process Notification, or
 // another patient list) may have confirmed or revoked it since the list
 // read it, and a revoke takes the patient back to the room left, which
@@ -59,6 +60,13 @@ enum class SettleOutcome {
 // unless it answers Settled.
 SettleOutcome settleRoomTransfer(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                                  const QString &userId, const PendingRoomTransfer &transfer, RoomTransferAnswer answer);
+
+// What the answer to a pending room transfer holds: the admission, and the
+// room the answer puts the patient in (the room left, for a revoke; the new
+// room, for a confirmation), which a revoke decides from and a transfer
+// into it changes.
+QList<db::Hold> roomTransferHolds(const QString &admissionId, const QString &oldRoom, const QString &newRoom,
+                                  RoomTransferAnswer answer);
 
 // Whether a patient still in the hospital other than the admission is in
 // the room now.

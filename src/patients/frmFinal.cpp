@@ -328,12 +328,8 @@ void frmFinal::leavePatient()
 {
     // Nothing entered for one patient may be sent or saved for the next:
     // the chart starts over as a chart freshly opened would, and acts on
-    // nobody until the new header has loaded.
-    const auto &pages = patients::gChartPages;
-    if (pages.UnloadPickLists)
-        pages.UnloadPickLists(true);
-    if (pages.Initialize)
-        pages.Initialize(*this);
+    // nobody until the new header has loaded. Each page, the order entry
+    // too, drops what was entered on it.
     emit patientLeaving();
     clearHeader();
 }

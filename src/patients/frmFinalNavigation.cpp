@@ -309,7 +309,8 @@ void frmFinal::openRoomTransfer()
         // The transfer's pending-request condition, as the list just reloaded
         // shows it.
         const rules::GateSubject subject{ui->txtId->text(), ui->txtPatient->text(), QString()};
-        if (!rules::passesShown(rules::roomTransferGates(false, false), subject, hasPendingRequests()))
+        if (!rules::passesShown(rules::roomTransferGates(false, false), rules::GateRow::PendingRequest, subject,
+                                 hasPendingRequests()))
             return;
     }
     patients::openChartWindow(*this, launchFor(QStringLiteral("frmDischargeMenu")));
@@ -337,7 +338,7 @@ void frmFinal::openDischargeOrder()
     send.window = gDOrderCaseRate ? rules::DischargeOrderWindow::CaseRate : rules::DischargeOrderWindow::Plain;
     const rules::SaveGates gates = rules::dischargeOrderGates(send);
     const rules::GateSubject subject{ui->txtId->text(), ui->txtPatient->text(), QString()};
-    if (!rules::passesShown(gates, subject, hasPendingRequests()))
+    if (!rules::passesShown(gates, rules::GateRow::PendingRequest, subject, hasPendingRequests()))
         return;
     if (!rules::passes(shell::connection(), gates, subject, rules::GateStage::Opening))
         return;

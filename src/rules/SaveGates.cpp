@@ -70,12 +70,12 @@ bool passes(db::Connection &conn, const SaveGates &gates, const GateSubject &sub
     return true;
 }
 
-bool passesShown(const SaveGates &gates, const GateSubject &subject, bool listShowsIt)
+bool passesShown(const SaveGates &gates, GateRow row, const GateSubject &subject, bool listShowsIt)
 {
     if (!listShowsIt)
         return true;
     for (const SaveGate &gate : gates) {
-        if (gate.stage == GateStage::Shown) {
+        if (gate.stage == GateStage::Shown && gate.row == row) {
             tell(gate.words(subject));
             return false;
         }
@@ -119,11 +119,11 @@ bool hasUnpaidAssessments(db::Connection &conn, const QString &admissionId, cons
 
 bool hasOpenOxygenTank(db::Connection &conn, const QString &admissionId)
 {
-    const db::Recordset tank = conn.open(QStringLiteral("SELECT A.Idnum, Status FROM PATIENT_DATA..tbpatient2 AS A "
-                                                        "LEFT OUTER JOIN station..tbOpenCloseTank AS B ON A.idnum = B.idnum "
-                                                        "where A.Idnum = ? and B.status = 1"),
-                                         {admissionId});
-    return !tank.eof() && tank.text(QStringLiteral("Status")).trimmed() == QLatin1String("1");
+    // The tank row itself, as Post Charges reads it: a stay without a row of
+    // its own elsewhere still has its tank seen.
+    return !conn.open(QStringLiteral("Select 1 from STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"),
+                      {admissionId})
+                .isEmpty();
 }
 
 SaveGates chargeGates()
@@ -198,7 +198,7 @@ SaveGates roomTransferGates(bool allowPendingRequest, bool refuseOpenTank)
                                                                "still pending requests."),
                                                 kNotification, ui::Icon::Information};
                          },
-                         GateStage::Shown});
+                         GateStage::Shown, GateRow::PendingRequest});
     if (refuseOpenTank)
         gates.push_back({[](db::Connection &conn, const GateSubject &s) { return hasOpenOxygenTank(conn, s.admissionId); },
                          [](const GateSubject &) {
@@ -210,6 +210,34 @@ SaveGates roomTransferGates(bool allowPendingRequest, bool refuseOpenTank)
     return gates;
 }
 
+SaveGates dischargeTabGates(bool dischargeDateValid)
+{
+    const auto refusal = [](const char *text) {
+        return [text](const GateSubject &) {
+            return GateRefusal{QLatin1String(text), kNotification, ui::Icon::Exclamation};
+        };
+    };
+    const auto notice = [](db::Connection &conn, const GateSubject &s) {
+        return conn.callProcedure(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {s.admissionId});
+    };
+    return {
+        {[notice](db::Connection &conn, const GateSubject &s) { return notice(conn, s).isEmpty(); },
+         refusal("You are not allowed to discharge this patient. Please process/send first the Discharge Order to "
+                 "Billing Dept.")},
+        {[notice](db::Connection &conn, const GateSubject &s) {
+             const db::Recordset rs = notice(conn, s);
+             return !rs.isEmpty() && rs.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P");
+         },
+         refusal("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet.")},
+        {[dischargeDateValid](db::Connection &, const GateSubject &) { return !dischargeDateValid; },
+         refusal("Please provide a valid discharge date.")},
+        {[](db::Connection &conn, const GateSubject &s) {
+             return !conn.callProcedure(QStringLiteral("STATION..List_PendingRequest"), {s.admissionId}).isEmpty();
+         },
+         refusal("Patient has pending request(s)! Can't discharge this patient.")},
+    };
+}
+
 SaveGates dischargeOrderGates(const DischargeOrderSettings &settings)
 {
     SaveGates gates{
@@ -219,7 +247,7 @@ SaveGates dischargeOrderGates(const DischargeOrderSettings &settings)
                  QStringLiteral("You can`t send discharge order at this time.There are still pending requests."),
                  kNotification, ui::Icon::Information};
          },
-         GateStage::Shown},
+         GateStage::Shown, GateRow::PendingRequest},
         {[](db::Connection &conn, const GateSubject &s) { return hasRemoteControlCharges(conn, s.admissionId); },
          [](const GateSubject &) {
              return GateRefusal{QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") + kCrLf

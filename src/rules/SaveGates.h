@@ -42,11 +42,16 @@ struct GateRefusal {
 // after the sign-in. The save asks every row.
 enum class GateStage { Shown, Opening, Pressed, BeforeSignIn, Saving };
 
+// The name of a row a window reads from a list of its own (a Shown row), so
+// that the window tells that row's words and no other's.
+enum class GateRow { Unnamed, PendingRequest };
+
 struct SaveGate {
     // True when the save must be refused.
     std::function<bool(db::Connection &, const GateSubject &)> refuses;
     std::function<GateRefusal(const GateSubject &)> words;
     GateStage stage = GateStage::Pressed;
+    GateRow row = GateRow::Unnamed;
 };
 using SaveGates = std::vector<SaveGate>;
 
@@ -64,10 +69,11 @@ void tell(const GateRefusal &refusal);
 bool passes(db::Connection &conn, const SaveGates &gates, const GateSubject &subject,
             GateStage stage = GateStage::Pressed);
 
-// The window's hint for its Shown rows: when the list the window has just
-// reloaded shows what they refuse on, the first one's words are shown.
+// The window's hint for the Shown row it names: when the list the window has
+// just reloaded shows what that row refuses on, the row's words are shown.
+// A list without that row (its setting allows it) lets the window through.
 // False when the window stops there.
-bool passesShown(const SaveGates &gates, const GateSubject &subject, bool listShowsIt);
+bool passesShown(const SaveGates &gates, GateRow row, const GateSubject &subject, bool listShowsIt);
 
 // A save found, under its hold, that a condition of its kind no longer
 // holds; nothing was written. The window shows refusal() as it is.
@@ -121,6 +127,14 @@ SaveGates requestGates(bool noRequestingAfterFinalNotice);
 // pending request (the window reads it from the chart's reloaded list);
 // with the open-tank setting, no oxygen tank open (asked by the save only).
 SaveGates roomTransferGates(bool allowPendingRequest, bool refuseOpenTank);
+
+// "Save Discharge" of the transfer window's discharge tab, in this order:
+// the discharge order sent and processed by billing, the discharge date
+// the window holds valid (the caller's verdict: it is the window's own
+// value), and no request pending as the hospital's list of them
+// (STATION..List_PendingRequest) has it. Asked when the save is pressed and
+// again under the hold.
+SaveGates dischargeTabGates(bool dischargeDateValid);
 
 // The two discharge order windows and what their send is allowed on.
 enum class DischargeOrderWindow { Plain, CaseRate };

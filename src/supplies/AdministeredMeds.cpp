@@ -2,6 +2,7 @@
 
 #include "charges/IssueLeft.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 
 #include <algorithm>
@@ -72,31 +73,11 @@ std::optional<LineOfIssue> lineOfIssue(db::Connection &conn, const QString &admi
     return std::nullopt;
 }
 
-// A medicine line's own figures: what its issue put on it, what was
-// received from the patient, the doses given on it and what its stock-card
-// row keeps unused or going home. What a check falls back to when the
-// line's issue names no slip (an issue made outside the program): such an
-// issue is not found by its slip, and a check never passes for want of it.
-struct OwnFigures {
-    db::Decimal issued, fromPatient, given, kept;
-};
-
-std::optional<OwnFigures> ownFigures(db::Connection &conn, const QString &admissionId, const QString &itemCode,
-                                     qint64 sequence)
-{
-    const db::Recordset rs = conn.open(
-        QStringLiteral("SELECT ISNULL(M.QuantityPosted, 0), ISNULL(M.QuantityRec, 0), "
-                       "ISNULL((SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
-                       "WHERE A.IDNum = M.IDNum AND A.ItemID = M.ItemID AND A.RequestNum = M.RequestNum), 0), "
-                       "ISNULL((SELECT K.QuantityRec FROM INVENTORY..tbInvStockcard K "
-                       "WHERE K.SequenceNumber = M.SequenceNumber), 0) "
-                       "FROM STATION..tbNursePatientMedicines M "
-                       "WHERE M.IDNum = ? AND M.ItemID = ? AND M.SequenceNumber = ?"),
-        {admissionId.trimmed(), itemCode.trimmed(), sequence});
-    if (rs.eof())
-        return std::nullopt;
-    return OwnFigures{rs.number(0), rs.number(1), rs.number(2), rs.number(3)};
-}
+// Columns of STATION..sp_Nurse_GetPatientMedicines (the window's list, one
+// column before the grid's own numbering).
+constexpr int kListedRequestNum = 5;
+constexpr int kListedReceived = 6;
+constexpr int kListedOrderDate = 7;
 
 db::Param amountParam(const QString &text)
 {
@@ -109,10 +90,6 @@ db::Param amountParam(const QString &text)
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance)
 {
     db::Transaction tx(conn, db::Hold::admission(a.admissionId));
-    // The window lists an issue whose medicine line is not written yet as
-    // it will be; its line is written here, under the hold, before the
-    // dose is recorded on it.
-    charges::fillMedicineLines(conn, a.admissionId);
     const QString item = a.itemCode.trimmed();
     const db::Recordset medicineLine = conn.open(
         QStringLiteral("SELECT TOP 1 SequenceNumber, RefNum FROM STATION..tbNursePatientMedicines "
@@ -122,12 +99,12 @@ QString saveAdministration(db::Connection &conn, const Administration &a, const 
     if (medicineLine.eof())
         throw MoreThanLeft(db::Decimal());
     const qint64 sequence = medicineLine.at(0, 0).toLongLong();
+    // The one rule of what is left, for an issue that names no slip too; a
+    // line whose issue the stock card does not hold has nothing to give.
     db::Decimal left;
     if (const std::optional<LineOfIssue> line = lineOfIssue(conn, a.admissionId, medicineLine.text(1), item, sequence)) {
         // What the patient brought is not there to give either.
         left = std::min(line->line.left() - line->line.fromPatient, line->issueLeft);
-    } else if (const std::optional<OwnFigures> own = ownFigures(conn, a.admissionId, item, sequence)) {
-        left = own->issued - own->fromPatient - own->given - own->kept;
     }
     if (a.quantity > left)
         throw MoreThanLeft(std::max(left, db::Decimal()));
@@ -153,51 +130,91 @@ QString saveAdministration(db::Connection &conn, const Administration &a, const 
     return transNum;
 }
 
+db::LoadedRecord listedLineRecord(const db::Recordset &list, int row)
+{
+    db::LoadedRecord r;
+    if (row < 0 || row >= list.recordCount() || list.fieldCount() <= kListedOrderDate)
+        return r;
+    r.set(QStringLiteral("ReceivedFromPatient"), list.at(row, kListedReceived));
+    r.set(QStringLiteral("OrderDate"), list.at(row, kListedOrderDate));
+    return r;
+}
+
+db::LoadedRecord listedLine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum)
+{
+    const db::Recordset list =
+        conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {admissionId.trimmed()});
+    for (int r = 0; r < list.recordCount(); ++r)
+        if (text::leadingNumber(db::Recordset::valueToText(list.at(r, kListedRequestNum)).trimmed()) == lineRequestNum)
+            return listedLineRecord(list, r);
+    return {};
+}
+
+std::optional<db::LoadedRecord> updatePatientMedicine(db::Connection &conn, const QString &admissionId,
+                                                      const db::Decimal &lineRequestNum, const db::LoadedRecord &shown,
+                                                      const db::Decimal &receivedFromPatient,
+                                                      const std::optional<QDateTime> &orderDate, const QString &userId)
+{
+    // What was received from the patient is what a dose decides from: the
+    // admission's hold, as the dose's save takes it.
+    return db::writeBackIfUnchanged(
+        conn, db::Hold::admission(admissionId), shown,
+        [&](db::Connection &c) { return listedLine(c, admissionId, lineRequestNum); },
+        [&] {
+            conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
+                               {lineRequestNum, receivedFromPatient > db::Decimal() ? receivedFromPatient : db::Decimal(),
+                                orderDate ? db::Param(*orderDate) : db::Param(db::Null), userId});
+        });
+}
+
 void updatePatientMedicine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum,
                            const db::Decimal &receivedFromPatient, const std::optional<QDateTime> &orderDate,
                            const QString &userId)
 {
-    // What was received from the patient is what a dose decides from.
-    db::Transaction tx(conn, db::Hold::admission(admissionId));
-    // The line the window listed may not be written yet.
-    charges::fillMedicineLines(conn, admissionId);
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
-                       {lineRequestNum, receivedFromPatient > db::Decimal() ? receivedFromPatient : db::Decimal(),
-                        orderDate ? db::Param(*orderDate) : db::Param(db::Null), userId});
-    tx.commit();
+    if (updatePatientMedicine(conn, admissionId, lineRequestNum, listedLine(conn, admissionId, lineRequestNum),
+                              receivedFromPatient, orderDate, userId))
+        throw db::DbError(db::changedElsewhereText());
 }
 
-void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
-                        const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity)
+bool saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
+                        const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity,
+                        const std::optional<db::Decimal> &shown)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
-    // The line the window listed may not be written yet.
-    charges::fillMedicineLines(conn, admissionId);
     const qint64 sequence = qint64(std::llround(sequenceNumber.toDouble()));
-    std::optional<db::Decimal> left, kept;
-    if (const std::optional<LineOfIssue> line = lineOfIssue(conn, admissionId, refNum, itemCode.trimmed(), sequence)) {
-        // What the row keeps now is part of what it may keep.
-        left = std::min(line->line.had() - line->line.given, line->issueLeft + line->line.kept);
-        kept = line->line.kept;
-    } else if (const std::optional<OwnFigures> own = ownFigures(conn, admissionId, itemCode, sequence)) {
-        left = own->issued - own->given;
-        kept = own->kept;
-    }
-    // A quantity on no medicine line of the admission has nothing to be kept
+    // The one rule of what is left, for an issue that names no slip too. A
+    // quantity on no medicine line of the admission has nothing to be kept
     // from.
-    if (!left)
+    const std::optional<LineOfIssue> line = lineOfIssue(conn, admissionId, refNum, itemCode.trimmed(), sequence);
+    if (!line)
         throw MoreThanLeft(db::Decimal());
-    if (quantity > *left && quantity > *kept)
-        throw MoreThanLeft(std::max(*left, db::Decimal()));
+    const db::Decimal kept = line->line.kept;
+    // Another desktop stored another quantity since the window showed it:
+    // nothing is written over it.
+    if (shown && *shown != kept)
+        return false;
+    // What the row keeps now is part of what it may keep.
+    const db::Decimal left = std::min(line->line.had() - line->line.given, line->issueLeft + kept);
+    if (quantity > left && quantity > kept)
+        throw MoreThanLeft(std::max(left, db::Decimal()));
     // The row is the line's issue; an issue made outside the program has no
-    // slip, which the window shows as an empty one.
-    const int stored = conn.execute(QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "
-                                                   "Where SequenceNumber = ? and ISNULL(RefNum, '') = ?"),
-                                    {quantity, quantity > db::Decimal() ? 1 : 0, sequenceNumber, refNum.trimmed()});
-    if (stored == 0)
+    // slip, which the window shows as an empty one. It is written only while
+    // it keeps the quantity read above.
+    const int stored = db::changeWhere(conn, QStringLiteral("Update INVENTORY..tbInvStockCard Set QuantityRec = ?, HomeMeds = ? "
+                                                   "Where SequenceNumber = ? and ISNULL(RefNum, '') = ? "
+                                                   "and ISNULL(QuantityRec, 0) = ?"),
+                                      {quantity, quantity > db::Decimal() ? 1 : 0, sequenceNumber, refNum.trimmed(), kept});
+    if (stored == 0) {
+        const db::Recordset row = conn.open(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvStockCard "
+                                                           "Where SequenceNumber = ? and ISNULL(RefNum, '') = ?"),
+                                            {sequenceNumber, refNum.trimmed()});
+        if (!row.eof())
+            return false;
         throw db::DbError(QStringLiteral("The unused quantity was not stored: the medicine's stock-card row was not "
                                          "found."));
+    }
     tx.commit();
+    return true;
 }
 
 std::optional<db::Decimal> advanceQuantity(const QString &amountAdministered, const QString &currentAmount,

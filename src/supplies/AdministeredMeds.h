@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
+#include "platform/db/LoadedRecord.h"
 
 #include <QDateTime>
 #include <QString>
@@ -78,32 +79,55 @@ private:
 // administration (read back inside the transaction), the user, the
 // server's time and this desktop's name. Answers the administration's
 // TransNum. What is left of the line is read again inside the transaction
-// (its issue less what came back, the doses given, what was received from
-// the patient and the unused or going-home quantity; and what is left of
-// its slip's issue, returns asked of the pharmacy included; for an issue
-// that names no slip, the line's own figures): a quantity above it, or a
-// dose on no line of the admission, is refused (MoreThanLeft) and nothing
-// is written.
+// by the one rule of what is left (charges::IssueLeft: its issue less what
+// came back, the doses given, what was received from the patient and the
+// unused or going-home quantity; and what is left of its slip's issue,
+// returns asked of the pharmacy included; the issues that name no slip are
+// one issue of the item): a quantity above it, or a dose on no line of the
+// admission, is refused (MoreThanLeft) and nothing is written. Only the
+// dose's own line and issue are read: the window wrote the stay's lines
+// when it opened.
 QString saveAdministration(db::Connection &conn, const Administration &a, const std::optional<AdvanceEntry> &advance);
 
+// What Entry for Administered Medicines' Update writes back of a medicine
+// line, as its list showed it: row `row` of
+// STATION..sp_Nurse_GetPatientMedicines' result (the quantity received from
+// the patient and the doctor's order date). Empty for a row not in the list.
+db::LoadedRecord listedLineRecord(const db::Recordset &list, int row);
+// The same of the admission's line with that request number as the list
+// shows it now; empty when the list has no such line.
+db::LoadedRecord listedLine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum);
+
 // The quantity received from the patient and the doctor's order date (none
-// clears it) of the admission's line with that request number, under the
-// admission's hold (a dose decides from what was received), the admission's
-// missing medicine lines written first.
+// clears it) of the admission's line with that request number, written
+// under the admission's hold (a dose decides from what was received) only
+// while the line is still as `shown` (listedLineRecord of the row the window
+// showed): answers nothing when written, else the line as it is now, with
+// nothing written.
+std::optional<db::LoadedRecord> updatePatientMedicine(db::Connection &conn, const QString &admissionId,
+                                                      const db::Decimal &lineRequestNum, const db::LoadedRecord &shown,
+                                                      const db::Decimal &receivedFromPatient,
+                                                      const std::optional<QDateTime> &orderDate, const QString &userId);
+// The same from the line as it is listed now (for a caller that shows
+// nothing); when another desktop changes it in between, throws DbError
+// (db::changedElsewhereText()) and writes nothing.
 void updatePatientMedicine(db::Connection &conn, const QString &admissionId, const db::Decimal &lineRequestNum,
                            const db::Decimal &receivedFromPatient, const std::optional<QDateTime> &orderDate,
                            const QString &userId);
 
 // The unused or going-home quantity of an issue on its stock-card row. It
 // may not pass what is left of the line once its doses are given, nor what
-// is left of its slip's issue (for an issue that names no slip, of the
-// line's own issue), both read again inside the transaction; a quantity
-// above it is refused (MoreThanLeft) unless it only lowers the quantity the
-// row already keeps. The row is found by its sequence number and slip, an
-// empty slip matching none; a row not found throws db::DbError, nothing
-// stored.
-void saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
-                        const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity);
+// is left of its issue (charges::IssueLeft: the issues that name no slip
+// are one issue of the item), both read again inside the transaction; a
+// quantity above it is refused (MoreThanLeft) unless it only lowers the
+// quantity the row already keeps. The row is found by its sequence number
+// and slip, an empty slip matching none, and written only while it keeps
+// the quantity read (and, when given, the quantity `shown` as the window
+// showed it): otherwise answers false, nothing stored. A line or row not
+// found throws (MoreThanLeft or db::DbError), nothing stored.
+bool saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const QString &itemCode,
+                        const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity,
+                        const std::optional<db::Decimal> &shown = std::nullopt);
 
 // The quantity an amount given stands for: amount given / current amount ×
 // the quantity left. None when the current amount is not above 0 or a value

@@ -2,6 +2,7 @@
 
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
+#include "platform/pharmacy/MedicineLines.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
@@ -447,6 +448,9 @@ bool RequestEntry::CheckUnadministeredMeds(const QString &itemCode)
 {
     if (!gValidateUnusedMedClearance)
         return false;
+    // The hospital's procedure writes the lines of the issues made since,
+    // which the check counts. Its failure reaches the line entry.
+    pharmacy::writeMedicineLines(shell::connection(), m_admission());
     if (!HasUnadministeredMeds(m_admission(), itemCode, 2))
         return false;
     box(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"

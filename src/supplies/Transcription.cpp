@@ -9,6 +9,8 @@
 #include "shell/Components.h"
 #include "shell/Settings.h"
 
+#include <optional>
+
 namespace supplies {
 
 namespace {
@@ -235,23 +237,24 @@ QString revokeTranscriptionLine(db::Connection &conn, const QString &admissionId
                                 const QString &transcriptionNumber)
 {
     const QString id = admissionId.trimmed();
+    const QString item = itemCode.trimmed();
+    const QString number = transcriptionNumber.trimmed();
     db::Transaction tx(conn, db::Hold::admission(id));
-    // The line's status as the list words it, read again under the hold:
-    // another desktop or the pharmacy may have settled it since.
-    const db::Recordset rs = conn.open(
-        QStringLiteral("SELECT CASE WHEN RecordStatus = 'R' THEN 'REVOKED' "
-                       "WHEN ISNULL(OrderNum, '') <> '' THEN OrderNum ELSE 'PENDING' END "
-                       "FROM STATION..tbNurseTranscription WHERE IDNum = ? AND ItemID = ? AND AssessNum = ?"),
-        {id, itemCode.trimmed(), transcriptionNumber.trimmed()});
-    if (rs.eof())
+    // The line's status as the window's list words it, read again under the
+    // hold: another desktop or the pharmacy may have settled it since. The
+    // list's positions: the item code third, the transcription number fifth,
+    // the status seventh.
+    constexpr int kItem = 2, kNumber = 4, kStatus = 6;
+    const db::Recordset listed = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_TranscriptionStatus"), {id});
+    std::optional<QString> status;
+    for (int r = 0; !status && listed.fieldCount() > kStatus && r < listed.recordCount(); ++r)
+        if (listed.displayText(r, kItem).trimmed() == item && listed.displayText(r, kNumber).trimmed() == number)
+            status = listed.displayText(r, kStatus);
+    if (!status)
         return QStringLiteral("This transcription is no longer on the list; nothing was revoked.");
-    const QString status = rs.text(0);
-    if (const QString refusal = transcriptionRefusal(status); !refusal.isEmpty())
+    if (const QString refusal = transcriptionRefusal(*status); !refusal.isEmpty())
         return refusal;
-    if (status.trimmed() != QLatin1String("PENDING"))
-        return QStringLiteral("This transcription is no longer pending; nothing was revoked.");
-    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
-                       {id, itemCode.trimmed(), transcriptionNumber.trimmed()});
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"), {id, item, number});
     tx.commit();
     return QString();
 }

@@ -73,9 +73,10 @@ QString saveTranscription(db::Connection &conn, const TranscriptionSaveInput &in
 QString transcriptionRefusal(const QString &status);
 
 // Revokes one line of a transcription (its item on that transcription
-// number) under the admission's hold, its status read again there first;
-// answers the refusal, with nothing written, when the line is no longer
-// pending, else empty.
+// number) under the admission's hold, its status read again there first
+// from the window's own list (STATION..sp_Nurse_TranscriptionStatus);
+// answers the refusal, with nothing written, when the list no longer holds
+// the line or shows it revoked or processed, else empty.
 QString revokeTranscriptionLine(db::Connection &conn, const QString &admissionId, const QString &itemCode,
                                 const QString &transcriptionNumber);
 

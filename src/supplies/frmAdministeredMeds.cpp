@@ -2,6 +2,8 @@
 
 #include "charges/IssueLeft.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
+#include "platform/pharmacy/MedicineLines.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -256,10 +258,22 @@ void frmAdministeredMeds::LoadPatientMedicines()
 {
     ui::FlexGrid &g = *ui->mshFlexList;
     clearAndLayOut(g, 12, kListColumns);
-    // Only read: an issue whose medicine line is not written yet is listed
-    // as it will be, and the first save on the stay writes its line.
+    m_list = db::Recordset();
     db::Connection &conn = shell::connection();
+    // The hospital's procedure writes the lines of the issues the pharmacy
+    // made since (its own program's too), which the list reads. Like any
+    // save it waits for another desktop's, the status bar saying so; one
+    // that waited too long is told once, and the lines already written are
+    // listed.
+    try {
+        pharmacy::writeMedicineLines(conn, m_admissionId);
+    } catch (const db::DbError &e) {
+        if (e.kind() != db::DbError::Kind::Busy)
+            throw;
+        ShowErrorMessage(e);
+    }
     const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {m_admissionId});
+    m_list = rs;
     if (!rs.isEmpty()) {
         g.bindRecordset(rs);
         layOut(g, kListColumns, false);
@@ -302,6 +316,7 @@ void frmAdministeredMeds::listClick(int row)
     m_lineSlip.clear();
     m_lineKept = db::Decimal();
     m_slipLeft.reset();
+    m_shown = db::LoadedRecord();
     ui->txtQuantity->clear();
     ui->txtRemarks->clear();
     for (int i = 4; i <= 7; ++i)
@@ -315,11 +330,13 @@ void frmAdministeredMeds::listClick(int row)
     m_lineSlip = cell(11);
     m_keptAdmission = m_admissionId;
     m_lineKept = text::leadingNumber(cell(9));
-    // What is left of the slip's issue, as the save reads it again: a
+    // What the Update and the unused quantity write back, as shown now.
+    m_shown = listedLineRecord(m_list, row - 1);
+    // What is left of the line's issue, as the save reads it again: a
     // return asked of the pharmacy or a second line of the slip may leave
-    // less than the line itself shows.
-    if (!cell(11).isEmpty())
-        m_slipLeft = charges::leftOfIssue(shell::connection(), m_admissionId, cell(11), m_itemCode);
+    // less than the line itself shows. The issues that name no slip are
+    // one issue of the item.
+    m_slipLeft = charges::leftOfIssue(shell::connection(), m_admissionId, cell(11), m_itemCode);
     const QString blank = QStringLiteral(" ");
     lblMed(4)->setText(cell(6) + blank);
     lblMed(5)->setText(cell(2) + blank);
@@ -547,9 +564,16 @@ void frmAdministeredMeds::update()
             != ui::Answer::Yes)
             return;
     }
-    updatePatientMedicine(shell::connection(), m_admissionId, lineRequest, text::leadingNumber(ui->txtRecievedFromPx->text().trimmed()),
-                          ui->chkOrder->isChecked() ? std::optional<QDateTime>(ui->dtpOrder->dateTime()) : std::nullopt,
-                          gValidatedUserId);
+    // Written only while the line is as the window showed it: another
+    // desktop's quantity or order date is not written over unseen.
+    const std::optional<db::LoadedRecord> changedElsewhere = updatePatientMedicine(
+        shell::connection(), m_admissionId, lineRequest, m_shown,
+        text::leadingNumber(ui->txtRecievedFromPx->text().trimmed()),
+        ui->chkOrder->isChecked() ? std::optional<QDateTime>(ui->dtpOrder->dateTime()) : std::nullopt, gValidatedUserId);
+    if (changedElsewhere) {
+        showChangedElsewhere();
+        return;
+    }
     info(QStringLiteral("Medicine : ") + lblMed(5)->text().trimmed() + QStringLiteral(" Successfully Updated."));
     load();
     ui->cmdUpdate->setEnabled(false);
@@ -639,9 +663,17 @@ void frmAdministeredMeds::saveUnused()
         ui->txtUnused->setFocus();
         return;
     }
+    // Written only while the row keeps what the list showed.
+    const std::optional<db::Decimal> shown =
+        row >= 1 && row <= m_list.recordCount()
+            ? std::optional<db::Decimal>(db::Recordset::valueToDecimal(m_list.at(row - 1, 8)))
+            : std::optional<db::Decimal>(text::leadingNumber(g.textMatrix(row, 9)));
     try {
-        saveUnusedQuantity(shell::connection(), m_admissionId,
-                           g.textMatrix(row, 1).trimmed(), sequence, refNum, *unused);
+        if (!saveUnusedQuantity(shell::connection(), m_admissionId, g.textMatrix(row, 1).trimmed(), sequence, refNum,
+                                *unused, shown)) {
+            showChangedElsewhere();
+            return;
+        }
     } catch (const MoreThanLeft &refused) {
         // A dose or a return since the list was read left less to keep.
         info(QStringLiteral("Invalid quantity entered! It should be <=") + text::plainNumber(refused.left()));
@@ -651,6 +683,21 @@ void frmAdministeredMeds::saveUnused()
     }
     info(QStringLiteral("Unused medicine(s) successfully saved."));
     load();
+}
+
+void frmAdministeredMeds::showChangedElsewhere()
+{
+    // The line as it is now: the list read again and the same line picked.
+    const QString sequence = ui->mshFlexList->textMatrix(ui->mshFlexList->row(), 10).trimmed();
+    ui::msgBox(db::changedElsewhereText(), ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
+    load();
+    ui::FlexGrid &g = *ui->mshFlexList;
+    for (int r = 1; r < g.rows(); ++r) {
+        if (!sequence.isEmpty() && g.textMatrix(r, 10).trimmed() == sequence) {
+            listClick(r);
+            return;
+        }
+    }
 }
 
 void frmAdministeredMeds::cmdPrintMedsSheet_Click()

@@ -49,7 +49,7 @@ public:
     // What is left to give of the picked line: the quantity posted less the
     // doses given (the two captions, each the whole text a number) and less
     // what the line keeps unused or going home, and never more than is left
-    // of its slip's issue (charges::IssueLeft); none when a caption is not a
+    // of its issue (charges::IssueLeft); none when a caption is not a
     // number.
     std::optional<db::Decimal> pickedLineLeft() const;
     QString keptItemCode() const { return m_itemCode; }
@@ -78,6 +78,9 @@ private:
     // Nothing is left to give of the picked line (pickedLineLeft is not
     // above 0, or none).
     bool pickedLineHasNothingLeft() const;
+    // Tells that another desktop changed the picked line since it was shown
+    // and shows it as it is now.
+    void showChangedElsewhere();
 
     std::unique_ptr<Ui::frmAdministeredMeds> ui;
     QString m_admissionId;
@@ -85,7 +88,9 @@ private:
     QString m_itemCode, m_lineRequestNum, m_transRequestNum, m_keptAdmission;
     QString m_lineSlip;   // the charge slip that issued the picked line
     db::Decimal m_lineKept;   // the picked line's unused or going-home quantity
-    std::optional<db::Decimal> m_slipLeft;   // what is left of the picked line's slip issue
+    std::optional<db::Decimal> m_slipLeft;   // what is left of the picked line's issue
+    db::Recordset m_list;   // the list as shown (STATION..sp_Nurse_GetPatientMedicines)
+    db::LoadedRecord m_shown;   // what the picked line's saves write back, as shown
     std::optional<AdvanceEntry> m_advance;
 };
 

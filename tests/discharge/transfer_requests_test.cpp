@@ -5,6 +5,7 @@
 #include "discharge/transfer/frmPTRequestEntry.h"
 #include "discharge/transfer/frmScheduleRequestStatus.h"
 #include "platform/ui/FlexGrid.h"
+#include "../support/ProceduresOnlyConnection.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -344,7 +345,8 @@ TEST_F(Requests, ARequestRevokedOnAnotherDesktopMeanwhileIsNotReportedRevoked)
         });
         boxes.queue({Answer::Yes, Answer::Ok});
         dlg.revokeRow(pending);
-        EXPECT_EQ(boxes.texts().last(), "This request is no longer pending; it was not revoked.");
+        EXPECT_EQ(boxes.texts().last(), "This request changed since the list was shown; it was not revoked. "
+                                        "The list now shows it as it is.");
         EXPECT_EQ(wardDb()
                       .open(QStringLiteral("SELECT RevokeDate FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"),
                             {key.toInt()})
@@ -352,6 +354,64 @@ TEST_F(Requests, ARequestRevokedOnAnotherDesktopMeanwhileIsNotReportedRevoked)
                   revokedAt)
             << "the other desktop's revoke stands";
     }
+}
+
+// A revoke asks again, under its hold, only the list its window reads: on a
+// server whose tables the program knows only through those procedures,
+// the operating-room and dialysis revokes go through once, refuse a
+// request the list shows settled or changed, and tell one it no longer
+// holds.
+TEST_F(Requests, ARevokeChecksAgainThroughTheListItsWindowReads)
+{
+    testsupport::ProceduresOnlyConnection server(wardDb());
+    using namespace discharge::transfer;
+    {
+        SCOPED_TRACE("operating room");
+        frmScheduleRequestStatus dlg;
+        ui::FlexGrid *g = dlg.list();
+        const int row = rowWith(g, 6, QStringLiteral("261101"));
+        ASSERT_GT(row, 0);
+        const ScheduleRequestKey key{g->textMatrix(row, 6), g->textMatrix(row, 7), g->textMatrix(row, 9)};
+        const ScheduleRevoke first = revokeScheduleRequest(server, QStringLiteral("NWX"), key, QStringLiteral("SNURSE"));
+        EXPECT_TRUE(first.revoked);
+        EXPECT_EQ(text(QStringLiteral("SELECT Status + '|' + RevokedBy FROM SCHEDULE..tbORScheduleRequest "
+                                      "WHERE IDNum = '261101'")),
+                  "Revoked|SNURSE");
+        const ScheduleRevoke again = revokeScheduleRequest(server, QStringLiteral("NWX"), key, QStringLiteral("CNURSE"));
+        EXPECT_FALSE(again.revoked);
+        EXPECT_TRUE(again.listed);
+        EXPECT_EQ(again.state, "Revoked");
+        const ScheduleRevoke gone = revokeScheduleRequest(server, QStringLiteral("NWX"),
+                                                          {key.first, key.second, QStringLiteral("999999")},
+                                                          QStringLiteral("CNURSE"));
+        EXPECT_FALSE(gone.revoked);
+        EXPECT_FALSE(gone.listed);
+        EXPECT_EQ(text(QStringLiteral("SELECT RevokedBy FROM SCHEDULE..tbORScheduleRequest WHERE IDNum = '261101'")),
+                  "SNURSE");
+    }
+    {
+        SCOPED_TRACE("hemodialysis");
+        frmNotificationforHemodialysis dlg;
+        dlg.setIdNum(QStringLiteral("261110"));
+        dlg.load();
+        dlg.toggleList();
+        ui::FlexGrid *list = dlg.requests();
+        const int pending = rowWith(list, 10, QStringLiteral("PENDING"));
+        ASSERT_GT(pending, 0);
+        QStringList shown;
+        for (int c = 1; c < list->cols(); ++c)
+            shown << list->textMatrix(pending, c);
+        const QString key = shown.value(1).trimmed();
+        EXPECT_EQ(revokeHemodialysisNotice(server, QStringLiteral("NWX"), shown), HemodialysisRevoke::Revoked);
+        EXPECT_EQ(revokeHemodialysisNotice(server, QStringLiteral("NWX"), shown), HemodialysisRevoke::Changed);
+        QStringList unknown = shown;
+        unknown[1] = QStringLiteral("999999");
+        EXPECT_EQ(revokeHemodialysisNotice(server, QStringLiteral("NWX"), unknown), HemodialysisRevoke::NotListed);
+        EXPECT_EQ(text(QStringLiteral("SELECT recordstatus FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"),
+                       {key.toInt()}),
+                  "R");
+    }
+    EXPECT_EQ(server.refused, QStringList());
 }
 
 TEST_F(Requests, TheChartsHiddenHemoButtonHandsTheDialogItsPatient)

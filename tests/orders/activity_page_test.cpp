@@ -365,34 +365,52 @@ TEST_F(ActivityPageTest, TheRequestComponentAnswersKindsOneToThreeOverTheSession
     gActivityRequests.reset();
 }
 
-// What counts as a pending request is one rule: the chart's pending list,
-// the demo database's List_PendingRequest and the saves' own check agree
-// on every state of a request.
+// What counts as a pending request, asked of every reader of the pending
+// requests on its own: the chart's pending list, the hospital's
+// List_PendingRequest and the saves' own check list exactly the requests
+// without a status (none, empty or blanks), never a processed or revoked
+// one; the discharge tab refuses on them.
 TEST_F(ActivityPageTest, EveryReaderOfThePendingRequestsKeepsOneRule)
 {
     const QString id = QStringLiteral("261105");
-    struct Case {
-        const char *what;
-        QVariant status;
-        bool pending;
-    } cases[] = {
-        {"no status", QVariant(), true},
-        {"an empty status", QStringLiteral(""), true},
-        {"a status of blanks", QStringLiteral("  "), true},
-        {"processed", QStringLiteral("X"), false},
-        {"revoked", QStringLiteral("R"), false},
+    const auto requestNumbers = [](db::Recordset rs) {
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("RequestNum")).trimmed();
+        out.sort();
+        return out;
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {id});
+    const auto addRequest = [&](const char *number, const QVariant &status) {
         wardDb().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, "
                                         "ItemID, Description, StationID, RequestDate, RecordStatus) VALUES "
-                                        "('LB-9401', ?, 'LB', 'K', 'POTASSIUM', 'NWX', GETDATE(), ?)"),
-                         {id, c.status.isValid() ? db::Param(c.status.toString()) : db::Param(db::Null)});
-        const db::Recordset listed = orders::listRequests(wardDb(), id, QStringLiteral("2"));
-        const db::Recordset procedure = wardDb().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {id});
-        EXPECT_EQ(listed.recordCount(), c.pending ? 1 : 0);
-        EXPECT_EQ(procedure.recordCount(), c.pending ? 1 : 0);
-        EXPECT_EQ(rules::hasPendingRequest(wardDb(), id), c.pending);
-    }
+                                        "(?, ?, 'LB', 'K', 'POTASSIUM', 'NWX', GETDATE(), ?)"),
+                         {QString::fromLatin1(number), id,
+                          status.isValid() ? db::Param(status.toString()) : db::Param(db::Null)});
+    };
+    wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {id});
+    wardDb().execute(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {id});
+    wardDb().execute(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                                    "VALUES (?, GETDATE(), 'CNURSE', 'P')"),
+                     {id});
+    addRequest("LB-9401", QVariant());              // no status
+    addRequest("LB-9402", QStringLiteral(""));      // an empty one
+    addRequest("LB-9403", QStringLiteral("  "));    // blanks
+    addRequest("LB-9404", QStringLiteral("X"));     // processed
+    addRequest("LB-9405", QStringLiteral("R"));     // revoked
+    const QStringList pending{"LB-9401", "LB-9402", "LB-9403"};
+    EXPECT_EQ(requestNumbers(orders::listRequests(wardDb(), id, QStringLiteral("2"))), pending);
+    EXPECT_EQ(requestNumbers(wardDb().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {id})), pending);
+    EXPECT_TRUE(rules::hasPendingRequest(wardDb(), id));
+    const rules::GateSubject subject{id, QString(), QString()};
+    EXPECT_EQ(rules::firstRefusal(wardDb(), rules::dischargeTabGates(true), subject).value_or(rules::GateRefusal{}).text,
+              "Patient has pending request(s)! Can't discharge this patient.");
+
+    wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND RequestNum IN "
+                                    "('LB-9401', 'LB-9402', 'LB-9403')"),
+                     {id});
+    EXPECT_EQ(requestNumbers(orders::listRequests(wardDb(), id, QStringLiteral("2"))), QStringList());
+    EXPECT_EQ(requestNumbers(wardDb().callProcedure(QStringLiteral("STATION..List_PendingRequest"), {id})),
+              QStringList());
+    EXPECT_FALSE(rules::hasPendingRequest(wardDb(), id));
+    EXPECT_FALSE(rules::firstRefusal(wardDb(), rules::dischargeTabGates(true), subject));
 }

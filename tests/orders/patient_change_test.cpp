@@ -1,6 +1,9 @@
 #include "OrdersFixture.h"
 
 #include "orders/OrderRow.h"
+#include "orders/frmSectionExams.h"
+
+#include <QPointer>
 
 #include <QLineEdit>
 
@@ -110,5 +113,46 @@ TEST_F(PatientChange, LinesEnteredForAnotherAdmissionAreDroppedBySave)
     EXPECT_EQ(requestsOf(QStringLiteral("261116")), there);
     EXPECT_TRUE(ordersGrid(*chart)->isEmptyGrid());
     EXPECT_FALSE(ticked(line(list(*chart, "lstListXray"), "XR001")));
+    dialogs.clear();
+}
+
+// The open chart given another patient forgets what was ticked on the exam
+// lists and the section pick-lists, but not the catalogues they show, the
+// same for every patient: the lines and the pick-list windows are those it
+// read, only unticked.
+TEST_F(PatientChange, AnotherPatientFindsTheExamListsAsReadWithNothingTicked)
+{
+    frmFinal *chart = patientChart();
+    orders::frmSectionExams *ct = orders::frmSectionExams::window(QStringLiteral("frmCTfile"), false);
+    ASSERT_TRUE(ct);
+    ct->setChart(chart);
+    const QPointer<QWidget> ctWindow(ct);
+    order(*chart, "lstListLaboratory", "CHOL");
+    queueRemarks();
+    tick(line(ct->examList(), QStringLiteral("CT02")));
+    ASSERT_EQ(column(*chart, 2), (QStringList{"CHOL", "CT02"}));
+    // Marks the lines as read, to know them again.
+    for (QListWidgetItem *item : {line(list(*chart, "lstListLaboratory"), QStringLiteral("CHOL")),
+                                  line(list(*chart, "lstListXray"), QStringLiteral("XR001")),
+                                  line(ct->examList(), QStringLiteral("CT02"))})
+        item->setData(Qt::UserRole + 50, QStringLiteral("as read"));
+
+    frmFinal::open(nullptr, QStringLiteral("104222"), QStringLiteral("261112"), 0);
+    runFirstTick(*chart);
+    ASSERT_EQ(frmFinal::instance(), chart);
+    ASSERT_EQ(chart->patient().admissionId, QStringLiteral("261112"));
+    EXPECT_TRUE(ordersGrid(*chart)->isEmptyGrid());
+    ASSERT_EQ(ctWindow.data(), ct) << "the pick-list window was made anew";
+    for (QListWidgetItem *item : {line(list(*chart, "lstListLaboratory"), QStringLiteral("CHOL")),
+                                  line(list(*chart, "lstListXray"), QStringLiteral("XR001")),
+                                  line(ct->examList(), QStringLiteral("CT02"))}) {
+        ASSERT_TRUE(item);
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_EQ(item->data(Qt::UserRole + 50).toString(), "as read") << "the line was read anew";
+        EXPECT_FALSE(ticked(item));
+    }
+    for (QListWidget *l : {list(*chart, "lstListLaboratory"), ct->examList()})
+        for (int i = 0; i < l->count(); ++i)
+            EXPECT_FALSE(ticked(l->item(i))) << l->item(i)->text().toStdString();
     dialogs.clear();
 }

@@ -2,7 +2,8 @@
 // of what is left of an issue answers: the administered-medicines list
 // (sp_Nurse_GetPatientMedicines) and the request entry's check of medicines
 // not given (Check_NotAdministeredMeds), so that what the nurse sees and
-// what a save accepts cannot disagree. Neither writes.
+// what a save accepts cannot disagree. Neither writes: both read the medicine
+// lines table as it is, as the hospital's do.
 #include "charges/IssueLeft.h"
 #include "platform/db/DemoConnection.h"
 #include "support/TestDatabase.h"
@@ -56,9 +57,10 @@ const Case kCases[] = {
      {{"MP-1", 5, "I", true, 3}, {"MP-1", -5, "D"}, {"MP-2", 4, "I"}},
      {{3, 3}, {4, 0}},
      4},
-    // Listed as its line will be, with the doses given under the request
-    // number that line gets.
-    {"an issue whose medicine line is not written yet", {{"MP-1", 6, "I", false, 2}}, {{6, 2}}, 4},
+    // The lists read the lines table: an issue without its line is neither
+    // listed nor counted until the line is written.
+    {"an issue whose medicine line is not written yet", {{"MP-1", 6, "I", false}}, {}, 0},
+    {"an issue with its line beside one without", {{"MP-1", 6, "I", true, 2}, {"MP-2", 4, "I", false}}, {{6, 2}}, 4},
     {"what the patient brought and what is kept unused", {{"MP-1", 6, "I", true, 2, 1, 1}}, {{6, 2}}, 2},
 };
 
@@ -116,7 +118,7 @@ TEST_P(MedicineProceduresTest, AnswerWhatTheProgramsRuleAnswers)
         EXPECT_EQ(list.at(r, 0).toString(), kItem);
         EXPECT_EQ(db::Recordset::valueToText(list.at(r, 3)).toStdString(), std::to_string(c.list[size_t(r)].qty));
         EXPECT_EQ(db::Recordset::valueToText(list.at(r, 4)).toStdString(), std::to_string(c.list[size_t(r)].administered));
-        // The line's request number, or the one its line will get.
+        // The line's request number and its issue.
         EXPECT_EQ(db::Recordset::valueToText(list.at(r, 5)), m_sequences.value(r));
         EXPECT_EQ(db::Recordset::valueToText(list.at(r, 9)), m_sequences.value(r));
         // The same issue as the program's rule works it out.

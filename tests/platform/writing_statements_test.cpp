@@ -433,10 +433,6 @@ const Unguarded kNeedNoGuard[] = {
 // own: listed so that the sweep runs now, and left as each is mended (the
 // check below fails on an entry that no longer names an unguarded place).
 const Unguarded kNotComparingYet[] = {
-    // The medicine window's Update and Unused / Going Home.
-    {"supplies/AdministeredMeds.cpp", "STATION..SP_NURSE_UPDATE_PATIENTMEDICINES", "the medicine window's Update"},
-    {"supplies/AdministeredMeds.cpp", "Update INVENTORY..tbInvStockCard Set QuantityRec",
-     "the medicine window's Unused / Going Home"},
     // The stock row.
     {"charges/clsDrug.cpp", "UPDATE INVENTORY..tbInvStock SET OnHand", "the stock writes"},
     // Saves that re-check under their hold with their own code.

@@ -1,6 +1,7 @@
 #include "SuppliesFixture.h"
 
 #include "platform/app/Folders.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/Reports.h"
@@ -781,6 +782,162 @@ TEST_F(AdministeredMedsTest, TheReceivedQuantityIsSavedUnderTheAdmissionsHold)
     supplies::updatePatientMedicine(wardDb(), QStringLiteral("261119"), db::Decimal(w->lblMed(4)->text().trimmed().toInt()),
                                     db::Decimal(1), std::nullopt, QStringLiteral("SNURSE"));
     EXPECT_EQ(held, db::Hold::admission(QStringLiteral("261119")).resource);
+}
+
+// The window runs the hospital's procedure that writes the stay's medicine
+// lines before it lists them: a stay whose lines were deleted, one issue
+// made by the pharmacy's own program among its issues, lists every pharmacy
+// issue again, each on its line.
+TEST_F(AdministeredMedsTest, OpeningWritesTheStaysMedicineLinesBeforeListingThem)
+{
+    issueWithoutSlip();
+    const QString issues = QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261119' "
+                                          "AND RevenueID = 'PH' AND Quantity > 0");
+    const QString lines = QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePatientMedicines WHERE IDNum = '261119'");
+    exec(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = '261119'"));
+    ASSERT_EQ(count(lines), 0);
+    auto w = open();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(count(lines), count(issues));
+    ui::FlexGrid &list = grid(*w, "mshFlexList");
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(list.rows() - 1, count(issues));
+    EXPECT_EQ(list.textMatrix(lineOf(*w, QStringLiteral("MEFE500"), QString()), 4), "2");
+    EXPECT_EQ(list.textMatrix(lineOf(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A")), 5), "2")
+        << "the doses given stay on the line written again";
+}
+
+// What came back of an issue that names no slip (taken back without a
+// slip) is no longer there to give or keep: the list, the dose and the
+// unused quantity all answer the one rule of what is left of an issue.
+TEST_F(AdministeredMedsTest, WhatCameBackOfAnIssueWithoutSlipIsNoLongerThereToGiveOrKeep)
+{
+    issueWithoutSlip();   // 2 issued
+    const auto takeBack = [this] {
+        exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, "
+                            "IDNum, HospNum, Amount, UserID, RevenueID, TransType) VALUES (NULL, 'PHMAIN', 'MEFE500', -1, "
+                            "?, '261119', '104229', -8, 'PHARM1', 'PH', 'C')"),
+             {QDateTime(QDate(2026, 12, 13), QTime(12, 0))});
+    };
+    const auto keep = [this](db::Connection &c, const ui::FlexGrid &list, int row, int quantity) -> QString {
+        try {
+            supplies::saveUnusedQuantity(c, QStringLiteral("261119"), QStringLiteral("MEFE500"),
+                                         text::leadingNumber(list.textMatrix(row, 10)), QString(), db::Decimal(quantity));
+            return {};
+        } catch (const supplies::MoreThanLeft &refused) {
+            return QStringLiteral("Invalid quantity entered! It should be <=") + text::plainNumber(refused.left());
+        }
+    };
+    const struct {
+        const char *listed;  // what the patient had of it
+        int dose;
+        int kept;
+    } cases[] = {
+        {"1", 2, 2},   // 1 of the 2 taken back
+        {"0", 2, 1},   // both
+    };
+    for (const auto &c : cases) {
+        takeBack();
+        SCOPED_TRACE(c.listed);
+        auto w = open();
+        const ui::FlexGrid &list = grid(*w, "mshFlexList");
+        const int row = lineOf(*w, QStringLiteral("MEFE500"), QString());
+        EXPECT_EQ(list.textMatrix(row, 4), c.listed);
+        const QString lineRequest = list.textMatrix(row, 6).trimmed();
+        EXPECT_EQ(dose(wardDb(), lineRequest, c.dose), "You have entered an invalid quantity.");
+        EXPECT_EQ(mefenamicGiven(), 0);
+        EXPECT_EQ(keep(wardDb(), list, row, c.kept),
+                  QStringLiteral("Invalid quantity entered! It should be <=") + QLatin1String(c.listed));
+        EXPECT_EQ(count(QStringLiteral("SELECT ISNULL(SUM(QuantityRec), 0) FROM INVENTORY..tbInvStockcard "
+                                       "WHERE IDNum = '261119' AND ItemID = 'MEFE500'")),
+                  0);
+    }
+}
+
+// The Update writes back the line's received quantity and order date, the
+// unused quantity its stock-card row: each only while it is what the
+// window showed. Another desktop's save lands at the latest moment before
+// this one takes its hold; its change is kept, the nurse is told once, and
+// the window shows the line as it is now.
+TEST_F(AdministeredMedsTest, AnotherDesktopsChangeOfTheLineIsNotWrittenOver)
+{
+    std::unique_ptr<db::DemoConnection> other = database().openAnother();
+    const QDateTime theirDate(QDate(2026, 12, 12), QTime(8, 0));
+    const QDateTime myDate(QDate(2026, 12, 13), QTime(16, 0));
+    const auto lineRow = [this](const QString &slip) {
+        return wardDb().open(QStringLiteral("SELECT ISNULL(QuantityRec, 0), OrderDate FROM STATION..tbNursePatientMedicines "
+                                            "WHERE RefNum = ? AND ItemID = 'PARA500'"),
+                             {slip});
+    };
+    struct Case {
+        const char *name;
+        const char *slip;
+        int theirReceived;
+        bool theirOrderDate;
+        bool myReceived;   // the nurse ticks "Qty. From Patient" and types 1, else "Order Date"
+    };
+    const Case cases[] = {
+        {"their received quantity against my order date", "C099992A", 2, false, false},
+        {"their order date against my received quantity", "C099993A", 0, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString slip = QLatin1String(c.slip);
+        auto w = open();
+        pick(*w, QStringLiteral("PARA500"), slip);
+        const QString lineRequest = w->lblMed(4)->text().trimmed();
+        if (c.myReceived) {
+            control<QCheckBox>(*w, "chkFromPx")->setChecked(true);
+            control<QLineEdit>(*w, "txtRecievedFromPx")->setText(QStringLiteral("1"));
+        } else {
+            control<QCheckBox>(*w, "chkOrder")->setChecked(true);
+            control<QDateTimeEdit>(*w, "dtpOrder")->setDateTime(myDate);
+            boxes.queue(ui::Answer::Yes);   // the order date is correct
+        }
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        wardDb().setBeforeLockHook([&](const QString &) {
+            supplies::updatePatientMedicine(*other, QStringLiteral("261119"), db::Decimal(lineRequest.toInt()),
+                                            db::Decimal(c.theirReceived),
+                                            c.theirOrderDate ? std::optional<QDateTime>(theirDate) : std::nullopt,
+                                            QStringLiteral("SNURSE"));
+        });
+        boxes.clear();
+        w->cmdUpdate_Click();
+        const db::Recordset rs = lineRow(slip);
+        EXPECT_EQ(rs.integer(0), c.theirReceived);
+        EXPECT_EQ(rs.isNull(1), !c.theirOrderDate);
+        if (c.theirOrderDate)
+            EXPECT_EQ(rs.dateTime(1), theirDate);
+        EXPECT_EQ(boxes.texts().count(db::changedElsewhereText()), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(boxes.texts().join(QLatin1Char('|')).contains(QStringLiteral("Successfully Updated")));
+        // The line as it is now.
+        EXPECT_EQ(w->lblMed(4)->text().trimmed(), lineRequest);
+        EXPECT_EQ(control<QLineEdit>(*w, "txtRecievedFromPx")->text(), QString::number(c.theirReceived));
+        EXPECT_EQ(control<QCheckBox>(*w, "chkOrder")->isChecked(), c.theirOrderDate);
+    }
+
+    SCOPED_TRACE("their unused quantity against mine");
+    const auto unusedOf = [this] {
+        return count(QStringLiteral("SELECT ISNULL(QuantityRec, 0) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C099993A' "
+                                    "AND ItemID = 'PARA500' AND Quantity > 0"));
+    };
+    auto w = open();
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099993A"));   // 4 posted, none given
+    const ui::FlexGrid &list = grid(*w, "mshFlexList");
+    const int row = lineOf(*w, QStringLiteral("PARA500"), QStringLiteral("C099993A"));
+    ASSERT_EQ(list.textMatrix(row, 9), "0");
+    control<QCheckBox>(*w, "chkUnusedEntry")->setChecked(true);
+    control<QLineEdit>(*w, "txtUnused")->setText(QStringLiteral("3"));
+    const db::Decimal sequence = text::leadingNumber(list.textMatrix(row, 10));
+    wardDb().setBeforeLockHook([&](const QString &) {
+        supplies::saveUnusedQuantity(*other, QStringLiteral("261119"), QStringLiteral("PARA500"), sequence,
+                                     QStringLiteral("C099993A"), db::Decimal(1));
+    });
+    boxes.clear();
+    w->cmdUpdateUnusedMeds_Click();
+    EXPECT_EQ(unusedOf(), 1);
+    EXPECT_EQ(boxes.texts(), QStringList{db::changedElsewhereText()});
+    EXPECT_EQ(list.textMatrix(lineOf(*w, QStringLiteral("PARA500"), QStringLiteral("C099993A")), 9), "1");
 }
 
 TEST(FilterDecimalKey, KeepsTheDecimalKeysOnly)

@@ -191,6 +191,11 @@ TEST_F(RequestEntryTest, MedicineChecks)
 
     setWard(QStringLiteral("ValidateUnusedMedClearance"), 1);
     EXPECT_TRUE(e->CheckUnadministeredMeds(QStringLiteral("AMOX500"))) << "6 issued, 2 given";
+    // The check ran the hospital's procedure first: the stay's lines are
+    // written again, one a pharmacy issue.
+    EXPECT_EQ(count(lines), count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261119' "
+                                                 "AND RevenueID = 'PH' AND Quantity > 0")));
+    EXPECT_GT(count(lines), 0);
     EXPECT_EQ(boxes.last().text, "Please administer previously requested medicines before requesting again. \r\n"
                                  "Please check list of medicines for this patient.");
     boxes.clear();

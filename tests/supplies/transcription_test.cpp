@@ -4,6 +4,7 @@
 #include "supplies/Transcription.h"
 #include "supplies/frmTranscription.h"
 #include "supplies/frmTranscriptionStatus.h"
+#include "../support/ProceduresOnlyConnection.h"
 
 using testsupport::FailingConnection;
 using testsupport::SuppliesTest;
@@ -249,6 +250,28 @@ TEST_F(TranscriptionTest, ARevokeSeesWhatWasDoneToTheLineAtTheLastMoment)
                         {QString::fromLatin1(c.item)}),
                   0);
     }
+}
+
+// The revoke asks again, under its hold, only the list its window reads:
+// on a server whose tables the program knows only through its procedures,
+// a pending line is revoked once, then refused as revoked; a line the list
+// no longer holds is told so.
+TEST_F(TranscriptionTest, ARevokeChecksAgainThroughTheListItsWindowReads)
+{
+    testsupport::ProceduresOnlyConnection server(wardDb());
+    EXPECT_EQ(supplies::revokeTranscriptionLine(server, QStringLiteral("261119"), QStringLiteral("PARA500"),
+                                                QStringLiteral("AS103")),
+              "");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseTranscription WHERE AssessNum = 'AS103' "
+                                   "AND ItemID = 'PARA500' AND RecordStatus = 'R'")),
+              1);
+    EXPECT_EQ(supplies::revokeTranscriptionLine(server, QStringLiteral("261119"), QStringLiteral("PARA500"),
+                                                QStringLiteral("AS103")),
+              "Can't Revoke this Transcription! It is already been REVOKED.");
+    EXPECT_EQ(supplies::revokeTranscriptionLine(server, QStringLiteral("261119"), QStringLiteral("PARA500"),
+                                                QStringLiteral("AS999")),
+              "This transcription is no longer on the list; nothing was revoked.");
+    EXPECT_EQ(server.refused, QStringList());
 }
 
 } // namespace

@@ -9,7 +9,13 @@ TransferOutcome saveRoomTransfer(db::Connection &conn, const RoomTransfer &t)
 {
     const QString id = t.admissionId.trimmed();
     TransferOutcome outcome;
-    db::Transaction tx(conn, db::Hold::admission(id));
+    // A patient moved into a room changes who is in it, which the revoke of
+    // another patient's transfer back into that room decides from: both
+    // hold the room's name besides their admission's.
+    QList<db::Hold> holds{db::Hold::admission(id)};
+    if (!t.requestOnly)
+        holds << db::Hold::room(t.newRoom);
+    db::Transaction tx(conn, holds);
     rules::checkAgain(conn, rules::roomTransferGates(t.allowWithPendingRequest, t.refuseWithOpenTank),
                       {id, QString(), QString()});
     const db::Recordset moved = conn.callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),

@@ -42,7 +42,7 @@ struct TransferOutcome {
 };
 
 // Moves the patient (or sends the request) in one transaction under the
-// admission's hold. The conditions of a transfer (rules::roomTransferGates:
+// admission's hold, and, when the patient moves, the new room's. The conditions of a transfer (rules::roomTransferGates:
 // the account open, no pending request unless the setting allows them, and,
 // with the setting, no open oxygen tank) are asked again there first, for
 // another desktop may have changed what the window read since; one that no

@@ -232,7 +232,7 @@ bool frmDischargeMenu::saveNewRoom()
         if (!gIsAllowRoomTransferWithPendingRequest) {
             if (!reloadPending(false))
                 return false;
-            if (!rules::passesShown(gates, subject, m_chart.hasPendingRequests()))
+            if (!rules::passesShown(gates, rules::GateRow::PendingRequest, subject, m_chart.hasPendingRequests()))
                 return false;
         }
         if (!ask(QStringLiteral("Are you sure you want to transfer this patient  to Room ") + room + QLatin1Char('?')))
@@ -308,31 +308,14 @@ bool frmDischargeMenu::saveDischarge()
 {
     try {
         db::Connection &conn = shell::connection();
-        // The gates of a discharge, asked before the boxes and again under
-        // the admission's hold: another desktop may have revoked the notice
-        // or added a request while the boxes were open. Answers the refusal.
-        const auto refusedBy = [&]() -> std::optional<std::pair<QString, ::ui::Icon>> {
-            const db::Recordset notice =
-                conn.callProcedure(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {m_admissionId});
-            if (notice.isEmpty())
-                return std::pair{QStringLiteral("You are not allowed to discharge this patient. Please process/send "
-                                                "first the Discharge Order to Billing Dept."),
-                                 ::ui::Icon::Exclamation};
-            if (notice.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P"))
-                return std::pair{QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing "
-                                                "to print the Processing Sheet."),
-                                 ::ui::Icon::Exclamation};
-            if (!discharge::isValidDischargeDate(ui->dtpDCR_0->dateTime(), m_admissionDate, gServerNow))
-                return std::pair{QStringLiteral("Please provide a valid discharge date."), ::ui::Icon::Exclamation};
-            if (!conn.callProcedure(QStringLiteral("STATION..List_PendingRequest"), {m_admissionId}).isEmpty())
-                return std::pair{QStringLiteral("Patient has pending request(s)! Can't discharge this patient."),
-                                 ::ui::Icon::Exclamation};
-            return std::nullopt;
-        };
-        if (const auto refusal = refusedBy()) {
-            info(refusal->first, refusal->second);
+        // The conditions of a discharge, asked before the boxes and again
+        // under the admission's hold: another desktop may have revoked the
+        // notice or added a request while the boxes were open.
+        const rules::SaveGates gates = rules::dischargeTabGates(
+            discharge::isValidDischargeDate(ui->dtpDCR_0->dateTime(), m_admissionDate, gServerNow));
+        const rules::GateSubject subject{m_admissionId, QString(), QString()};
+        if (!rules::passes(conn, gates, subject))
             return false;
-        }
         const int r = m_results->checkedId();
         const int d = m_dispositions->checkedId();
         // A discharge without its result or disposition would leave the
@@ -359,11 +342,7 @@ bool frmDischargeMenu::saveDischarge()
             throw db::DbError(QStringLiteral("The patient component is not available."));
         {
             db::Transaction tx(conn, db::Hold::admission(m_admissionId));
-            if (const auto refusal = refusedBy()) {
-                tx.rollback();
-                info(refusal->first, refusal->second);
-                return false;
-            }
+            rules::checkAgain(conn, gates, subject);
             if (!ps->Admission().DischargePatient(m_admissionId, when, QString::number(r + 1), QString::number(d + 1),
                                                   gValidatedUserId.trimmed(), m_chart.box(QStringLiteral("txtRoom")),
                                                   m_chart.patient().attendingDoctorCode)) {
@@ -379,6 +358,9 @@ bool frmDischargeMenu::saveDischarge()
         ::ui::msgBox(QStringLiteral("Patient Successfully Discharged ."));
         accept();
         return true;
+    } catch (const rules::SaveRefused &refused) {
+        rules::tell(refused.refusal());
+        return false;
     } catch (const db::DbError &e) {
         ::ui::msgBox(QStringLiteral("Error While Discharging Patient  ") + e.description(), ::ui::Buttons::Ok,
                      ::ui::Icon::None, QStringLiteral("Warning"));

@@ -201,25 +201,28 @@ QString sendHemodialysisNotice(db::Connection &conn, const QString &hospNum, con
     return {};
 }
 
-bool revokeHemodialysisNotice(db::Connection &conn, const QString &requestNum)
+HemodialysisRevoke revokeHemodialysisNotice(db::Connection &conn, const QString &stationCode,
+                                            const QStringList &shownRow)
 {
-    const QString number = requestNum.trimmed();
-    // The notice's admission, for its hold; the notice itself is read again
-    // under it.
-    const db::Recordset owner =
-        conn.open(QStringLiteral("SELECT idnum FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"), {number});
-    if (owner.eof())
-        return false;
-    db::Transaction tx(conn, db::Hold::admission(owner.text(0)));
-    const db::Recordset pending =
-        conn.open(QStringLiteral("SELECT 1 FROM HEMODIALYSIS..tbHemo_Communication "
-                                 "WHERE RequestNum = ? AND isnull(recordstatus,'') = ''"),
-                  {number});
-    if (pending.eof())
-        return false;
-    conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {number});
-    tx.commit();
-    return true;
+    const QString key = shownRow.value(1).trimmed();
+    // Two desktops revoking the same request exclude each other; nothing
+    // else the ward does changes a request already sent.
+    db::Transaction tx(conn, db::Hold{QStringLiteral("NursingStation/hemodialysis/") + key.toUpper()});
+    const db::Recordset listed =
+        conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Get_Hemodialysis_Request"), {stationCode});
+    for (int r = 0; r < listed.recordCount(); ++r) {
+        if (listed.fieldCount() < 2 || listed.displayText(r, 1).trimmed() != key)
+            continue;
+        QStringList now;
+        for (int c = 0; c < listed.fieldCount(); ++c)
+            now << listed.displayText(r, c);
+        if (now != shownRow)
+            return HemodialysisRevoke::Changed;
+        conn.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
+        tx.commit();
+        return HemodialysisRevoke::Revoked;
+    }
+    return HemodialysisRevoke::NotListed;
 }
 
 } // namespace discharge::transfer
@@ -288,15 +291,28 @@ void frmNotificationforHemodialysis::revokeRow(int row)
         return;
     if (!ask(QStringLiteral("Are you sure you want to revoke this request?")))
         return;
-    bool revoked = false;
+    // The row as the list shows it: the result's fields, from grid column 1.
+    QStringList shown;
+    for (int c = 1; c < g->cols(); ++c)
+        shown << g->textMatrix(row, c);
+    using discharge::transfer::HemodialysisRevoke;
+    HemodialysisRevoke done = HemodialysisRevoke::NotListed;
     if (!::ui::guarded([&] {
-        revoked = discharge::transfer::revokeHemodialysisNotice(shell::connection(), g->textMatrix(row, 2));
+        done = discharge::transfer::revokeHemodialysisNotice(shell::connection(), gStationCode, shown);
     }))
         return;
-    if (revoked)
+    switch (done) {
+    case HemodialysisRevoke::Revoked:
         ::ui::msgBox(QStringLiteral("Request Successfully Revoked."));
-    else
-        ::ui::msgBox(QStringLiteral("This request is no longer pending; it was not revoked."));
+        break;
+    case HemodialysisRevoke::Changed:
+        ::ui::msgBox(QStringLiteral("This request changed since the list was shown; it was not revoked. "
+                                    "The list now shows it as it is."));
+        break;
+    case HemodialysisRevoke::NotListed:
+        ::ui::msgBox(QStringLiteral("This request is no longer on the list; it was not revoked."));
+        break;
+    }
     LoadHemodialysisRequests();
 }
 

@@ -29,12 +29,22 @@ namespace discharge::transfer {
 QString sendHemodialysisNotice(db::Connection &conn, const QString &hospNum, const QString &idNum,
                                const std::function<QDateTime()> &now, const db::Params &request);
 
-// Revokes the notice with that request number through
-// HEMODIALYSIS..sp_Revoke_Hemodialysis_Request, under the hold of its
-// admission, its state read again there first. Answers false, with nothing
-// written, when the notice is no longer pending (revoked, or taken up by
-// the unit, since the list was read).
-bool revokeHemodialysisNotice(db::Connection &conn, const QString &requestNum);
+// What a revoke from the station's list found under its hold.
+enum class HemodialysisRevoke {
+    Revoked,
+    Changed,    // the list shows the request otherwise than the window did
+    NotListed,  // the list no longer holds it
+};
+
+// Revokes the request the window showed as `shownRow` (the cells of its
+// list row, the result's fields in order; the second is the request key)
+// through HEMODIALYSIS..sp_Revoke_Hemodialysis_Request. Under the hold of
+// that request, the station's list (HEMODIALYSIS..sp_Get_Hemodialysis_Request)
+// is read again first: the request must stand there as the window showed
+// it, for another desktop may have revoked it or the unit taken it up
+// since. Writes nothing unless it answers Revoked.
+HemodialysisRevoke revokeHemodialysisNotice(db::Connection &conn, const QString &stationCode,
+                                            const QStringList &shownRow);
 
 } // namespace discharge::transfer
 

@@ -134,7 +134,9 @@ bool frmProcessNotification::settle(const QString &hospitalNumber, const QString
                                     const QString &newRoom, const QString &transNum, int action)
 {
     db::Connection &conn = shell::connection();
-    db::Transaction tx(conn, db::Hold::admission(admissionId));
+    db::Transaction tx(conn, patients::roomTransferHolds(admissionId, oldRoom, newRoom,
+                                                         action == 2 ? patients::RoomTransferAnswer::Revoke
+                                                                     : patients::RoomTransferAnswer::Confirm));
     // Another desktop (or the patient list) may have settled it meanwhile.
     const db::Recordset pending = conn.open(
         QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbRoom_Transfer_Communication "

@@ -9,7 +9,6 @@
 #include "shell/Session.h"
 #include "ui_frmScheduleRequestStatus.h"
 
-#include <optional>
 
 using discharge::transfer::ask;
 using discharge::transfer::info;
@@ -20,6 +19,46 @@ constexpr int kColumns = 10;
 constexpr int kWidths[kColumns] = {1, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 1000, 500};
 
 } // namespace
+
+namespace discharge::transfer {
+
+bool scheduleRequestSettled(const QString &state)
+{
+    const QString s = state.trimmed().toUpper();
+    return s == QLatin1String("CONFIRMED") || s == QLatin1String("REVOKED");
+}
+
+ScheduleRevoke revokeScheduleRequest(db::Connection &conn, const QString &stationCode, const ScheduleRequestKey &key,
+                                     const QString &employeeCode)
+{
+    // The list's positions: the revoke's values in columns 6, 7 and 9 of the
+    // grid, the state in 8; the grid's column 0 holds no field.
+    constexpr int kFirst = 5, kSecond = 6, kState = 7, kLast = 8;
+    ScheduleRevoke outcome;
+    const QString last = key.last.trimmed();
+    // Two desktops revoking the same request exclude each other; the
+    // operating room's confirmation is its own program's.
+    db::Transaction tx(conn, db::Hold{QStringLiteral("NursingStation/orschedule/") + key.first.trimmed().toUpper()
+                                      + QLatin1Char('/') + last.toUpper()});
+    const db::Recordset listed = conn.callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {stationCode});
+    for (int r = 0; listed.fieldCount() > kLast && r < listed.recordCount(); ++r) {
+        if (listed.displayText(r, kFirst) != key.first || listed.displayText(r, kSecond) != key.second
+            || listed.displayText(r, kLast).trimmed() != last)
+            continue;
+        outcome.state = listed.displayText(r, kState);
+        if (scheduleRequestSettled(outcome.state))
+            return outcome;
+        conn.callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                           {key.first, key.second, employeeCode, last.toInt()});
+        tx.commit();
+        outcome.revoked = true;
+        return outcome;
+    }
+    outcome.listed = false;
+    return outcome;
+}
+
+} // namespace discharge::transfer
 
 frmScheduleRequestStatus::frmScheduleRequestStatus(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -116,46 +155,31 @@ bool frmScheduleRequestStatus::revoke()
     // A confirmed or revoked request is refused whatever the letter case
     // the operating room wrote its state in.
     const auto refused = [](const QString &stateText) {
-        const QString state = stateText.trimmed().toUpper();
-        if (state == QLatin1String("CONFIRMED")) {
+        if (!discharge::transfer::scheduleRequestSettled(stateText))
+            return false;
+        if (stateText.trimmed().toUpper() == QLatin1String("CONFIRMED")) {
             info(QStringLiteral("Can't revoke this request! It is already been CONFIRMED."), ::ui::Icon::Exclamation);
             return true;
         }
-        if (state == QLatin1String("REVOKED")) {
-            info(QStringLiteral("Can't revoke this request! It is already been REVOKED."), ::ui::Icon::Exclamation);
-            return true;
-        }
-        return false;
+        info(QStringLiteral("Can't revoke this request! It is already been REVOKED."), ::ui::Icon::Exclamation);
+        return true;
     };
     if (refused(g->textMatrix(row, 8)))
         return false;
     if (!ask(QStringLiteral("Are you sure to revoke  this request?")))
         return false;
-    std::optional<QString> stateNow;
+    discharge::transfer::ScheduleRevoke done;
     if (!::ui::guarded([&] {
-        db::Connection &conn = shell::connection();
-        const QString idNum = g->textMatrix(row, 6);
-        const int requestNum = g->textMatrix(row, 9).trimmed().toInt();
-        // The state as the operating room left it, read again under the
-        // admission's hold: the list may be older than another desktop's
-        // revoke or the operating room's confirmation.
-        db::Transaction tx(conn, db::Hold::admission(idNum));
-        const db::Recordset rs = conn.open(QStringLiteral("SELECT ISNULL(Status, '') FROM SCHEDULE..tbORScheduleRequest "
-                                                          "WHERE RequestNum = ? AND IDNum = ?"),
-                                           {requestNum, idNum});
-        stateNow = rs.eof() ? QString() : rs.text(0);
-        const QString state = stateNow->trimmed().toUpper();
-        if (rs.eof() || state == QLatin1String("CONFIRMED") || state == QLatin1String("REVOKED"))
-            return;
-        conn.callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-                           {idNum, g->textMatrix(row, 7), shell::employeeCode(), requestNum});
-        tx.commit();
-        stateNow.reset();
+        done = discharge::transfer::revokeScheduleRequest(
+            shell::connection(), gStationCode, {g->textMatrix(row, 6), g->textMatrix(row, 7), g->textMatrix(row, 9)},
+            shell::employeeCode());
     }))
         return false;
-    if (stateNow) {
-        if (!refused(*stateNow))
+    if (!done.revoked) {
+        if (!done.listed)
             info(QStringLiteral("This request is no longer on the list; nothing was revoked."), ::ui::Icon::Exclamation);
+        else
+            refused(done.state);
         loadList();
         return false;
     }

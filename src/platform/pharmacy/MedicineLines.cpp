@@ -16,4 +16,12 @@ void fillMedicineLines(db::Connection &conn, const QString &admissionId)
         conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {id});
 }
 
+void writeMedicineLines(db::Connection &conn, const QString &admissionId)
+{
+    const QString id = admissionId.trimmed();
+    db::Transaction tx(conn, db::Hold::admission(id));
+    conn.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {id});
+    tx.commit();
+}
+
 } // namespace pharmacy

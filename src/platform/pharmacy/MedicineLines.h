@@ -16,9 +16,18 @@ namespace pharmacy {
 
 // Brings the admission's medicine lines up to date with the stock card
 // (the hospital's STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines)
-// when a medicine issue has no line yet. Only then does it write: a window
-// that lists the lines opens without waiting for another desktop's save once
-// its lines are there.
+// when a medicine issue has no line yet. Only then does it write. For a
+// save that already holds the admission.
 void fillMedicineLines(db::Connection &conn, const QString &admissionId);
+
+// Runs the hospital's STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines
+// for the admission, as Entry for Administered Medicines and the pharmacy
+// request's check of medicines not given do before they read the lines: the
+// hospital's procedure decides which issues get a line, so it runs every
+// time. It writes the lines a dose decides from, so it holds the admission
+// (joining the caller's transaction when there is one): like any save it
+// waits for another desktop's save of the admission, and a wait that lasts
+// too long fails with DbError (Kind::Busy), nothing written.
+void writeMedicineLines(db::Connection &conn, const QString &admissionId);
 
 } // namespace pharmacy
