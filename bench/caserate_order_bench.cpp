@@ -15,6 +15,7 @@
 #include "BenchSupport.h"
 #include "discharge/caserate/CaseRateLookups.h"
 #include "discharge/order/DischargeNotice.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/db/SqlServerEmulation.h"
 
 #include <QCoreApplication>
@@ -178,7 +179,11 @@ void BM_CaseRateSend(benchmark::State &state)
                           {id, QStringLiteral("D00%1").arg(f), db::Decimal(1500), f, QString::fromLatin1(ct)});
         }
         v.noticeDate = c.serverNow();
-        discharge::DischargeNotice::send(c, v);
+        // The window compared the notice (the check above); the send runs
+        // inside the write of a compare, as the save's does.
+        db::writeBackIfUnchanged(c, db::Hold::ownRecordOnly(), db::LoadedRecord(),
+                                 [](db::Connection &) { return db::LoadedRecord(); },
+                                 [&] { discharge::DischargeNotice::send(c, v); });
         c.execute(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList WHERE IDNum = ?"), {id});
         for (int i = 1; i <= kItems; i += 2)
             c.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {id, i, QStringLiteral("SNURSE")});

@@ -1,8 +1,10 @@
 #include "charges/frmPipe.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Session.h"
 #include "ui_frmPipe.h"
@@ -40,8 +42,36 @@ db::Decimal frmPipe::amountFor(const db::Decimal &rate, const QDateTime &start, 
     return rate * db::Decimal(static_cast<long long>(stopHour - startHour));
 }
 
+namespace {
+
+db::Recordset runningTank(db::Connection &conn, const QString &admissionId)
+{
+    return conn.open(QStringLiteral("select IDNUM,STATUS,openingtime,closingtime from station..tbopenclosetank "
+                                    "where Status = 1 and  IDNum = ?"),
+                     {admissionId.trimmed()});
+}
+
+// What the dialog shows of the running oxygen, and decides its save from:
+// whether one runs, and since when.
+db::LoadedRecord shownOf(const db::Recordset &running)
+{
+    db::LoadedRecord shown;
+    shown.set(QStringLiteral("running"), !running.eof());
+    if (!running.eof())
+        shown.set(QStringLiteral("openingtime"), running.value(QStringLiteral("openingtime")));
+    return shown;
+}
+
+} // namespace
+
 void frmPipe::load()
 {
+    // A load after a refused save starts again from the dialog as it opened.
+    ui->Option1_0->setEnabled(true);
+    ui->Option1_1->setEnabled(true);
+    ui->Option1_0->setChecked(true);
+    ui->txtEnd->clear();
+    ui->lblConsumed->clear();
     try {
         const QDateTime now = GetServerDateTime();
         db::Connection &conn = shell::connection();
@@ -55,10 +85,8 @@ void frmPipe::load()
             ui->lblDescription->setText(Description + QLatin1Char(' '));
             ui->txtTank->setText(m_rate);
         }
-        const db::Recordset running = conn.open(
-            QStringLiteral("select IDNUM,STATUS,openingtime,closingtime from station..tbopenclosetank "
-                           "where Status = 1 and  IDNum = ?"),
-            {m_patient.admissionId().trimmed()});
+        const db::Recordset running = runningTank(conn, m_patient.admissionId());
+        m_shown = shownOf(running);
         if (running.eof()) {
             ui->Option1_1->setEnabled(false);
             m_start = now;
@@ -84,18 +112,31 @@ void frmPipe::load()
 
 void frmPipe::save()
 {
+    std::optional<db::LoadedRecord> changedElsewhere;
     try {
         // Starting or stopping changes what the tank checks of the
-        // admission's saves read: it holds the admission as they do.
+        // admission's saves read: it holds the admission as they do. The
+        // stop closes every running row of the admission, the start adds
+        // one: both only while the oxygen runs (or not) as the dialog shows.
         db::Connection &conn = shell::connection();
-        db::Transaction tx(conn, db::Hold::admission(m_patient.admissionId()));
-        conn.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
-                           {gStationCode, m_patient.hospitalNumber(), m_patient.admissionId(), Code, m_start,
-                            gSession ? gSession->EmployeeCode() : QString(),
-                            ui->Option1_0->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
-        tx.commit();
+        const QString admissionId = m_patient.admissionId();
+        changedElsewhere = db::writeBackIfUnchanged(
+            conn, db::Hold::admission(admissionId), m_shown,
+            [&admissionId](db::Connection &c) { return shownOf(runningTank(c, admissionId)); },
+            [&] {
+                db::callWrittenBack(conn, QStringLiteral("Station..sp_OpenCloseTank"),
+                                    {gStationCode, m_patient.hospitalNumber(), admissionId, Code, m_start,
+                                     gSession ? gSession->EmployeeCode() : QString(),
+                                     ui->Option1_0->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+            });
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
+        return;
+    }
+    if (changedElsewhere) {
+        ::ui::msgBox(db::changedElsewhereText(), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                     QStringLiteral("Notification"));
+        load();
         return;
     }
     accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charges/ChargeLines.h"
+#include "platform/db/LoadedRecord.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -42,4 +43,6 @@ private:
     charges::ChargeContext m_patient;
     QString m_rate;
     QDateTime m_start;
+    // The running oxygen as the dialog showed it (load).
+    db::LoadedRecord m_shown;
 };

@@ -2,11 +2,24 @@
 
 #include "platform/db/Connection.h"
 #include "rules/Mailboxes.h"
+#include "rules/frmRemarks.h"
 #include "shell/Session.h"
 
 namespace patients {
 
 namespace {
+
+// The codes as LoadPatientOtherInfo last read them, and for which
+// admission: what a write-back of the mailboxes compares.
+struct LoadedTags {
+    QString admissionId;
+    rules::PatientTagCodes codes;
+};
+LoadedTags &loadedTags()
+{
+    static LoadedTags loaded;
+    return loaded;
+}
 
 void resetTags()
 {
@@ -30,9 +43,11 @@ QString LoadPatientOtherInfo(const QString &admissionId)
                        "LEFT OUTER JOIN build_file..tbExecPackageCode B On A.PackageId = B.PackageID  "
                        "Where A.idnum = ?"),
         {admissionId});
+    loadedTags() = {admissionId.trimmed(), {}};
     if (!rs.eof()) {
         gTransplantId = rs.text(QStringLiteral("transplantID"));
         gDialysisId = rs.text(QStringLiteral("dialysisID"));
+        loadedTags().codes = {gTransplantId.trimmed(), gDialysisId.trimmed()};
         const QString package = rs.text(QStringLiteral("Package")).trimmed();
         if (!package.isEmpty())
             caption = QStringLiteral(" Executive Package Type : ") + package;
@@ -61,10 +76,12 @@ QString LoadPatientOtherInfo(const QString &admissionId)
     return caption;
 }
 
-void UpdatePatientOtherInfo(const QString &admissionId)
+bool UpdatePatientOtherInfo(const QString &admissionId)
 {
-    shell::connection().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                                      {admissionId, gTransplantId, gDialysisId, QStringLiteral("I")});
+    const LoadedTags &loaded = loadedTags();
+    const rules::PatientTagCodes asLoaded =
+        loaded.admissionId == admissionId.trimmed() ? loaded.codes : rules::PatientTagCodes();
+    return !rules::SavePatientTagCodes(admissionId, asLoaded, {gTransplantId.trimmed(), gDialysisId.trimmed()});
 }
 
 bool IsSeniorCitizen(const QString &admissionId)

@@ -20,8 +20,13 @@ inline constexpr const char *kChartTitle = "Clinical Procedures";
 QString LoadPatientOtherInfo(const QString &admissionId);
 
 // Writes gTransplantId and gDialysisId back for the admission (number as
-// given). Errors reach the caller.
-void UpdatePatientOtherInfo(const QString &admissionId);
+// given), under the admission's hold, as the remarks dialog writes them: a
+// code changed from the one LoadPatientOtherInfo last read for the admission
+// ("0" when it read none) is written only while it is stored as read; a
+// code not changed is written as stored. False: another desktop changed a
+// code this write changes since, nothing was written (load the tags again
+// to show them). Errors reach the caller.
+[[nodiscard]] bool UpdatePatientOtherInfo(const QString &admissionId);
 
 // Whether the patient of the admission is a senior citizen.
 bool IsSeniorCitizen(const QString &admissionId);

@@ -1,6 +1,7 @@
 #include "returns/ClaimSlips.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 
 namespace returns {
 
@@ -9,10 +10,15 @@ db::Recordset LoadClaimSlips(db::Connection &conn, const QString &stationCode)
     return conn.callProcedure(QStringLiteral("Station..sp_Nurse_Get_Patient_ClaimSlip"), {stationCode.trimmed()});
 }
 
-void MarkClaimSlipPrinted(db::Connection &conn, const QString &nurseId, const QString &admissionNumber)
+int MarkClaimSlipPrinted(db::Connection &conn, const QString &nurseId, const QString &admissionNumber)
 {
-    conn.execute(QStringLiteral("UPDATE BILLING..tbBillClaimSlip SET NurseID = ?, status = 'P' WHERE IDNum = ?"),
-                 {nurseId.trimmed(), admissionNumber.trimmed()});
+    // Only a slip still ready ('R') or printed before ('P', printed again by
+    // this nurse): one billing has taken back meanwhile is left as billing
+    // set it.
+    return db::changeWhere(conn,
+                           QStringLiteral("UPDATE BILLING..tbBillClaimSlip SET NurseID = ?, status = 'P' "
+                                          "WHERE IDNum = ? AND status IN ('R', 'P')"),
+                           {nurseId.trimmed(), admissionNumber.trimmed()});
 }
 
 } // namespace returns

@@ -13,7 +13,8 @@ namespace returns {
 
 // The station's patients whose claim slip waits (the admission number first).
 db::Recordset LoadClaimSlips(db::Connection &conn, const QString &stationCode);
-// Marks the admission's claim slip printed by the nurse.
-void MarkClaimSlipPrinted(db::Connection &conn, const QString &nurseId, const QString &admissionNumber);
+// Marks the admission's claim slip printed by the nurse, while it is ready
+// or printed before; answers the slips marked (0: billing took it back).
+[[nodiscard]] int MarkClaimSlipPrinted(db::Connection &conn, const QString &nurseId, const QString &admissionNumber);
 
 } // namespace returns

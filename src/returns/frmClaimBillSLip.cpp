@@ -76,7 +76,12 @@ void frmClaimBillSLip::printRow(int row)
     ui::guarded([&] {
         OpenCrystalReport(reportTemplatePath(QStringLiteral("Bill_Claim_Slip.rpt")), {admission});
         ShowCrystalReport(false, QStringLiteral("Print Bill Claim Slip"), false, true);
-        MarkClaimSlipPrinted(shell::connection(), nurse, admission);
+        if (MarkClaimSlipPrinted(shell::connection(), nurse, admission) == 0) {
+            ui::msgBox(QStringLiteral("The bill claim slip of this patient is no longer ready for printing: "
+                                      "it was not marked as printed."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
+            LoadClaimSlips();
+        }
     });
 }
 

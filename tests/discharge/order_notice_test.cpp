@@ -9,6 +9,23 @@ using discharge::OrderWindow;
 
 namespace {
 
+// A send or revoke as a save runs it: inside the write of the notice's
+// compare, the notice as it is now (the procedures' own refusals reach the
+// caller as before).
+void sendNow(db::Connection &conn, const discharge::NoticeValues &v)
+{
+    using discharge::DischargeNotice;
+    DischargeNotice::writeIfUnchanged(conn, DischargeNotice::check(conn, v.admissionId), v.admissionId,
+                                      [&] { DischargeNotice::send(conn, v); });
+}
+
+void revokeNow(db::Connection &conn, const QString &admissionId, const QString &user, const QString &reason)
+{
+    using discharge::DischargeNotice;
+    DischargeNotice::writeIfUnchanged(conn, DischargeNotice::check(conn, admissionId), admissionId,
+                                      [&] { DischargeNotice::revoke(conn, admissionId, user, reason); });
+}
+
 struct ButtonCase {
     const char *state;  // nullptr: no notice
     const char *client;
@@ -148,10 +165,13 @@ TEST_F(DischargeNoticeDb, ASendStoresOneRowAndASecondReplacesIt)
     using discharge::DischargeNotice;
     discharge::NoticeValues v = values("261101 ");
     v.finalDiagnosis = QStringLiteral("O'NEIL'S '; -- 100% _X_ ÄÖ");
-    DischargeNotice::send(wardDb(), v);
+    // Outside a compare of the notice nothing is sent.
+    EXPECT_THROW(DischargeNotice::send(wardDb(), v), db::DbError);
+    EXPECT_EQ(notices("261101"), 0);
+    sendNow(wardDb(), v);
     v.operation = QStringLiteral("APPENDECTOMY");
     v.noticeDate = serverNow().addSecs(60);
-    DischargeNotice::send(wardDb(), v);
+    sendNow(wardDb(), v);
 
     EXPECT_EQ(notices("261101"), 1);
     const NoticeRecord n = DischargeNotice::check(wardDb(), "261101");
@@ -166,7 +186,7 @@ TEST_F(DischargeNoticeDb, ASendStoresOneRowAndASecondReplacesIt)
 
     // With the automatic order time the server's clock is the ordered time.
     v.autoOrderTime = true;
-    DischargeNotice::send(wardDb(), v);
+    sendNow(wardDb(), v);
     EXPECT_EQ(DischargeNotice::check(wardDb(), "261101").orderedDate, serverNow());
 }
 
@@ -175,14 +195,14 @@ TEST_F(DischargeNoticeDb, BillingsStatesRefuseSendAndRevoke)
     using discharge::DischargeNotice;
     for (const char *admission : {"261131", "261124", "261117"}) {
         const QString before = noticeState(admission);
-        EXPECT_THROW(DischargeNotice::send(wardDb(), values(admission)), db::DbError) << admission;
-        EXPECT_THROW(DischargeNotice::revoke(wardDb(), admission, "SNURSE", "x"), db::DbError) << admission;
+        EXPECT_THROW(sendNow(wardDb(), values(admission)), db::DbError) << admission;
+        EXPECT_THROW(revokeNow(wardDb(), admission, "SNURSE", "x"), db::DbError) << admission;
         EXPECT_EQ(noticeState(admission), before);
     }
-    EXPECT_THROW(DischargeNotice::revoke(wardDb(), "261101", "SNURSE", "x"), db::DbError);
+    EXPECT_THROW(revokeNow(wardDb(), "261101", "SNURSE", "x"), db::DbError);
     EXPECT_EQ(notices("261101"), 0);
 
-    DischargeNotice::revoke(wardDb(), "261108 ", "CNURSE", "WRONG DATE");
+    revokeNow(wardDb(), "261108 ", "CNURSE", "WRONG DATE");
     EXPECT_EQ(noticeState("261108"), "R");
     EXPECT_EQ(text("SELECT REVOKEDBY FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261108'"), "CNURSE");
     EXPECT_EQ(text("SELECT REVOKEREMARKS FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261108'"), "WRONG DATE");
@@ -199,7 +219,7 @@ TEST_F(DischargeNoticeDb, AWriteFindingTheNoticeChangedWritesNothing)
     auto other = database().openAnother();
     discharge::NoticeValues v = values("261108");
     v.noticeDate = serverNow().addSecs(-30);
-    DischargeNotice::send(*other, v);
+    sendNow(*other, v);
 
     EXPECT_EQ(DischargeNotice::sendIfUnchanged(wardDb(), atOpening, values("261108")), WriteOutcome::Changed);
     EXPECT_EQ(DischargeNotice::revokeIfUnchanged(wardDb(), atOpening, "261108", "SNURSE", "x"), WriteOutcome::Changed);
@@ -207,7 +227,7 @@ TEST_F(DischargeNoticeDb, AWriteFindingTheNoticeChangedWritesNothing)
     EXPECT_FALSE(wardDb().inTransaction());
 
     // A new order that another desktop sent first.
-    DischargeNotice::send(*other, values("261102"));
+    sendNow(*other, values("261102"));
     EXPECT_EQ(DischargeNotice::sendIfUnchanged(wardDb(), NoticeRecord(), values("261102")), WriteOutcome::Changed);
 
     const NoticeRecord now = DischargeNotice::check(wardDb(), "261108");

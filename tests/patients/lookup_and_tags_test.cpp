@@ -142,7 +142,7 @@ TEST_F(PatientTags, CodesAreWrittenBackAndUnknownCodesKeepTheirText)
 {
     gTransplantId = QStringLiteral("1");
     gDialysisId = QStringLiteral("2");
-    patients::UpdatePatientOtherInfo(QStringLiteral("261126"));  // writes the missing row
+    EXPECT_TRUE(patients::UpdatePatientOtherInfo(QStringLiteral("261126")));  // writes the missing row
     patients::LoadPatientOtherInfo(QStringLiteral("261126"));
     EXPECT_EQ(gTransplantText, "Transplant");
     EXPECT_EQ(gDialysisText, "Post-Dialysis");

@@ -415,6 +415,10 @@ const Unguarded kNeedNoGuard[] = {
      "the bill line of the slip this posting has just written"},
     {"returns/ReturnPosting.cpp", "UPDATE INVENTORY..tbInvStockcard SET Remarks",
      "the stock-card lines of the credit memo this return has just drawn and written"},
+    {"returns/ReturnPosting.cpp", "UPDATE STATION..tbNurseLogBook SET StationID",
+     "stamps the ward taking the return on the returned line's log-book rows: only this ward's code, nothing the "
+     "window showed, under the admission's hold once the line was found returnable there; no save decides from it "
+     "(the ward's charge list is read by it)"},
     {"patients/NewPatients.cpp", "STATION..ADDADDITIONALERFEE",
      "adds the fee of the stay this save has just claimed (SaveAcknowledgement answered Claimed)"},
     // Guarded by the hospital's procedure itself, its answer read.
@@ -431,30 +435,12 @@ const Unguarded kNeedNoGuard[] = {
 const Unguarded kNotComparingYet[] = {
     // The stock row.
     {"charges/clsDrug.cpp", "UPDATE INVENTORY..tbInvStock SET OnHand", "the stock writes"},
-    {"discharge/order/DischargeNotice.cpp", "STATION..NURSE_SENDDCRNOTICE",
-     "the discharge order's send, compared with the notice by its own code"},
-    {"discharge/order/DischargeNotice.cpp", "BILLING..SP_BILLING_REVOKEHBPS",
-     "the discharge order's revoke, compared with the notice by its own code"},
-    {"discharge/caserate/CaseRateStore.cpp", "DELETE STATION..TBNURSEPROFFEES",
-     "the case-rate order's rows, rewritten under the notice's compare"},
-    {"discharge/caserate/CaseRateStore.cpp", "DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS",
-     "the case-rate order's rows, rewritten under the notice's compare"},
-    {"discharge/caserate/CaseRateStore.cpp", "DELETE STATION..tbPxICDRVS",
-     "the case-rate order's rows, rewritten under the notice's compare"},
-    {"discharge/caserate/CaseRateStore.cpp", "DELETE STATION..tbNurse_BillingCheckList",
-     "the case-rate order's checklist, rewritten under the notice's compare"},
     {"receivables/ReceivablePosting.cpp", "Update Patient_Data..tbOutPatient Set LateCharges = 0",
      "Receivable Update's late-charge flag"},
     {"receivables/ReceivablePosting.cpp", "Update Patient_Data..tbPatient Set LateCharges = 0",
      "Receivable Update's late-charge flag"},
     {"charges/ChargeRevocation.cpp", "Update Station..tbOpenClosetank Set Status = 0",
      "a revocation closing the slip's tank while open; its count is not told"},
-    {"charges/frmPipe.cpp", "STATION..SP_OPENCLOSETANK", "the piped-oxygen window's stop (flag 1 closes open tanks)"},
-    {"returns/ReturnPosting.cpp", "UPDATE STATION..tbNurseLogBook SET StationID",
-     "a return stamping the ward on the returned line's log-book rows"},
-    {"returns/ClaimSlips.cpp", "UPDATE BILLING..tbBillClaimSlip", "the claim slip marked printed by the nurse"},
-    {"patients/PatientTags.cpp", "STATION..SP_NURSE_UPDATE_OTHERINFO",
-     "the tags' write-back the program no longer calls (the remarks dialog compares)"},
 };
 
 const std::span<const Unguarded> kLists[] = {kNeedNoGuard, kNotComparingYet};

@@ -1,22 +1,24 @@
 #include "discharge/caserate/CaseRateStore.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 
 namespace discharge {
 
 namespace {
 
-// The tables the order keeps beside its notice.
+// The tables the order keeps beside its notice, rewritten only inside the
+// write of the notice's compare (DischargeNotice::writeIfUnchanged).
 void deleteFees(db::Connection &conn, const QString &id)
 {
-    conn.execute(QStringLiteral("DELETE STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {id});
+    db::writeBack(conn, QStringLiteral("DELETE STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {id});
 }
 
 void deleteDiagnoses(db::Connection &conn, const QString &id)
 {
-    conn.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {id});
-    conn.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {id});
+    db::writeBack(conn, QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {id});
+    db::writeBack(conn, QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {id});
 }
 
 void writeDiagnoses(db::Connection &conn, const CaseRateOrderValue &order)
@@ -50,8 +52,8 @@ void writeFees(db::Connection &conn, const CaseRateOrderValue &order)
     } grids[] = {{&order.caseRate1Doctors, "1"}, {&order.caseRate2Doctors, "2"}, {&order.otherDoctors, ""}};
     for (const auto &g : grids) {
         const QString ct = QString::fromLatin1(g.caseType);
-        conn.execute(QStringLiteral("DELETE STATION..TBNURSEPROFFEES WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
-                     {order.admissionId, ct});
+        db::writeBack(conn, QStringLiteral("DELETE STATION..TBNURSEPROFFEES WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
+                      {order.admissionId, ct});
         for (const DoctorFeeLine &l : *g.lines) {
             if (l.doctorId.isEmpty())
                 continue;
@@ -186,26 +188,19 @@ void saveBillingChecklist(db::Connection &conn, const CaseRateOrderValue &order,
     if (!order.checklistEditable)
         return;
     const QString id = order.admissionId.trimmed();
-    conn.execute(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList WHERE IDNum = ?"), {id});
+    db::writeBack(conn, QStringLiteral("DELETE STATION..tbNurse_BillingCheckList WHERE IDNum = ?"), {id});
     for (const qint64 item : order.checklistDone)
         conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"),
                            {id, static_cast<int>(item), user.trimmed()});
 }
 
-WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, const CaseRateOrderValue &order, bool send,
-                       const QString &user, const std::function<QDateTime()> &noticeDate, bool autoOrderTime,
-                       const SendGates &gates)
+namespace {
+
+// The order's rows and its notice ("S" or "F"), written inside the write of
+// the notice's compare.
+void writeOrder(db::Connection &conn, const CaseRateOrderValue &order, bool send, const QString &user,
+                const std::function<QDateTime()> &noticeDate, bool autoOrderTime)
 {
-    db::Transaction tx(conn, db::Hold::admission(order.admissionId));
-    // Another desktop may have saved or sent the order, or billing moved
-    // the notice on, since the window opened.
-    if (!DischargeNotice::unchanged(atOpening, DischargeNotice::check(conn, order.admissionId))) {
-        tx.rollback();
-        return WriteOutcome::Changed;
-    }
-    // The final send's list, asked again now that the admission is held.
-    if (send)
-        rules::checkAgain(conn, rules::dischargeOrderGates(gates), {order.admissionId, order.patientName, QString()});
     NoticeValues v;
     v.admissionId = order.admissionId;
     v.user = user;
@@ -235,25 +230,36 @@ WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, cons
     DischargeNotice::send(conn, v);
     if (send)
         saveBillingChecklist(conn, order, user);
-    tx.commit();
-    return WriteOutcome::Written;
+}
+
+} // namespace
+
+WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, const CaseRateOrderValue &order, bool send,
+                       const QString &user, const std::function<QDateTime()> &noticeDate, bool autoOrderTime,
+                       const SendGates &gates)
+{
+    // Another desktop may have saved or sent the order, or billing moved
+    // the notice on, since the window opened: then nothing is written.
+    const auto changed = DischargeNotice::writeIfUnchanged(conn, atOpening, order.admissionId, [&] {
+        // The final send's list, asked again now that the admission is held.
+        if (send)
+            rules::checkAgain(conn, rules::dischargeOrderGates(gates), {order.admissionId, order.patientName, QString()});
+        writeOrder(conn, order, send, user, noticeDate, autoOrderTime);
+    });
+    return changed ? WriteOutcome::Changed : WriteOutcome::Written;
 }
 
 WriteOutcome revokeOrder(db::Connection &conn, const NoticeRecord &atOpening, const QString &admissionId, bool feeLayout,
                          bool diagnosisLayout, const QString &user, const QString &reason)
 {
-    db::Transaction tx(conn, db::Hold::admission(admissionId));
-    if (!DischargeNotice::unchanged(atOpening, DischargeNotice::check(conn, admissionId))) {
-        tx.rollback();
-        return WriteOutcome::Changed;
-    }
-    if (feeLayout)
-        deleteFees(conn, admissionId);
-    if (diagnosisLayout)
-        deleteDiagnoses(conn, admissionId);
-    DischargeNotice::revoke(conn, admissionId, user, reason);
-    tx.commit();
-    return WriteOutcome::Written;
+    const auto changed = DischargeNotice::writeIfUnchanged(conn, atOpening, admissionId, [&] {
+        if (feeLayout)
+            deleteFees(conn, admissionId);
+        if (diagnosisLayout)
+            deleteDiagnoses(conn, admissionId);
+        DischargeNotice::revoke(conn, admissionId, user, reason);
+    });
+    return changed ? WriteOutcome::Changed : WriteOutcome::Written;
 }
 
 } // namespace discharge

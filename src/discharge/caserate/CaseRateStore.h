@@ -76,7 +76,8 @@ WriteOutcome saveOrder(db::Connection &conn, const NoticeRecord &atOpening, cons
                        const SendGates &gates = {});
 
 // Replaces the admission's checklist rows by the items marked done (a
-// checklist the nurse may not tick is left alone).
+// checklist the nurse may not tick is left alone). Only inside the write of
+// the notice's compare (saveOrder's): refused elsewhere.
 void saveBillingChecklist(db::Connection &conn, const CaseRateOrderValue &order, const QString &user);
 
 // Revokes the order in one transaction when the notice is unchanged: the

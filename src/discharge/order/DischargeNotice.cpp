@@ -1,6 +1,7 @@
 #include "discharge/order/DischargeNotice.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "shell/CommonBoxes.h"
 
@@ -34,53 +35,56 @@ NoticeRecord DischargeNotice::check(db::Connection &conn, const QString &admissi
 
 void DischargeNotice::send(db::Connection &conn, const NoticeValues &v)
 {
-    conn.callProcedure(QStringLiteral("STATION..Nurse_SendDcrNotice"),
-                       {v.admissionId, v.user, v.noticeDate, v.orderedDate, v.billUpTo, v.operationDate,
-                        v.finalDiagnosis, v.operation, v.medicalFees, v.remarks, v.status, v.patientName.trimmed(),
-                        v.patientType, db::Null, v.autoOrderTime ? 1 : 0});
+    db::callWrittenBack(conn, QStringLiteral("STATION..Nurse_SendDcrNotice"),
+                        {v.admissionId, v.user, v.noticeDate, v.orderedDate, v.billUpTo, v.operationDate,
+                         v.finalDiagnosis, v.operation, v.medicalFees, v.remarks, v.status, v.patientName.trimmed(),
+                         v.patientType, db::Null, v.autoOrderTime ? 1 : 0});
 }
 
 void DischargeNotice::revoke(db::Connection &conn, const QString &admissionId, const QString &user,
                              const QString &reason)
 {
-    conn.callProcedure(QStringLiteral("Billing..sp_Billing_RevokeHBPS"), {admissionId.trimmed(), user, reason});
+    db::callWrittenBack(conn, QStringLiteral("Billing..sp_Billing_RevokeHBPS"), {admissionId.trimmed(), user, reason});
 }
 
-bool DischargeNotice::unchanged(const NoticeRecord &atOpening, const NoticeRecord &now)
+db::LoadedRecord DischargeNotice::compared(const NoticeRecord &notice)
 {
-    if (atOpening.exists != now.exists)
-        return false;
-    if (!now.exists)
-        return true;
-    return atOpening.letter() == now.letter() && atOpening.noticeDate == now.noticeDate;
+    db::LoadedRecord record;
+    record.set(QStringLiteral("exists"), notice.exists);
+    if (notice.exists) {
+        record.set(QStringLiteral("state"), notice.letter());
+        record.set(QStringLiteral("noticeDate"), notice.noticeDate);
+    }
+    return record;
+}
+
+std::optional<db::LoadedRecord> DischargeNotice::writeIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
+                                                                  const QString &admissionId,
+                                                                  const std::function<void()> &write)
+{
+    return db::writeBackIfUnchanged(
+        conn, db::Hold::admission(admissionId), compared(atOpening),
+        [&admissionId](db::Connection &c) { return compared(check(c, admissionId)); }, write);
 }
 
 WriteOutcome DischargeNotice::sendIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
                                               const NoticeValues &values, const SendGates &gates)
 {
-    db::Transaction tx(conn, db::Hold::admission(values.admissionId));
-    if (!unchanged(atOpening, check(conn, values.admissionId))) {
-        tx.rollback();
-        return WriteOutcome::Changed;
-    }
-    if (values.status.trimmed() == QLatin1String("F"))
-        rules::checkAgain(conn, rules::dischargeOrderGates(gates), {values.admissionId, values.patientName, QString()});
-    send(conn, values);
-    tx.commit();
-    return WriteOutcome::Written;
+    const auto changed = writeIfUnchanged(conn, atOpening, values.admissionId, [&] {
+        if (values.status.trimmed() == QLatin1String("F"))
+            rules::checkAgain(conn, rules::dischargeOrderGates(gates),
+                              {values.admissionId, values.patientName, QString()});
+        send(conn, values);
+    });
+    return changed ? WriteOutcome::Changed : WriteOutcome::Written;
 }
 
 WriteOutcome DischargeNotice::revokeIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
                                                 const QString &admissionId, const QString &user, const QString &reason)
 {
-    db::Transaction tx(conn, db::Hold::admission(admissionId));
-    if (!unchanged(atOpening, check(conn, admissionId))) {
-        tx.rollback();
-        return WriteOutcome::Changed;
-    }
-    revoke(conn, admissionId, user, reason);
-    tx.commit();
-    return WriteOutcome::Written;
+    const auto changed =
+        writeIfUnchanged(conn, atOpening, admissionId, [&] { revoke(conn, admissionId, user, reason); });
+    return changed ? WriteOutcome::Changed : WriteOutcome::Written;
 }
 
 bool hasUnpaidAssessments(db::Connection &conn, const QString &admissionId, const QString &deptCode)

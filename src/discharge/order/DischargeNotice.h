@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/db/LoadedRecord.h"
 #include "rules/SaveGates.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-namespace db {
-class Connection;
-}
+#include <functional>
+#include <optional>
 
 namespace discharge {
 
@@ -77,14 +76,26 @@ class DischargeNotice {
 public:
     // STATION..Nurse_CheckDcrNotice for the trimmed admission number.
     static NoticeRecord check(db::Connection &conn, const QString &admissionId);
-    // STATION..Nurse_SendDcrNotice; joins the caller's transaction.
+    // STATION..Nurse_SendDcrNotice. Only inside the write of a compare of
+    // the notice (writeIfUnchanged and the saves built on it): anywhere
+    // else it is refused (db::DbError), nothing sent.
     static void send(db::Connection &conn, const NoticeValues &values);
-    // Billing..sp_Billing_RevokeHBPS for the trimmed admission number.
+    // Billing..sp_Billing_RevokeHBPS for the trimmed admission number; the
+    // same rule as send.
     static void revoke(db::Connection &conn, const QString &admissionId, const QString &user, const QString &reason);
 
-    // Whether the notice read now is still the one read at opening: the
-    // same presence, state letter and notice date.
-    static bool unchanged(const NoticeRecord &atOpening, const NoticeRecord &now);
+    // What a window compares of the notice it opened with: its presence,
+    // state letter and notice date.
+    static db::LoadedRecord compared(const NoticeRecord &notice);
+
+    // The admission held, re-reads the notice; when it is still the one
+    // read at opening, runs `write` (which may send, revoke and write the
+    // order's own rows through db::writeBack) and commits, answering
+    // nothing. Otherwise writes nothing and answers the notice as compared
+    // now. Errors roll back and pass to the caller.
+    static std::optional<db::LoadedRecord> writeIfUnchanged(db::Connection &conn, const NoticeRecord &atOpening,
+                                                            const QString &admissionId,
+                                                            const std::function<void()> &write);
 
     // One transaction: re-read the notice, then send. Changed rolls back and
     // writes nothing; a database error rolls back and passes to the caller.
