@@ -4,6 +4,7 @@
 #include "charges/clsDrug.h"
 #include "platform/components/Drug.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -192,9 +193,13 @@ void writeRevocation(db::Connection &conn, const ChargeContext &context, const P
                         gSupervisorId.trimmed(), gValidationRemarks.trimmed()});
     if (terms.closesTank && line.dept.trimmed() == QLatin1String("OX") && gParameters.AllowOpenCloseTank()
         && gParameters.OXTankItemCode() == line.code.trimmed()) {
-        conn.execute(QStringLiteral("Update Station..tbOpenClosetank Set Status = 0, ClosingTime = getdate(), "
-                                    "closeby = ? Where IDNum = ? And Refnum = ? And Status = 1"),
-                     {gValidatedUserId, context.admissionId(), line.slip});
+        // Only a tank still open is closed: one another desktop closed
+        // meanwhile keeps its closing time and nurse. Either way the slip's
+        // tank ends closed, which is all the revocation needs: nothing to tell.
+        (void)db::changeWhere(conn,
+                              QStringLiteral("Update Station..tbOpenClosetank Set Status = 0, ClosingTime = getdate(), "
+                                             "closeby = ? Where IDNum = ? And Refnum = ? And Status = 1"),
+                              {gValidatedUserId, context.admissionId(), line.slip});
     }
 }
 

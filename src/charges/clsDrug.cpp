@@ -2,6 +2,7 @@
 
 #include "platform/components/Registry.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/ui/ModalDialog.h"
 #include "rules/SaveGates.h"
 #include "rules/clsCodeSearch.h"
@@ -168,9 +169,9 @@ void moveStock(db::Connection &conn, std::vector<StockMove> moves, bool checkSto
         // The quantity is taken only where enough is on hand: another
         // patient's save (which holds another admission) may have taken it
         // since this save read the stock.
-        const int taken = conn.execute(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
-                                                      "WHERE LocationID = ? AND ItemID = ? AND ISNULL(OnHand, 0) >= ?"),
-                                       {m.quantity, m.location, m.item.trimmed(), m.quantity});
+        const int taken = db::changeWhere(conn, QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
+                                                               "WHERE LocationID = ? AND ItemID = ? AND ISNULL(OnHand, 0) >= ?"),
+                                          {m.quantity, m.location, m.item.trimmed(), m.quantity});
         if (taken == 0)
             throw rules::SaveRefused(rules::notEnoughStockRefusal(rules::stockOnHand(conn, m.location, m.item)),
                                      std::max(m.row, 0));

@@ -369,6 +369,14 @@ struct Unguarded {
 // desktop's save decides from or writes back (work and print rows, a row
 // the same save has just written), number series, logs.
 const Unguarded kNeedNoGuard[] = {
+    // Relative moves of the stock: each adds to or takes from what is stored
+    // in one statement, writing over nobody's change. (With the stock check
+    // on, a taking is a guarded change.)
+    {"charges/clsDrug.cpp", "UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ?",
+     "a relative move of the stock, in one statement"},
+    // The save's own mark that the late charges it just posted are taken,
+    // set under the admission's hold after the rows it marks.
+    {"receivables/ReceivablePosting.cpp", "Set LateCharges = 0", "the save's own mark of its late charges"},
     // The user's own work rows, cleared by the save or print that fills
     // them again.
     {"orders/OrderSave.cpp", "DELETE STATION..tbNurse_StatRequest", "the user's own work rows, refilled by this save"},
@@ -428,22 +436,7 @@ const Unguarded kNeedNoGuard[] = {
      "marks a result printed only while it is not (the procedure's WHERE); a second mark changes nothing"},
 };
 
-// Changes of existing rows that still compare nothing through the layer,
-// each in a window whose save is being made to compare (or to guard) on its
-// own: listed so that the sweep runs now, and left as each is mended (the
-// check below fails on an entry that no longer names an unguarded place).
-const Unguarded kNotComparingYet[] = {
-    // The stock row.
-    {"charges/clsDrug.cpp", "UPDATE INVENTORY..tbInvStock SET OnHand", "the stock writes"},
-    {"receivables/ReceivablePosting.cpp", "Update Patient_Data..tbOutPatient Set LateCharges = 0",
-     "Receivable Update's late-charge flag"},
-    {"receivables/ReceivablePosting.cpp", "Update Patient_Data..tbPatient Set LateCharges = 0",
-     "Receivable Update's late-charge flag"},
-    {"charges/ChargeRevocation.cpp", "Update Station..tbOpenClosetank Set Status = 0",
-     "a revocation closing the slip's tank while open; its count is not told"},
-};
-
-const std::span<const Unguarded> kLists[] = {kNeedNoGuard, kNotComparingYet};
+const std::span<const Unguarded> kLists[] = {kNeedNoGuard};
 
 bool names(const Unguarded &u, const Site &s)
 {
