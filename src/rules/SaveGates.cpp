@@ -244,10 +244,13 @@ std::optional<LineFinding> refusedWith(GateRefusal refusal)
 // The same item of the section posted (or processed) today, the latest
 // first (Nurse_CheckExam_Posted), other than the one the nurse was asked
 // about for the line: a line that the nurse chose to repeat over that very
-// posting passes.
-SaveGate notPostedToday()
+// posting passes. `done` names what was done to it ("Item has been POSTED",
+// "Request has been PROCCESSED"); `when` words the posting's time as its
+// window does.
+SaveGate repeatRow(LineCondition guards, const QString &done, const QString &questionTitle,
+                   std::function<QString(const db::Recordset &)> when)
 {
-    return lineRow(LineCondition::NotPostedToday, [](db::Connection &conn, const GateSubject &s, const GateLine &l)
+    return lineRow(guards, [=](db::Connection &conn, const GateSubject &s, const GateLine &l)
                        -> std::optional<LineFinding> {
         if (l.repeatSeen.isEmpty())
             return std::nullopt;
@@ -256,22 +259,33 @@ SaveGate notPostedToday()
                                {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
         if (rs.eof())
             return std::nullopt;
-        const QDateTime at = rs.dateTime(QStringLiteral("ProcessDate"));
-        const QString mark = at.toString(Qt::ISODateWithMs) + QLatin1Char('|')
+        const QString mark = rs.dateTime(QStringLiteral("ProcessDate")).toString(Qt::ISODateWithMs) + QLatin1Char('|')
                              + rs.text(QStringLiteral("RequestNum")).trimmed();
         if (mark == l.repeatSeen)
             return std::nullopt;
-        const QString when = text::oldDateText(at).trimmed();
+        const QString at = when(rs);
+        // What follows "This Item" / "This Request" in the question names
+        // the line in the refusal.
+        const QString hasBeen = done.mid(done.indexOf(QLatin1Char(' ')));
         LineFinding found;
-        found.question = QStringLiteral("This Item has been POSTED TODAY AT ") + when
+        found.question = QStringLiteral("This ") + done + QStringLiteral(" TODAY AT ") + at
                          + QStringLiteral("! Do you wish to REPEAT it ?");
+        found.questionTitle = questionTitle;
         found.mark = mark;
-        found.refusal = {l.description.trimmed() + QStringLiteral(" has been POSTED TODAY AT ") + when
+        found.refusal = {l.description.trimmed() + hasBeen + QStringLiteral(" TODAY AT ") + at
                              + QStringLiteral(" since it was entered. Nothing was saved.") + kCrLf
                              + QStringLiteral("Save again to answer whether to REPEAT it."),
                          kNotification, ui::Icon::Critical};
         return found;
     });
+}
+
+SaveGate notPostedToday()
+{
+    return repeatRow(LineCondition::NotPostedToday, QStringLiteral("Item has been POSTED"),
+                     QStringLiteral("Confirmation"), [](const db::Recordset &rs) {
+                         return text::oldDateText(rs.dateTime(QStringLiteral("ProcessDate"))).trimmed();
+                     });
 }
 
 // The pending request of the same item of the section (Nurse_CheckExamStatus).
@@ -292,31 +306,9 @@ SaveGate notRequestedPending()
 // than the one the nurse chose to repeat the line over.
 SaveGate notProcessedToday()
 {
-    return lineRow(LineCondition::NotProcessedToday, [](db::Connection &conn, const GateSubject &s,
-                                                        const GateLine &l) -> std::optional<LineFinding> {
-        if (l.repeatSeen.isEmpty())
-            return std::nullopt;
-        const db::Recordset rs =
-            conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
-                               {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
-        if (rs.eof())
-            return std::nullopt;
-        const QString when = rs.text(QStringLiteral("ProcessDate")).trimmed();
-        const QString mark = rs.dateTime(QStringLiteral("ProcessDate")).toString(Qt::ISODateWithMs) + QLatin1Char('|')
-                             + rs.text(QStringLiteral("RequestNum")).trimmed();
-        if (mark == l.repeatSeen)
-            return std::nullopt;
-        LineFinding found;
-        found.question = QStringLiteral("This Request has been PROCCESSED TODAY AT ") + when
-                         + QStringLiteral("! Do you wish to REPEAT it ?");
-        found.questionTitle = QStringLiteral("Confirmation ");
-        found.mark = mark;
-        found.refusal = {l.description.trimmed() + QStringLiteral(" has been PROCCESSED TODAY AT ") + when
-                             + QStringLiteral(" since it was entered. Nothing was saved.") + kCrLf
-                             + QStringLiteral("Save again to answer whether to REPEAT it."),
-                         kNotification, ui::Icon::Critical};
-        return found;
-    });
+    return repeatRow(LineCondition::NotProcessedToday, QStringLiteral("Request has been PROCCESSED"),
+                     QStringLiteral("Confirmation "),
+                     [](const db::Recordset &rs) { return rs.text(QStringLiteral("ProcessDate")).trimmed(); });
 }
 
 SaveGate noOpenTankForTheTankItem(const LineTerms &terms)
