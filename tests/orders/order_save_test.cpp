@@ -1,4 +1,5 @@
 #include "OrdersFixture.h"
+#include "support/ForwardingConnection.h"
 
 #include "orders/LabRequestForm.h"
 #include "orders/OrderRow.h"
@@ -14,9 +15,9 @@ namespace {
 
 // The connection of a save, recording every procedure it calls; a call can
 // be made to fail.
-class RecordingConnection : public db::Connection {
+class RecordingConnection : public testsupport::ForwardingConnection {
 public:
-    explicit RecordingConnection(db::Connection &inner) : m_inner(inner) {}
+    explicit RecordingConnection(db::Connection &inner) : ForwardingConnection(inner) {}
     struct Call {
         QString name;
         db::Params args;
@@ -40,31 +41,13 @@ public:
         return out;
     }
 
-    Backend backend() const override { return m_inner.backend(); }
-    db::Recordset open(const QString &sql, const db::Params &p) override { return m_inner.open(sql, p); }
-    int execute(const QString &sql, const db::Params &p) override { return m_inner.execute(sql, p); }
     db::Recordset callProcedure(const QString &name, const db::Params &args) override
     {
         calls.append({name, args});
         if (failOn && failOn(name, int(of(name).size())))
             throw db::DbError(QStringLiteral("Deadlock victim"));
-        return m_inner.callProcedure(name, args);
+        return inner().callProcedure(name, args);
     }
-    void beginTransaction() override { m_inner.beginTransaction(); }
-    void declareHold(const db::Hold &hold, bool outermost) override { m_inner.declareHold(hold, outermost); }
-    void commitTransaction() override { m_inner.commitTransaction(); }
-    void rollbackTransaction() override { m_inner.rollbackTransaction(); }
-    bool inTransaction() const override { return m_inner.inTransaction(); }
-    bool procedureExists(const QString &n) override { return m_inner.procedureExists(n); }
-    int procedureParameterCount(const QString &n) override { return m_inner.procedureParameterCount(n); }
-    std::int64_t drawNextNumber(const QString &t, const QString &c) override { return m_inner.drawNextNumber(t, c); }
-    QDateTime serverNow() override { return m_inner.serverNow(); }
-    QString serverName() const override { return m_inner.serverName(); }
-    QString databaseName() const override { return m_inner.databaseName(); }
-    QString hostName() const override { return m_inner.hostName(); }
-
-private:
-    db::Connection &m_inner;
 };
 
 orders::OrderRow orderLine(const char *dept, const char *code, const char *name, const char *amount = "100",
