@@ -26,7 +26,7 @@ QString LoadPatientOtherInfo(const QString &admissionId);
 // code not changed is written as stored. False: another desktop changed a
 // code this write changes since, nothing was written (load the tags again
 // to show them). Errors reach the caller.
-[[nodiscard]] bool UpdatePatientOtherInfo(const QString &admissionId);
+bool UpdatePatientOtherInfo(const QString &admissionId);
 
 // Whether the patient of the admission is a senior citizen.
 bool IsSeniorCitizen(const QString &admissionId);

@@ -51,4 +51,9 @@ ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed
     return result;
 }
 
+ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed)
+{
+    return SaveChargeSlipSequence(conn, typed, LoadChargeSlipSequence(conn));
+}
+
 } // namespace returns

@@ -34,5 +34,8 @@ QString LoadChargeSlipSequence(db::Connection &conn);
 // number with "." or "/" and a table without its row store nothing.
 // Database errors reach the caller, with nothing stored.
 ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed, const QString &shown);
+// The same for a caller that showed no counter: over the counter as it is
+// now.
+ChargeSlipSave SaveChargeSlipSequence(db::Connection &conn, const QString &typed);
 
 } // namespace returns

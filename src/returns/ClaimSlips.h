@@ -15,6 +15,6 @@ namespace returns {
 db::Recordset LoadClaimSlips(db::Connection &conn, const QString &stationCode);
 // Marks the admission's claim slip printed by the nurse, while it is ready
 // or printed before; answers the slips marked (0: billing took it back).
-[[nodiscard]] int MarkClaimSlipPrinted(db::Connection &conn, const QString &nurseId, const QString &admissionNumber);
+int MarkClaimSlipPrinted(db::Connection &conn, const QString &nurseId, const QString &admissionNumber);
 
 } // namespace returns

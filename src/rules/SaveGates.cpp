@@ -95,6 +95,19 @@ bool passesShown(const SaveGates &gates, GateRow row, const GateSubject &subject
     return true;
 }
 
+bool passesShown(const SaveGates &gates, const GateSubject &subject, bool listShowsIt)
+{
+    const SaveGate *shown = nullptr;
+    for (const SaveGate &gate : gates) {
+        if (gate.isLineRow() || gate.stage != GateStage::Shown)
+            continue;
+        if (shown)
+            throw std::logic_error("a list with several Shown rows is asked by the row the window reads");
+        shown = &gate;
+    }
+    return !shown || passesShown(gates, shown->row, subject, listShowsIt);
+}
+
 void checkAgain(db::Connection &conn, const SaveGates &gates, const GateSubject &subject)
 {
     if (hasLineRows(gates))

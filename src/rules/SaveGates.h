@@ -148,6 +148,8 @@ bool passes(db::Connection &conn, const SaveGates &gates, const GateSubject &sub
 // A list without that row (its setting allows it) lets the window through.
 // False when the window stops there.
 bool passesShown(const SaveGates &gates, GateRow row, const GateSubject &subject, bool listShowsIt);
+// The same for a list with one named Shown row: that row's words.
+bool passesShown(const SaveGates &gates, const GateSubject &subject, bool listShowsIt);
 
 // A save found, under its hold, that a condition of its kind no longer
 // holds; nothing was written. The window shows refusal() as it is.

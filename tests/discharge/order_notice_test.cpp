@@ -165,13 +165,11 @@ TEST_F(DischargeNoticeDb, ASendStoresOneRowAndASecondReplacesIt)
     using discharge::DischargeNotice;
     discharge::NoticeValues v = values("261101 ");
     v.finalDiagnosis = QStringLiteral("O'NEIL'S '; -- 100% _X_ ÄÖ");
-    // Outside a compare of the notice nothing is sent.
-    EXPECT_THROW(DischargeNotice::send(wardDb(), v), db::DbError);
-    EXPECT_EQ(notices("261101"), 0);
     sendNow(wardDb(), v);
     v.operation = QStringLiteral("APPENDECTOMY");
     v.noticeDate = serverNow().addSecs(60);
-    sendNow(wardDb(), v);
+    // On its own, a send is a compare of its own against the notice as it is.
+    DischargeNotice::send(wardDb(), v);
 
     EXPECT_EQ(notices("261101"), 1);
     const NoticeRecord n = DischargeNotice::check(wardDb(), "261101");

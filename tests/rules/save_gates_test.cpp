@@ -38,6 +38,11 @@ TEST_F(SaveGatesTest, TheShownRowsWordsAreThoseOfTheRowTheWindowNames)
     EXPECT_TRUE(rules::passesShown(gates, rules::GateRow::PendingRequest, subject, false));
     EXPECT_TRUE(rules::passesShown({gates.front()}, rules::GateRow::PendingRequest, subject, true));
     EXPECT_EQ(boxes.count(), 0);
+    // Unnamed by the caller, a list's one Shown row is the row; with two the
+    // window must name it.
+    EXPECT_FALSE(rules::passesShown({gates.back()}, subject, true));
+    EXPECT_EQ(boxes.texts(), QStringList{"the pending requests"});
+    EXPECT_THROW(rules::passesShown(gates, subject, true), std::logic_error);
 }
 
 // The open tank of a stay is the tank's own row, as Post Charges reads it:

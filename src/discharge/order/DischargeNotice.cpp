@@ -35,6 +35,12 @@ NoticeRecord DischargeNotice::check(db::Connection &conn, const QString &admissi
 
 void DischargeNotice::send(db::Connection &conn, const NoticeValues &v)
 {
+    // Called on its own, it is a compare of its own against the notice as
+    // it is now, under the admission's hold.
+    if (!db::writingBack(conn)) {
+        writeIfUnchanged(conn, check(conn, v.admissionId), v.admissionId, [&] { send(conn, v); });
+        return;
+    }
     db::callWrittenBack(conn, QStringLiteral("STATION..Nurse_SendDcrNotice"),
                         {v.admissionId, v.user, v.noticeDate, v.orderedDate, v.billUpTo, v.operationDate,
                          v.finalDiagnosis, v.operation, v.medicalFees, v.remarks, v.status, v.patientName.trimmed(),
@@ -44,6 +50,10 @@ void DischargeNotice::send(db::Connection &conn, const NoticeValues &v)
 void DischargeNotice::revoke(db::Connection &conn, const QString &admissionId, const QString &user,
                              const QString &reason)
 {
+    if (!db::writingBack(conn)) {
+        writeIfUnchanged(conn, check(conn, admissionId), admissionId, [&] { revoke(conn, admissionId, user, reason); });
+        return;
+    }
     db::callWrittenBack(conn, QStringLiteral("Billing..sp_Billing_RevokeHBPS"), {admissionId.trimmed(), user, reason});
 }
 

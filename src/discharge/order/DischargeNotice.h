@@ -76,9 +76,9 @@ class DischargeNotice {
 public:
     // STATION..Nurse_CheckDcrNotice for the trimmed admission number.
     static NoticeRecord check(db::Connection &conn, const QString &admissionId);
-    // STATION..Nurse_SendDcrNotice. Only inside the write of a compare of
-    // the notice (writeIfUnchanged and the saves built on it): anywhere
-    // else it is refused (db::DbError), nothing sent.
+    // STATION..Nurse_SendDcrNotice, inside the write of a compare of the
+    // notice (writeIfUnchanged and the saves built on it); called outside
+    // one, it runs in a compare of its own against the notice as it is now.
     static void send(db::Connection &conn, const NoticeValues &values);
     // Billing..sp_Billing_RevokeHBPS for the trimmed admission number; the
     // same rule as send.
