@@ -6,6 +6,7 @@
 #include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace rules {
@@ -329,9 +330,7 @@ SaveGate noOpenTankForTheTankItem(const LineTerms &terms)
     return lineRow(LineCondition::NoOpenTank, [terms](db::Connection &conn, const GateSubject &s, const GateLine &l)
                        -> std::optional<LineFinding> {
         if (!terms.openCloseTank || l.dept.trimmed() != QLatin1String("OX") || l.code.trimmed() != terms.tankItemCode
-            || conn.open(QStringLiteral("Select 1 from STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"),
-                         {s.admissionId})
-                   .isEmpty())
+            || !hasOpenOxygenTank(conn, s.admissionId))
             return std::nullopt;
         return refusedWith(openTankRefusal());
     });
@@ -500,18 +499,23 @@ SaveGates dischargeTabGates(bool dischargeDateValid)
             return GateRefusal{QLatin1String(text), kNotification, ui::Icon::Exclamation};
         };
     };
-    const auto notice = [](db::Connection &conn, const GateSubject &s) {
-        return conn.callProcedure(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {s.admissionId});
-    };
+    // One reading of the notice decides the row; its words say whether no
+    // notice was sent or billing has not processed it yet.
+    const auto noticeSent = std::make_shared<bool>(false);
+    const auto notSent = refusal("You are not allowed to discharge this patient. Please process/send first the "
+                                 "Discharge Order to Billing Dept.");
+    const auto notProcessed =
+        refusal("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet.");
     return {
-        {[notice](db::Connection &conn, const GateSubject &s) { return notice(conn, s).isEmpty(); },
-         refusal("You are not allowed to discharge this patient. Please process/send first the Discharge Order to "
-                 "Billing Dept.")},
-        {[notice](db::Connection &conn, const GateSubject &s) {
-             const db::Recordset rs = notice(conn, s);
-             return !rs.isEmpty() && rs.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P");
+        {[noticeSent](db::Connection &conn, const GateSubject &s) {
+             const db::Recordset rs =
+                 conn.callProcedure(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {s.admissionId});
+             *noticeSent = !rs.isEmpty();
+             return !*noticeSent || rs.text(QStringLiteral("RecordStatus")).trimmed() != QLatin1String("P");
          },
-         refusal("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet.")},
+         [noticeSent, notSent, notProcessed](const GateSubject &s) {
+             return *noticeSent ? notProcessed(s) : notSent(s);
+         }},
         {[dischargeDateValid](db::Connection &, const GateSubject &) { return !dischargeDateValid; },
          refusal("Please provide a valid discharge date.")},
         {[](db::Connection &conn, const GateSubject &s) {

@@ -243,20 +243,7 @@ private:
 // transaction, whose declaration is the one that counts.
 class Transaction {
 public:
-    Transaction(Connection &conn, const Hold &hold) : m_conn(conn)
-    {
-        const bool outermost = !m_conn.inTransaction();
-        m_conn.beginTransaction();
-        try {
-            m_conn.declareHold(hold, outermost);
-        } catch (...) {
-            try {
-                m_conn.rollbackTransaction();
-            } catch (...) {
-            }
-            throw;
-        }
-    }
+    Transaction(Connection &conn, const Hold &hold) : Transaction(conn, QList<Hold>{hold}) {}
     ~Transaction()
     {
         if (!m_done) {
@@ -277,7 +264,7 @@ public:
         m_conn.beginTransaction();
         try {
             if (holds.isEmpty())
-                m_conn.declareHold(Hold::ownRecordOnly(), outermost);
+                holds << Hold::ownRecordOnly();
             for (const Hold &h : holds)
                 m_conn.declareHold(h, outermost);
         } catch (...) {
