@@ -2,8 +2,6 @@
 
 #include "platform/db/DemoConnection.h"
 
-#include <sqlite3.h>
-
 namespace hospitaldb {
 
 namespace {
@@ -18,11 +16,10 @@ db::ProcedureParameter textParameter(const char *name)
 
 } // namespace
 
-// Station..SaveAcknowledgement: the ward claims a new admission. Only an
-// admission nobody acknowledged yet is claimed, so that two desktops
-// acknowledging the same patient at once cannot both go on to charge the
-// emergency-room fee: the answer's one row says whether this call claimed it
-// (Claimed 1) or found it already acknowledged (Claimed 0).
+// Station..SaveAcknowledgement: the ward acknowledges a new admission, which
+// then leaves the station's list of new patients; an admission already
+// acknowledged keeps its first acknowledgement. Like the hospital's, it
+// answers nothing.
 void registerSaveAcknowledgement(db::ProcedureCatalog &catalog)
 {
     db::EmulatedProcedure p;
@@ -32,10 +29,7 @@ void registerSaveAcknowledgement(db::ProcedureCatalog &catalog)
         conn.runNative(QStringLiteral("UPDATE PATIENT_DATA__tbPatient SET StationAcknowledged = ns_getdate(), "
                                       "AcknowledgedBy = ? WHERE IDNum = ? AND StationAcknowledged IS NULL"),
                        {args[1], args[0]});
-        const int claimed = sqlite3_changes(conn.handle());
-        db::Recordset answer(QStringList{QStringLiteral("Claimed")});
-        answer.appendRow({QVariant(claimed > 0 ? 1 : 0)});
-        return answer;
+        return db::Recordset();
     };
     catalog.add(std::move(p));
 }

@@ -17,6 +17,16 @@ QString erOpdNumber(db::Connection &conn, const QString &admissionId)
     return rs.eof() ? QString() : rs.text(QStringLiteral("OPDNo"));
 }
 
+bool waitsForAcknowledgement(db::Connection &conn, const QString &stationCode, const QString &admissionId)
+{
+    const QString id = admissionId.trimmed();
+    db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..LoadNewPatients"), {stationCode});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        if (rs.text(1).trimmed().compare(id, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 db::Decimal erBillBalance(db::Connection &conn, const QString &visitNumber)
 {
     const db::Recordset rs =
@@ -30,21 +40,24 @@ Acknowledgement AcknowledgePatient(db::Connection &conn, const QString &hospital
                                    const QString &userId)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
-    const db::Recordset claim =
-        conn.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {admissionId, userId});
-    if (claim.eof() || claim.integer(QStringLiteral("Claimed")) == 0) {
+    // The hospital's acknowledgement answers nothing: whether another
+    // desktop acknowledged the patient meanwhile is read from the waiting
+    // list the window acknowledges from, under the admission's hold.
+    if (!waitsForAcknowledgement(conn, gStationCode, admissionId)) {
         tx.rollback();
         return Acknowledgement::AlreadyAcknowledged;
     }
     const QString visit = erOpdNumber(conn, admissionId);
-    if (!visit.trimmed().isEmpty()) {
-        if (gParameters.ERFeeOnDischarge())
-            conn.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {visit});
+    const bool fromVisit = !visit.trimmed().isEmpty();
+    if (fromVisit && gParameters.ERFeeOnDischarge())
+        conn.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {visit});
+    conn.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {admissionId, userId});
+    if (fromVisit) {
         const db::Decimal balance = erBillBalance(conn, visit);
         conn.callProcedure(QStringLiteral("Billing..sp_BILLING_Consolidate"),
                            {admissionId, visit, hospitalNumber, balance, userId});
     }
-    WriteStationLog(admissionId, stationlog::acknowledgedRemark(), userId, gStationCode);
+    stationlog::writeRow(conn, admissionId, stationlog::acknowledgedRemark(), userId, gStationCode);
     tx.commit();
     return Acknowledgement::Acknowledged;
 }

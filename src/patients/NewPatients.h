@@ -19,18 +19,24 @@ enum class Acknowledgement {
 };
 
 // Acknowledges the admission at the station as the user, in one
-// transaction: the patient is claimed (only when nobody acknowledged him
-// yet), then, for a patient who came through the emergency room or the
-// out-patient department, the additional emergency-room fee is added (when
-// the ward's ERFeeOnDischarge switch is on) and the visit's balance is
-// consolidated into the admission; the station log records it. Any failure
-// rolls all of it back and passes to the caller.
+// transaction under the admission's hold: only while the station's waiting
+// list still shows the admission (else another desktop acknowledged it and
+// nothing is done). For a patient who came through the emergency room or
+// the out-patient department the additional emergency-room fee is added
+// first (when the ward's ERFeeOnDischarge switch is on); then the
+// acknowledgement, the consolidation of the visit's balance into the
+// admission, and the station log. Any failure rolls all of it back and
+// passes to the caller.
 Acknowledgement AcknowledgePatient(db::Connection &conn, const QString &hospitalNumber, const QString &admissionId,
                                    const QString &userId);
 
 // The emergency-room or out-patient visit the admission came from; empty
 // when none. Errors pass to the caller.
 QString erOpdNumber(db::Connection &conn, const QString &admissionId);
+
+// Whether the station's list of new patients (STATION..LoadNewPatients)
+// still shows the admission as waiting for the ward's acknowledgement.
+bool waitsForAcknowledgement(db::Connection &conn, const QString &stationCode, const QString &admissionId);
 
 // The unpaid balance of a visit's bill: the hospital bill less the
 // payments; 0 when the visit has no bill.

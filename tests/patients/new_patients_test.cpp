@@ -1,4 +1,5 @@
 #include "PatientsFixture.h"
+#include "../support/SilentProceduresConnection.h"
 
 #include "patients/NewPatients.h"
 #include "patients/frmNewPatients.h"
@@ -112,6 +113,97 @@ TEST_F(NewPatients, ASecondDesktopCannotAcknowledgeThePatientAgain)
     EXPECT_EQ(consolidations("261140").size(), 1);
     EXPECT_EQ(logRows("261140"), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT AcknowledgedBy FROM PATIENT_DATA..tbPatient WHERE IDNum = '261140'")), "SNURSE");
+}
+
+// On the hospital's server the acknowledgement and the billing procedures
+// answer nothing: the acknowledgement still goes through, once, with the
+// fee added before the acknowledgement and the visit consolidated after it,
+// and a second acknowledgement of the same patient writes nothing.
+TEST_F(NewPatients, OnAServerWhoseProceduresAnswerNothingThePatientIsAcknowledgedOnce)
+{
+    struct Case {
+        const char *hosp, *admission;
+        bool feeSwitch;
+        QStringList calls;         // the silent procedures called, in order
+        QStringList consolidated;  // visit|balance|by
+        const char *visit, *fee;
+    } cases[] = {
+        {"104250", "261140", true,
+         {"STATION..AddAdditionalERFee", "Station..SaveAcknowledgement", "Billing..sp_BILLING_Consolidate"},
+         {"44990B|850|SNURSE"}, "44990B", "350"},
+        {"104251", "261141", true, {"Station..SaveAcknowledgement"}, {}, nullptr, nullptr},
+        {"104252", "261142", false, {"Station..SaveAcknowledgement", "Billing..sp_BILLING_Consolidate"},
+         {"44991B|0|SNURSE"}, "44991B", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.admission);
+        wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = 'NWXERFeeOnDischarge'"),
+                         {QString::fromLatin1(c.feeSwitch ? "1" : "0")});
+        signIn(QStringLiteral("SNURSE"));
+        ASSERT_EQ(gParameters.ERFeeOnDischarge(), c.feeSwitch);
+        testsupport::SilentProceduresConnection server(wardDb());
+        EXPECT_EQ(patients::AcknowledgePatient(server, QLatin1String(c.hosp), QLatin1String(c.admission),
+                                               QStringLiteral("SNURSE")),
+                  patients::Acknowledgement::Acknowledged);
+        EXPECT_EQ(server.silenced, c.calls);
+        EXPECT_FALSE(waiting().contains(QLatin1String(c.admission)));
+        EXPECT_EQ(text(QStringLiteral("SELECT AcknowledgedBy FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                       {QString::fromLatin1(c.admission)}),
+                  "SNURSE");
+
+        // Acknowledged again (a window that still lists the patient): refused,
+        // nothing called, nothing written twice.
+        server.silenced.clear();
+        EXPECT_EQ(patients::AcknowledgePatient(server, QLatin1String(c.hosp), QLatin1String(c.admission),
+                                               QStringLiteral("CNURSE")),
+                  patients::Acknowledgement::AlreadyAcknowledged);
+        EXPECT_EQ(server.silenced, QStringList());
+        EXPECT_EQ(consolidations(c.admission), c.consolidated);
+        if (c.visit)
+            EXPECT_EQ(fee(c.visit), QLatin1String(c.fee));
+        EXPECT_EQ(logRows(c.admission), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT AcknowledgedBy FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                       {QString::fromLatin1(c.admission)}),
+                  "SNURSE");
+    }
+}
+
+// Another desktop acknowledges the patient at the latest moment before this
+// desktop's acknowledgement takes the admission's hold: the window tells the
+// nurse so in its own words, adds no second fee, consolidation or log row,
+// and lists the patient no more.
+TEST_F(NewPatients, APatientAcknowledgedMeanwhileByAnotherDesktopIsRefused)
+{
+    auto otherDesktop = database().openAnother();
+    testsupport::SilentProceduresConnection otherServer(*otherDesktop);
+    QString held = QStringLiteral("(no hold)");
+    QStringList rowsAfter;
+    dialogs.queue([&](QDialog &d) {
+        ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
+        EXPECT_EQ(g->textMatrix(1, 2), "261140");
+        wardDb().setBeforeLockHook([&](const QString &resource) {
+            held = resource;
+            EXPECT_EQ(patients::AcknowledgePatient(otherServer, QStringLiteral("104250"), QStringLiteral("261140"),
+                                                   QStringLiteral("CNURSE")),
+                      patients::Acknowledgement::Acknowledged);
+        });
+        queueSignIn();
+        g->setRow(1);
+        child<QPushButton>(d, QStringLiteral("cmdAcknowledge"))->click();
+        wardDb().setBeforeLockHook({});
+        for (int r = 1; r < g->rows(); ++r)
+            rowsAfter << g->textMatrix(r, 2);
+        return int(QDialog::Rejected);
+    });
+    frmNewPatients::showNewPatients();
+    EXPECT_EQ(held, db::Hold::admission(QStringLiteral("261140")).resource);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"Patient CORPUZ, ALFREDO MANANSALA was already acknowledged to the station by another nurse."});
+    EXPECT_EQ(rowsAfter, (QStringList{"261141", "261142"}));
+    EXPECT_EQ(fee("44990B"), "350");
+    EXPECT_EQ(consolidations("261140"), QStringList{"44990B|850|CNURSE"});
+    EXPECT_EQ(logRows("261140"), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT AcknowledgedBy FROM PATIENT_DATA..tbPatient WHERE IDNum = '261140'")), "CNURSE");
 }
 
 TEST_F(NewPatients, TheWindowAcknowledgesUntilNobodyWaits)

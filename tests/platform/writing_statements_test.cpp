@@ -428,10 +428,11 @@ const Unguarded kNeedNoGuard[] = {
      "window showed, under the admission's hold once the line was found returnable there; no save decides from it "
      "(the ward's charge list is read by it)"},
     {"patients/NewPatients.cpp", "STATION..ADDADDITIONALERFEE",
-     "adds the fee of the stay this save has just claimed (SaveAcknowledgement answered Claimed)"},
-    // Guarded by the hospital's procedure itself, its answer read.
+     "adds the fee of a stay the save found still waiting on the station's list, under the admission's hold"},
     {"patients/NewPatients.cpp", "STATION..SAVEACKNOWLEDGEMENT",
-     "claims only an admission not acknowledged yet and answers Claimed, which the save reads and tells"},
+     "acknowledges a stay the save found still waiting on the station's list, under the admission's hold; "
+     "the procedure answers nothing"},
+    // Guarded by the hospital's procedure itself, its answer read.
     {"results/frmAutoPrint.cpp", "STATION..SP_COMM_UPDATEMASTERFILE",
      "marks a result printed only while it is not (the procedure's WHERE); a second mark changes nothing"},
 };
