@@ -29,3 +29,13 @@ bool HasMaintainedRoom(const QString &admissionId)
                 .callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {admissionId.trimmed()})
                 .isEmpty();
 }
+
+namespace patients {
+
+db::LoadedRecord maintainedRoomOf(db::Connection &conn, const QString &admissionId)
+{
+    db::LoadedRecord room;
+    return room.setRow(conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {admissionId}));
+}
+
+} // namespace patients

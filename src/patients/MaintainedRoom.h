@@ -2,6 +2,7 @@
 
 #include "patients/PatientContext.h"
 #include "platform/components/PatientSearch.h"
+#include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
 #include "shell/SelectedPatient.h"
 
@@ -14,6 +15,13 @@
 bool HasMaintainedRoom(const QString &admissionId);
 
 namespace patients {
+
+// The maintained room as the hospital's check answers it
+// (STATION..sp_Nurse_Check_Maintained_Room): its first row, the room
+// (OldRoomID), its station's name and its rate; empty when none is kept.
+// What both maintained-room windows show, and what their saves read again
+// under the admission's hold to compare. Errors reach the caller.
+db::LoadedRecord maintainedRoomOf(db::Connection &conn, const QString &admissionId);
 
 // The patient box of the two maintained-room windows: the patient chosen in
 // the patient list (name and admission from the one selected-patient record).

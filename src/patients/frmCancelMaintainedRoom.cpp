@@ -11,18 +11,6 @@
 #include "shell/Session.h"
 #include "ui_frmCancelMaintainedRoom.h"
 
-namespace {
-
-// The maintained room as the window shows it: the first row of the
-// hospital's check, its room, station and rate; empty when none is kept.
-db::LoadedRecord maintainedRoomOf(db::Connection &conn, const QString &admissionId)
-{
-    db::LoadedRecord room;
-    return room.setRow(conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {admissionId}));
-}
-
-} // namespace
-
 frmCancelMaintainedRoom::frmCancelMaintainedRoom(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmCancelMaintainedRoom>())
@@ -39,7 +27,7 @@ frmCancelMaintainedRoom::~frmCancelMaintainedRoom() = default;
 void frmCancelMaintainedRoom::loadMaintainedRoom()
 {
     ::ui::guarded([&] {
-        m_shown = maintainedRoomOf(shell::connection(), ui->lblInfo_7->text().trimmed());
+        m_shown = patients::maintainedRoomOf(shell::connection(), ui->lblInfo_7->text().trimmed());
         const bool kept = !m_shown.isEmpty();
         ui->lblMaintainedRoom_3->setText(kept ? m_shown.text(QStringLiteral("OldRoomID")) : QString());
         ui->lblMaintainedRoom_4->setText(kept ? m_shown.text(QStringLiteral("Station")) : QString());
@@ -68,7 +56,7 @@ void frmCancelMaintainedRoom::revoke()
         // Keeping a room is what other saves of the stay decide from.
         changedElsewhere = db::writeBackIfUnchanged(
             conn, db::Hold::admission(admissionId), m_shown,
-            [&](db::Connection &c) { return maintainedRoomOf(c, admissionId); }, [&] {
+            [&](db::Connection &c) { return patients::maintainedRoomOf(c, admissionId); }, [&] {
                 if (m_shown.isEmpty())
                     return;
                 conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),

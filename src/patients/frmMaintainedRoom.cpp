@@ -16,23 +16,6 @@
 
 #include <QKeyEvent>
 
-namespace {
-
-// The rooms the admission keeps (none when another desktop cancelled it),
-// which a change replaces.
-db::LoadedRecord readKeptRooms(db::Connection &conn, const QString &admissionId)
-{
-    db::LoadedRecord record;
-    db::Recordset rs = conn.open(QStringLiteral("SELECT OldRoomID, StationID, RoomRate FROM PATIENT_DATA..tbMaintainedRoom "
-                                                "WHERE IDNum = ? AND Status = 'A' ORDER BY CreatedOn"),
-                                 {admissionId});
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        record.setRow(rs, QStringLiteral("Kept%1.").arg(rs.position()));
-    return record;
-}
-
-} // namespace
-
 frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmMaintainedRoom>())
@@ -54,13 +37,10 @@ frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
 void frmMaintainedRoom::loadMaintainedRoom()
 {
     ::ui::guarded([&] {
-        db::Connection &conn = shell::connection();
-        m_loaded = readKeptRooms(conn, ui->lblInfo_7->text().trimmed());
-        const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"),
-                                                    {ui->lblInfo_7->text().trimmed()});
-        ui->txtRoom->setText(rs.eof() ? QString() : rs.text(QStringLiteral("OldRoomID")));
-        m_oldRoom = rs.eof() ? QString() : rs.text(QStringLiteral("OldRoomID"));
-        ui->lblMaintainedRoom_2->setText(rs.eof() ? QString() : rs.text(QStringLiteral("Station")));
+        m_loaded = patients::maintainedRoomOf(shell::connection(), ui->lblInfo_7->text().trimmed());
+        m_oldRoom = m_loaded.text(QStringLiteral("OldRoomID"));
+        ui->txtRoom->setText(m_oldRoom);
+        ui->lblMaintainedRoom_2->setText(m_loaded.text(QStringLiteral("Station")));
     });
 }
 
@@ -118,7 +98,7 @@ void frmMaintainedRoom::save()
         const QString admissionId = ui->lblInfo_7->text().trimmed();
         changedElsewhere = db::writeBackIfUnchanged(
             conn, db::Hold::admission(admissionId), m_loaded,
-            [&](db::Connection &c) { return readKeptRooms(c, admissionId); }, [&] {
+            [&](db::Connection &c) { return patients::maintainedRoomOf(c, admissionId); }, [&] {
                 conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
                                    {admissionId, ui->txtRoom->text().trimmed(), m_newStation.trimmed(), m_newRate,
                                     shell::employeeCode(), m_oldRoom});

@@ -47,6 +47,7 @@ private:
     QString m_newStation;
     db::Decimal m_newRate;
     bool m_validated = false;
-    // The admission's kept rooms as the window showed them.
+    // The maintained room the window showed (the hospital's check), which
+    // the save compares under the admission's hold before it replaces it.
     db::LoadedRecord m_loaded;
 };

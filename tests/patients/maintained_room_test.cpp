@@ -1,4 +1,5 @@
 #include "PatientsFixture.h"
+#include "../support/ProceduresOnlyConnection.h"
 
 #include "patients/MaintainedRoom.h"
 #include "patients/frmCancelMaintainedRoom.h"
@@ -169,6 +170,87 @@ TEST_F(MaintainedRooms, RevokingTakesOnlyTheRoomShown)
         EXPECT_EQ(rows(c.admission).join(QLatin1Char(',')), c.keptAfter.join(QLatin1Char(',')));
         EXPECT_EQ(dlg.result(), 0) << "the window closed";
     }
+}
+
+// On a server the program knows only through the hospital's procedures, the
+// change window shows the maintained room through the hospital's check and
+// its save compares through the same check under the admission's hold:
+// the change goes through once, and a room another desktop changed or
+// revoked at the latest moment before the hold is not written over (the
+// window says so once and shows what the admission keeps now).
+TEST_F(MaintainedRooms, TheChangeComparesThroughTheHospitalsCheck)
+{
+    struct Case {
+        const char *name;
+        std::function<void(db::Connection &)> theirs;  // none: no other save
+        QString told;
+        const char *shownAfter;  // the room box afterwards
+        const char *keptAfter;   // the admission's rows: room|status|by
+        bool closed;
+    };
+    const Case cases[] = {
+        {"nobody else", nullptr, QStringLiteral("Maintained Room Successfully Updated."), "315-A", "315-A|A|SNURSE", true},
+        {"another desktop set another room",
+         [](db::Connection &o) {
+             o.callProcedure(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
+                             {QStringLiteral("261104"), QStringLiteral("311"), QStringLiteral("NWX"), 4450,
+                              QStringLiteral("CNURSE"), QStringLiteral("ICU-2")});
+         },
+         db::changedElsewhereText(), "311", "311|A|CNURSE", false},
+        {"another desktop revoked it",
+         [](db::Connection &o) {
+             o.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"),
+                             {QStringLiteral("261104"), QStringLiteral("CNURSE"), QStringLiteral("C")});
+         },
+         db::changedElsewhereText(), "", "ICU-2|C|CNURSE", false},
+    };
+    // The hospital's server: the session's connection refuses the program's
+    // own statements; the patient component keeps its own reading.
+    auto server = database().openAnother();
+    auto front = std::make_unique<testsupport::ProceduresOnlyConnection>(*server);
+    testsupport::ProceduresOnlyConnection &hospital = *front;
+    gSession->adopt(std::move(front), QStringLiteral("SNURSE"), QStringLiteral("SNURSE (test)"), QStringLiteral("SN"));
+    gPatientSearch->InitConnection(*server);
+    auto other = database().openAnother();
+    const auto rows = [this] {
+        QStringList out;
+        const db::Recordset rs = conn().open(QStringLiteral("SELECT OldRoomID, Status, UpdatedBy FROM "
+                                                            "PATIENT_DATA..tbMaintainedRoom WHERE IDNum = '261104'"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << rs.at(r, 0).toString().trimmed() + QLatin1Char('|') + rs.at(r, 1).toString().trimmed()
+                       + QLatin1Char('|') + rs.at(r, 2).toString().trimmed();
+        return out.join(QLatin1Char(','));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        // Each case begins with 261104 keeping ICU-2, as seeded.
+        conn().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaintainedRoom SET OldRoomID = 'ICU-2', StationID = "
+                                      "'ICU', RoomRate = 8500, Status = 'A', UpdatedBy = NULL WHERE IDNum = '261104'"));
+        choose("104214", "261104", "OCAMPO, RAMON ");
+        frmMaintainedRoom dlg;
+        QLineEdit *room = child<QLineEdit>(dlg, QStringLiteral("txtRoom"));
+        EXPECT_EQ(room->text(), "ICU-2");
+        EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblMaintainedRoom_2"))->text(), "Intensive Care Unit");
+        room->setText(QStringLiteral("315-a"));
+        QString held = QStringLiteral("(no hold)");
+        if (c.theirs)
+            server->setBeforeLockHook([&](const QString &resource) {
+                held = resource;
+                c.theirs(*other);
+            });
+        dlg.save();
+        server->setBeforeLockHook({});
+        if (c.theirs)
+            EXPECT_EQ(held, db::Hold::admission(QStringLiteral("261104")).resource);
+        EXPECT_EQ(boxes.texts().join(QLatin1Char('|')), c.told);
+        EXPECT_EQ(room->text(), c.shownAfter);
+        EXPECT_EQ(rows(), c.keptAfter);
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.closed);
+    }
+    EXPECT_EQ(hospital.refused, QStringList());
+    // Back on the demo file before the server's connection goes.
+    signIn(QStringLiteral("SNURSE"));
 }
 
 } // namespace
