@@ -1,5 +1,6 @@
 #include "patients/ChartQueries.h"
 
+#include "patients/clsPatientSearch.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
@@ -25,24 +26,13 @@ QString philhealthStatus(const QString &admissionId, const QString &membership, 
 
 ShownHistory readShownHistory(db::Connection &conn, const QString &admissionId)
 {
-    const QString id = admissionId.trimmed();
-    ShownHistory out;
-    db::Recordset rs = conn.open(
-        QStringLiteral("SELECT HI.ADMDiagnosis, HI.ChiefComplaint, HI.Height, HI.Weight FROM PATIENT_DATA..tbPatient P "
-                       "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory HI ON HI.IDNum = P.IDNum WHERE P.IDNum = ?"),
-        {id});
-    if (rs.eof())
-        rs = conn.open(QStringLiteral("SELECT HI.Diagnosis1, HI.ChiefComplaint, HI.Height, HI.Weight "
-                                      "FROM PATIENT_DATA..tbOutPatient O LEFT OUTER JOIN PATIENT_DATA..tbOutpatientHistory HI "
-                                      "ON HI.IDNum = O.IDNum WHERE O.IDNum = ?"),
-                       {id});
-    if (rs.eof())
-        return out;
-    out.admittingDiagnosis = rs.text(0);
-    out.chiefComplaint = rs.text(1);
-    out.height = rs.text(2);
-    out.weight = rs.text(3);
-    return out;
+    // The header's own reading of the stay (the patient component's), on the
+    // connection given: what a save compares is read as what it shows was.
+    components::AdmissionData stay;
+    if (!clsPatientSearch::readAdmission(conn, admissionId, stay))
+        return {};
+    const components::HistoryRecord &h = stay.History;
+    return {h.AdmittingDiagnosis, h.ChiefComplaint, h.Height, h.Weight};
 }
 
 QString dietOf(db::Connection &conn, const QString &admissionId)

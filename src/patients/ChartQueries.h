@@ -57,10 +57,11 @@ struct ChartHeaderData {
 ChartHeaderData loadChartHeader(db::Connection &conn, components::PatientSearch *patients, const QString &admissionId,
                                 const QString &hospitalNumber, bool hmoRate);
 
-// The admission's history as the header shows it, read the way the header's
-// load reads it (the admission's history, else the visit's); each text is
-// empty when nothing is recorded. A window that writes back a header box
-// compares what is stored now, read by this, with what the header showed.
+// The admission's history as the header shows it, read by the header's own
+// reading of the stay (the patient component's: the admission's history,
+// else the visit's) on the connection given; each text is empty when
+// nothing is recorded. A window that writes back a header box compares what
+// is stored now, read by this under its hold, with what the header showed.
 struct ShownHistory {
     QString admittingDiagnosis;
     QString chiefComplaint;
