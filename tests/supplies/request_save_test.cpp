@@ -281,4 +281,125 @@ TEST_F(RequestSaveTest, SavesInTheSameSecondKeepTheirOwnKeysAndReprints)
     }
 }
 
+
+// Two desktops: the pharmacy (or the supply room) processes the item of a
+// line typed on this desktop before its Save. Save asks whether to repeat
+// it, and the nurse's answer stands for the save: Yes sends the request
+// once, No sends nothing and keeps the line. Processed while the nurse
+// signs in, the save refuses under its hold with what changed, and the
+// next Save asks.
+TEST_F(RequestSaveTest, AnItemProcessedSinceItsLineWasTypedIsAskedAtSaveAndTheAnswerStands)
+{
+    enum class When { BeforeSave, WhileSigningIn };
+    struct Case {
+        const char *name;
+        bool pharmacy;
+        When when;
+        ui::Answer answer;
+    };
+    const Case cases[] = {
+        {"pharmacy, Yes", true, When::BeforeSave, ui::Answer::Yes},
+        {"pharmacy, No", true, When::BeforeSave, ui::Answer::No},
+        {"central supply, Yes", false, When::BeforeSave, ui::Answer::Yes},
+        {"central supply, No", false, When::BeforeSave, ui::Answer::No},
+        {"pharmacy, processed while signing in", true, When::WhileSigningIn, ui::Answer::Yes},
+        {"central supply, processed while signing in", false, When::WhileSigningIn, ui::Answer::Yes},
+    };
+    setWard(QStringLiteral("PrintPHCSRequest"), 0);
+    const QString admission = QStringLiteral("261101");
+    auto otherDesktop = database().openAnother();
+    int processed = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RequestPolicy policy = c.pharmacy ? RequestPolicy::forPharmacy() : RequestPolicy::forSupply();
+        const QString code = c.pharmacy ? QStringLiteral("10001") : QStringLiteral("50001");
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+             {admission, code});
+        const auto requested = [&] {
+            return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                                        "AND ItemID = ? AND ISNULL(RecordStatus, '') = ''"),
+                         {admission, code});
+        };
+        // The section processes a request of the item on its own desktop.
+        const auto process = [&] {
+            otherDesktop->execute(
+                QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, "
+                               "Description, Quantity, StationID, RequestDate, RequestBy, RecordStatus, ProcessBy, "
+                               "ProcessDate) VALUES (?, ?, ?, ?, 'PROCESSED ELSEWHERE', 1, 'NWX', ?, 'CNURSE', 'X', "
+                               "'PHARM01', ?)"),
+                {QStringLiteral("DONE-%1").arg(++processed), admission, policy.revenue, code,
+                 otherDesktop->serverNow().addSecs(-600), otherDesktop->serverNow().addSecs(-processed)});
+        };
+
+        supplies::frmRequestEntry w(policy, patient());
+        ui::EntryGrid *g = w.grid();
+        const auto type = [&](int col, const QString &text) {
+            g->moveTo(1, col);
+            g->editor()->setText(text);
+            w.onEnter(1, col);
+        };
+        boxes.clear();
+        if (c.pharmacy) {
+            boxes.queue(ui::Answer::Yes);  // off the formulary: continue
+            type(supplies::rcCode, code);
+            type(supplies::rcDosage, QStringLiteral("BID"));
+        } else {
+            type(supplies::rcCode, code);
+        }
+        ASSERT_TRUE(w.engine().CompleteRow(1)) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(boxes.count(), c.pharmacy ? 1 : 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        boxes.clear();
+
+        if (c.when == When::BeforeSave) {
+            process();
+            boxes.queue(c.answer);
+            if (c.answer == ui::Answer::Yes) {
+                queueDoctor();
+                queueSignIn();
+            }
+        } else {
+            // Processed at the last moment before the save holds the
+            // admission: after the window's own asking.
+            dialogs.queue([&](QDialog &d) {
+                EXPECT_EQ(d.objectName(), "frmRequestingDoctor");
+                wardDb().setBeforeLockHook([&](const QString &) { process(); });
+                return int(QDialog::Accepted);
+            });
+            queueSignIn();
+        }
+        w.cmdMedOption_Click(0);
+
+        if (c.when == When::WhileSigningIn) {
+            EXPECT_FALSE(w.saved());
+            ASSERT_EQ(boxes.count(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(" since it was entered. Nothing was saved.\r\n"
+                                                                  "Save again to answer whether to REPEAT it.")))
+                << boxes.last().text.toStdString();
+            EXPECT_EQ(requested(), 0) << "nothing saved";
+            EXPECT_EQ(g->textMatrix(1, supplies::rcCode), code) << "the line stays";
+            // Saved again: asked, and the answer stands.
+            boxes.clear();
+            boxes.queue(c.answer);
+            queueDoctor();
+            queueSignIn();
+            w.cmdMedOption_Click(0);
+        }
+
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_TRUE(boxes.shown().at(0).text.startsWith(QStringLiteral("This Request has been PROCCESSED TODAY AT ")))
+            << boxes.shown().at(0).text.toStdString();
+        EXPECT_TRUE(boxes.shown().at(0).text.endsWith(QStringLiteral("! Do you wish to REPEAT it ?")));
+        EXPECT_EQ(boxes.shown().at(0).title, "Confirmation ");
+        EXPECT_EQ(boxes.count(), 1) << "asked once, nothing refused: " << boxes.texts().join(QLatin1Char('|')).toStdString();
+        if (c.answer == ui::Answer::Yes) {
+            EXPECT_TRUE(w.saved());
+            EXPECT_EQ(requested(), 1) << "requested once";
+        } else {
+            EXPECT_FALSE(w.saved());
+            EXPECT_EQ(requested(), 0);
+            EXPECT_EQ(g->textMatrix(1, supplies::rcCode), code) << "the line stays";
+        }
+    }
+}
+
 } // namespace
