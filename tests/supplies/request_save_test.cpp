@@ -1,6 +1,7 @@
 #include "SuppliesFixture.h"
 
 #include "platform/ui/EntryGrid.h"
+#include "rules/SaveGates.h"
 #include "supplies/RequestSave.h"
 #include "supplies/frmRequestEntry.h"
 
@@ -399,6 +400,94 @@ TEST_F(RequestSaveTest, AnItemProcessedSinceItsLineWasTypedIsAskedAtSaveAndTheAn
             EXPECT_EQ(requested(), 0);
             EXPECT_EQ(g->textMatrix(1, supplies::rcCode), code) << "the line stays";
         }
+    }
+}
+
+
+// With the unused-medicine clearance on, the pharmacy's own program issues
+// a medicine to the stay: a stock-card issue that the ward's medicine lines
+// do not hold yet. The request's check of the medicine, and its save, each
+// bring the stay's medicine lines up to date first (the hospital's
+// procedure), holding the admission as a save of it: the issue landing at
+// the last moment before that hold is counted, and the medicine refused.
+TEST_F(RequestSaveTest, AMedicineThePharmacyIssuedMeanwhileIsCountedByTheCheckAndTheSave)
+{
+    setWard(QStringLiteral("ValidateUnusedMedClearance"), 1);
+    setWard(QStringLiteral("PrintPHCSRequest"), 0);
+    const QString admission = QStringLiteral("261119");
+    const QString refused = QStringLiteral("Please administer previously requested medicines before requesting "
+                                           "again. \r\nPlease check list of medicines for this patient.");
+    auto pharmacyDesktop = database().openAnother();
+    const auto issue = [&](const QString &item) {
+        pharmacyDesktop->execute(
+            QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, "
+                           "IDNum, Amount, UserID, DosageID, RevenueID, TransType, PatientType, QuantityRec, HomeMeds) "
+                           "VALUES (?, 'PHMAIN', ?, 4, ?, ?, 20, 'PHARM01', 'BID', 'PH', '', 'I', 0, 0)"),
+            {QStringLiteral("C0998") + item.left(2) + QStringLiteral("A"), item, pharmacyDesktop->serverNow(),
+             admission});
+    };
+    // Runs `step` with the pharmacy's issue of `item` landing just before
+    // this desktop's first lock; answers the name that lock held.
+    const auto issuedAtTheLock = [&](const QString &item, const std::function<void()> &step) {
+        QString held = QStringLiteral("(no lock taken)");
+        wardDb().setBeforeLockHook([&](const QString &resource) {
+            held = resource;
+            issue(item);
+        });
+        step();
+        wardDb().setBeforeLockHook({});
+        return held;
+    };
+    const QString admissionHold = db::Hold::admission(admission).resource;
+
+    // The check the request entry makes of a medicine as its line is typed.
+    {
+        SCOPED_TRACE("the request entry's check");
+        ui::MemoryTable t(10);
+        supplies::RequestEntry e(t, RequestPolicy::forPharmacy(), [admission] { return admission; });
+        ASSERT_FALSE(e.CheckUnadministeredMeds(QStringLiteral("10001"))) << "nothing issued yet";
+        boxes.clear();
+        bool refusedHere = false;
+        EXPECT_EQ(issuedAtTheLock(QStringLiteral("10001"),
+                                  [&] { refusedHere = e.CheckUnadministeredMeds(QStringLiteral("10001")); })
+                      .toStdString(),
+                  admissionHold.toStdString());
+        EXPECT_TRUE(refusedHere);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, refused);
+    }
+
+    // The save of a medicine its window let through.
+    {
+        SCOPED_TRACE("the request save");
+        ui::MemoryTable t(10);
+        supplies::RequestEntry e(t, RequestPolicy::forPharmacy(), [admission] { return admission; });
+        ASSERT_FALSE(e.CheckUnadministeredMeds(QStringLiteral("MEFE500"))) << "nothing issued yet";
+        t.setRow(1, {QStringLiteral("MEFE500"), QStringLiteral("MEFENAMIC ACID"), QStringLiteral("BID"), QStringLiteral("2"),
+                     QStringLiteral("10"), QString(), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("N")});
+        supplies::RequestSaveInput in;
+        in.hospitalNumber = QStringLiteral("104229");
+        in.admissionId = admission;
+        in.userId = QStringLiteral("SNURSE");
+        in.stationCode = QStringLiteral("NWX");
+        in.serverNow = wardDb().serverNow();
+        in.unusedMedClearance = true;
+        const int before = pendingOf(admission, QStringLiteral("PH"));
+        QString answer = QStringLiteral("(saved)");
+        EXPECT_EQ(issuedAtTheLock(QStringLiteral("MEFE500"),
+                                  [&] {
+                                      try {
+                                          supplies::saveRequests(wardDb(), RequestPolicy::forPharmacy(), in, t,
+                                                                 [](int r) { return r == 1; });
+                                      } catch (const rules::SaveRefused &r) {
+                                          answer = r.refusal().text;
+                                      }
+                                  })
+                      .toStdString(),
+                  admissionHold.toStdString());
+        EXPECT_EQ(answer, refused);
+        EXPECT_EQ(pendingOf(admission, QStringLiteral("PH")), before) << "nothing saved";
+        EXPECT_FALSE(wardDb().inTransaction());
     }
 }
 
