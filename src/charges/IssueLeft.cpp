@@ -74,12 +74,14 @@ void addOpenReturnRequests(db::Connection &conn, const QString &id, const QStrin
     const bool one = slip && itemCode;
     db::Params params{id};
     if (one)
-        params << slip->trimmed() << itemCode->trimmed();
+        params << slip->trimmed();
+    if (itemCode)
+        params << itemCode->trimmed();
     const db::Recordset asked = conn.open(
         QStringLiteral("SELECT CR.ChargeSlip, CR.ItemID, ISNULL(SUM(CR.QtyReturned), 0), ISNULL(SUM(CR.Amount), 0) "
                        "FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? AND ")
-            + (one ? slipMatch(QStringLiteral("CR.ChargeSlip"), *slip) + QStringLiteral(" AND CR.ItemID = ? AND ")
-                   : QString())
+            + (one ? slipMatch(QStringLiteral("CR.ChargeSlip"), *slip) + QStringLiteral(" AND ") : QString())
+            + (itemCode ? QStringLiteral("CR.ItemID = ? AND ") : QString())
             + openReturnRequestCondition() + QStringLiteral(" GROUP BY CR.ChargeSlip, CR.ItemID"),
         params);
     for (int r = 0; r < asked.recordCount(); ++r) {
@@ -131,24 +133,33 @@ IssuesLeft::IssuesLeft(db::Connection &conn, const QString &admissionId, const Q
     read(conn, admissionId, &slip, &itemCode);
 }
 
+IssuesLeft IssuesLeft::ofItem(db::Connection &conn, const QString &admissionId, const QString &itemCode)
+{
+    IssuesLeft issues;
+    issues.read(conn, admissionId, nullptr, &itemCode);
+    return issues;
+}
+
 void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QString *slip, const QString *itemCode)
 {
     const QString id = admissionId.trimmed();
-    // One issue (an item on a slip) or every issue of the admission: each
-    // table read once, so that the work grows with the issues, not their
-    // square.
+    // One issue (an item on a slip), every issue of an item or every issue
+    // of the admission: each table read once, so that the work grows with
+    // the issues, not their square.
     const bool one = slip && itemCode;
     db::Params params{id};
     if (one)
-        params << slip->trimmed() << itemCode->trimmed();
+        params << slip->trimmed();
+    if (itemCode)
+        params << itemCode->trimmed();
     m_card = conn.open(
         QStringLiteral("SELECT S.SequenceNumber, S.Refnum, S.ItemID, S.Quantity, S.Amount, ISNULL(S.TransType, '') AS TransType, "
                        "CASE WHEN S.RevenueID = 'PH' THEN 1 ELSE 0 END AS Pharmacy, S.TransDate, ISNULL(S.DosageID, '') AS DosageID, "
                        "ISNULL(S.QuantityRec, 0) AS QuantityRec, I.ItemName "
                        "FROM INVENTORY..tbInvStockcard S LEFT OUTER JOIN INVENTORY..tbInvMaster I ON I.ItemID = S.ItemID "
                        "WHERE S.IDNum = ?")
-            + (one ? QStringLiteral(" AND ") + slipMatch(QStringLiteral("S.Refnum"), *slip) + QStringLiteral(" AND S.ItemID = ?")
-                   : QString())
+            + (one ? QStringLiteral(" AND ") + slipMatch(QStringLiteral("S.Refnum"), *slip) : QString())
+            + (itemCode ? QStringLiteral(" AND S.ItemID = ?") : QString())
             + QStringLiteral(" ORDER BY S.TransDate, S.SequenceNumber"),
         params);
     const db::Recordset &card = m_card;
@@ -160,8 +171,8 @@ void IssuesLeft::read(db::Connection &conn, const QString &admissionId, const QS
                        "(SELECT SUM(A.Quantity) FROM STATION..tbNurse_AdministeredMedicines A "
                        "WHERE A.IDNum = M.IDNum AND A.ItemID = M.ItemID AND A.RequestNum = M.RequestNum) "
                        "FROM STATION..tbNursePatientMedicines M WHERE M.IDNum = ?")
-            + (one ? QStringLiteral(" AND ") + slipMatch(QStringLiteral("M.RefNum"), *slip) + QStringLiteral(" AND M.ItemID = ?")
-                   : QString()),
+            + (one ? QStringLiteral(" AND ") + slipMatch(QStringLiteral("M.RefNum"), *slip) : QString())
+            + (itemCode ? QStringLiteral(" AND M.ItemID = ?") : QString()),
         params);
 
     struct Line {
@@ -366,7 +377,9 @@ db::Recordset patientMedicines(db::Connection &conn, const QString &admissionId)
 
 db::Decimal medicineLeftToGive(db::Connection &conn, const QString &admissionId, const QString &itemCode)
 {
-    const IssuesLeft issues(conn, admissionId);
+    // Each issue's figures are its own (by slip and item): the item's
+    // issues alone give what is left of it.
+    const IssuesLeft issues = IssuesLeft::ofItem(conn, admissionId, itemCode);
     const QString item = itemCode.trimmed().toUpper();
     // What the lines of each issue of the item could still give.
     struct Issue {

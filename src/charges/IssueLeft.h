@@ -81,6 +81,9 @@ class IssuesLeft {
 public:
     IssuesLeft(db::Connection &conn, const QString &admissionId);
     IssuesLeft(db::Connection &conn, const QString &admissionId, const QString &slip, const QString &itemCode);
+    // Every issue of one item, on every slip: what is left of an item is
+    // worked out from its own issues only.
+    static IssuesLeft ofItem(db::Connection &conn, const QString &admissionId, const QString &itemCode);
     // None when the stock card holds no issue of the item on that slip.
     std::optional<IssueLeft> of(const QString &slip, const QString &itemCode) const;
     // Every issue line, in the order of issue (date, then stock-card sequence).
@@ -97,6 +100,7 @@ public:
     bool hasItemName(const IssuedLine &line) const;
 
 private:
+    IssuesLeft() = default;
     void read(db::Connection &conn, const QString &admissionId, const QString *slip, const QString *itemCode);
 
     QHash<QString, IssueLeft> m_issues;

@@ -260,11 +260,16 @@ bool frmRequestEntry::save()
     const rules::GateSubject subject{admission, m_patient.txtPatient, m_policy.revenue};
     if (!rules::passes(shell::connection(), gates, subject))
         return false;
-    // Every line meets its rows again (a medicine issued since it was typed).
+    // Every line meets its rows again (a medicine issued since it was typed,
+    // the item processed meanwhile). The nurse's answer to a repeat question
+    // goes on the line, where the save reads it: a Yes stands for this save.
     for (int r = 1; r <= m_cells->lastRow(); ++r) {
+        if (!m_entry->CompleteRow(r))
+            continue;
         rules::GateLine line = requestLine(m_policy, *m_cells, r);
-        if (m_entry->CompleteRow(r) && !rules::linePasses(shell::connection(), gates, subject, line))
+        if (!rules::linePasses(shell::connection(), gates, subject, line))
             return false;
+        m_cells->setRowNote(r, line.repeatSeen);
     }
     if (m_cells->cell(1, rcDescription).isEmpty()) {
         info(ph ? QStringLiteral("Please enter medicines to request.") : QStringLiteral("Please enter supplies to request."));

@@ -1,6 +1,7 @@
 #include "SuppliesFixture.h"
 
 #include "platform/ui/EntryGrid.h"
+#include "rules/SaveGates.h"
 #include "supplies/RequestSave.h"
 #include "supplies/frmRequestEntry.h"
 
@@ -278,6 +279,215 @@ TEST_F(RequestSaveTest, SavesInTheSameSecondKeepTheirOwnKeysAndReprints)
         for (int r = 0; r < items.recordCount(); ++r)
             codes << items.at(r, 0).toString();
         EXPECT_EQ(codes, saves[i]);
+    }
+}
+
+
+// Two desktops: the pharmacy (or the supply room) processes the item of a
+// line typed on this desktop before its Save. Save asks whether to repeat
+// it, and the nurse's answer stands for the save: Yes sends the request
+// once, No sends nothing and keeps the line. Processed while the nurse
+// signs in, the save refuses under its hold with what changed, and the
+// next Save asks.
+TEST_F(RequestSaveTest, AnItemProcessedSinceItsLineWasTypedIsAskedAtSaveAndTheAnswerStands)
+{
+    enum class When { BeforeSave, WhileSigningIn };
+    struct Case {
+        const char *name;
+        bool pharmacy;
+        When when;
+        ui::Answer answer;
+    };
+    const Case cases[] = {
+        {"pharmacy, Yes", true, When::BeforeSave, ui::Answer::Yes},
+        {"pharmacy, No", true, When::BeforeSave, ui::Answer::No},
+        {"central supply, Yes", false, When::BeforeSave, ui::Answer::Yes},
+        {"central supply, No", false, When::BeforeSave, ui::Answer::No},
+        {"pharmacy, processed while signing in", true, When::WhileSigningIn, ui::Answer::Yes},
+        {"central supply, processed while signing in", false, When::WhileSigningIn, ui::Answer::Yes},
+    };
+    setWard(QStringLiteral("PrintPHCSRequest"), 0);
+    const QString admission = QStringLiteral("261101");
+    auto otherDesktop = database().openAnother();
+    int processed = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RequestPolicy policy = c.pharmacy ? RequestPolicy::forPharmacy() : RequestPolicy::forSupply();
+        const QString code = c.pharmacy ? QStringLiteral("10001") : QStringLiteral("50001");
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+             {admission, code});
+        const auto requested = [&] {
+            return count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                                        "AND ItemID = ? AND ISNULL(RecordStatus, '') = ''"),
+                         {admission, code});
+        };
+        // The section processes a request of the item on its own desktop.
+        const auto process = [&] {
+            otherDesktop->execute(
+                QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, "
+                               "Description, Quantity, StationID, RequestDate, RequestBy, RecordStatus, ProcessBy, "
+                               "ProcessDate) VALUES (?, ?, ?, ?, 'PROCESSED ELSEWHERE', 1, 'NWX', ?, 'CNURSE', 'X', "
+                               "'PHARM01', ?)"),
+                {QStringLiteral("DONE-%1").arg(++processed), admission, policy.revenue, code,
+                 otherDesktop->serverNow().addSecs(-600), otherDesktop->serverNow().addSecs(-processed)});
+        };
+
+        supplies::frmRequestEntry w(policy, patient());
+        ui::EntryGrid *g = w.grid();
+        const auto type = [&](int col, const QString &text) {
+            g->moveTo(1, col);
+            g->editor()->setText(text);
+            w.onEnter(1, col);
+        };
+        boxes.clear();
+        if (c.pharmacy) {
+            boxes.queue(ui::Answer::Yes);  // off the formulary: continue
+            type(supplies::rcCode, code);
+            type(supplies::rcDosage, QStringLiteral("BID"));
+        } else {
+            type(supplies::rcCode, code);
+        }
+        ASSERT_TRUE(w.engine().CompleteRow(1)) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(boxes.count(), c.pharmacy ? 1 : 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        boxes.clear();
+
+        if (c.when == When::BeforeSave) {
+            process();
+            boxes.queue(c.answer);
+            if (c.answer == ui::Answer::Yes) {
+                queueDoctor();
+                queueSignIn();
+            }
+        } else {
+            // Processed at the last moment before the save holds the
+            // admission: after the window's own asking.
+            dialogs.queue([&](QDialog &d) {
+                EXPECT_EQ(d.objectName(), "frmRequestingDoctor");
+                wardDb().setBeforeLockHook([&](const QString &) { process(); });
+                return int(QDialog::Accepted);
+            });
+            queueSignIn();
+        }
+        w.cmdMedOption_Click(0);
+
+        if (c.when == When::WhileSigningIn) {
+            EXPECT_FALSE(w.saved());
+            ASSERT_EQ(boxes.count(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(" since it was entered. Nothing was saved.\r\n"
+                                                                  "Save again to answer whether to REPEAT it.")))
+                << boxes.last().text.toStdString();
+            EXPECT_EQ(requested(), 0) << "nothing saved";
+            EXPECT_EQ(g->textMatrix(1, supplies::rcCode), code) << "the line stays";
+            // Saved again: asked, and the answer stands.
+            boxes.clear();
+            boxes.queue(c.answer);
+            queueDoctor();
+            queueSignIn();
+            w.cmdMedOption_Click(0);
+        }
+
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_TRUE(boxes.shown().at(0).text.startsWith(QStringLiteral("This Request has been PROCCESSED TODAY AT ")))
+            << boxes.shown().at(0).text.toStdString();
+        EXPECT_TRUE(boxes.shown().at(0).text.endsWith(QStringLiteral("! Do you wish to REPEAT it ?")));
+        EXPECT_EQ(boxes.shown().at(0).title, "Confirmation ");
+        EXPECT_EQ(boxes.count(), 1) << "asked once, nothing refused: " << boxes.texts().join(QLatin1Char('|')).toStdString();
+        if (c.answer == ui::Answer::Yes) {
+            EXPECT_TRUE(w.saved());
+            EXPECT_EQ(requested(), 1) << "requested once";
+        } else {
+            EXPECT_FALSE(w.saved());
+            EXPECT_EQ(requested(), 0);
+            EXPECT_EQ(g->textMatrix(1, supplies::rcCode), code) << "the line stays";
+        }
+    }
+}
+
+
+// With the unused-medicine clearance on, the pharmacy's own program issues
+// a medicine to the stay: a stock-card issue that the ward's medicine lines
+// do not hold yet. The request's check of the medicine, and its save, each
+// bring the stay's medicine lines up to date first (the hospital's
+// procedure), holding the admission as a save of it: the issue landing at
+// the last moment before that hold is counted, and the medicine refused.
+TEST_F(RequestSaveTest, AMedicineThePharmacyIssuedMeanwhileIsCountedByTheCheckAndTheSave)
+{
+    setWard(QStringLiteral("ValidateUnusedMedClearance"), 1);
+    setWard(QStringLiteral("PrintPHCSRequest"), 0);
+    const QString admission = QStringLiteral("261119");
+    const QString refused = QStringLiteral("Please administer previously requested medicines before requesting "
+                                           "again. \r\nPlease check list of medicines for this patient.");
+    auto pharmacyDesktop = database().openAnother();
+    const auto issue = [&](const QString &item) {
+        pharmacyDesktop->execute(
+            QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, "
+                           "IDNum, Amount, UserID, DosageID, RevenueID, TransType, PatientType, QuantityRec, HomeMeds) "
+                           "VALUES (?, 'PHMAIN', ?, 4, ?, ?, 20, 'PHARM01', 'BID', 'PH', '', 'I', 0, 0)"),
+            {QStringLiteral("C0998") + item.left(2) + QStringLiteral("A"), item, pharmacyDesktop->serverNow(),
+             admission});
+    };
+    // Runs `step` with the pharmacy's issue of `item` landing just before
+    // this desktop's first lock; answers the name that lock held.
+    const auto issuedAtTheLock = [&](const QString &item, const std::function<void()> &step) {
+        QString held = QStringLiteral("(no lock taken)");
+        wardDb().setBeforeLockHook([&](const QString &resource) {
+            held = resource;
+            issue(item);
+        });
+        step();
+        wardDb().setBeforeLockHook({});
+        return held;
+    };
+    const QString admissionHold = db::Hold::admission(admission).resource;
+
+    // The check the request entry makes of a medicine as its line is typed.
+    {
+        SCOPED_TRACE("the request entry's check");
+        ui::MemoryTable t(10);
+        supplies::RequestEntry e(t, RequestPolicy::forPharmacy(), [admission] { return admission; });
+        ASSERT_FALSE(e.CheckUnadministeredMeds(QStringLiteral("10001"))) << "nothing issued yet";
+        boxes.clear();
+        bool refusedHere = false;
+        EXPECT_EQ(issuedAtTheLock(QStringLiteral("10001"),
+                                  [&] { refusedHere = e.CheckUnadministeredMeds(QStringLiteral("10001")); })
+                      .toStdString(),
+                  admissionHold.toStdString());
+        EXPECT_TRUE(refusedHere);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, refused);
+    }
+
+    // The save of a medicine its window let through.
+    {
+        SCOPED_TRACE("the request save");
+        ui::MemoryTable t(10);
+        supplies::RequestEntry e(t, RequestPolicy::forPharmacy(), [admission] { return admission; });
+        ASSERT_FALSE(e.CheckUnadministeredMeds(QStringLiteral("MEFE500"))) << "nothing issued yet";
+        t.setRow(1, {QStringLiteral("MEFE500"), QStringLiteral("MEFENAMIC ACID"), QStringLiteral("BID"), QStringLiteral("2"),
+                     QStringLiteral("10"), QString(), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("N")});
+        supplies::RequestSaveInput in;
+        in.hospitalNumber = QStringLiteral("104229");
+        in.admissionId = admission;
+        in.userId = QStringLiteral("SNURSE");
+        in.stationCode = QStringLiteral("NWX");
+        in.serverNow = wardDb().serverNow();
+        in.unusedMedClearance = true;
+        const int before = pendingOf(admission, QStringLiteral("PH"));
+        QString answer = QStringLiteral("(saved)");
+        EXPECT_EQ(issuedAtTheLock(QStringLiteral("MEFE500"),
+                                  [&] {
+                                      try {
+                                          supplies::saveRequests(wardDb(), RequestPolicy::forPharmacy(), in, t,
+                                                                 [](int r) { return r == 1; });
+                                      } catch (const rules::SaveRefused &r) {
+                                          answer = r.refusal().text;
+                                      }
+                                  })
+                      .toStdString(),
+                  admissionHold.toStdString());
+        EXPECT_EQ(answer, refused);
+        EXPECT_EQ(pendingOf(admission, QStringLiteral("PH")), before) << "nothing saved";
+        EXPECT_FALSE(wardDb().inTransaction());
     }
 }
 
