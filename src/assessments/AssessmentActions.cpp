@@ -116,11 +116,16 @@ bool refusedAs(AssessState state)
 
 } // namespace
 
-bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status, QWidget *parent)
+bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status, QWidget *parent,
+                      const std::function<void()> &listOutdated)
 {
     if (refusedAs(stateOf(status)))
         return false;
-    return signAndRevoke(admissionId, reference, parent, ui::Icon::Question, [](AssessState s) { refusedAs(s); });
+    return signAndRevoke(admissionId, reference, parent, ui::Icon::Question, [&listOutdated](AssessState s) {
+        refusedAs(s);
+        if (listOutdated)
+            listOutdated();
+    });
 }
 
 void layOutAssessmentGrid(ui::FlexGrid &grid, int columns)

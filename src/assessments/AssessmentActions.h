@@ -31,9 +31,6 @@ std::optional<SavedAssessment> saveAssessment(const ui::CellTable &grid, Kind ki
 bool reprintAssessment(const charges::ChargeContext &context, const QString &number, const QString &dateText,
                        const QString &status, QWidget *parent = nullptr, const QString &remarks = {});
 
-// Revocation of a list row: refused for a processed or revoked assessment,
-// then the cancellation sign-in (with its reason) and right 22. True when
-// the revoke procedure ran.
 // Lays an assessment window's entry grid out empty: one line, the
 // headings, the widths (the settings read again for the amounts; columns
 // past the amount's helpers hidden).
@@ -48,7 +45,12 @@ void layOutAssessmentGrid(ui::FlexGrid &grid, int columns);
 bool signAndRevoke(const QString &admissionId, const QString &reference, QWidget *parent, ui::Icon retryIcon,
                    const std::function<void(AssessState)> &refuse);
 
+// Revocation of a list row: refused for a processed or revoked assessment,
+// then the cancellation sign-in (with its reason) and right 22. True when
+// the revoke procedure ran. An assessment found otherwise under the hold
+// (revoked, processed or gone since the list was read) is refused, and
+// `listOutdated` then runs: the list shows what is no longer so.
 bool revokeAssessment(const QString &admissionId, const QString &reference, const QString &status,
-                      QWidget *parent = nullptr);
+                      QWidget *parent = nullptr, const std::function<void()> &listOutdated = {});
 
 } // namespace assessments

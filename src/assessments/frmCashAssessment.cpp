@@ -341,10 +341,15 @@ void frmCashAssessment::cmdOption_Click(int index)
                                        list->textMatrix(row, 11), this);
         return;
     }
-    if (assessments::revokeAssessment(m_ctx.admissionId(), list->textMatrix(row, 1), list->textMatrix(row, 11), this)) {
+    // After the revocation, or after a refusal of an assessment that is no
+    // longer as listed, the list shows the assessments as they are now.
+    const auto reload = [this] {
         ui->cmdOption_1->setEnabled(false);
         Get_Charges();
-    }
+    };
+    if (assessments::revokeAssessment(m_ctx.admissionId(), list->textMatrix(row, 1), list->textMatrix(row, 11), this,
+                                      reload))
+        reload();
 }
 
 bool frmCashAssessment::eventFilter(QObject *watched, QEvent *event)

@@ -217,6 +217,18 @@ bool saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const 
     return true;
 }
 
+QString linesNotBroughtUpToDateText()
+{
+    return QStringLiteral("Another desktop is saving for this patient, so this list of medicines may be incomplete. "
+                          "Please open it again in a moment.");
+}
+
+QString doseGivenElsewhereText()
+{
+    return QStringLiteral("Another desktop gave a dose of this medicine after you opened it, and less is left than "
+                          "this quantity. Nothing was saved: the window now shows the medicine as it is.");
+}
+
 std::optional<db::Decimal> advanceQuantity(const QString &amountAdministered, const QString &currentAmount,
                                            const db::Decimal &quantityLeft)
 {

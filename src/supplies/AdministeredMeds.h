@@ -129,6 +129,14 @@ bool saveUnusedQuantity(db::Connection &conn, const QString &admissionId, const 
                         const db::Decimal &sequenceNumber, const QString &refNum, const db::Decimal &quantity,
                         const std::optional<db::Decimal> &shown = std::nullopt);
 
+// What Entry for Administered Medicines tells when, at opening, another
+// desktop's save of the stay kept its medicine lines past the wait: the
+// list shows the lines already written, which may not be all of them.
+QString linesNotBroughtUpToDateText();
+// What the dose's save tells when another desktop gave a dose of the line
+// after the window showed it and less is left than the quantity typed.
+QString doseGivenElsewhereText();
+
 // The quantity an amount given stands for: amount given / current amount ×
 // the quantity left. None when the current amount is not above 0 or a value
 // is not a number.

@@ -263,14 +263,15 @@ void frmAdministeredMeds::LoadPatientMedicines()
     // The hospital's procedure writes the lines of the issues the pharmacy
     // made since (its own program's too), which the list reads. Like any
     // save it waits for another desktop's, the status bar saying so; one
-    // that waited too long is told once, and the lines already written are
+    // that waited too long is told once (the nurse saved nothing: the list
+    // may lack the newest issues), and the lines already written are
     // listed.
     try {
         pharmacy::writeMedicineLines(conn, m_admissionId);
     } catch (const db::DbError &e) {
         if (e.kind() != db::DbError::Kind::Busy)
             throw;
-        ShowErrorMessage(e);
+        info(linesNotBroughtUpToDateText());
     }
     const db::Recordset rs = conn.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {m_admissionId});
     m_list = rs;
@@ -467,7 +468,7 @@ void frmAdministeredMeds::cmdOption_Click(int index)
     ui::guarded([this] { save(); });
 }
 
-void frmAdministeredMeds::save()
+db::Decimal frmAdministeredMeds::shownAvailable() const
 {
     // What goes home with the patient or stays unused is not given either.
     db::Decimal available =
@@ -476,6 +477,12 @@ void frmAdministeredMeds::save()
         - m_lineKept;
     if (m_slipLeft)
         available = std::min(available, *m_slipLeft);
+    return available;
+}
+
+void frmAdministeredMeds::save()
+{
+    const db::Decimal available = shownAvailable();
     // The quantity is the whole text: "1/2" is no quantity, not 1.
     const std::optional<db::Decimal> quantity = strictNumber(ui->txtQuantity->text());
     const auto refuse = [this] {
@@ -505,9 +512,18 @@ void frmAdministeredMeds::save()
     try {
         saveAdministration(shell::connection(), a, m_advance);
     } catch (const MoreThanLeft &) {
-        // A dose given, a quantity kept or a return since the line was
-        // read took what this dose would use.
-        refuse();
+        // The quantity fitted what the window showed: a dose given, a
+        // quantity kept or a return since the line was read took what this
+        // dose would use. The line is shown as it is now, and the nurse is
+        // told why rather than that she typed a wrong quantity.
+        const db::Decimal givenBefore = text::leadingNumber(lblMed(7)->text().trimmed());
+        const bool listed = reloadPickedLine();
+        if (listed && shownAvailable() >= available)
+            refuse();
+        else if (listed && text::leadingNumber(lblMed(7)->text().trimmed()) > givenBefore)
+            info(doseGivenElsewhereText(), ui::Icon::Exclamation);
+        else
+            info(db::changedElsewhereText(), ui::Icon::Exclamation);
         return;
     }
     info(QStringLiteral("Administered medicines successfully recorded."));
@@ -687,17 +703,23 @@ void frmAdministeredMeds::saveUnused()
 
 void frmAdministeredMeds::showChangedElsewhere()
 {
+    ui::msgBox(db::changedElsewhereText(), ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
+    reloadPickedLine();
+}
+
+bool frmAdministeredMeds::reloadPickedLine()
+{
     // The line as it is now: the list read again and the same line picked.
     const QString sequence = ui->mshFlexList->textMatrix(ui->mshFlexList->row(), 10).trimmed();
-    ui::msgBox(db::changedElsewhereText(), ui::Buttons::Ok, ui::Icon::Exclamation, kNotification);
     load();
     ui::FlexGrid &g = *ui->mshFlexList;
     for (int r = 1; r < g.rows(); ++r) {
         if (!sequence.isEmpty() && g.textMatrix(r, 10).trimmed() == sequence) {
             listClick(r);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void frmAdministeredMeds::cmdPrintMedsSheet_Click()

@@ -81,6 +81,12 @@ private:
     // Tells that another desktop changed the picked line since it was shown
     // and shows it as it is now.
     void showChangedElsewhere();
+    // The list read again and the picked line picked again, as it is now;
+    // false when it is no longer listed.
+    bool reloadPickedLine();
+    // What the dose's save lets through of the picked line, by the figures
+    // the window shows.
+    db::Decimal shownAvailable() const;
 
     std::unique_ptr<Ui::frmAdministeredMeds> ui;
     QString m_admissionId;

@@ -378,6 +378,52 @@ TEST_F(CashWindowTest, TheListRevokesAndReprintsByStatus)
     EXPECT_EQ(boxes.last().text, "Can't reprint this asssessment. It is already been REVOKED.");
 }
 
+// The list shows an assessment open; another desktop revokes it, or it is
+// removed, at the latest moment before the revocation takes its hold. The
+// revocation refuses with what it found, and the list is read again: it no
+// longer offers the number as it was.
+TEST_F(CashWindowTest, ARevocationRefusedUnderTheHoldReadsTheListAgain)
+{
+    const struct {
+        const char *name;
+        const char *elsewhere;
+        QString told;
+        QString listedAs;   // the number's status in the list afterwards; empty: no longer listed
+    } cases[] = {
+        {"revoked elsewhere", "UPDATE BILLING..tbCashAssessment SET Status = 'REVOKED' WHERE Refnum = ?",
+         QStringLiteral("Can't revoke this Assessment. It is already been REVOKED."), QStringLiteral("REVOKED")},
+        {"no longer found", "DELETE FROM BILLING..tbCashAssessment WHERE Refnum = ?",
+         assessments::missingAssessmentText(), QString()},
+    };
+    const QString number = QStringLiteral("WX000390");
+    auto other = database().openAnother();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE BILLING..tbCashAssessment SET Status = NULL WHERE Refnum = ?"), {number});
+        frmCashAssessment *w = openFor();
+        w->Get_Charges();
+        ui::FlexGrid *list = w->assessmentList();
+        const int open = int(listColumn(*w, 6).indexOf(number)) + 1;
+        ASSERT_GT(open, 0);
+        ASSERT_EQ(list->textMatrix(open, 11).trimmed(), QString());
+        list->setRow(open);
+        w->mshflexList_Click();
+        wardDb().setBeforeLockHook([&](const QString &) { other->execute(QLatin1String(c.elsewhere), {number}); });
+        queueCancelSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"), QStringLiteral("wrong patient"));
+        boxes.clear();
+        w->cmdOption_Click(1);
+        wardDb().setBeforeLockHook({});
+        EXPECT_EQ(boxes.texts(), QStringList{c.told});
+        EXPECT_FALSE(child<QPushButton>(*w, "cmdOption_1")->isEnabled());
+        const QStringList numbers = listColumn(*w, 6);
+        const QStringList states = listColumn(*w, 11);
+        for (int r = 0; r < numbers.size(); ++r)
+            if (numbers[r] == number)
+                EXPECT_EQ(states[r], c.listedAs);
+        EXPECT_EQ(numbers.contains(number), !c.listedAs.isEmpty());
+    }
+}
+
 TEST_F(CashWindowTest, WithoutAssessmentsTheListSaysSoAndAmountsCanBeHidden)
 {
     setHospital(QStringLiteral("IsShowAmount"), 0);

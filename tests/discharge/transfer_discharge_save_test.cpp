@@ -342,20 +342,53 @@ TEST_F(DischargeSave, AFailedWriteOrARefusedDischargeRollsEverythingBack)
         EXPECT_FALSE(wardDb().inTransaction());
     }
     conn().runNativeScript(QStringLiteral("DROP TRIGGER fail_referral"));
-    // An admission already discharged elsewhere: the component refuses.
-    boxes.clear();
-    frmDischargeComm dlg;
-    open(dlg, QStringLiteral("261131"));
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261131'"), {now().addSecs(-60)});
-    choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
-    enter(dlg, QStringLiteral("NEW DIAGNOSIS"));
-    queueDischargeAnswers();
-    dlg.save();
-    EXPECT_EQ(boxes.last().text, "The patient could not be discharged.");
-    EXPECT_EQ(boxes.last().icon, ui::Icon::Exclamation);
-    EXPECT_EQ(historyText("FinalDiagnosis", QStringLiteral("261131")), "Crohn's disease");
-    EXPECT_EQ(logRemarks(QStringLiteral("261131")).size(), logRows);
-    EXPECT_EQ(dlg.openedAdmission(), "261131");
+}
+
+// Another desktop discharges the opened patient: with the codes this window
+// read, the component refuses; with codes of its own, the save finds the
+// record changed. Either way nothing is written, the nurse is told, and the
+// list is read again: the patient is no longer offered for discharge and
+// the window is back at the list.
+TEST_F(DischargeSave, APatientDischargedElsewhereIsNoLongerOfferedAfterTheRefusal)
+{
+    const QString id = QStringLiteral("261131");
+    setMember(id, false);
+    const int logRows = logRemarks(id).size();
+    const struct {
+        const char *name;
+        bool ownCodes;
+        QString told;
+    } cases[] = {
+        {"the same codes", false, QStringLiteral("The patient could not be discharged.")},
+        {"codes of its own", true, db::changedElsewhereText()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL WHERE IDNum = ?"), {id});
+        boxes.clear();
+        frmDischargeComm dlg;
+        open(dlg, id);
+        ASSERT_EQ(dlg.openedAdmission(), id);
+        const QString storedResult = patientText("ResultID", id);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ? WHERE IDNum = ?"),
+             {now().addSecs(-60), c.ownCodes ? (storedResult == QLatin1String("3") ? QStringLiteral("4") : QStringLiteral("3"))
+                                              : storedResult,
+              id});
+        choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+        enter(dlg, QStringLiteral("NEW DIAGNOSIS"));
+        queueDischargeAnswers();
+        dlg.save();
+        EXPECT_EQ(boxes.last().text, c.told);
+        EXPECT_EQ(boxes.last().icon, ui::Icon::Exclamation);
+        EXPECT_EQ(historyText("FinalDiagnosis", id), "Crohn's disease");
+        EXPECT_EQ(logRemarks(id).size(), logRows);
+        // Back at the list, which no longer offers the patient.
+        EXPECT_EQ(dlg.openedAdmission(), QString());
+        EXPECT_FALSE(child<QTabWidget>(dlg, QStringLiteral("tabDcr"))->isTabEnabled(1));
+        ui::FlexGrid *g = dlg.list();
+        for (int r = 1; r < g->rows(); ++r)
+            EXPECT_NE(g->textMatrix(r, 1).trimmed(), id);
+    }
 }
 
 // Handed another desktop's connection, the save writes every row through it

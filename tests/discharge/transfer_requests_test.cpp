@@ -156,27 +156,56 @@ TEST_F(Requests, OnlyAPendingRehabilitationRequestIsCancelledWithItsLogRow)
         EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
     }
     const int before = logRemarks(QStringLiteral("261101")).size();
-    // The department takes the pending request up after the list was read.
+    // After the list was read the department takes the pending request up,
+    // or the request is removed: the cancellation refuses with what it
+    // found and the list shows the requests as they are now.
     g->setRow(rowWith(g, 5, QStringLiteral("PENDING")));
     const QString number = g->textMatrix(g->row(), 10).trimmed();
-    exec(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'X' WHERE Requestnum = ?"), {number.toInt()});
-    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
-    boxes.clear();
-    EXPECT_FALSE(dlg.revoke());
-    EXPECT_EQ(boxes.texts(), QStringList{"Sorry, this item was already processed by Rehabilitation Medicine."});
-    EXPECT_EQ(logRemarks(QStringLiteral("261101")).size(), before);
+    const db::Recordset pending =
+        wardDb().open(QStringLiteral("SELECT IDNum, NurseID, Remarks, RequestDocID, RequestDate FROM "
+                                     "STATION..tbNursePTRequestLink WHERE Requestnum = ?"),
+                      {number.toInt()});
+    const struct {
+        const char *elsewhere;
+        const char *message;
+        bool listed;
+    } meanwhile[] = {
+        {"UPDATE STATION..tbNursePTRequestLink SET Status = 'X' WHERE Requestnum = ?",
+         "Sorry, this item was already processed by Rehabilitation Medicine.", true},
+        {"DELETE FROM STATION..tbNursePTRequestLink WHERE Requestnum = ?",
+         "Sorry, this item can no longer be found. Nothing was canceled.", false},
+    };
+    for (const auto &c : meanwhile) {
+        SCOPED_TRACE(c.elsewhere);
+        exec(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'P' WHERE Requestnum = ?"), {number.toInt()});
+        dlg.refresh();
+        g->setRow(rowWith(g, 10, number));
+        exec(QLatin1String(c.elsewhere), {number.toInt()});
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.clear();
+        EXPECT_FALSE(dlg.revoke());
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(logRemarks(QStringLiteral("261101")).size(), before);
+        EXPECT_EQ(rowWith(g, 10, number) > 0, c.listed);
+    }
 
-    exec(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'P' WHERE Requestnum = ?"), {number.toInt()});
+    // A request still pending is cancelled.
+    exec(QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, RequestDate, "
+                        "Status) VALUES (?, ?, ?, ?, ?, 'P')"),
+         {pending.text(0), pending.text(1), pending.text(2), pending.text(3), pending.dateTime(4)});
+    const QString fresh =
+        text(QStringLiteral("SELECT MAX(Requestnum) FROM STATION..tbNursePTRequestLink WHERE IDNum = '261101'"), {});
     dlg.refresh();
-    g->setRow(rowWith(g, 10, number));
+    g->setRow(rowWith(g, 10, fresh));
+    ASSERT_GT(g->row(), 0);
     queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     boxes.clear();
     boxes.queue(Answer::Ok);
     EXPECT_TRUE(dlg.revoke());
     EXPECT_EQ(boxes.texts(), QStringList{"Item was successfully canceled."});
-    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM STATION..tbNursePTRequestLink WHERE Requestnum = ?"), {number.toInt()}),
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM STATION..tbNursePTRequestLink WHERE Requestnum = ?"), {fresh.toInt()}),
               "C");
-    EXPECT_EQ(logRemarks(QStringLiteral("261101")).last(), "CANCELED PT REQUEST: " + number + "|CNURSE");
+    EXPECT_EQ(logRemarks(QStringLiteral("261101")).last(), "CANCELED PT REQUEST: " + fresh + "|CNURSE");
 }
 
 TEST_F(Requests, OperatingRoomRequestsConfirmedOrRevokedInAnyCaseOrBlanksAreNotRevoked)

@@ -750,23 +750,78 @@ TEST_F(AdministeredMedsTest, TheUnusedQuantityOfALineWithoutSlipIsStored)
               "You have entered an invalid quantity.");
 }
 
-// Two desktops each give the two capsules of a line without slip: the
-// other desktop's dose lands at the latest moment before this one's save
-// takes its lock; this one is refused and two are recorded, not four.
-TEST_F(AdministeredMedsTest, TwoDesktopsCannotGiveALineWithoutSlipTwice)
+// Two desktops use one line: the other desktop's dose (or quantity kept
+// unused) lands at the latest moment before this one's save takes its lock
+// and leaves less than this dose, which the window still allowed. This one
+// is refused, nothing written, told that another desktop gave it (or changed
+// it) rather than that the quantity typed was wrong, and shows the line as
+// it is now. Two capsules of a line without slip are recorded, not four.
+TEST_F(AdministeredMedsTest, TwoDesktopsCannotGiveALineTwice)
 {
     issueWithoutSlip();
-    auto w = open();
-    pick(*w, QStringLiteral("MEFE500"), QString());
-    const QString lineRequest = w->lblMed(4)->text().trimmed();
-    control<QLineEdit>(*w, "txtQuantity")->setText(QStringLiteral("2"));
+    struct Case {
+        const char *item, *slip;
+        bool otherGives;    // else the other desktop keeps it unused
+        int theirs, mine;
+        QString told;
+        const char *givenNow;   // lblMed(7) once the line is shown again
+    } const cases[] = {
+        {"MEFE500", "", true, 2, 2, supplies::doseGivenElsewhereText(), "2 "},
+        {"PARA500", "C099993A", true, 3, 2, supplies::doseGivenElsewhereText(), "3 "},
+        {"PARA500", "C099992A", false, 3, 2, db::changedElsewhereText(), "2 "},
+    };
     std::unique_ptr<db::DemoConnection> other = database().openAnother();
-    QString otherRefusal = QStringLiteral("(not run)");
-    wardDb().setBeforeLockHook([&](const QString &) { otherRefusal = dose(*other, lineRequest, 2); });
-    boxes.queue(ui::Answer::Yes);
-    w->cmdOption_Click(0);
-    EXPECT_TRUE(otherRefusal.isEmpty()) << otherRefusal.toStdString();
-    EXPECT_EQ(boxes.last().text, "You have entered an invalid quantity.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.slip);
+        const QString item = QLatin1String(c.item), slip = QLatin1String(c.slip);
+        auto w = open();
+        pick(*w, item, slip);
+        const int row = lineOf(*w, item, slip);
+        const ui::FlexGrid &list = grid(*w, "mshFlexList");
+        const QString lineRequest = list.textMatrix(row, 6).trimmed();
+        const db::Decimal sequence = text::leadingNumber(list.textMatrix(row, 10));
+        const auto givenOf = [&] {
+            return count(QStringLiteral("SELECT ISNULL(SUM(Quantity), 0) FROM STATION..tbNurse_AdministeredMedicines "
+                                        "WHERE IDNum = '261119' AND ItemID = ? AND RequestNum = ?"),
+                         {item, lineRequest});
+        };
+        const int before = givenOf();
+        control<QLineEdit>(*w, "txtQuantity")->setText(QString::number(c.mine));
+        QString otherRefusal = QStringLiteral("(not run)");
+        wardDb().setBeforeLockHook([&](const QString &) {
+            try {
+                if (c.otherGives) {
+                    supplies::Administration a;
+                    a.admissionId = QStringLiteral("261119");
+                    a.itemCode = item;
+                    a.lineRequestNum = lineRequest;
+                    a.transRequestNum = slip;
+                    a.quantity = db::Decimal(c.theirs);
+                    a.administeredAt = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+                    a.userId = QStringLiteral("CNURSE");
+                    supplies::saveAdministration(*other, a, std::nullopt);
+                } else {
+                    supplies::saveUnusedQuantity(*other, QStringLiteral("261119"), item, sequence, slip,
+                                                 db::Decimal(c.theirs));
+                }
+                otherRefusal.clear();
+            } catch (const supplies::MoreThanLeft &) {
+                otherRefusal = QStringLiteral("refused");
+            }
+        });
+        boxes.clear();
+        boxes.queue(ui::Answer::Yes);
+        w->cmdOption_Click(0);
+        wardDb().setBeforeLockHook({});
+        EXPECT_TRUE(otherRefusal.isEmpty()) << otherRefusal.toStdString();
+        EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Save administered medicine?"), c.told}));
+        EXPECT_EQ(givenOf(), before + (c.otherGives ? c.theirs : 0));
+        // The line as it is now, picked again.
+        EXPECT_EQ(w->keptItemCode(), item);
+        EXPECT_EQ(w->lblMed(7)->text(), QLatin1String(c.givenNow));
+        EXPECT_EQ(list.textMatrix(list.row(), 6).trimmed(), lineRequest);
+        EXPECT_FALSE(wardDb().inTransaction());
+    }
     EXPECT_EQ(mefenamicGiven(), 2);
 }
 

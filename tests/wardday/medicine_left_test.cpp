@@ -328,6 +328,10 @@ const QString kKeptSaved = QStringLiteral("Unused medicine(s) successfully saved
 const QString kKeptAbove = QStringLiteral("Invalid quantity entered! It should be <=");
 const QString kReturnAbove = QStringLiteral("Quantity returned is greater than quantity issued.");
 const QString kRevoke = QStringLiteral("Are you sure you want to revoke AMOXICILLIN 500MG CAPSULE?");
+// A dose typed while the line still had enough, saved after other steps
+// used it: the window says why, and shows the line as it is now.
+const QString kChangedSince = db::changedElsewhereText();
+const QString kGivenSince = supplies::doseGivenElsewhereText();
 
 // Post 3, return 1: the line shows the 2 the patient still has; 3 doses
 // are refused, 2 are recorded.
@@ -430,9 +434,9 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
         {"a return picked, then some going home",
          {{'r', "15", {}}, {'K', "10", kKeptSaved}, {'S', "", kReturnAbove}, {'R', "10", QString()}}},
         {"doses typed, then all returned",
-         {{'g', "20", {}}, {'R', "20", QString()}, {'S', "", kInvalidDose}, {'G', "1", kInvalidDose}}},
+         {{'g', "20", {}}, {'R', "20", QString()}, {'S', "", kChangedSince}, {'G', "1", kInvalidDose}}},
         {"doses typed, then going home",
-         {{'g', "15", {}}, {'K', "10", kKeptSaved}, {'S', "", kInvalidDose}, {'G', "10", kDoseSaved}}},
+         {{'g', "15", {}}, {'K', "10", kKeptSaved}, {'S', "", kChangedSince}, {'G', "10", kDoseSaved}}},
         {"going home typed, then doses given",
          {{'k', "10", {}}, {'G', "15", kDoseSaved}, {'S', "", kKeptAbove + "5"}, {'K', "5", kKeptSaved}}},
         {"going home typed, then a return",
@@ -440,7 +444,7 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
         {"all asked back of the pharmacy, then nothing to give, keep or return",
          {{'Q', "20", QString()}, {'G', "1", kInvalidDose}, {'K', "1", kKeptAbove + "0"}, {'R', "1", notListed}}},
         {"doses typed, then all asked back",
-         {{'g', "5", {}}, {'Q', "20", QString()}, {'S', "", kInvalidDose}}},
+         {{'g', "5", {}}, {'Q', "20", QString()}, {'S', "", kChangedSince}}},
         {"going home, then more asked back than is left",
          {{'K', "5", kKeptSaved}, {'Q', "16", kReturnAbove}, {'Q', "15", QString()}, {'G', "1", kInvalidDose}}},
         {"doses given, then revoked",
@@ -464,10 +468,10 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
           {'V', "", kRevoke + "\r\nOnly 10 of 20 can be revoked (5 waiting at the pharmacy to be returned, 5 given)."},
           {'G', "1", kInvalidDose}}},
         {"doses typed, then revoked",
-         {{'g', "5", {}}, {'V', "", kRevoke}, {'S', "", kInvalidDose}}},
+         {{'g', "5", {}}, {'V', "", kRevoke}, {'S', "", kChangedSince}}},
         {"doses typed, some given, then revoked",
          {{'g', "5", {}}, {'G', "3", kDoseSaved}, {'V', "", kRevoke + "\r\nOnly 17 of 20 can be revoked (3 given)."},
-          {'S', "", kInvalidDose}}},
+          {'S', "", kGivenSince}}},
         {"going home typed, then revoked",
          {{'k', "5", {}}, {'V', "", kRevoke}, {'S', "", kKeptAbove + "0"}}},
         {"a return picked, doses given, then revoked",

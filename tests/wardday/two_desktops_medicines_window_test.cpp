@@ -9,7 +9,8 @@ namespace {
 // medicines to, its lines deleted, the window opened while another
 // desktop's save holds the stay waits for that save to end, with no box,
 // then lists each pharmacy issue of the stay with what the medication sheet
-// shows of it. A wait past the busy timeout is told once and writes nothing.
+// shows of it. A wait past the busy timeout is told once, writes nothing and
+// lists the lines already written.
 TEST_F(TwoDesktops, TheMedicinesWindowWritesTheStaysLinesOnceAnotherDesktopsSaveEnds)
 {
     const QStringList stays = values(QStringLiteral("SELECT DISTINCT IDNum FROM INVENTORY..tbInvStockcard "
@@ -76,17 +77,42 @@ TEST_F(TwoDesktops, TheMedicinesWindowWritesTheStaysLinesOnceAnotherDesktopsSave
     }
 
     SCOPED_TRACE("the other desktop keeps the stay past the busy timeout");
-    const QString id = stays.first();
-    deleteLines(id);
+    // A stay whose newest issue has no line yet: the window says once that
+    // the list may be incomplete (the nurse saved nothing), lists the lines
+    // already written and writes none.
+    QString id;
+    QStringList written;
+    for (const QString &stay : stays) {
+        written = values(QStringLiteral("SELECT CAST(SequenceNumber AS varchar(20)) FROM STATION..tbNursePatientMedicines "
+                                        "WHERE IDNum = ? ORDER BY SequenceNumber"),
+                         {stay});
+        if (written.size() >= 2) {
+            id = stay;
+            break;
+        }
+    }
+    ASSERT_FALSE(id.isEmpty());
+    {
+        db::Transaction tx(wardDb(), db::Hold::admission(id));
+        wardDb().execute(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = ? AND SequenceNumber = ?"),
+                         {id, written.takeLast().toLongLong()});
+        tx.commit();
+    }
     boxes.clear();
     db::Transaction held(*m_other, db::Hold::admission(id));
     mine.setBusyTimeout(1);
     const auto w = open(id);
     mine.setBusyTimeout(30000);
     held.rollback();
-    EXPECT_EQ(boxes.texts(), QStringList{db::DemoConnection::busyRefusedText()});
-    EXPECT_EQ(linesOf(id), 0);
-    EXPECT_FALSE(listOf(*w)->isEnabled());
+    EXPECT_EQ(boxes.texts(), QStringList{supplies::linesNotBroughtUpToDateText()});
+    EXPECT_FALSE(boxes.texts().join(QLatin1Char('|')).contains(QLatin1String("Nothing was saved")));
+    EXPECT_EQ(linesOf(id), written.size());
+    const auto *list = listOf(*w);
+    EXPECT_TRUE(list->isEnabled());
+    QStringList listed;
+    for (int r = 1; r < list->rows(); ++r)
+        listed << list->textMatrix(r, 10).trimmed();
+    EXPECT_EQ(listed, written);
     EXPECT_FALSE(wardDb().inTransaction());
 }
 

@@ -512,21 +512,27 @@ void frmDischargeComm::save()
                  ::ui::Icon::Exclamation);
             return;
         }
-        if (outcome == discharge::SaveOutcome::ChangedElsewhere) {
-            // Another desktop's correction stays: the entry shows the
-            // patient's record as it is now.
-            info(db::changedElsewhereText(), ::ui::Icon::Exclamation);
+        if (outcome == discharge::SaveOutcome::ChangedElsewhere
+            || outcome == discharge::SaveOutcome::NotDischarged) {
+            info(outcome == discharge::SaveOutcome::ChangedElsewhere ? db::changedElsewhereText()
+                                                                     : QStringLiteral("The patient could not be discharged."),
+                 ::ui::Icon::Exclamation);
+            // The list is read again: a patient another desktop discharged
+            // meanwhile is no longer offered, and the window goes back to
+            // the list.
             const QString opened = m_admissionId;
+            LoadDischargeList();
             ui::FlexGrid *g = ui->mshFlexDcrList;
-            for (int r = 1; r < g->rows(); ++r)
-                if (g->textMatrix(r, 1).trimmed() == opened) {
-                    openRow(r);
-                    break;
-                }
-            return;
-        }
-        if (outcome == discharge::SaveOutcome::NotDischarged) {
-            info(QStringLiteral("The patient could not be discharged."), ::ui::Icon::Exclamation);
+            int listed = 0;
+            for (int r = 1; r < g->rows() && listed == 0; ++r)
+                if (g->textMatrix(r, 1).trimmed() == opened)
+                    listed = r;
+            if (listed == 0)
+                resetWindow();
+            else if (outcome == discharge::SaveOutcome::ChangedElsewhere)
+                // Another desktop's correction stays: the entry shows the
+                // patient's record as it is now.
+                openRow(listed);
             return;
         }
         info(outcome == discharge::SaveOutcome::Saved ? QStringLiteral("Information successfully saved.")

@@ -206,8 +206,6 @@ HemodialysisRevoke revokeHemodialysisNotice(db::Connection &conn, const QString 
                                             const QStringList &shownRow)
 {
     const QString key = shownRow.value(1).trimmed();
-    // Two desktops revoking the same request exclude each other; nothing
-    // else the ward does changes a request already sent.
     // The request as the window's list row showed it, every cell; read
     // again from the station's list under the hold.
     const auto row = [](const QStringList &cells) {
@@ -231,7 +229,7 @@ HemodialysisRevoke revokeHemodialysisNotice(db::Connection &conn, const QString 
         return db::LoadedRecord().set(QStringLiteral("Listed"), false);
     };
     const std::optional<db::LoadedRecord> changed = db::writeBackIfUnchanged(
-        conn, db::Hold{QStringLiteral("NursingStation/hemodialysis/") + key.toUpper()}, row(shownRow), read, [&] {
+        conn, db::Hold::hemodialysisRequest(key), row(shownRow), read, [&] {
             db::callWrittenBack(conn, QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
         });
     if (!changed)

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <optional>
 
 using discharge::transfer::ask;
 using discharge::transfer::info;
@@ -251,13 +252,17 @@ bool frmPTRequestEntry::revoke()
         if (changed == 0) {
             tx.rollback();
             refresh();
-            QString now;
+            // What the list shows of the request now; nothing when it is
+            // no longer listed.
+            std::optional<QString> now;
             for (int r = 1; r < g->rows(); ++r)
                 if (g->textMatrix(r, 10).trimmed() == requestNumber)
                     now = statusWord(g, r);
-            info(now == QLatin1String("CANCELED") ? QStringLiteral("Sorry, this item is already canceled.")
-                                                  : QStringLiteral("Sorry, this item was already processed by "
-                                                                   "Rehabilitation Medicine."));
+            info(!now                                  ? QStringLiteral("Sorry, this item can no longer be found. Nothing "
+                                                                        "was canceled.")
+                 : *now == QLatin1String("CANCELED") ? QStringLiteral("Sorry, this item is already canceled.")
+                                                      : QStringLiteral("Sorry, this item was already processed by "
+                                                                       "Rehabilitation Medicine."));
             return false;
         }
         WriteStationLog(ui->txtId->text(), stationlog::cancelledRehabRemark(requestNumber), gValidatedUserId, gStationCode);

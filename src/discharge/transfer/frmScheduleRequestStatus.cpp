@@ -39,8 +39,7 @@ ScheduleRevoke revokeScheduleRequest(db::Connection &conn, const QString &statio
     const QString last = key.last.trimmed();
     // Two desktops revoking the same request exclude each other; the
     // operating room's confirmation is its own program's.
-    const db::Hold hold{QStringLiteral("NursingStation/orschedule/") + key.first.trimmed().toUpper()
-                        + QLatin1Char('/') + last.toUpper()};
+    const db::Hold hold = db::Hold::orScheduleRequest(key.first, last);
     // The state the window revoked on: the request on the station's list,
     // neither confirmed nor revoked. The list is read again under the hold.
     db::LoadedRecord shown;

@@ -58,6 +58,19 @@ struct Hold {
         return {QStringLiteral("NursingStation/room/") + roomId.trimmed().toUpper()};
     }
     static Hold walkIns() { return {QStringLiteral("NursingStation/walkins")}; }
+    // One request sent to the operating-room schedule (the first and last
+    // values of its revoke), or to hemodialysis (its key): two desktops
+    // revoking it exclude each other; nothing else the ward does changes a
+    // request already sent.
+    static Hold orScheduleRequest(const QString &first, const QString &last)
+    {
+        return {QStringLiteral("NursingStation/orschedule/") + first.trimmed().toUpper() + QLatin1Char('/')
+                + last.trimmed().toUpper()};
+    }
+    static Hold hemodialysisRequest(const QString &requestNum)
+    {
+        return {QStringLiteral("NursingStation/hemodialysis/") + requestNum.trimmed().toUpper()};
+    }
     static Hold ownRecordOnly() { return {}; }
     bool takes() const { return !resource.isEmpty(); }
 };
