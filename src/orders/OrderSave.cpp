@@ -56,7 +56,6 @@ OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in,
                       t7 = raw.stat.trimmed(), t8 = raw.remarks.trimmed(), t12 = raw.specimen.trimmed(),
                       t15 = raw.amPickUp.trimmed(), t16 = raw.portable.trimmed(), t17 = raw.reason.trimmed();
 
-
         conn.callProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                            {in.hospitalNumber, in.admissionId, QStringLiteral("I"), t2, t5, t4, QStringLiteral(" "), t6,
                             date, t1, in.doctorCode, QStringLiteral(" "), in.userId, t8, t3, in.stationCode, t7,

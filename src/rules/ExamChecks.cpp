@@ -14,10 +14,6 @@ db::Decimal maxQuantity(const QString &sql, const QString &examCode)
     return rs.number(QStringLiteral("MaxQty"));
 }
 
-} // namespace
-
-namespace {
-
 // The exam as the exam order's line rows ask about it; repeatSeen says the
 // window asks (nothing seen yet).
 rules::GateLine examLine(const QString &examCode, const QString &sectionCode)
