@@ -153,10 +153,9 @@ void BM_TenLineSave(benchmark::State &state)
         const auto t0 = std::chrono::steady_clock::now();
         try {
             orders::saveExamRequests(*conn, in, rows);
-        } catch (const orders::ExamOrderedMeanwhile &) {
-            // Not expected: none of the ten was pending; it counts as not done.
         } catch (const rules::SaveRefused &) {
-            // Not expected either: the account was open; not done.
+            // Not expected: the account was open and none of the ten was
+            // pending; it counts as not done.
         }
         timings.add(std::chrono::steady_clock::now() - t0);
         state.PauseTiming();

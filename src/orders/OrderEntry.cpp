@@ -571,7 +571,8 @@ void OrderEntry::examListClicked(QListWidget *list, QListWidgetItem *item, bool 
         return;
     }
     CheckDuplicateOrder();
-    if (IsExamAlreadyRequested(admission, code, dept) || IsExamRepeatRefused(admission, code, dept)) {
+    const std::optional<QString> repeatSeen = examMayBeOrdered(admission, code, dept);
+    if (!repeatSeen) {
         untick(list, item);
         return;
     }
@@ -636,6 +637,7 @@ void OrderEntry::examListClicked(QListWidget *list, QListWidgetItem *item, bool 
     row.amPickUp = remarks->amPickUp ? QStringLiteral("1") : QStringLiteral("0");
     row.portable = lab ? QString() : (remarks->usePortableMachine ? QStringLiteral("1") : QStringLiteral("0"));
     row.reason = remarks->reason;
+    row.repeatSeen = *repeatSeen;
     appendOrderRow(*orders, row);
 }
 

@@ -71,6 +71,23 @@ void tellLinesOfAnotherPatient()
     info(QStringLiteral("The request(s) entered were for another patient and were not saved."));
 }
 
+// Every line of the order meets its rows again: an exam requested or
+// processed since it was entered is told or asked about before the sign-in,
+// and the nurse's answer to the repeat goes with its row, which the save
+// holds the line to. False when the save stops there.
+bool orderLinesPass(::ui::FlexGrid &orders, const rules::SaveGates &gates, const rules::GateSubject &subject)
+{
+    if (orders.isEmptyGrid())
+        return true;
+    for (int r = 1; r < orders.rows(); ++r) {
+        rules::GateLine line = examGateLine(OrderRow::fromGrid(orders, r), r);
+        if (!rules::linePasses(shell::connection(), gates, subject, line))
+            return false;
+        orders.setTextMatrix(r, kRepeatSeenCol, line.repeatSeen);
+    }
+    return true;
+}
+
 } // namespace
 
 bool OrderEntry::dropLinesOfAnotherPatient()
@@ -95,8 +112,9 @@ void OrderEntry::cmdSave_Click()
     const QString admission = box("txtId");
     // A hint before the sign-in and doctor boxes: the save asks the same
     // list again under the admission's hold.
-    if (!rules::passes(shell::connection(), rules::examOrderGates(gNoRequestingAfterFinalNotice),
-                       {admission, box("txtPatient"), QString()}))
+    const rules::SaveGates gates = rules::examOrderGates(gNoRequestingAfterFinalNotice);
+    const rules::GateSubject subject{admission, box("txtPatient"), QString()};
+    if (!rules::passes(shell::connection(), gates, subject))
         return;
     if (grid("mshflexOrders")->isEmptyGrid()) {
         info(QStringLiteral("No data to save."));
@@ -118,6 +136,8 @@ void OrderEntry::cmdSave_Click()
         Initialize();
         return;
     }
+    if (!orderLinesPass(*grid("mshflexOrders"), gates, subject))
+        return;
     QAbstractButton *save = m_chart.findChild<QAbstractButton *>(QStringLiteral("cmdSave"));
     bool failed = false;
     for (;;) {
@@ -167,9 +187,6 @@ bool OrderEntry::SaveExamRequests()
         in.serverNow = GetServerDateTime();
         result = saveExamRequests(shell::connection(), in, orderRows(*grid("mshflexOrders")));
     } catch (const db::DbError &e) {
-        ::ui::msgBox(QStringLiteral("Error While Saving Request  ") + e.description(), ::ui::Buttons::Ok, ::ui::Icon::None);
-        return false;
-    } catch (const ExamOrderedMeanwhile &e) {
         ::ui::msgBox(QStringLiteral("Error While Saving Request  ") + e.description(), ::ui::Buttons::Ok, ::ui::Icon::None);
         return false;
     } catch (const rules::SaveRefused &refused) {

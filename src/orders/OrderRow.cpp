@@ -20,7 +20,7 @@ QStringList OrderRow::cells() const
         bypass = bypassSupervisor + kSep + bypassRemarks;
     return {dept,     code,       description, quantity,   amount,   section,  stat,     remarks, listName,
             listLine, listIndex,  specimen,    transplant, dialysis, amPickUp, portable, reason,  bypass,
-            admissionId};
+            admissionId, repeatSeen};
 }
 
 OrderRow OrderRow::fromGrid(const ui::FlexGrid &grid, int row)
@@ -51,6 +51,7 @@ OrderRow OrderRow::fromGrid(const ui::FlexGrid &grid, int row)
         r.bypassRemarks = bypass.mid(sep + 1);
     }
     r.admissionId = c(kAdmissionCol);
+    r.repeatSeen = c(kRepeatSeenCol);
     return r;
 }
 

@@ -39,15 +39,22 @@ struct OrderRow {
     // appendOrderRow from the chart's patient; a save sends the line for
     // that admission only.
     QString admissionId;
+    // 20 (hidden): what the window's checks stood on when the line was
+    // entered: the mark of the processing of the exam today that the nurse
+    // chose to repeat, or rules::GateLine::nothingSeen() when none was
+    // (rules::GateLine::repeatSeen). The save lets the line through over
+    // that processing only. Empty: no window asked.
+    QString repeatSeen;
 
     QStringList cells() const;
     static OrderRow fromGrid(const ui::FlexGrid &grid, int row);
 };
 
 // The order grid's columns.
-constexpr int kOrderCols = 20;
+constexpr int kOrderCols = 21;
 constexpr int kBypassCol = 18;
 constexpr int kAdmissionCol = 19;
+constexpr int kRepeatSeenCol = 20;
 // The order grid's designed width, in twips; its column widths follow it.
 constexpr int kOrderGridTwips = 4155;
 

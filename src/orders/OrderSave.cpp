@@ -16,6 +16,17 @@ int flagNumber(const QString &cell)
 
 } // namespace
 
+rules::GateLine examGateLine(const OrderRow &row, int gridRow)
+{
+    rules::GateLine line;
+    line.row = gridRow;
+    line.dept = row.dept.trimmed();
+    line.code = row.code.trimmed();
+    line.description = row.description.trimmed();
+    line.repeatSeen = row.repeatSeen;
+    return line;
+}
+
 OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in, const QList<OrderRow> &rows)
 {
     gLabStatRequestKey.clear();
@@ -30,9 +41,13 @@ OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in,
 
     db::Transaction tx(conn, db::Hold::admission(admission));
     // The window asked the same list before its sign-in and doctor boxes;
-    // another desktop or billing may have changed what it read since.
+    // another desktop, a section or billing may have changed what it read
+    // since: an exam requested or processed meanwhile is refused here.
+    rules::GateLines lines;
+    for (int i = 0; i < rows.size(); ++i)
+        lines.push_back(examGateLine(rows[i], i + 1));
     rules::checkAgain(conn, rules::examOrderGates(in.noRequestingAfterFinalNotice),
-                      {admission, in.patientName, QString()});
+                      {admission, in.patientName, QString()}, lines);
     conn.execute(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {in.userId});
     conn.execute(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {in.userId});
     for (const OrderRow &raw : rows) {
@@ -40,15 +55,6 @@ OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &in,
                       t4 = raw.quantity.trimmed(), t5 = raw.amount.trimmed(), t6 = raw.section.trimmed(),
                       t7 = raw.stat.trimmed(), t8 = raw.remarks.trimmed(), t12 = raw.specimen.trimmed(),
                       t15 = raw.amPickUp.trimmed(), t16 = raw.portable.trimmed(), t17 = raw.reason.trimmed();
-
-        // Another desktop may have ordered the same exam since the nurse
-        // ticked it here.
-        const db::Recordset pending =
-            conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"), {admission, t2, t1});
-        if (!pending.eof())
-            throw ExamOrderedMeanwhile(t3 + QStringLiteral(" (") + t2 + QStringLiteral(") was requested at ")
-                                       + text::usDateTime(pending.dateTime(QStringLiteral("Requestdate")))
-                                       + QStringLiteral(" and it is pending."));
 
         conn.callProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                            {in.hospitalNumber, in.admissionId, QStringLiteral("I"), t2, t5, t4, QStringLiteral(" "), t6,

@@ -2,6 +2,7 @@
 
 #include "orders/OrderRow.h"
 #include "platform/db/Recordset.h"
+#include "rules/SaveGates.h"
 
 #include <QDateTime>
 #include <QList>
@@ -51,17 +52,10 @@ struct OrderSaveResult {
     QStringList requestNumbers;  // one per line, in grid order
 };
 
-// A line of the order that another desktop ordered for the admission while
-// this one was being entered; the save was rolled back.
-class ExamOrderedMeanwhile : public std::runtime_error {
-public:
-    explicit ExamOrderedMeanwhile(const QString &description)
-        : std::runtime_error(description.toStdString()), m_description(description) {}
-    const QString &description() const { return m_description; }
-
-private:
-    QString m_description;
-};
+// A line of the order as the exam order's line rows ask about it
+// (rules::examOrderGates): the exam of its section, its name, and what the
+// window's repeat question stood on. `gridRow` is its row of the order grid.
+rules::GateLine examGateLine(const OrderRow &row, int gridRow);
 
 // A line of the order was entered for another admission than the one the
 // save is for; the save wrote nothing.
@@ -72,17 +66,17 @@ public:
 
 // Writes the order in one transaction under the admission's hold. A line
 // that carries another admission than the input's refuses the whole order
-// first (OrderOfAnotherAdmission). The
-// conditions of an exam order (rules::examOrderGates: the account open and,
-// when the setting forbids requesting after it, no final discharge order)
-// are asked again there first (rules::SaveRefused). Then per line its pending
-// request (the log book), its staged laboratory line and, for a line ordered
-// under a STAT bypass, the bypass note; then the direct charges of the
-// laboratory (with its reference number) and of the x-ray, ultrasound, CT
-// and heart-station lines, once per section. Before each line's request the
-// line is checked again for a pending request of the same exam. Any error
-// rolls everything back and reaches the caller (db::DbError,
-// rules::SaveRefused or ExamOrderedMeanwhile).
+// first (OrderOfAnotherAdmission). The conditions of an exam order
+// (rules::examOrderGates: the account open, when the setting forbids
+// requesting after it no final discharge order, and per line no pending
+// request of the exam and none processed today but the one the nurse chose
+// to repeat) are asked again there first (rules::SaveRefused). Then per
+// line its pending request (the log book), its staged laboratory line and,
+// for a line ordered under a STAT bypass, the bypass note; then the direct
+// charges of the laboratory (with its reference number) and of the x-ray,
+// ultrasound, CT and heart-station lines, once per section. Any error rolls
+// everything back and reaches the caller (db::DbError or
+// rules::SaveRefused).
 OrderSaveResult saveExamRequests(db::Connection &conn, const OrderSaveInput &input, const QList<OrderRow> &rows);
 
 // Revokes a pending request of the admission under the admission's hold,

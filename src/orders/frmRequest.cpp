@@ -433,6 +433,7 @@ void frmRequest::cmdOption_Click(int index)
             row.amPickUp = cell(r, AmPickUp);
             row.portable = cell(r, Portable);
             row.reason = cell(r, Reason);
+            row.repeatSeen = cell(r, RepeatSeen);
             appendOrderRow(*orders, row);
         }
         CopyProfilesToChart();
@@ -622,10 +623,13 @@ bool frmRequest::enterCode(int row)
         clearRow(row);
         return false;
     }
-    if (IsExamAlreadyRequested(admission, code, dept) || IsExamRepeatRefused(admission, code, dept)) {
+    const std::optional<QString> repeatSeen = examMayBeOrdered(admission, code, dept);
+    if (!repeatSeen) {
         clearRow(row);
         return false;
     }
+    // The nurse's answer goes with the line to the order grid, for the save.
+    setCell(row, RepeatSeen, *repeatSeen);
     ui::FlexGrid *profiles = ui->mshflexProfileList;
     bool isProfile = false;
     if (dept == QLatin1String("LB")) {

@@ -35,8 +35,10 @@ class frmRequest : public QDialog {
 public:
     // The entry grid's columns (RequestEntryRow).
     enum Col { Code = 1, Description = 2, Qty = 3, Amount = 4, Section = 5, Stat = 6, Remarks = 7, Specimen = 8,
-               Transplant = 9, Dialysis = 10, AmPickUp = 11, Portable = 12, Reason = 13 };
-    static constexpr int kCols = 14;
+               Transplant = 9, Dialysis = 10, AmPickUp = 11, Portable = 12, Reason = 13,
+               // Hidden: what the line's repeat question stood on (OrderRow::repeatSeen).
+               RepeatSeen = 14 };
+    static constexpr int kCols = 15;
 
     frmRequest(frmFinal &chart, QWidget *parent = nullptr);
     ~frmRequest() override;

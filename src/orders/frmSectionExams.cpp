@@ -238,7 +238,8 @@ void frmSectionExams::listClicked(QListWidgetItem *item)
     const QString dept = item->data(kDeptRole).toString().trimmed();
     const QString code = item->data(kCodeRole).toString().trimmed();
     const QString section = QLatin1String(m_member.section);
-    if (IsExamAlreadyRequested(admission, code, section) || IsExamRepeatRefused(admission, code, section)) {
+    const std::optional<QString> repeatSeen = examMayBeOrdered(admission, code, section);
+    if (!repeatSeen) {
         untick(item);
         return;
     }
@@ -278,6 +279,7 @@ void frmSectionExams::listClicked(QListWidgetItem *item)
     row.dialysis = remarks->dialysisId;
     row.amPickUp = remarks->amPickUp ? QStringLiteral("1") : QStringLiteral("0");
     row.reason = remarks->reason;
+    row.repeatSeen = *repeatSeen;
     if (::ui::FlexGrid *g = m_chart->findChild<::ui::FlexGrid *>(QStringLiteral("mshflexOrders")))
         appendOrderRow(*g, row);
 }

@@ -1,8 +1,7 @@
 #include "rules/ExamChecks.h"
 
 #include "platform/db/Connection.h"
-#include "platform/ui/MessageBox.h"
-#include "rules/Mailboxes.h"
+#include "rules/SaveGates.h"
 #include "shell/Session.h"
 
 namespace {
@@ -15,34 +14,45 @@ db::Decimal maxQuantity(const QString &sql, const QString &examCode)
     return rs.number(QStringLiteral("MaxQty"));
 }
 
+// The exam as the exam order's line rows ask about it; repeatSeen says the
+// window asks (nothing seen yet).
+rules::GateLine examLine(const QString &examCode, const QString &sectionCode)
+{
+    rules::GateLine line;
+    line.dept = sectionCode.trimmed();
+    line.code = examCode.trimmed();
+    line.repeatSeen = rules::GateLine::nothingSeen();
+    return line;
+}
+
+bool examLinePasses(const QString &admissionId, rules::GateLine &line, rules::LineCondition which)
+{
+    return rules::linePasses(shell::connection(), rules::examOrderGates(false), {admissionId.trimmed(), {}, {}}, line,
+                             which);
+}
+
 } // namespace
 
 bool IsExamAlreadyRequested(const QString &admissionId, const QString &itemCode, const QString &sectionCode)
 {
-    const db::Recordset rs = shell::connection().callProcedure(
-        QStringLiteral("STATION..Nurse_CheckExamStatus"),
-        {admissionId.trimmed(), itemCode.trimmed(), sectionCode.trimmed()});
-    if (rs.eof())
-        return false;
-    const QString requested = rs.text(QStringLiteral("Requestdate")).trimmed();
-    ui::msgBox(gMsgSameExamRequested + requested + gMsgExamPending, ui::Buttons::Ok, ui::Icon::None,
-               QStringLiteral("Confirmation"));
-    return true;
+    rules::GateLine line = examLine(itemCode, sectionCode);
+    return !examLinePasses(admissionId, line, rules::LineCondition::NotRequestedPending);
 }
 
 bool IsExamRepeatRefused(const QString &admissionId, const QString &itemCode, const QString &sectionCode)
 {
-    const db::Recordset rs = shell::connection().callProcedure(
-        QStringLiteral("STATION..Nurse_CheckExam_Posted"),
-        {admissionId.trimmed(), itemCode.trimmed(), sectionCode.trimmed()});
-    if (rs.eof())
-        return false;
-    const QString processed = rs.text(QStringLiteral("ProcessDate")).trimmed();
-    const ui::Answer answer =
-        ui::msgBox(QStringLiteral("This Request has been PROCCESSED TODAY AT ") + processed +
-                       QStringLiteral("! Do you wish to REPEAT it ?"),
-                   ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("Confirmation "), 0);
-    return answer == ui::Answer::No;
+    rules::GateLine line = examLine(itemCode, sectionCode);
+    return !examLinePasses(admissionId, line, rules::LineCondition::NotProcessedToday);
+}
+
+std::optional<QString> examMayBeOrdered(const QString &admissionId, const QString &examCode,
+                                        const QString &sectionCode)
+{
+    rules::GateLine line = examLine(examCode, sectionCode);
+    if (!examLinePasses(admissionId, line, rules::LineCondition::NotRequestedPending)
+        || !examLinePasses(admissionId, line, rules::LineCondition::NotProcessedToday))
+        return std::nullopt;
+    return line.repeatSeen;
 }
 
 db::Decimal GetLabExamMaxQty(const QString &examCode)

@@ -423,6 +423,11 @@ SaveGates examOrderGates(bool noRequestingAfterFinalNotice)
     SaveGates gates{accountOpen()};
     if (noRequestingAfterFinalNotice)
         gates.push_back(noFinalOrder());
+    // Per line, in the order the ordering windows ask them as an exam is
+    // added: the pending request told, then the repeat of a processing of
+    // today asked.
+    gates.push_back(notRequestedPending());
+    gates.push_back(notProcessedToday());
     return gates;
 }
 

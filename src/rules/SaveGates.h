@@ -250,7 +250,10 @@ SaveGates receivableRevocationGates();
 // The return of medicines and supplies: the account open.
 SaveGates returnGates();
 // Send Requests' exam orders: the account open; with the setting, no final
-// discharge order on record.
+// discharge order on record; per line (the exam and its section), no pending
+// request of the exam and, unless the nurse chose to repeat it, none
+// processed today. The exam lists, the section pick-lists and the request
+// entry grid ask the line rows as an exam is added (ExamChecks.h).
 SaveGates examOrderGates(bool noRequestingAfterFinalNotice);
 // A pharmacy (department "PH") or central-supply ("CS") request: the
 // account open, the department not clearing the patient, and, with the

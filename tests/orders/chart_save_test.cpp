@@ -1,6 +1,8 @@
 #include "OrdersFixture.h"
 
 #include "orders/OrderRow.h"
+#include "orders/frmRequest.h"
+#include "orders/frmSectionExams.h"
 #include "rules/Mailboxes.h"
 #include "shell/Settings.h"
 #include "shell/mdiOrMenu.h"
@@ -16,6 +18,44 @@ namespace {
 class ChartSaveTest : public OrdersTest {
 protected:
     void save(frmFinal &chart) { testsupport::child<QPushButton>(chart, QStringLiteral("cmdSave"))->click(); }
+    // The pending requests of the exam for the acceptance patient.
+    int pendingOf(const char *code)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = '261116' AND "
+                                     "ItemID = ? AND ISNULL(RecordStatus, '') = ''"),
+                      {QString::fromLatin1(code)});
+    }
+    // Another desktop: its section processes a request of the exam at the
+    // server's time less `minutesAgo`, or its nurse requests the exam.
+    void processedElsewhere(const char *dept, const char *code, int minutesAgo = 0)
+    {
+        const auto other = database().openAnother();
+        other->execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, "
+                                      "StationID, RequestDate, RecordStatus, ProcessBy, ProcessDate) VALUES (?, '261116', ?, "
+                                      "?, 'NWX', DATEADD(minute, ?, GETDATE()), 'X', 'RAD1', DATEADD(minute, ?, GETDATE()))"),
+                       {QStringLiteral("%1-77%2").arg(QLatin1String(dept)).arg(minutesAgo), QString::fromLatin1(dept),
+                        QString::fromLatin1(code), -minutesAgo - 30, -minutesAgo});
+    }
+    void requestedElsewhere(const char *dept, const char *code)
+    {
+        const auto other = database().openAnother();
+        other->execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, "
+                                      "StationID, RequestDate) VALUES ('OT-1', '261116', ?, ?, 'NWX', GETDATE())"),
+                       {QString::fromLatin1(dept), QString::fromLatin1(code)});
+    }
+    // The sign-in, with another desktop's work done while the nurse types it
+    // (after Save was pressed, before the save holds the admission).
+    void queueSignInWhile(std::function<void()> meanwhile)
+    {
+        dialogs.queue([meanwhile](QDialog &d) {
+            meanwhile();
+            testsupport::child<QLineEdit>(d, "txtUserID")->setText("SNURSE");
+            QLineEdit *pw = testsupport::child<QLineEdit>(d, "txtAccessCode");
+            pw->setText("nurse123");
+            QTest::keyClick(pw, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        });
+    }
     int requestsOf(const QString &admission)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
@@ -188,8 +228,8 @@ TEST_F(ChartSaveTest, AnAbandonedSignInDiscardsAndAFailedSaveKeepsTheOrders)
     boxes.clear();
     save(*chart);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith("Error While Saving Request  Complete blood count (CBC) was requested at"))
-        << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().text, "The same exam had been requested at...12/14/2026 10:00:00 AM   and it is pending.");
+    EXPECT_EQ(boxes.last().title, "Confirmation");
     EXPECT_EQ(requestsOf("261116"), 0);
     EXPECT_EQ(column(*chart, 2), (QStringList{"XR001", "CBC"}));
     EXPECT_TRUE(ticked(line(list(*chart, "lstListXray"), "XR001")));
@@ -289,4 +329,167 @@ TEST_F(ChartSaveTest, TheFormASaveOpensStandsInFrontOfTheChart)
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), chartSub);
     delete chart;
     QApplication::processEvents();
+}
+
+const QString kRepeatQuestion =
+    QStringLiteral("This Request has been PROCCESSED TODAY AT 12/14/2026 10:00:00 AM! Do you wish to REPEAT it ?");
+const QString kPendingWords =
+    QStringLiteral("The same exam had been requested at...12/14/2026 10:00:00 AM   and it is pending.");
+
+// Another desktop processes or requests the ticked exam before Save is
+// pressed: Save asks the repeat (Yes sends the exam once, No sends nothing)
+// and tells a pending request in the list's words, before the sign-in.
+TEST_F(ChartSaveTest, AnExamProcessedOrRequestedSinceTheTickIsAskedAtSave)
+{
+    struct Case {
+        const char *what;
+        bool processed;  // else requested elsewhere
+        ui::Answer answer;
+        int sent;
+    };
+    const Case cases[] = {
+        {"processed, Yes", true, ui::Answer::Yes, 1},
+        {"processed, No", true, ui::Answer::No, 0},
+        {"requested", false, ui::Answer::Ok, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        frmFinal *chart = patientChart();
+        order(*chart, "lstListXray", "XR001");
+        ASSERT_EQ(column(*chart, 2), QStringList{"XR001"});
+        ASSERT_EQ(boxes.count(), 0);
+        if (c.processed)
+            processedElsewhere("XR", "XR001");
+        else
+            requestedElsewhere("XR", "XR001");
+        const int before = pendingOf("XR001");
+        boxes.queue(c.answer);
+        if (c.sent) {
+            queueSignIn();
+            queueDoctor();
+        }
+        dialogs.clear();
+        save(*chart);
+        ASSERT_GE(boxes.count(), 1);
+        const ui::ShownBox asked = boxes.shown()[0];
+        if (c.processed) {
+            EXPECT_EQ(asked.text, kRepeatQuestion);
+            EXPECT_EQ(asked.title, "Confirmation ");
+            EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+            EXPECT_EQ(asked.icon, ui::Icon::Critical);
+        } else {
+            EXPECT_EQ(asked.text, kPendingWords);
+            EXPECT_EQ(asked.title, "Confirmation");
+            EXPECT_EQ(asked.buttons, ui::Buttons::Ok);
+        }
+        EXPECT_EQ(boxes.count(), 1) << boxes.texts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.count(), c.sent ? 2 : 0);
+        EXPECT_EQ(pendingOf("XR001"), before + c.sent);
+        EXPECT_EQ(ordersGrid(*chart)->isEmptyGrid(), c.sent == 1);
+        closeWindows();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Processed after Save was pressed, while the nurse signs in: the save,
+// under its hold, refuses and writes nothing; the next Save asks, and her
+// Yes sends the exam once.
+TEST_F(ChartSaveTest, AnExamProcessedDuringTheSignInIsRefusedThenAskedAtTheNextSave)
+{
+    frmFinal *chart = patientChart();
+    order(*chart, "lstListXray", "XR001");
+    order(*chart, "lstListLaboratory", "CBC");
+    const int before = pendingOf("XR001");
+    queueSignInWhile([this] { processedElsewhere("XR", "XR001"); });
+    queueDoctor();
+    boxes.clear();
+    save(*chart);
+    ASSERT_EQ(boxes.count(), 1) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.last().text.toStdString(), "Chest pa has been PROCCESSED TODAY AT 12/14/2026 10:00:00 AM since it was entered. "
+                                 "Nothing was saved.\r\nSave again to answer whether to REPEAT it.");
+    EXPECT_EQ(pendingOf("XR001"), before);
+    EXPECT_EQ(pendingOf("CBC"), 0);
+    EXPECT_EQ(column(*chart, 2), (QStringList{"XR001", "CBC"}));
+
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    queueSignIn();
+    queueDoctor();
+    save(*chart);
+    ASSERT_EQ(boxes.count(), 1) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.last().text, kRepeatQuestion);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    EXPECT_EQ(pendingOf("XR001"), before + 1);
+    EXPECT_EQ(pendingOf("CBC"), 1);
+    EXPECT_TRUE(ordersGrid(*chart)->isEmptyGrid());
+}
+
+// The nurse's Yes at the tick goes with the line from each window that adds
+// exams: Save asks no more about that processing, but asks about one made
+// after it.
+TEST_F(ChartSaveTest, TheRepeatAnsweredAtTheTickStandsForThatProcessingOnly)
+{
+    struct Entry {
+        const char *what;
+        const char *dept, *code;
+        std::function<void(frmFinal &)> enter;  // the remarks and the Yes queued
+    };
+    const Entry entries[] = {
+        {"the x-ray list", "XR", "XR001",
+         [this](frmFinal &chart) { order(chart, "lstListXray", "XR001"); }},
+        {"the CT pick-list", "CT", "CT01",
+         [this](frmFinal &chart) {
+             orders::frmSectionExams *w = orders::frmSectionExams::window(QStringLiteral("frmCTfile"), false);
+             ASSERT_NE(w, nullptr);
+             w->setChart(&chart);
+             queueRemarks();
+             tick(line(w->examList(), "CT01"));
+         }},
+        {"the request grid", "XR", "XR001",
+         [this](frmFinal &chart) {
+             dialogs.queue([this](QDialog &d) {
+                 auto &w = dynamic_cast<orders::frmRequest &>(d);
+                 queueRemarks();
+                 w.entryBox()->setText("XR001");
+                 QTest::keyClick(w.entryBox(), Qt::Key_Return);
+                 testsupport::child<QPushButton>(w, "cmdOption_0")->click();
+                 return int(QDialog::Accepted);
+             });
+             orders::gSectionWindows.showRequestEntry(chart, QStringLiteral("X-Ray Request Entry"), "XR");
+         }},
+    };
+    for (const Entry &e : entries)
+        for (bool again : {false, true}) {
+            SCOPED_TRACE(std::string(e.what) + (again ? ", processed again since" : ", nothing since"));
+            boxes.clear();
+            processedElsewhere(e.dept, e.code, 60);
+            frmFinal *chart = patientChart();
+            boxes.queue(ui::Answer::Yes);
+            e.enter(*chart);
+            ASSERT_EQ(boxes.count(), 1) << boxes.texts().join('\n').toStdString();
+            EXPECT_EQ(boxes.last().text,
+                      "This Request has been PROCCESSED TODAY AT 12/14/2026 9:00:00 AM! Do you wish to REPEAT it ?");
+            ASSERT_EQ(column(*chart, 2), QStringList{QLatin1String(e.code)});
+            if (again)
+                processedElsewhere(e.dept, e.code);
+            const int before = pendingOf(e.code);
+            boxes.clear();
+            if (again)
+                boxes.queue(ui::Answer::Yes);
+            queueSignIn();
+            queueDoctor();
+            save(*chart);
+            EXPECT_EQ(boxes.texts(), again ? QStringList{kRepeatQuestion} : QStringList());
+            EXPECT_EQ(pendingOf(e.code), before + 1);
+            EXPECT_EQ(dialogs.unexpected(), 0);
+            QStringList all;
+            for (const auto &m : orders::frmSectionExams::members())
+                all << QLatin1String(m.window);
+            orders::frmSectionExams::unload(all);
+            closeWindows();
+            TearDown();
+            SetUp();
+        }
 }

@@ -3,6 +3,8 @@
 
 #include "orders/LabRequestForm.h"
 #include "orders/OrderRow.h"
+#include "rules/Mailboxes.h"
+#include "rules/SaveGates.h"
 #include "builder/HospitalDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DemoConnection.h"
@@ -201,8 +203,11 @@ TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
          {orderLine("XR", "XR001", "Chest pa")}, "Deadlock victim"},
         {"a line another desktop ordered meanwhile", {},
          {orderLine("XR", "XR001", "Chest pa"), orderLine("LB", "FBS", "Fasting blood sugar", "180", "CHEM")},
-         "Fasting blood sugar (FBS) was requested at"},
+         "The same exam had been requested at...12/13/2026 4:00:00 AM   and it is pending."},
     };
+    // The words of a pending exam, as the order entry's reset leaves them.
+    gMsgSameExamRequested = QStringLiteral("The same exam had been requested at...");
+    gMsgExamPending = QStringLiteral("   and it is pending.");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RecordingConnection rec(wardDb());
@@ -215,8 +220,8 @@ TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
             ADD_FAILURE() << "saved";
         } catch (const db::DbError &e) {
             EXPECT_TRUE(e.description().startsWith(QLatin1String(c.error))) << e.description().toStdString();
-        } catch (const orders::ExamOrderedMeanwhile &e) {
-            EXPECT_TRUE(e.description().startsWith(QLatin1String(c.error))) << e.description().toStdString();
+        } catch (const rules::SaveRefused &e) {
+            EXPECT_EQ(e.refusal().text, QLatin1String(c.error));
         }
         EXPECT_FALSE(wardDb().inTransaction());
         EXPECT_EQ(pending(), before);

@@ -25,6 +25,7 @@
 #include "receivables/RecvContext.h"
 #include "returns/ReturnPosting.h"
 #include "returns/frmReturn.h"
+#include "rules/Mailboxes.h"
 #include "rules/SaveGates.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/Reports.h"
@@ -370,6 +371,9 @@ protected:
         in.transplantId = in.dialysisId = QStringLiteral("0");
         in.serverNow = morning();
         in.noRequestingAfterFinalNotice = finalOrderForbidden;
+        // The words of a pending exam, as the chart's order entry leaves them.
+        gMsgSameExamRequested = QStringLiteral("The same exam had been requested at...");
+        gMsgExamPending = QStringLiteral("   and it is pending.");
         orders::OrderRow r;
         r.dept = QStringLiteral("XR");
         r.code = QStringLiteral("XR002");
@@ -381,8 +385,6 @@ protected:
         try {
             orders::saveExamRequests(c, in, {r});
             return {};
-        } catch (const orders::ExamOrderedMeanwhile &e) {
-            return e.description();
         } catch (const rules::SaveRefused &refused) {
             return refused.refusal().text;
         }

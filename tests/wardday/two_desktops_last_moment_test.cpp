@@ -64,7 +64,7 @@ TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
         {"an exam ordered against the same exam", [this] { m_admission = QStringLiteral("261116"); },
          [this](db::Connection &c) { return orderExam(c); },
          [this](db::Connection &c) { return orderExam(c); },
-         QStringLiteral("CHEST PA AND LATERAL (XR002) was requested at 12/14/2026 10:00:00 AM and it is pending."),
+         QStringLiteral("The same exam had been requested at...12/14/2026 10:00:00 AM   and it is pending."),
          [this] { EXPECT_EQ(pendingExams(), 1); }},
         {"an exam request revoked against its revocation", [this] { pendingRequest(); },
          [this](db::Connection &c) { return revokeRequest(c, "CNURSE"); },
