@@ -325,6 +325,39 @@ TEST_F(LineEntryTest, ALineIsCheckedOnlyByTheLineRowsOfItsKindsList)
     }
 }
 
+// The repeat question of an item posted to the admission today: No refuses
+// the item, Yes repeats it; an item not posted today asks nothing.
+TEST_F(LineEntryTest, AnItemPostedTodayAsksWhetherToRepeatIt)
+{
+    setServerNow(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    exec("INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, "
+         "StationID, ReferenceNum) VALUES ('261113', 'NWX-NEB', 225, 1, '2026-12-14 08:15:00', 'NWX', 'X', 'NWX', "
+         "'C1A')");
+    struct Case {
+        const char *item;
+        bool asked;
+        ui::Answer answer;
+        bool refused;
+    };
+    const Case cases[] = {{"NWX-NEB", true, ui::Answer::No, true},
+                          {"NWX-NEB", true, ui::Answer::Yes, false},
+                          {"NWX-IVINS", false, ui::Answer::No, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << " answered " << int(c.answer));
+        boxes.clear();
+        if (c.asked)
+            boxes.queue(c.answer);
+        EXPECT_EQ(LineEntry::IsItemRepeatRefused(" 261113 ", c.item, "NWX "), c.refused);
+        ASSERT_EQ(boxes.count(), c.asked ? 1 : 0);
+        if (!c.asked)
+            continue;
+        EXPECT_EQ(boxes.last().text, "This Item has been POSTED TODAY AT 12/14/2026 8:15:00 AM! Do you wish to REPEAT it ?");
+        EXPECT_EQ(boxes.last().title, "Confirmation");
+        EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(boxes.last().buttons, ui::Buttons::YesNo);
+    }
+}
+
 TEST_F(LineEntryTest, TheTankItemIsRefusedWhileATankIsOpen)
 {
     ChargeContext withTank = contextFor("261110", "104220", "310");
