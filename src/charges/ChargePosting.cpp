@@ -117,6 +117,7 @@ bool ChargePosting::checkLines()
 
 std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &beforePosting)
 {
+    m_refusedUnderHold = false;
     try {
         if (!checkLines())
             return std::nullopt;
@@ -156,6 +157,7 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
         const QDateTime now = GetServerDateTime();
         PostedSlip slip = post(conn, now, values);
         if (!slip.refusal.isEmpty()) {
+            m_refusedUnderHold = true;
             rules::tell(slip.refusalBox);
             return std::nullopt;
         }
@@ -164,6 +166,7 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
                        kNotification);
         return slip;
     } catch (const rules::SaveRefused &refused) {
+        m_refusedUnderHold = true;
         rules::tell(refused.refusal());
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
