@@ -2,7 +2,9 @@
 
 -- The lines of the charge slips to print, by slip: posting adds each line
 -- of its slip, a reprint rebuilds the lines of that slip only. The slip
--- templates read the rows of their slip.
+-- templates read the rows of their slip. (The hospital's older print
+-- procedure takes no slip number: its table holds one slip, emptied at each
+-- draw of a number, and the templates print all of it.)
 CREATE TABLE STATION..tbNWXChargePrint (
     PrintID int IDENTITY(1,1) PRIMARY KEY,
     RefNum varchar(20),

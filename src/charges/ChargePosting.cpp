@@ -117,6 +117,7 @@ bool ChargePosting::checkLines()
 
 std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &beforePosting)
 {
+    m_refusedUnderHold = false;
     try {
         if (!checkLines())
             return std::nullopt;
@@ -156,6 +157,7 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
         const QDateTime now = GetServerDateTime();
         PostedSlip slip = post(conn, now, values);
         if (!slip.refusal.isEmpty()) {
+            m_refusedUnderHold = true;
             rules::tell(slip.refusalBox);
             return std::nullopt;
         }
@@ -164,6 +166,7 @@ std::optional<PostedSlip> ChargePosting::save(const std::function<void()> &befor
                        kNotification);
         return slip;
     } catch (const rules::SaveRefused &refused) {
+        m_refusedUnderHold = true;
         rules::tell(refused.refusal());
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);
@@ -209,10 +212,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
     PostedSlip out;
     out.postedAt = now;
     const QString adm = m_ctx.admissionId();
-    // The hospital's older print procedure keeps one slip and takes five
-    // values; ours keeps every slip apart and takes the slip as a sixth.
-    const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
-                                                         QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
+    const SlipPrintTable print(conn);
     const auto opensTank = [&](int r) {
         return m_t.cell(r, colDept).trimmed() == QLatin1String("OX") && values.openCloseTank
                && m_t.cell(r, colCode).trimmed() == values.tankItemCode;
@@ -245,7 +245,7 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
         if (!CompleteRow(m_t, r))
             continue;
         if (out.slipNumber.isEmpty())
-            out.slipNumber = drawSlipNumber(conn, slipSeriesFor(adm));
+            out.slipNumber = drawChargeSlipNumber(conn, slipSeriesFor(adm), print);
         const QString slip = out.slipNumber;
         const QString package = m_t.cell(r, colPackage).trimmed();
         const db::Decimal quantity = cellNumber(m_t, r, colQuantity);
@@ -268,12 +268,8 @@ PostedSlip ChargePosting::post(db::Connection &conn, const QDateTime &now, const
                     conn.execute(QStringLiteral("Update INVENTORY..tbInvStockcard Set PackageID = ? Where SequenceNumber = ?"),
                                  {package, qint64(seq.integer(0))});
             }
-            if (package.isEmpty() || !values.onlyPackageSlip) {
-                db::Params args{code, amount, quantity, dept, m_t.cell(r, colDescription)};
-                if (printTakesSlip)
-                    args << slip;
-                conn.callProcedure(QStringLiteral("STATION..sp_NWX_SaveChargePrint"), args);
-            }
+            if (package.isEmpty() || !values.onlyPackageSlip)
+                print.addLine(conn, slip, code, amount, quantity, dept, m_t.cell(r, colDescription));
         } else {
             conn.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
                                {m_ctx.hospitalNumber(), adm, code, amount, quantity, now, dept, QStringLiteral("X"),

@@ -99,10 +99,17 @@ public:
     // The same by the current user, doctor and switches.
     PostedSlip post(db::Connection &conn, const QDateTime &now);
 
+    // The last save was refused under the admission's hold: what it decides
+    // from changed since the window read it (another desktop's posting, an
+    // opened tank, the stock taken, the account closed), so what the window
+    // lists of the patient is no longer so.
+    bool refusedUnderHold() const { return m_refusedUnderHold; }
+
 private:
     ui::CellTable &m_t;
     const ChargeContext &m_ctx;
     QWidget *m_parent;
+    bool m_refusedUnderHold = false;
 };
 
 } // namespace charges

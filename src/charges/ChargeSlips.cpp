@@ -9,6 +9,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/clsParameters.h"
+#include "shell/report/ReportEngine.h"
 
 namespace charges {
 
@@ -47,6 +48,49 @@ QString drawSlipNumber(db::Connection &conn, const SlipSeries &series)
     // its increment, the slip takes the one before.
     return rules::DrawUnusedNumber(conn, QStringLiteral("STATION..tbNWXChargeSlip"), series.column,
                                    [&series](std::int64_t next) { return series.format(next - 1); });
+}
+
+SlipPrintTable::SlipPrintTable(db::Connection &conn)
+    : m_keepsSlipsApart(
+          CountProcedureParameters(conn, QStringLiteral("STATION"), QStringLiteral("sp_NWX_SaveChargePrint")) >= 6)
+{
+}
+
+void SlipPrintTable::numberDrawn(db::Connection &conn) const
+{
+    if (!m_keepsSlipsApart)
+        conn.execute(QStringLiteral("Delete  STATION..tbNWXChargePrint"));
+}
+
+void SlipPrintTable::addLine(db::Connection &conn, const QString &slipNumber, const QString &itemCode,
+                             const db::Decimal &amount, const db::Decimal &quantity, const QString &department,
+                             const QString &description) const
+{
+    db::Params args{itemCode, amount, quantity, department, description};
+    if (m_keepsSlipsApart)
+        args << slipNumber;
+    conn.callProcedure(QStringLiteral("STATION..sp_NWX_SaveChargePrint"), args);
+}
+
+QString drawChargeSlipNumber(db::Connection &conn, const SlipSeries &series, const SlipPrintTable &print)
+{
+    const QString number = drawSlipNumber(conn, series);
+    print.numberDrawn(conn);
+    return number;
+}
+
+db::Recordset chargeSlipLines(db::Connection &conn, const QString &slipNumber)
+{
+    const QString columns = QStringLiteral("SELECT RevenueID, ItemID, Description, Quantity, Amount FROM "
+                                           "STATION..tbNWXChargePrint ");
+    // The hospital's table holds the one slip being printed.
+    if (!SlipPrintTable(conn).keepsSlipsApart())
+        return conn.open(columns + QStringLiteral("ORDER BY PrintID"));
+    // The slip's own lines; a line the procedure was given without a slip
+    // number (the five values of the hospital's call) is the slip's whose
+    // draw emptied the table for it, and belongs to no other slip.
+    return conn.open(columns + QStringLiteral("WHERE RefNum = ? OR ISNULL(RefNum, '') = '' ORDER BY PrintID"),
+                     {slipNumber.trimmed()});
 }
 
 QVariantList slipParameters(const ChargeContext &c, const QString &slipNumber, const QDateTime &when,
@@ -105,5 +149,17 @@ void reprintChargeSlip(const ChargeContext &context, const QString &slipNumber, 
     OpenCrystalReport(reportTemplatePath(file), slipParameters(context, slipNumber, postedAt, code, name, true));
     ShowCrystalReport(false, QStringLiteral("Reprint ChargeSlip"), false, false);
 }
+
+namespace {
+
+// The slip templates find their lines wherever this library is linked.
+[[maybe_unused]] const bool kSlipLinesRegistered =
+    (report::registerProgramDataset(QStringLiteral("chargeSlipLines"),
+                                    [](db::Connection &conn, const QVariantList &values) {
+                                        return chargeSlipLines(conn, values.value(0).toString());
+                                    }),
+     true);
+
+} // namespace
 
 } // namespace charges

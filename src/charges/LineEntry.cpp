@@ -284,6 +284,8 @@ bool LineEntry::IsItemRepeatRefused(const QString &admissionId, const QString &i
     rules::GateLine line;
     line.dept = department.trimmed();
     line.code = itemCode.trimmed();
+    // Asked from nothing seen: a posting of the item today asks the question.
+    line.repeatSeen = rules::GateLine::nothingSeen();
     return !rules::linePasses(shell::connection(), rules::chargeGates(), {admissionId, QString(), QString()}, line,
                               rules::LineCondition::NotPostedToday);
 }

@@ -203,7 +203,8 @@ public:
     EntryOutcome unitPriceStep(int row, const QString &text);
 
     // IsItemRepeatRefused: the item posted (or processed) today and the
-    // nurse declines to repeat it (the repeat row of Post Charges' list).
+    // nurse declines to repeat it (the repeat row of Post Charges' list,
+    // its question asked on the shared connection).
     static bool IsItemRepeatRefused(const QString &admissionId, const QString &itemCode, const QString &department);
 
     // The list of the window's kind of save, whose line rows are the only

@@ -29,13 +29,6 @@ bool slipTankOpen(db::Connection &conn, const QString &slipNumber, const QString
 
 } // namespace
 
-bool hasOpenTank(db::Connection &conn, const QString &admissionId)
-{
-    return !conn.open(QStringLiteral("Select 1 from STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"),
-                      {admissionId})
-                .isEmpty();
-}
-
 QString openTankMessage()
 {
     return rules::openTankRefusal().text;
@@ -44,7 +37,7 @@ QString openTankMessage()
 bool HasOpenTank(const QString &admissionId)
 {
     try {
-        return hasOpenTank(shell::connection(), admissionId);
+        return rules::hasOpenOxygenTank(shell::connection(), admissionId);
     } catch (const db::DbError &) {
         return false;
     }

@@ -23,11 +23,9 @@ inline qint32 gConsumedPsi = 0;
 
 namespace charges {
 
-// Whether the admission has an oxygen tank open. False on a database error.
+// Whether the admission has an oxygen tank open (rules::hasOpenOxygenTank
+// on the shared connection). False on a database error.
 bool HasOpenTank(const QString &admissionId);
-// The same asked on `conn`, inside a save; database errors pass to the
-// caller.
-bool hasOpenTank(db::Connection &conn, const QString &admissionId);
 // The line entry's refusal of the tank item while a tank is open, and the
 // posting's when one was opened since (critical, "Warning").
 QString openTankMessage();

@@ -240,8 +240,13 @@ void frmCharge::save()
     ChargePosting posting(*m_cells, m_ctx, this);
     const auto slip = posting.save([this] { ui->Command1_0->setEnabled(false); });
     ui->Command1_0->setEnabled(true);
-    if (!slip)
+    if (!slip) {
+        // The refusal names what another desktop posted meanwhile: the list
+        // shows it.
+        if (posting.refusedUnderHold())
+            Get_Charges();
         return;
+    }
     loadForm();
     ui->txtEntry->setFocus();
     try {

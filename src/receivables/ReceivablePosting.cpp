@@ -173,10 +173,7 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
     out.postedAt = now;
     const QString adm = ctx.admissionId();
     const QString kind = ctx.patientType();
-    // The hospital's older print procedure takes five values; ours keeps
-    // every slip apart and takes the slip as a sixth.
-    const bool printTakesSlip = CountProcedureParameters(conn, QStringLiteral("STATION"),
-                                                         QStringLiteral("sp_NWX_SaveChargePrint")) >= 6;
+    const SlipPrintTable print(conn);
     const auto refused = [&](const rules::SaveRefused &r) {
         PostedLateCharges nothing;
         nothing.postedAt = now;
@@ -203,7 +200,7 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
         if (!CompleteRow(t, r))
             continue;
         if (out.slipNumber.isEmpty())
-            out.slipNumber = drawSlipNumber(conn, receivableSlipSeries());
+            out.slipNumber = drawChargeSlipNumber(conn, receivableSlipSeries(), print);
         const QString slip = out.slipNumber;
         const QString dept = t.cell(r, colDept);
         const QString code = t.cell(r, colCode);
@@ -215,10 +212,7 @@ PostedLateCharges postLateCharges(db::Connection &conn, const ui::CellTable &t, 
             e.MovesStock = false;
             drug().AppendStockCard(conn, e);
             stock.push_back({location, code, quantity, r});
-            db::Params args{code, amount, quantity, dept, t.cell(r, colDescription)};
-            if (printTakesSlip)
-                args << slip;
-            conn.callProcedure(QStringLiteral("STATION..sp_NWX_SaveChargePrint"), args);
+            print.addLine(conn, slip, code, amount, quantity, dept, t.cell(r, colDescription));
         } else {
             conn.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
                                {ctx.hospitalNumber(), adm, code, amount, quantity, now, dept, QStringLiteral("X"),

@@ -1,10 +1,12 @@
 #include "ChargesFixture.h"
 
+#include "charges/ChargePosting.h"
 #include "charges/frmCharge.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmListPackage.h"
 #include "charges/frmPipe.h"
 #include "platform/app/Folders.h"
+#include "platform/db/DemoConnection.h"
 #include "platform/ui/EntryGrid.h"
 #include "shell/frmReportViewer.h"
 #include "shell/mdiOrMenu.h"
@@ -394,4 +396,48 @@ TEST_F(ChargeWindowTest, TheFeeListHoldsTheKeyboardWhenThePickerOpens)
     EXPECT_EQ(dialogs.unexpected(), 0);
     delete chart;
     QApplication::processEvents();
+}
+
+// Another desktop posts the line's item after it was typed, just before this
+// desktop's save takes the patient's hold: the save is refused, naming that
+// posting, and the posted list shows it at once.
+TEST_F(ChargeWindowTest, ARefusalNamingAnotherDesktopsPostingShowsThatPosting)
+{
+    setServerNow(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    frmCharge *w = openCharges("104223", "261113");
+    ASSERT_NE(w, nullptr);
+    ui::FlexGrid *list = w->postedList();
+    ASSERT_EQ(list->rows(), 3);  // the two earlier charges
+    type(*w, "NWX");
+    type(*w, "NWX-NEB");
+    type(*w, "1");
+    ASSERT_EQ(boxes.count(), 0) << "nothing posted today: no question";
+    ASSERT_TRUE(CompleteRow(w->cells(), 1));
+
+    auto otherDesktop = database().openAnother();
+    QString theirs = QStringLiteral("(not run)");
+    dynamic_cast<db::DemoConnection &>(wardDb()).setBeforeLockHook([&](const QString &) {
+        ui::MemoryTable t(kChargeColumns, 1);
+        t.appendRow();
+        t.setRow(1, {"NWX", "NWX-NEB", "NEBULIZATION", "1", "225", "225", "", "AR-NWX"});
+        t.setCell(1, colBasePrice, "225");
+        t.appendRow();
+        PostingValues values;
+        values.userId = QStringLiteral("CNURSE");
+        values.stationCode = QStringLiteral("NWX");
+        const PostedSlip slip = ChargePosting(t, ctx).post(*otherDesktop, wardDb().serverNow(), values);
+        theirs = slip.linesPosted == 1 ? slip.slipNumber : QStringLiteral("(nothing posted)");
+    });
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);  // "Please verify ..."
+    queueSignIn();
+    child<QPushButton>(*w, "Command1_0")->click();
+    dynamic_cast<db::DemoConnection &>(wardDb()).setBeforeLockHook({});
+    ASSERT_TRUE(theirs.startsWith(QLatin1Char('C'))) << theirs.toStdString();
+    EXPECT_TRUE(boxes.last().text.startsWith("NEBULIZATION has been POSTED TODAY AT ")) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains("since it was entered. Nothing was saved."));
+    EXPECT_TRUE(CompleteRow(w->cells(), 1)) << "the line stays for the next Save";
+    ASSERT_EQ(list->rows(), 4);
+    EXPECT_EQ(list->textMatrix(3, 2), "NWX-NEB");
+    EXPECT_EQ(list->textMatrix(3, 6), theirs);
 }

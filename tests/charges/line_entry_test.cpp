@@ -69,6 +69,49 @@ TEST_F(LineEntryTest, AMedicineByCodeTakesItsDosageQuantityAndPrice)
     EXPECT_TRUE(CompleteRow(*table, 1));
 }
 
+// The dosage's quantity meets the stock when the stock is tested: a medicine
+// whose dosage asks more than is on hand is refused and its line emptied.
+TEST_F(LineEntryTest, ADosageAskingMoreThanTheStockRefusesTheMedicine)
+{
+    struct Case {
+        int onHand;
+        bool checkStock;  // AllowZeroOnHand
+        bool refused;     // the dosage QID asks 4
+    };
+    const Case cases[] = {{3, true, true}, {4, true, false}, {3, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "on hand " << c.onHand << " stock tested " << c.checkStock);
+        exec("UPDATE INVENTORY..tbInvStock SET OnHand = ? WHERE LocationID = 'PHMAIN' AND ItemID = '10001'", {c.onHand});
+        ui::MemoryTable t(kChargeColumns);
+        ChargeEntry e(t, ctx);
+        EntrySettings settings = EntrySettings::current();
+        settings.checkStock = c.checkStock;
+        settings.askDosage = true;
+        e.setSettings(settings);
+        boxes.clear();
+        pickFromList(4);  // dosages by code: BID, OD, Q6, QID, TID
+        ASSERT_FALSE(e.departmentStep(1, "PH").stopped);
+        const EntryOutcome o = e.itemStep(1, "10001");
+        EXPECT_EQ(o.stopped, c.refused);
+        if (!c.refused) {
+            EXPECT_EQ(boxes.count(), 0);
+            EXPECT_EQ(t.cell(1, colDosage), "QID");
+            EXPECT_EQ(t.cell(1, colQuantity), "4");
+            continue;
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text,
+                  "There is no stock left for ASCORBIC ACID 500MG TABLET. The system can't process the specified item.");
+        EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(boxes.last().title, "Notification");
+        for (int col = colCode; col <= colDosage; ++col)
+            EXPECT_TRUE(t.cell(1, col).isEmpty()) << col;
+        EXPECT_EQ(t.cell(1, colDept), "PH");
+        EXPECT_EQ(o.moveToCol, colCode);
+        EXPECT_TRUE(o.clearBox);
+    }
+}
+
 TEST_F(LineEntryTest, AMedicineWithoutADosageIsKeptWithoutOne)
 {
     pickFromList(1);  // the item
@@ -322,6 +365,39 @@ TEST_F(LineEntryTest, ALineIsCheckedOnlyByTheLineRowsOfItsKindsList)
             if (ownList && boxes.count() > 0)
                 EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String(c.refusal))) << boxes.last().text.toStdString();
         }
+    }
+}
+
+// The repeat question of an item posted to the admission today: No refuses
+// the item, Yes repeats it; an item not posted today asks nothing.
+TEST_F(LineEntryTest, AnItemPostedTodayAsksWhetherToRepeatIt)
+{
+    setServerNow(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    exec("INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, "
+         "StationID, ReferenceNum) VALUES ('261113', 'NWX-NEB', 225, 1, '2026-12-14 08:15:00', 'NWX', 'X', 'NWX', "
+         "'C1A')");
+    struct Case {
+        const char *item;
+        bool asked;
+        ui::Answer answer;
+        bool refused;
+    };
+    const Case cases[] = {{"NWX-NEB", true, ui::Answer::No, true},
+                          {"NWX-NEB", true, ui::Answer::Yes, false},
+                          {"NWX-IVINS", false, ui::Answer::No, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << " answered " << int(c.answer));
+        boxes.clear();
+        if (c.asked)
+            boxes.queue(c.answer);
+        EXPECT_EQ(LineEntry::IsItemRepeatRefused(" 261113 ", c.item, "NWX "), c.refused);
+        ASSERT_EQ(boxes.count(), c.asked ? 1 : 0);
+        if (!c.asked)
+            continue;
+        EXPECT_EQ(boxes.last().text, "This Item has been POSTED TODAY AT 12/14/2026 8:15:00 AM! Do you wish to REPEAT it ?");
+        EXPECT_EQ(boxes.last().title, "Confirmation");
+        EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(boxes.last().buttons, ui::Buttons::YesNo);
     }
 }
 

@@ -391,6 +391,9 @@ const Unguarded kNeedNoGuard[] = {
     // Print rows the hospital's procedures rebuild for one slip or report.
     {"charges/frmCharge.cpp", "STATION..SP_NWX_REPRINTCHARGESLIP", "rebuilds the print rows of one slip"},
     {"charges/ChargeSlips.cpp", "STATION..SP_NWX_REPRINTCHARGESLIP", "rebuilds the print rows of one slip"},
+    {"charges/ChargeSlips.cpp", "Delete STATION..tbNWXChargePrint",
+     "the print rows of the hospital's print procedure, which keeps the one slip being printed: emptied whole at "
+     "each draw of a slip number, before the new slip's lines are added"},
     {"receivables/ReceivablePosting.cpp", "STATION..SP_NWX_REPRINTCHARGESLIP", "rebuilds the print rows of one slip"},
     {"assessments/AssessmentCore.cpp", "STATION..SP_NWX_PRINTASSESSMENT", "rebuilds the print rows of one assessment"},
     {"shell/WardReportData.cpp", "STATION..NURSE_DISCHARGELIST", "rebuilds this desktop's report rows"},

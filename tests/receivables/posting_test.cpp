@@ -1,10 +1,15 @@
 #include "ReceivablesFixture.h"
 
+#include "platform/app/Folders.h"
 #include "platform/db/DemoConnection.h"
 #include "receivables/ReceivablePosting.h"
+#include "shell/Reports.h"
+#include "shell/report/ReportEngine.h"
+#include "support/TestFolders.h"
 
 using namespace charges;
 using namespace receivables;
+using testsupport::FiveValuePrintConnection;
 using testsupport::ReceivablesTest;
 
 namespace {
@@ -54,6 +59,50 @@ TEST_F(LateChargePostingTest, OneSlipForEveryLineAndTheLateChargesMarkReset)
     const auto second = save();
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->slipNumber, "C100001A");
+}
+
+// The late-charge slip on the two versions of the print procedure: the
+// hospital's five values, whose table holds one slip and is emptied at each
+// draw, and the slip number, which keeps every slip's lines apart. Either
+// way the printed slip shows the posting's lines and no earlier slip's.
+TEST_F(LateChargePostingTest, TheSlipPrintsItsLinesOnEitherPrintProcedure)
+{
+    app::setApplicationFolder(testsupport::applicationFolder());
+    setHospital("IsPrintChargeSlip", 1);
+    struct Case {
+        const char *name;
+        bool fiveValues;
+        bool earlierSlipKept;
+    };
+    const Case cases[] = {{"the hospital's five values", true, false}, {"the slip number as a sixth value", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM STATION..tbNWXChargePrint");
+        exec("INSERT INTO STATION..tbNWXChargePrint (RefNum, ItemID, Amount, Quantity, RevenueID, Description) "
+             "VALUES ('C099990A', 'IVSET', 185, 1, 'CS', 'LINE OF AN EARLIER SLIP')");
+        exec("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = '261201'");
+        table = std::make_unique<ui::MemoryTable>(kChargeColumns, 1);
+        threeLines();
+        FiveValuePrintConnection five(wardDb());
+        db::Connection &conn = c.fiveValues ? static_cast<db::Connection &>(five) : wardDb();
+        const PostedLateCharges posted =
+            postLateCharges(conn, *table, ctx, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), "SNURSE", "NWX");
+        ASSERT_EQ(posted.linesPosted, 3);
+        if (c.fiveValues)
+            EXPECT_EQ(five.printCalls, QList<int>({5}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNWXChargePrint WHERE Description = 'LINE OF AN EARLIER SLIP'"),
+                  c.earlierSlipKept ? 1 : 0);
+
+        ReleaseReport();
+        printLateChargeSlip(ctx, posted.slipNumber, posted.postedAt);
+        ASSERT_TRUE(gReport.isOpen);
+        const QString slip = report::render(gReport, conn)->text();
+        for (const char *line : {"GAUZE PAD 4X4 STERILE", "NEBULIZATION", "OXYGEN BY PRESSURE (PER 100 PSI)"})
+            EXPECT_EQ(slip.count(QLatin1String(line)), 1) << line << "\n" << slip.toStdString();
+        EXPECT_FALSE(slip.contains("LINE OF AN EARLIER SLIP")) << slip.toStdString();
+    }
+    ReleaseReport();
+    app::setApplicationFolder(QString());
 }
 
 // Handed another desktop's connection, the posting writes through it alone;

@@ -1,0 +1,141 @@
+#include "ChargesFixture.h"
+
+#include "charges/ChargePosting.h"
+#include "charges/ChargeSlips.h"
+#include "platform/app/Folders.h"
+#include "platform/db/DemoConnection.h"
+#include "shell/Reports.h"
+#include "shell/report/ReportEngine.h"
+#include "support/TestFolders.h"
+
+using namespace charges;
+using testsupport::ChargesTest;
+using testsupport::FiveValuePrintConnection;
+
+namespace {
+
+// Post Charges' slips on the two versions of the print procedure: the
+// hospital's, which takes the five values of a line and keeps one slip in
+// the print table, and the one that takes the slip number and keeps every
+// slip apart.
+class SlipPrintTableTest : public ChargesTest {
+protected:
+    void SetUp() override
+    {
+        ChargesTest::SetUp();
+        app::setApplicationFolder(testsupport::applicationFolder());
+        setHospital("IsPrintChargeSlip", 1);
+        setHospital("NurseNoPreprinted", 1);
+        now = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+        setServerNow(now);
+    }
+    void TearDown() override
+    {
+        ReleaseReport();
+        app::setApplicationFolder(QString());
+        ChargesTest::TearDown();
+    }
+
+    // A supply and a service, posted by SNURSE through `conn`.
+    PostedSlip post(db::Connection &conn, const ChargeContext &patient, const QString &supply,
+                    const QString &supplyName)
+    {
+        ui::MemoryTable t(kChargeColumns, 1);
+        t.appendRow();
+        t.setRow(1, {"CS", supply, supplyName, "2", "15", "30", "CSR", ""});
+        t.setCell(1, colBasePrice, "15");
+        t.appendRow();
+        t.setRow(2, {"NWX", "NWX-IVINS", "IV INSERTION", "1", "250", "250", "", ""});
+        t.setCell(2, colBasePrice, "250");
+        t.appendRow();
+        PostingValues values;
+        values.userId = QStringLiteral("SNURSE");
+        values.stationCode = QStringLiteral("NWX");
+        ChargePosting posting(t, patient);
+        return posting.post(conn, now, values);
+    }
+    // The slip as it prints after the save, filled on `conn`.
+    QString printed(db::Connection &conn, const QString &slip)
+    {
+        ReleaseReport();
+        printChargeSlip(ctx, slip, now, QStringLiteral("SNURSE"), QStringLiteral("S. NURSE"));
+        EXPECT_TRUE(gReport.isOpen);
+        return report::render(gReport, conn)->text();
+    }
+    int printRows() { return count("SELECT COUNT(*) FROM STATION..tbNWXChargePrint"); }
+
+    QDateTime now;
+};
+
+} // namespace
+
+// The hospital's table is emptied whenever a number is drawn and the slip
+// prints every line of it; where the procedure takes the slip number the
+// table keeps every slip's lines and a slip prints its own.
+TEST_F(SlipPrintTableTest, TheSlipPrintsItsLinesOnEitherPrintProcedure)
+{
+    struct Case {
+        const char *name;
+        bool fiveValues;
+        int valuesPerPrintCall;
+        bool otherSlipKept;  // the line of a slip printed before
+    };
+    const Case cases[] = {{"the hospital's five values", true, 5, false},
+                          {"the slip number as a sixth value", false, 6, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM STATION..tbNWXChargePrint");
+        exec("INSERT INTO STATION..tbNWXChargePrint (RefNum, ItemID, Amount, Quantity, RevenueID, Description) "
+             "VALUES ('C099990A', 'IVSET', 185, 1, 'CS', 'LINE OF AN EARLIER SLIP')");
+        FiveValuePrintConnection five(wardDb());
+        db::Connection &conn = c.fiveValues ? static_cast<db::Connection &>(five) : wardDb();
+        const PostedSlip slip = post(conn, ctx, "GAUZE44", "GAUZE PAD 4X4 STERILE");
+        ASSERT_EQ(slip.linesPosted, 2);
+        if (c.fiveValues)
+            EXPECT_EQ(five.printCalls, QList<int>({c.valuesPerPrintCall}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNWXChargePrint WHERE Description = 'LINE OF AN EARLIER SLIP'"),
+                  c.otherSlipKept ? 1 : 0);
+        EXPECT_EQ(printRows(), c.otherSlipKept ? 3 : 2);
+
+        const QString slipText = printed(conn, slip.slipNumber);
+        EXPECT_TRUE(slipText.contains("GAUZE PAD 4X4 STERILE")) << slipText.toStdString();
+        EXPECT_TRUE(slipText.contains("IV INSERTION")) << slipText.toStdString();
+        EXPECT_FALSE(slipText.contains("LINE OF AN EARLIER SLIP")) << slipText.toStdString();
+        // Filled on the demo file's own connection the slip shows the same.
+        const QString onDemo = report::render(gReport, wardDb())->text();
+        EXPECT_TRUE(onDemo.contains("GAUZE PAD 4X4 STERILE") && onDemo.contains("IV INSERTION")
+                    && !onDemo.contains("LINE OF AN EARLIER SLIP"))
+            << onDemo.toStdString();
+
+        // A reprint of the slip rebuilds its lines: each prints once.
+        ReleaseReport();
+        reprintChargeSlip(ctx, slip.slipNumber, now);
+        const QString again = report::render(gReport, conn)->text();
+        EXPECT_EQ(again.count("GAUZE PAD 4X4 STERILE"), 1) << again.toStdString();
+        EXPECT_EQ(again.count("IV INSERTION"), 1) << again.toStdString();
+    }
+}
+
+// Two desktops post one after the other before the first prints: where the
+// procedure takes the slip number each slip prints its own lines; on the
+// hospital's five values the second draw empties the table, and the first
+// desktop's slip prints what the table holds then.
+TEST_F(SlipPrintTableTest, OnlyTheSlipNumberKeepsTwoDesktopsSlipsApart)
+{
+    const ChargeContext second = contextFor(QStringLiteral("261110"), QStringLiteral("104220"), QStringLiteral("310"));
+    for (const bool fiveValues : {true, false}) {
+        SCOPED_TRACE(fiveValues ? "five values" : "the slip number");
+        exec("DELETE FROM STATION..tbNWXChargePrint");  // another server
+        auto otherDesktop = database().openAnother();
+        FiveValuePrintConnection five(wardDb());
+        FiveValuePrintConnection otherFive(*otherDesktop);
+        db::Connection &mine = fiveValues ? static_cast<db::Connection &>(five) : wardDb();
+        db::Connection &theirs = fiveValues ? static_cast<db::Connection &>(otherFive) : *otherDesktop;
+        const PostedSlip first = post(mine, ctx, "GAUZE44", "GAUZE PAD 4X4 STERILE");
+        const PostedSlip later = post(theirs, second, "IVSET", "IV SET, MACRO DRIP");
+        ASSERT_NE(first.slipNumber, later.slipNumber);
+        const QString slipText = printed(mine, first.slipNumber);
+        EXPECT_EQ(slipText.contains("GAUZE PAD 4X4 STERILE"), !fiveValues) << slipText.toStdString();
+        EXPECT_EQ(slipText.contains("IV SET, MACRO DRIP"), fiveValues) << slipText.toStdString();
+    }
+}
