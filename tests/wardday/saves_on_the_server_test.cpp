@@ -1,0 +1,69 @@
+#include "../charges/ChargesFixture.h"
+
+#include "charges/ChargeEntry.h"
+#include "charges/ChargePosting.h"
+#include "support/SilentProceduresConnection.h"
+
+using testsupport::ChargesTest;
+using testsupport::SilentProceduresConnection;
+
+namespace {
+
+// The ward signed in on the hospital's server: the procedures run for their
+// effect answer nothing, and those read by column answer the columns the
+// hospital's procedures answer, not the demo emulation's. A save works as
+// it does on the demo file.
+class SavesOnTheServer : public ChargesTest {
+protected:
+    std::unique_ptr<db::Connection> sessionConnection() override
+    {
+        return SilentProceduresConnection::owning(ChargesTest::sessionConnection());
+    }
+
+    int billed(const QString &admission, const QString &item)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = ? "
+                                    "AND Quantity > 0"),
+                     {admission, item});
+    }
+    // Types one line of the item into a fresh grid of Post Charges and
+    // saves it; the boxes answered as queued.
+    bool typeAndPost(const QString &department, const QString &item, const QString &quantity)
+    {
+        ui::MemoryTable t(charges::kChargeColumns);
+        charges::ChargeEntry entry(t, ctx);
+        if (entry.departmentStep(1, department).stopped || entry.itemStep(1, item).stopped
+            || entry.quantityStep(1, quantity).stopped)
+            return false;
+        t.appendRow();
+        boxes.queue(ui::Answer::Yes);  // the entries verified
+        queueSignIn();
+        return charges::ChargePosting(t, ctx).save().has_value();
+    }
+};
+
+} // namespace
+
+// A service posted earlier today: the nurse is asked whether to repeat it
+// while typing the line and answers Yes; the save asks the same posting
+// again under its hold and lets the line through, from the posting's time,
+// the one column the hospital's procedure answers.
+TEST_F(SavesOnTheServer, AServiceRepeatedWithYesIsPosted)
+{
+    ASSERT_NE(dynamic_cast<SilentProceduresConnection *>(&wardDb()), nullptr);
+    const QString admission = ctx.admissionId();
+    const int before = billed(admission, QStringLiteral("NWX-NEB"));
+    boxes.clear();
+    ASSERT_TRUE(typeAndPost(QStringLiteral("NWX"), QStringLiteral("NWX-NEB"), QStringLiteral("1")))
+        << boxes.texts().join('\n').toStdString();
+    ASSERT_EQ(billed(admission, QStringLiteral("NWX-NEB")), before + 1);
+
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);  // repeat it
+    EXPECT_TRUE(typeAndPost(QStringLiteral("NWX"), QStringLiteral("NWX-NEB"), QStringLiteral("1")))
+        << boxes.texts().join('\n').toStdString();
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts().first().startsWith(QStringLiteral("This Item has been POSTED TODAY AT ")))
+        << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(billed(admission, QStringLiteral("NWX-NEB")), before + 2);
+}
