@@ -2,6 +2,7 @@
 
 #include "charges/ChargeEntry.h"
 #include "charges/ChargePosting.h"
+#include "charges/frmListPackage.h"
 #include "support/SilentProceduresConnection.h"
 
 using testsupport::ChargesTest;
@@ -66,4 +67,19 @@ TEST_F(SavesOnTheServer, AServiceRepeatedWithYesIsPosted)
     EXPECT_TRUE(boxes.texts().first().startsWith(QStringLiteral("This Item has been POSTED TODAY AT ")))
         << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(billed(admission, QStringLiteral("NWX-NEB")), before + 2);
+}
+
+// The stock of an item comes from the column that holds it, wherever the
+// server's answer places it.
+TEST_F(SavesOnTheServer, TheStockOnHandIsReadByItsColumn)
+{
+    const db::Recordset row = wardDb().open(
+        QStringLiteral("SELECT TOP 1 LocationID, ItemID, OnHand FROM INVENTORY..tbInvStock WHERE OnHand > 0 "
+                       "ORDER BY LocationID, ItemID"));
+    ASSERT_FALSE(row.eof());
+    charges::clsDrug drug;
+    drug.InitConnection(wardDb());
+    EXPECT_EQ(drug.OnHand(row.text(0), row.text(1)), row.number(2));
+    // The package picker's figure, on the session's connection.
+    EXPECT_EQ(frmListPackage::GetDrugOnHand(row.text(0), row.text(1)), row.number(2).round(0).toInteger());
 }
