@@ -207,9 +207,9 @@ bool takesLateCharges(db::Connection &conn, const QString &admissionId)
 {
     const db::Recordset rs = conn.callProcedure(
         QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {admissionId.trimmed()});
-    if (rs.eof() || rs.isNull(0))
+    if (rs.eof() || rs.isNull(QStringLiteral("IsReceivableUpdate")))
         return false;
-    return rs.boolean(0);
+    return rs.boolean(QStringLiteral("IsReceivableUpdate"));
 }
 
 bool hasPendingRequest(db::Connection &conn, const QString &admissionId)

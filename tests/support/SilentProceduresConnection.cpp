@@ -107,9 +107,11 @@ const QHash<QString, QStringList> &columnsTheProceduresAnswer()
         // The stock of an item at a location: the server answers more of the
         // stock row, the quantity on hand not first.
         c.insert(key(QStringLiteral("INVENTORY..Drug_Invent")), {QStringLiteral("ItemID"), QStringLiteral("OnHand")});
-        // The unit amount of an item on a charge slip: the column that
-        // holds it, after others.
+        // The unit amount of an item on a charge slip, and whether a stay
+        // takes late charges: each the column that holds it, after others.
         c.insert(key(QStringLiteral("INVENTORY..Pharma_GetActualAmount")), {QStringLiteral("ItemID"), QStringLiteral("Amount")});
+        c.insert(key(QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate")),
+                 {QStringLiteral("IDNum"), QStringLiteral("IsReceivableUpdate")});
         return c;
     }();
     return columns;
