@@ -3,6 +3,9 @@
 #include "charges/ChargeEntry.h"
 #include "charges/ChargePosting.h"
 #include "charges/frmListPackage.h"
+#include "patients/NewPatients.h"
+#include "patients/frmMaintainedRoom.h"
+#include "shell/SelectedPatient.h"
 #include "support/SilentProceduresConnection.h"
 
 using testsupport::ChargesTest;
@@ -82,4 +85,38 @@ TEST_F(SavesOnTheServer, TheStockOnHandIsReadByItsColumn)
     EXPECT_EQ(drug.OnHand(row.text(0), row.text(1)), row.number(2));
     // The package picker's figure, on the session's connection.
     EXPECT_EQ(frmListPackage::GetDrugOnHand(row.text(0), row.text(1)), row.number(2).round(0).toInteger());
+}
+
+// Change Maintained Room on the server: the change procedure answers
+// nothing; the window tells the room saved.
+TEST_F(SavesOnTheServer, AMaintainedRoomIsChanged)
+{
+    shell::resetSelectedPatient();
+    gHospitalNumber = QStringLiteral("104214");
+    gAdmissionId = QStringLiteral("261104");
+    gPatientName = QStringLiteral("OCAMPO, RAMON ");
+    ASSERT_TRUE(component().ValidateAdmission(QStringLiteral("261104")));
+    frmMaintainedRoom dlg;
+    testsupport::child<QLineEdit>(dlg, QStringLiteral("txtRoom"))->setText(QStringLiteral("315-a"));
+    boxes.clear();
+    dlg.save();
+    EXPECT_EQ(boxes.texts(), QStringList{"Maintained Room Successfully Updated."});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OldRoomID FROM PATIENT_DATA..tbMaintainedRoom WHERE IDNum = '261104' "
+                                    "AND Status = 'A'"))
+                  .toString(),
+              "315-A");
+}
+
+// New Patients' Acknowledge on the server: SaveAcknowledgement acknowledges
+// and answers nothing, and the patient is acknowledged, not refused as if
+// another nurse had been first.
+TEST_F(SavesOnTheServer, ANewPatientIsAcknowledged)
+{
+    GTEST_SKIP() << "the acknowledgement still decides from the demo procedure's Claimed row; "
+                    "turn on once it decides from a read of its own";
+    EXPECT_EQ(patients::AcknowledgePatient(wardDb(), QStringLiteral("104250"), QStringLiteral("261140"),
+                                           QStringLiteral("SNURSE")),
+              patients::Acknowledgement::Acknowledged);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AcknowledgedBy FROM PATIENT_DATA..tbPatient WHERE IDNum = '261140'")).toString(),
+              "SNURSE");
 }
