@@ -87,7 +87,7 @@ db::Decimal clsDrug::OnHand(const QString &locationId, const QString &itemCode)
 {
     const db::Recordset rs = conn().callProcedure(QStringLiteral("INVENTORY..Drug_Invent"),
                                                   {locationId.trimmed(), itemCode.trimmed()});
-    return rs.eof() ? db::Decimal() : rs.number(0);
+    return rs.eof() ? db::Decimal() : rs.number(QStringLiteral("OnHand"));
 }
 
 db::Decimal clsDrug::QuantityIssued(const QString &admissionId, const QString &itemCode)

@@ -65,7 +65,7 @@ qint64 frmListPackage::GetDrugOnHand(const QString &locationId, const QString &i
         shell::connection().callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {locationId, itemCode});
     if (rs.eof())
         return 0;
-    return rs.number(0).round(0).toInteger();
+    return rs.number(QStringLiteral("OnHand")).round(0).toInteger();
 }
 
 void frmListPackage::packageClicked(int row)

@@ -314,7 +314,7 @@ void frmReturn::pickItem()
         if (!item)
             return;
         const db::Recordset actual = conn.callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {slip, code});
-        const db::Decimal unit = actual.eof() ? db::Decimal() : actual.number(0);
+        const db::Decimal unit = actual.eof() ? db::Decimal() : actual.number(QStringLiteral("Amount"));
         m_grid->setTextMatrix(line, colDescription, item->DrugName + QStringLiteral(" ") + item->Description);
         m_grid->setTextMatrix(line, colStock, item->Invent.StockOnHand.toPlainString());
         m_grid->setTextMatrix(line, colUnitAmount, unit.toPlainString());

@@ -207,9 +207,9 @@ bool takesLateCharges(db::Connection &conn, const QString &admissionId)
 {
     const db::Recordset rs = conn.callProcedure(
         QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {admissionId.trimmed()});
-    if (rs.eof() || rs.isNull(0))
+    if (rs.eof() || rs.isNull(QStringLiteral("IsReceivableUpdate")))
         return false;
-    return rs.boolean(0);
+    return rs.boolean(QStringLiteral("IsReceivableUpdate"));
 }
 
 bool hasPendingRequest(db::Connection &conn, const QString &admissionId)
@@ -273,8 +273,12 @@ SaveGate repeatRow(LineCondition guards, const QString &done, const QString &que
                                {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
         if (rs.eof())
             return std::nullopt;
-        const QString mark = rs.dateTime(QStringLiteral("ProcessDate")).toString(Qt::ISODateWithMs) + QLatin1Char('|')
-                             + rs.text(QStringLiteral("RequestNum")).trimmed();
+        // The posting is known by its time, the one column the hospital's
+        // procedure is known to answer; a server whose answer also names
+        // the request tells two postings of one instant apart.
+        QString mark = rs.dateTime(QStringLiteral("ProcessDate")).toString(Qt::ISODateWithMs);
+        if (rs.hasColumn(QStringLiteral("RequestNum")))
+            mark += QLatin1Char('|') + rs.text(QStringLiteral("RequestNum")).trimmed();
         if (mark == l.repeatSeen)
             return std::nullopt;
         const QString at = when(rs);

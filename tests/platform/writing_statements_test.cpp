@@ -132,15 +132,22 @@ CppFile readCpp(const QString &source)
             ++i;
         }
     }
-    // Literals with only blanks between them are one text.
+    // Literals with only blanks between them are one text; so are literals
+    // joined by `+` into one expression (`"UPDATE " + table + " SET …"`), the
+    // code between them read as one placeholder, as a `.arg()` would fill it.
+    static const QRegularExpression joined(
+        QStringLiteral("^\\s*\\)?\\s*\\+[^;{}\"]*$|^[^;{}\"]*\\+\\s*(?:QStringLiteral|QLatin1String|QString|u)?\\s*\\(?\\s*$"));
     QList<Text> texts;
     qsizetype previousClose = -2;
     for (const Piece &p : pieces) {
-        const bool adjacent =
-            previousClose >= 0 && !texts.isEmpty()
-            && code.mid(previousClose + 1, p.open - previousClose - 1).trimmed().isEmpty();
+        const QString between =
+            previousClose >= 0 ? code.mid(previousClose + 1, p.open - previousClose - 1) : QString();
+        const bool adjacent = previousClose >= 0 && !texts.isEmpty() && between.trimmed().isEmpty();
+        const bool concatenated = previousClose >= 0 && !texts.isEmpty() && !adjacent && joined.match(between).hasMatch();
         if (adjacent)
             texts.last().value += p.value;
+        else if (concatenated)
+            texts.last().value += QStringLiteral("%9") + p.value;
         else
             texts.append({p.open, p.value});
         previousClose = p.close;
@@ -195,32 +202,48 @@ const QSet<QString> &guardingCalls()
 }
 
 // A statement that changes rows of a table (not of the procedure's own
-// temporary table or table variable). `strictTable`: the table must be
-// named as the program names them (DATABASE..table, or a placeholder).
-bool changesRows(const QString &sql, bool strictTable)
+// temporary table or table variable): an UPDATE or DELETE, whichever way its
+// target is named (DATABASE..table, a placeholder, a table named without its
+// database, or an alias that a FROM clause resolves), a TRUNCATE or a MERGE.
+// `strictTable`: a target that is one word must be followed by what makes
+// the text a statement (SET, FROM, WHERE, the end), so that words of a
+// message ("Update the list") are not taken for one.
+int changesIn(const QString &sql, bool strictTable)
 {
-    static const QRegularExpression update(
-        QStringLiteral("\\bUPDATE\\s+(?:TOP\\s*\\(\\s*\\d+\\s*\\)\\s*)?([#@]?[A-Za-z0-9_\\[\\]\"%.]+)\\s+SET\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression remove(
-        QStringLiteral("\\bDELETE\\s+(?:TOP\\s*\\(\\s*\\d+\\s*\\)\\s*)?(?:FROM\\s+)?([#@]?[A-Za-z0-9_\\[\\]\"%.]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression programTable(QStringLiteral("^(\\[?[A-Za-z_]+\\]?\\.[A-Za-z_\\[\\]]*\\..+|%\\d)$"));
-    for (const QRegularExpression *re : {&update, &remove}) {
+    static const QString name = QStringLiteral("([#@]?[A-Za-z0-9_\\[\\]\"%.]+)");
+    static const QString top = QStringLiteral("(?:TOP\\s*\\(\\s*\\d+\\s*\\)\\s*(?:PERCENT\\s*)?)?");
+    static const QRegularExpression update(QStringLiteral("\\bUPDATE\\s+") + top + name + QStringLiteral("\\s+SET\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression remove(QStringLiteral("\\bDELETE\\s+") + top + QStringLiteral("(?:FROM\\s+)?") + name
+                                               + QStringLiteral("(?=\\s+(?:FROM|WHERE|OUTPUT|OPTION)\\b|\\s*;|\\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression truncate(QStringLiteral("\\bTRUNCATE\\s+TABLE\\s+") + name,
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression merge(QStringLiteral("\\bMERGE\\s+") + top + QStringLiteral("(?:INTO\\s+)?") + name
+                                              + QStringLiteral("(?:\\s+(?:AS\\s+)?\\w+)?\\s+USING\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // DELETE in loose text (a procedure's body): any target after it.
+    static const QRegularExpression looseRemove(QStringLiteral("\\bDELETE\\s+") + top + QStringLiteral("(?:FROM\\s+)?") + name,
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyword(QStringLiteral("^(FROM|SET|WHERE|TOP)$"), QRegularExpression::CaseInsensitiveOption);
+    int changes = 0;
+    for (const QRegularExpression *re : {&update, strictTable ? &remove : &looseRemove, &truncate, &merge}) {
         auto it = re->globalMatch(sql);
         while (it.hasNext()) {
             const QString table = it.next().captured(1);
             if (table.startsWith(QLatin1Char('#')) || table.startsWith(QLatin1Char('@')))
                 continue;
-            if (table.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
-                || table.compare(QLatin1String("SET"), Qt::CaseInsensitive) == 0)
+            if (keyword.match(table).hasMatch())
                 continue;
-            if (strictTable && !programTable.match(table).hasMatch())
-                continue;
-            return true;
+            ++changes;
         }
     }
-    return false;
+    return changes;
+}
+
+bool changesRows(const QString &sql, bool strictTable)
+{
+    return changesIn(sql, strictTable) > 0;
 }
 
 // "STATION..sp_X", "station.dbo.sp_X" → "STATION..SP_X".
@@ -315,10 +338,67 @@ struct Site {
     bool guarded = false;
 };
 
-QList<Site> writingSites(const QSet<QString> &procedures)
+// The places of one C++ file (`relative` under src/) that change rows: its
+// statements, and the procedures of `procedures` it names, with or without
+// their database ("sp_X", "dbo.sp_X" run in the connection's database).
+QList<Site> sitesOf(const QString &relative, const QString &source, const QSet<QString> &procedures)
 {
     static const QRegularExpression procedureName(
         QStringLiteral("\\b\\[?([A-Za-z_]+)\\]?\\.(?:\\[?dbo\\]?)?\\.\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?"));
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*\\b"));
+    QHash<QString, QString> byBareName;
+    for (const QString &p : procedures)
+        byBareName.insert(p.mid(p.indexOf(QLatin1String("..")) + 2), p);
+    QList<Site> sites;
+    const CppFile file = readCpp(source);
+    for (const Text &t : file.texts) {
+        QStringList found;
+        if (changesRows(t.value, true))
+            found << t.value.simplified();
+        QString rest = t.value;
+        auto m = procedureName.globalMatch(t.value);
+        while (m.hasNext()) {
+            const auto hit = m.next();
+            const QString name = canonicalProcedure(hit.captured(1), hit.captured(2));
+            if (procedures.contains(name))
+                found << name;
+            rest.replace(hit.capturedStart(), hit.capturedLength(), QString(hit.capturedLength(), QLatin1Char(' ')));
+        }
+        auto w = word.globalMatch(rest);
+        while (w.hasNext()) {
+            const QString bare = w.next().captured(0).toUpper();
+            if (byBareName.contains(bare) && !found.contains(byBareName.value(bare)))
+                found << byBareName.value(bare);
+        }
+        if (found.isEmpty())
+            continue;
+        const QStringList calls = enclosingCalls(file.code, t.at);
+        // A name handed to a look-up of the procedure's parameters runs
+        // nothing.
+        static const QSet<QString> lookUps{QStringLiteral("CountProcedureParameters"),
+                                           QStringLiteral("procedureParameterCount"), QStringLiteral("procedureExists")};
+        static const QSet<QString> wrappers{QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
+                                            QStringLiteral("QString")};
+        qsizetype inner = 0;
+        while (inner < calls.size() && wrappers.contains(calledName(calls[inner])))
+            ++inner;
+        if (inner < calls.size() && lookUps.contains(calledName(calls[inner]))) {
+            found.removeIf([](const QString &what) { return !what.contains(QLatin1Char(' ')); });
+            if (found.isEmpty())
+                continue;
+        }
+        bool guarded = false;
+        for (const QString &call : calls)
+            guarded = guarded || guardingCalls().contains(calledName(call));
+        const int line = int(source.left(t.at).count(QLatin1Char('\n'))) + 1;
+        for (const QString &what : found)
+            sites.append({relative, line, what, guarded});
+    }
+    return sites;
+}
+
+QList<Site> writingSites(const QSet<QString> &procedures)
+{
     QList<Site> sites;
     const QDir src(sourceRoot() + QStringLiteral("/src"));
     QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -330,28 +410,7 @@ QList<Site> writingSites(const QSet<QString> &procedures)
         // number series it draws in one statement, not the program's saves.
         if (relative.startsWith(QLatin1String("platform/db/")))
             continue;
-        const QString source = readFile(path);
-        const CppFile file = readCpp(source);
-        for (const Text &t : file.texts) {
-            QStringList found;
-            if (changesRows(t.value, true))
-                found << t.value.simplified();
-            auto m = procedureName.globalMatch(t.value);
-            while (m.hasNext()) {
-                const auto hit = m.next();
-                const QString name = canonicalProcedure(hit.captured(1), hit.captured(2));
-                if (procedures.contains(name))
-                    found << name;
-            }
-            if (found.isEmpty())
-                continue;
-            bool guarded = false;
-            for (const QString &call : enclosingCalls(file.code, t.at))
-                guarded = guarded || guardingCalls().contains(calledName(call));
-            const int line = int(source.left(t.at).count(QLatin1Char('\n'))) + 1;
-            for (const QString &what : found)
-                sites.append({relative, line, what, guarded});
-        }
+        sites += sitesOf(relative, readFile(path), procedures);
     }
     return sites;
 }
@@ -363,6 +422,7 @@ struct Unguarded {
     const char *file;
     const char *what;
     const char *why;
+    int places = 1;  // the places of the file it names, no more
 };
 
 // Changes that need no guard: rows of the program's own that no other
@@ -373,10 +433,11 @@ const Unguarded kNeedNoGuard[] = {
     // in one statement, writing over nobody's change. (With the stock check
     // on, a taking is a guarded change.)
     {"charges/clsDrug.cpp", "UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ?",
-     "a relative move of the stock, in one statement"},
+     "a relative move of the stock, in one statement", 2},
     // The save's own mark that the late charges it just posted are taken,
     // set under the admission's hold after the rows it marks.
-    {"receivables/ReceivablePosting.cpp", "Set LateCharges = 0", "the save's own mark of its late charges"},
+    {"receivables/ReceivablePosting.cpp", "Set LateCharges = 0",
+     "the save's own mark of its late charges (of an in-patient's or an out-patient's stay)", 2},
     // The user's own work rows, cleared by the save or print that fills
     // them again.
     {"orders/OrderSave.cpp", "DELETE STATION..tbNurse_StatRequest", "the user's own work rows, refilled by this save"},
@@ -447,44 +508,146 @@ bool names(const Unguarded &u, const Site &s)
     return s.file == QLatin1String(u.file) && s.what.contains(QLatin1String(u.what), Qt::CaseInsensitive);
 }
 
-bool listed(const Site &s)
+// What the sweep finds wrong with `sites`: a place that neither compares nor
+// guards and is not listed; an entry of the list that names more places than
+// it was listed for (a second statement beside a listed one, or one that
+// holds its text), or a listed statement that changes more than one thing;
+// an entry that names no place any longer.
+QStringList sweepFindings(const QList<Site> &sites)
 {
+    QStringList findings;
+    QHash<const Unguarded *, int> named;
+    for (const Site &s : sites) {
+        if (s.guarded)
+            continue;
+        const Unguarded *entry = nullptr;
+        for (const std::span<const Unguarded> list : kLists)
+            for (const Unguarded &u : list)
+                if (!entry && names(u, s))
+                    entry = &u;
+        const QString where = QStringLiteral("%1:%2: %3").arg(s.file).arg(s.line).arg(s.what.left(120));
+        if (!entry) {
+            findings << QStringLiteral("compares nothing and guards nothing: ") + where;
+            continue;
+        }
+        ++named[entry];
+        if (s.what.contains(QLatin1Char(' ')) && changesIn(s.what, true) > 1)
+            findings << QStringLiteral("listed, but changes more than its listed change: ") + where;
+    }
     for (const std::span<const Unguarded> list : kLists)
-        for (const Unguarded &u : list)
-            if (names(u, s))
-                return true;
-    return false;
+        for (const Unguarded &u : list) {
+            const int n = named.value(&u);
+            if (n == 0)
+                findings << QStringLiteral("listed but no longer unguarded: %1: %2").arg(QLatin1String(u.file), QLatin1String(u.what));
+            else if (n > u.places)
+                findings << QStringLiteral("listed for %1 place(s) but names %2: %3: %4")
+                                .arg(u.places)
+                                .arg(n)
+                                .arg(QLatin1String(u.file), QLatin1String(u.what));
+        }
+    return findings;
+}
+
+const QSet<QString> &theChangingProcedures()
+{
+    static const QSet<QString> procedures = changingProcedures();
+    return procedures;
+}
+
+const QList<Site> &theWritingSites()
+{
+    static const QList<Site> sites = writingSites(theChangingProcedures());
+    return sites;
 }
 
 TEST(WritingStatements, EveryChangeOfAnExistingRowComparesOrIsGuarded)
 {
-    const QSet<QString> procedures = changingProcedures();
+    const QSet<QString> &procedures = theChangingProcedures();
     // The sweep finds what it must: the procedures the program is known to
     // call for a change of a record.
     for (const char *known : {"STATION..SP_NURSE_UPDATE_MAINTAINED_ROOM", "STATION..NURSE_SAVE_PROFILE",
                               "STATION..NURSE_SENDDCRNOTICE", "STATION..SP_NURSE_REVOKE_ASSESSMENT"})
         EXPECT_TRUE(procedures.contains(QLatin1String(known))) << known;
-    const QList<Site> sites = writingSites(procedures);
+    const QList<Site> &sites = theWritingSites();
     ASSERT_GT(sites.size(), 20) << "the sources were not found under " << sourceRoot().toStdString();
 
-    QStringList unguarded;
-    for (const Site &s : sites)
-        if (!s.guarded && !listed(s))
-            unguarded << QStringLiteral("%1:%2: %3").arg(s.file).arg(s.line).arg(s.what.left(120));
-    EXPECT_TRUE(unguarded.isEmpty()) << unguarded.size() << " changes compare nothing and guard nothing:\n"
-                                     << unguarded.join(QLatin1Char('\n')).toStdString();
+    const QStringList findings = sweepFindings(sites);
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(QLatin1Char('\n')).toStdString();
+}
 
-    // Every entry of the list still names a place: a mended place leaves it.
-    QStringList stale;
-    for (const std::span<const Unguarded> list : kLists)
-        for (const Unguarded &u : list) {
-            bool found = false;
-            for (const Site &s : sites)
-                found = found || (!s.guarded && names(u, s));
-            if (!found)
-                stale << QStringLiteral("%1: %2").arg(QLatin1String(u.file), QLatin1String(u.what));
-        }
-    EXPECT_TRUE(stale.isEmpty()) << "listed but no longer unguarded:\n" << stale.join(QLatin1Char('\n')).toStdString();
+// Statements planted in a file of the program (read with the file as it
+// is, never written into the tree): each is a change that compares nothing,
+// in a form the sweep must see through.
+TEST(WritingStatements, ThePlantedFormsAreFound)
+{
+    const struct {
+        const char *file;  // under src/
+        const char *code;  // planted at the end of the file
+    } planted[] = {
+        // UPDATE of an alias that its FROM resolves
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"UPDATE L SET Amount = 0 FROM STATION..tbNurseLogBook L "
+         "WHERE L.IDNum = ?\"), {id}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"UPDATE TOP (1) L SET Amount = 0 FROM \" \"STATION..tbNurseLogBook "
+         "AS L JOIN BILLING..tbBillDailyBill B ON B.Refnum = L.ReferenceNum\")); }"},
+        // DELETE of an alias
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"DELETE L FROM STATION..tbNurseLogBook L WHERE L.IDNum = ?\"), {id}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"DELETE FROM L FROM STATION..tbNurseLogBook AS L WHERE L.IDNum = ?\"), {id}); }"},
+        // TRUNCATE, MERGE
+        {"charges/ChargePosting.cpp", "void f(db::Connection &c) { c.execute(QStringLiteral(\"TRUNCATE TABLE STATION..tbNWXChargePrint\")); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"MERGE STATION..tbNurseLogBook AS T USING (SELECT ? AS IDNum) S "
+         "ON T.IDNum = S.IDNum WHEN MATCHED THEN UPDATE SET Amount = 0;\"), {id}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"MERGE INTO STATION..tbNurseLogBook T USING STATION..tbX S ON 1 = 1 \"\n"
+         "\"WHEN MATCHED THEN DELETE;\")); }"},
+        // statements built with +
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c, const QString &t) { c.execute(QStringLiteral(\"UPDATE \") + t + QStringLiteral(\" SET Amount = 0 "
+         "WHERE IDNum = ?\"), {id}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c, const QString &t) { c.execute(\"DELETE \" + t + \" WHERE IDNum = ?\", {id}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"UPDATE STATION..tbNurseLogBook\")\n    + QStringLiteral(\" SET Amount = 0\")); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c, const QString &db) { c.callProcedure(db + QStringLiteral(\"..sp_Nurse_Revoke_Assessment\"), {id}); }"},
+        // a table or a procedure named without its database
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"UPDATE tbNurseLogBook SET Amount = 0 WHERE IDNum = ?\"), {id}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"DELETE FROM dbo.tbNurseLogBook WHERE IDNum = ?\"), {id}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.callProcedure(QStringLiteral(\"sp_Nurse_Update_Maintained_Room\"), {id, u, s}); }"},
+        {"charges/ChargePosting.cpp",
+         "void f(db::Connection &c) { c.callProcedure(QStringLiteral(\"dbo.Nurse_SendDcrNotice\"), {id}); }"},
+        // in a file that holds a listed exception: a second statement
+        // holding its text, and the listed statement grown by a change
+        {"receivables/ReceivablePosting.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"UPDATE PATIENT_DATA..tbPatient Set LateCharges = 0, DcrDate = NULL "
+         "WHERE IDNum = ?\"), {id}); }"},
+        {"orders/OrderSave.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"DELETE STATION..tbNurse_StatRequest WHERE RequestNum = ?\"), {n}); }"},
+        {"charges/clsDrug.cpp",
+         "void f(db::Connection &c) { c.execute(QStringLiteral(\"UPDATE INVENTORY..tbInvStock SET OnHand = ISNULL(OnHand, 0) - ? "
+         "WHERE ItemID = ?; DELETE INVENTORY..tbInvStock WHERE OnHand = 0\"), {q, i}); }"},
+    };
+    const QSet<QString> &procedures = theChangingProcedures();
+    const QList<Site> &tree = theWritingSites();
+    ASSERT_TRUE(sweepFindings(tree).isEmpty());
+    for (const auto &p : planted) {
+        const QString relative = QLatin1String(p.file);
+        const QString source = readFile(sourceRoot() + QStringLiteral("/src/") + relative);
+        ASSERT_FALSE(source.isEmpty()) << p.file;
+        QList<Site> sites;
+        for (const Site &s : tree)
+            if (s.file != relative)
+                sites << s;
+        sites += sitesOf(relative, source + QLatin1Char('\n') + QLatin1String(p.code) + QLatin1Char('\n'), procedures);
+        EXPECT_FALSE(sweepFindings(sites).isEmpty()) << "not found: " << p.code;
+    }
 }
 
 class WritingHelpers : public testsupport::DemoDbTest {
@@ -541,7 +704,7 @@ TEST_F(WritingHelpers, WriteBackOnlyUnderACompareAndGuardedChangesCount)
 // has a WHERE.
 TEST(WritingStatements, EveryGuardedChangeHasItsConditionInItsWhere)
 {
-    const QList<Site> sites = writingSites(changingProcedures());
+    const QList<Site> &sites = theWritingSites();
     static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
     for (const Site &s : sites)
         if (s.guarded && s.what.contains(QLatin1Char(' ')))

@@ -41,12 +41,16 @@ protected:
     {
         gSession = std::make_unique<clsCurrentuser>();
         gSession->PasswordDeptCode = QStringLiteral("NWX");
-        gSession->adopt(database().openAnother(), employee, employee + QStringLiteral(" (test)"), employee.left(2));
+        gSession->adopt(sessionConnection(), employee, employee + QStringLiteral(" (test)"), employee.left(2));
         gStationCode = QStringLiteral("NWX");
         gStationName = QStringLiteral("Nexwald Ward");
         shell::clearSignInMailboxes();
         LoadSettingsFrom(gSession->sqlConnection());
     }
+
+    // The connection a sign-in gives the session: the test's database file,
+    // or a stand-in server over it.
+    virtual std::unique_ptr<db::Connection> sessionConnection() { return database().openAnother(); }
 
     ui::ScriptedResponder boxes;
     ui::ModalResponder dialogs;

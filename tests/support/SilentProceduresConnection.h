@@ -2,8 +2,10 @@
 
 #include "support/ForwardingConnection.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <memory>
 
 namespace testsupport {
 
@@ -13,13 +15,26 @@ namespace testsupport {
 // ("STATION..SaveAcknowledgement"), compared without case.
 const QSet<QString> &proceduresThatAnswerNothing();
 
+// The hospital's procedures whose answer the program reads by column, with
+// the columns the hospital's procedure is known to answer, in the order a
+// server may answer them: a column the demo's emulation answers and the list
+// leaves out is not there; a listed column the emulation lacks stands for
+// another column of the hospital's answer and comes back empty (NULL).
+const QHash<QString, QStringList> &columnsTheProceduresAnswer();
+
 // The hospital's server as far as those procedures go: every call reaches
-// the demo file and has its effect there, but a procedure of the list
-// answers no rows. A save that decided from what such a procedure answered
-// on the demo file fails on it.
+// the demo file and has its effect there, but a procedure of the first list
+// answers no rows, and one of the second answers only its columns. A save
+// that decided from what such a procedure answered only on the demo file
+// fails on it.
 class SilentProceduresConnection : public ForwardingConnection {
 public:
-    explicit SilentProceduresConnection(db::Connection &inner, QSet<QString> silent = proceduresThatAnswerNothing());
+    explicit SilentProceduresConnection(db::Connection &inner, QSet<QString> silent = proceduresThatAnswerNothing(),
+                                        QHash<QString, QStringList> columns = columnsTheProceduresAnswer());
+
+    // The same over a connection it owns: the session's connection of a
+    // test that signs in on the hospital's server.
+    static std::unique_ptr<db::Connection> owning(std::unique_ptr<db::Connection> inner);
 
     QStringList silenced;  // the calls whose answer was dropped, in order
 
@@ -27,6 +42,7 @@ public:
 
 private:
     QSet<QString> m_silent;
+    QHash<QString, QStringList> m_columns;
 };
 
 } // namespace testsupport

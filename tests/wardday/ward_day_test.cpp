@@ -24,6 +24,7 @@
 #include "supplies/RequestEntry.h"
 #include "supplies/frmAdministeredMeds.h"
 #include "supplies/frmRequestEntry.h"
+#include "support/SilentProceduresConnection.h"
 
 #include <QLabel>
 #include <QPrinter>
@@ -110,6 +111,7 @@ protected:
         return out;
     }
 
+    void nursesDay();
     void pharmacyRequestAndAdministeredMedicine(frmFinal &chart, const QString &slip);
     void returnPartWithACreditMemo(const QString &slip);
     void viewResultsAndPrintTheVerified();
@@ -130,6 +132,33 @@ private:
 } // namespace
 
 TEST_F(WardDay, ANursesDayThroughTheWindows)
+{
+    nursesDay();
+}
+
+namespace {
+
+// The same day on the hospital's server: the procedures run for their
+// effect answer nothing, and those read by column answer only the columns
+// the hospital's do. Every save of the day works as on the demo file.
+class WardDayOnTheServer : public WardDay {
+protected:
+    std::unique_ptr<db::Connection> sessionConnection() override
+    {
+        return testsupport::SilentProceduresConnection::owning(WardDay::sessionConnection());
+    }
+};
+
+} // namespace
+
+TEST_F(WardDayOnTheServer, ANursesDayThroughTheWindows)
+{
+    ASSERT_NE(dynamic_cast<testsupport::SilentProceduresConnection *>(&wardDb()), nullptr);
+    nursesDay();
+    EXPECT_FALSE(dynamic_cast<testsupport::SilentProceduresConnection &>(wardDb()).silenced.isEmpty());
+}
+
+void WardDay::nursesDay()
 {
     // Sign-in as the charge nurse; the ward's list, the patient chosen, the
     // chart opened on it.
