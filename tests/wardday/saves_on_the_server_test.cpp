@@ -112,8 +112,6 @@ TEST_F(SavesOnTheServer, AMaintainedRoomIsChanged)
 // another nurse had been first.
 TEST_F(SavesOnTheServer, ANewPatientIsAcknowledged)
 {
-    GTEST_SKIP() << "the acknowledgement still decides from the demo procedure's Claimed row; "
-                    "turn on once it decides from a read of its own";
     EXPECT_EQ(patients::AcknowledgePatient(wardDb(), QStringLiteral("104250"), QStringLiteral("261140"),
                                            QStringLiteral("SNURSE")),
               patients::Acknowledgement::Acknowledged);
