@@ -255,12 +255,13 @@ std::optional<LineFinding> refusedWith(GateRefusal refusal)
     return found;
 }
 
-// The same item of the section posted (or processed) today, the latest
-// first (Nurse_CheckExam_Posted), other than the one the nurse was asked
-// about for the line: a line that the nurse chose to repeat over that very
-// posting passes. `done` names what was done to it ("Item has been POSTED",
-// "Request has been PROCCESSED"); `when` words the posting's time as its
-// window does.
+// The postings (or processings) of the same item of the section today
+// (Nurse_CheckExam_Posted), unless they are still those the nurse was asked
+// about for the line: a line that the nurse chose to repeat over them
+// passes. The procedure may answer every posting of today, in any order, so
+// the decision reads them all: the newest and how many there are. `done`
+// names what was done to it ("Item has been POSTED", "Request has been
+// PROCCESSED"); `when` words the newest posting's time as its window does.
 SaveGate repeatRow(LineCondition guards, const QString &done, const QString &questionTitle,
                    std::function<QString(const db::Recordset &)> when)
 {
@@ -268,19 +269,28 @@ SaveGate repeatRow(LineCondition guards, const QString &done, const QString &que
                        -> std::optional<LineFinding> {
         if (l.repeatSeen.isEmpty())
             return std::nullopt;
-        const db::Recordset rs =
+        db::Recordset rs =
             conn.callProcedure(QStringLiteral("STATION..Nurse_CheckExam_Posted"),
                                {s.admissionId.trimmed(), l.code.trimmed(), l.dept.trimmed()});
         if (rs.eof())
             return std::nullopt;
-        // The posting is known by its time, the one column the hospital's
-        // procedure is known to answer; a server whose answer also names
-        // the request tells two postings of one instant apart.
-        QString mark = rs.dateTime(QStringLiteral("ProcessDate")).toString(Qt::ISODateWithMs);
-        if (rs.hasColumn(QStringLiteral("RequestNum")))
-            mark += QLatin1Char('|') + rs.text(QStringLiteral("RequestNum")).trimmed();
+        // The postings are known by their times, the one column the
+        // hospital's procedure is known to answer, and by their count, which
+        // tells another posting of the same instant from none.
+        int newest = 0;
+        QDateTime newestAt;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QDateTime at = rs.dateTime(QStringLiteral("ProcessDate"));
+            if (rs.position() == 0 || (at.isValid() && (!newestAt.isValid() || at > newestAt))) {
+                newest = rs.position();
+                newestAt = at;
+            }
+        }
+        const QString mark =
+            newestAt.toString(Qt::ISODateWithMs) + QLatin1Char('|') + QString::number(rs.recordCount());
         if (mark == l.repeatSeen)
             return std::nullopt;
+        rs.setPosition(newest);
         const QString at = when(rs);
         // What follows "This Item" / "This Request" in the question names
         // the line in the refusal.

@@ -1,6 +1,7 @@
 #include "RulesFixture.h"
 
 #include "rules/SaveGates.h"
+#include "support/SilentProceduresConnection.h"
 
 namespace {
 
@@ -117,3 +118,96 @@ TEST_F(SaveGatesTest, TheDischargeTabsConditionsAreAskedInTheirOrder)
 }
 
 } // namespace
+
+namespace {
+
+// A kind of save that asks whether to repeat an item done today, the line
+// condition its line entries ask it by, and its words for "done".
+struct RepeatingKind {
+    const char *name;
+    rules::SaveGates gates;
+    rules::LineCondition guards;
+    QString section;
+    QString questionHead;  // up to the time
+    QString hasBeen;       // after the line's description in the refusal
+};
+
+} // namespace
+
+// The repeat question stands on every posting of the item today, whatever
+// order the server answers them in: a posting another desktop made after
+// the nurse answered Yes refuses the save and is named, though an older
+// posting, the one she was asked about, comes first; asked again, the
+// question names the newest posting, and a Yes over all of them saves.
+TEST_F(SaveGatesTest, TheRepeatRowsSeeEveryPostingOfTheDayInEitherOrder)
+{
+    const std::vector<RepeatingKind> kinds{
+        {"Post Charges", rules::chargeGates(), rules::LineCondition::NotPostedToday, QStringLiteral("NWX"),
+         QStringLiteral("This Item has been POSTED TODAY AT "), QStringLiteral(" has been POSTED")},
+        {"exam order", rules::examOrderGates(false), rules::LineCondition::NotProcessedToday, QStringLiteral("XR"),
+         QStringLiteral("This Request has been PROCCESSED TODAY AT "), QStringLiteral(" has been PROCCESSED")},
+        {"pharmacy request", rules::requestGates(false), rules::LineCondition::NotProcessedToday, QStringLiteral("PH"),
+         QStringLiteral("This Request has been PROCCESSED TODAY AT "), QStringLiteral(" has been PROCCESSED")},
+    };
+    const rules::GateSubject subject{QStringLiteral("261113"), QStringLiteral("PATIENT 261113"), QStringLiteral("NWX")};
+    const QDate today(2026, 12, 14);
+    int n = 0;
+    for (const RepeatingKind &kind : kinds) {
+        for (const auto order : {testsupport::RowOrder::AsTheDemo, testsupport::RowOrder::Reversed}) {
+            SCOPED_TRACE(std::string(kind.name) + (order == testsupport::RowOrder::Reversed ? ", oldest first" : ""));
+            testsupport::SilentProceduresConnection server(db());
+            server.rowOrder = order;
+            const QString item = QStringLiteral("T-REP%1").arg(++n);
+            int postings = 0;
+            const auto post = [&](const QTime &at) {
+                exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, "
+                                    "ItemID, StationID, RequestDate, RecordStatus, ProcessDate, ProcessBy) "
+                                    "VALUES (?, ?, ?, ?, 'NWX', ?, 'X', ?, 'LAB01')"),
+                     {QStringLiteral("%1-%2").arg(item).arg(++postings), subject.admissionId, kind.section, item,
+                      QDateTime(today, QTime(8, 0)), QDateTime(today, at)});
+            };
+            const auto question = [&](const QString &at) {
+                return kind.questionHead + QStringLiteral("12/14/2026 ") + at + QStringLiteral("! Do you wish to REPEAT it ?");
+            };
+            const auto refusal = [&](const rules::GateLines &lines) -> QString {
+                try {
+                    rules::checkAgain(server, kind.gates, subject, lines);
+                } catch (const rules::SaveRefused &refused) {
+                    return refused.refusal().text;
+                }
+                return QString();
+            };
+
+            rules::GateLine line;
+            line.row = 1;
+            line.dept = kind.section;
+            line.code = item;
+            line.description = QStringLiteral("REPEATED ITEM");
+            line.quantity = db::Decimal(1);
+            line.repeatSeen = rules::GateLine::nothingSeen();
+            post(QTime(9, 0));
+            auto found = rules::lineFinding(server, kind.gates, subject, line, kind.guards);
+            ASSERT_TRUE(found.has_value());
+            EXPECT_EQ(found->question, question(QStringLiteral("9:00:00 AM")));
+            line.repeatSeen = found->mark;
+            EXPECT_EQ(refusal({line}), QString());
+
+            // Another desktop's posting, stamped between the first and the
+            // nurse's Yes.
+            post(QTime(9, 30));
+            EXPECT_TRUE(refusal({line}).startsWith(QStringLiteral("REPEATED ITEM") + kind.hasBeen
+                                                   + QStringLiteral(" TODAY AT 12/14/2026 9:30:00 AM since it was "
+                                                                    "entered. Nothing was saved.")))
+                << refusal({line}).toStdString();
+            found = rules::lineFinding(server, kind.gates, subject, line, kind.guards);
+            ASSERT_TRUE(found.has_value());
+            EXPECT_EQ(found->question, question(QStringLiteral("9:30:00 AM")));
+            line.repeatSeen = found->mark;
+            EXPECT_EQ(refusal({line}), QString());
+
+            // One more of the same instant as the newest is a posting too.
+            post(QTime(9, 30));
+            EXPECT_FALSE(refusal({line}).isEmpty());
+        }
+    }
+}

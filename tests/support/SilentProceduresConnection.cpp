@@ -117,6 +117,12 @@ const QHash<QString, QStringList> &columnsTheProceduresAnswer()
     return columns;
 }
 
+const QSet<QString> &proceduresAnsweringInNoPromisedOrder()
+{
+    static const QSet<QString> names{key(QStringLiteral("STATION..Nurse_CheckExam_Posted"))};
+    return names;
+}
+
 SilentProceduresConnection::SilentProceduresConnection(db::Connection &inner, QSet<QString> silent,
                                                        QHash<QString, QStringList> columns)
     : ForwardingConnection(inner)
@@ -141,17 +147,21 @@ db::Recordset SilentProceduresConnection::callProcedure(const QString &name, con
         return db::Recordset();
     }
     const auto columns = m_columns.constFind(k);
-    if (columns == m_columns.cend() || answer.fieldCount() == 0)
+    const bool reversed = rowOrder == RowOrder::Reversed && proceduresAnsweringInNoPromisedOrder().contains(k);
+    if ((columns == m_columns.cend() && !reversed) || answer.fieldCount() == 0)
         return answer;
-    db::Recordset server(*columns);
-    for (int r = 0; r < answer.recordCount(); ++r)
-        for (const QString &column : *columns) {
+    const QStringList names = columns == m_columns.cend() ? answer.columnNames() : *columns;
+    db::Recordset server(names);
+    for (int i = 0; i < answer.recordCount(); ++i) {
+        const int r = reversed ? answer.recordCount() - 1 - i : i;
+        for (const QString &column : names) {
             const int from = answer.columnIndex(column);
             if (from < 0)
                 server.appendNull();
             else
                 server.appendFieldOf(answer, r, from);
         }
+    }
     return server;
 }
 

@@ -22,6 +22,17 @@ const QSet<QString> &proceduresThatAnswerNothing();
 // another column of the hospital's answer and comes back empty (NULL).
 const QHash<QString, QStringList> &columnsTheProceduresAnswer();
 
+// The hospital's procedures that may answer several rows in an order they
+// do not promise (the postings of an item today): the demo's emulation
+// answers them newest first; a server may answer them the other way round.
+const QSet<QString> &proceduresAnsweringInNoPromisedOrder();
+
+// The order the stand-in answers those procedures' rows in.
+enum class RowOrder {
+    AsTheDemo,  // as the demo's emulation answers them
+    Reversed,   // the other way round: the postings of the day oldest first
+};
+
 // The hospital's server as far as those procedures go: every call reaches
 // the demo file and has its effect there, but a procedure of the first list
 // answers no rows, and one of the second answers only its columns. A save
@@ -37,6 +48,7 @@ public:
     static std::unique_ptr<db::Connection> owning(std::unique_ptr<db::Connection> inner);
 
     QStringList silenced;  // the calls whose answer was dropped, in order
+    RowOrder rowOrder = RowOrder::AsTheDemo;
 
     db::Recordset callProcedure(const QString &name, const db::Params &args) override;
 

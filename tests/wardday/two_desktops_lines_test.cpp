@@ -5,6 +5,7 @@
 #include "receivables/ReceivablePosting.h"
 #include "rules/SaveGates.h"
 #include "supplies/RequestSave.h"
+#include "support/SilentProceduresConnection.h"
 
 #include <functional>
 
@@ -58,10 +59,11 @@ protected:
     }
     // Post Charges' writes of the grid on a desktop's connection: empty
     // when posted, else the refusal.
-    static QString post(db::Connection &c, ui::MemoryTable &t, const ChargeContext &context)
+    static QString post(db::Connection &c, ui::MemoryTable &t, const ChargeContext &context,
+                        const QDateTime &when = now())
     {
         try {
-            const PostedSlip slip = ChargePosting(t, context).post(c, now(), values());
+            const PostedSlip slip = ChargePosting(t, context).post(c, when, values());
             if (!slip.refusal.isEmpty())
                 return slip.refusal;
             return slip.linesPosted > 0 ? QString() : QStringLiteral("(nothing posted)");
@@ -153,6 +155,43 @@ TEST_F(TwoDesktopsLines, AServicePostedMeanwhileIsNotRepeatedUnasked)
     again.appendRow();
     EXPECT_EQ(post(wardDb(), again, ctx).toStdString(), "");
     EXPECT_EQ(billed(admission, QStringLiteral("NWX-NEB")), before + 3);
+}
+
+// The nurse was asked about the morning's nebulization and answered Yes;
+// another desktop posts one more, stamped before hers, between her typing
+// and her Save. A server that answers the day's postings oldest first puts
+// the morning's first: the save still sees the other desktop's posting,
+// refuses and names it.
+TEST_F(TwoDesktopsLines, APostingMadeMeanwhileIsSeenOnAServerAnsweringOldestFirst)
+{
+    const QString admission = ctx.admissionId();
+    const int before = billed(admission, QStringLiteral("NWX-NEB"));
+    const QStringList nebulization{"NWX", "NWX-NEB", "NEBULIZATION", "1", "225", "225", "", "AR-NWX"};
+    const QDate today = now().date();
+    ASSERT_EQ(post(*m_other, *grid(nebulization), ctx, QDateTime(today, QTime(9, 0))).toStdString(), "");
+    setServerNow(QDateTime(today, QTime(10, 0)));
+
+    testsupport::SilentProceduresConnection server(wardDb());
+    server.rowOrder = testsupport::RowOrder::Reversed;
+    ui::MemoryTable t(kChargeColumns);
+    ChargeEntry entry(t, ctx);
+    ASSERT_FALSE(entry.departmentStep(1, QStringLiteral("NWX")).stopped);
+    boxes.clear();
+    boxes.queue(ui::Answer::Yes);
+    ASSERT_FALSE(entry.itemStep(1, QStringLiteral("NWX-NEB")).stopped);
+    ASSERT_EQ(boxes.texts(),
+              QStringList{"This Item has been POSTED TODAY AT 12/14/2026 9:00:00 AM! Do you wish to REPEAT it ?"});
+    ASSERT_FALSE(entry.quantityStep(1, QStringLiteral("1")).stopped);
+    t.appendRow();
+    ASSERT_TRUE(CompleteRow(t, 1));
+
+    const QString answer = race(
+        [&](db::Connection &c) { return post(c, *grid(nebulization), ctx, QDateTime(today, QTime(9, 30))); },
+        [&] { return post(server, t, ctx, QDateTime(today, QTime(10, 0))); });
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("NEBULIZATION has been POSTED TODAY AT 12/14/2026 9:30:00 AM since it "
+                                                 "was entered. Nothing was saved.")))
+        << answer.toStdString();
+    EXPECT_EQ(billed(admission, QStringLiteral("NWX-NEB")), before + 2);
 }
 
 // Stock is every admission's: two patients' saves, each of 4 of the 5 on

@@ -1,12 +1,12 @@
--- The same item of the same section processed today (server date), if
--- any: an exam request processed today, or a charge of the department
--- posted today (not a reversal).
+-- The same item of the same section processed today (server date): every
+-- exam request processed today and every charge of the department posted
+-- today (not a reversal), the newest first.
 CREATE PROCEDURE STATION..Nurse_CheckExam_Posted
     @IDNum varchar(20),
     @ItemID varchar(20),
     @RevenueID varchar(10)
 AS
-SELECT TOP 1 ProcessDate, ProcessBy, RequestNum
+SELECT ProcessDate, ProcessBy, RequestNum
 FROM (SELECT ProcessDate, ProcessBy, RequestNum
       FROM STATION..tbNurseCommunicationFile
       WHERE IDNum = @IDNum AND ItemID = @ItemID AND RevenueID = @RevenueID
