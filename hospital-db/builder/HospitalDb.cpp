@@ -2,6 +2,7 @@
 
 #include "builder/SeedPricing.h"
 #include "native/NativeProcedures.h"
+#include "platform/app/ProgramLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlServerEmulation.h"
@@ -15,11 +16,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sqlite3.h>
@@ -452,6 +457,103 @@ void buildInto(const QString &path, const db::ClockSetting &clock, const BuildPr
 
 } // namespace
 
+namespace {
+
+int buildSteps()
+{
+    return int(schemaFiles().size() + seedFiles().size());
+}
+
+// Keeps every other program, and every other thread of this one, out of the
+// making of one demo file while this one makes it: desktops started together
+// on a new file would otherwise build into the same side file, delete each
+// other's work and the file itself. The lock is a file beside the database;
+// one left by a program that died is taken over, and a live holder is never
+// taken for dead, however long its build takes.
+class BuildLock {
+public:
+    BuildLock(const QString &path, const BuildProgress &progress) : m_lock(path + QStringLiteral(".lock"))
+    {
+        m_lock.setStaleLockTime(0);
+        bool told = false;
+        while (!m_lock.tryLock(0)) {
+            if (m_lock.error() != QLockFile::LockFailedError)
+                throw cannotLock(path);
+            // Another program is making it: this one waits for that build
+            // and opens what it made. (QLockFile's own wait sleeps ever
+            // longer, up to seconds past the other build's end.)
+            if (!told && progress)
+                progress(0, buildSteps());
+            told = true;
+            QThread::msleep(50);
+        }
+    }
+
+private:
+    static db::DbError cannotLock(const QString &path)
+    {
+        const QString reason = QStringLiteral("the lock file %1 cannot be made")
+                                   .arg(QFileInfo(path).fileName() + QStringLiteral(".lock"));
+        const QString unwritable = db::unwritableDemoFolderText(path, reason);
+        return db::DbError(unwritable.isEmpty() ? QStringLiteral("Cannot create the demo database %1: %2.").arg(path, reason)
+                                                : unwritable);
+    }
+
+    QLockFile m_lock;
+};
+
+std::filesystem::path nativePath(const QString &path)
+{
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+}
+
+// Makes the file anew; the caller holds its build lock. Built beside the
+// target and moved over it in one step, so that a failed build never leaves
+// a half-made database for the next start to open, and no program ever
+// finds the file gone.
+void buildAndReplace(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress)
+{
+    const QString building = path + QStringLiteral(".building");
+    removeDatabaseFiles(building);
+    try {
+        buildInto(building, clock, progress);
+    } catch (const db::DbError &e) {
+        removeDatabaseFiles(building);
+        // The statement and the demo's own table names are for the log, not
+        // for the sign-in screen.
+        app::programLog(QStringLiteral("Making the demo database %1 failed: %2%3")
+                            .arg(path, e.description(), e.sql().isEmpty() ? QString() : QStringLiteral("\n") + e.sql()));
+        throw db::DbError(
+            QStringLiteral("Cannot create the demo database %1. The program's log tells why.").arg(path));
+    } catch (...) {
+        removeDatabaseFiles(building);
+        throw;
+    }
+    // The journals of the file replaced belong to it, not to the new one.
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    std::error_code failed;
+    std::filesystem::rename(nativePath(building), nativePath(path), failed);
+    if (failed) {
+        removeDatabaseFiles(building);
+        throw db::DbError(QStringLiteral("Cannot create the demo database %1: %2")
+                              .arg(path, QString::fromLocal8Bit(failed.message())));
+    }
+}
+
+// Makes the file under its build lock, unless, once the lock is had, the
+// file holds something: another program made it meanwhile.
+void buildUnlessMadeMeanwhile(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress,
+                              const std::function<bool()> &holdsNothing)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const BuildLock lock(path, progress);
+    if (holdsNothing())
+        buildAndReplace(path, clock, progress);
+}
+
+} // namespace
+
 void createDemoDatabase(const QString &path, const BuildProgress &progress)
 {
     createDemoDatabase(path, db::ClockSetting{}, progress);
@@ -459,20 +561,7 @@ void createDemoDatabase(const QString &path, const BuildProgress &progress)
 
 void createDemoDatabase(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress)
 {
-    // Built beside the target and moved into place, so that a failed build
-    // never leaves a half-made database for the next start to open.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString building = path + QStringLiteral(".building");
-    removeDatabaseFiles(building);
-    try {
-        buildInto(building, clock, progress);
-    } catch (...) {
-        removeDatabaseFiles(building);
-        throw;
-    }
-    removeDatabaseFiles(path);
-    if (!QFile::rename(building, path))
-        throw db::DbError(QStringLiteral("Cannot create the demo database %1").arg(path));
+    buildUnlessMadeMeanwhile(path, clock, progress, [] { return true; });
 }
 
 QStringList schemaTables()
@@ -623,15 +712,29 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
                                                      const BuildProgress &progress, bool named)
 {
+    db::DemoOptions opts;
+    opts.path = path;
+    opts.procedures = catalog();
+    opts.clock = clock;
+    opts.named = named;
+    // Asked again once the build lock is had: another program may have made
+    // the file while this one waited for the lock.
+    const auto holdsNothing = [&] {
+        if (!QFileInfo::exists(path))
+            return true;
+        if (const std::optional<FileSchema> held = schemaReadOnly(path))
+            return held->objects == 0;
+        return schemaOf(*db::DemoConnection::open(opts)).objects == 0;
+    };
     QStringList missing;
     if (!QFileInfo::exists(path)) {
-        createDemoDatabase(path, clock, progress);
+        buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing);
     } else if (const std::optional<FileSchema> held = schemaReadOnly(path)) {
         // Only a file that holds nothing (left empty by an interrupted copy
         // or a full disk) is made anew from the seed, as at the first start.
         switch (classify(*held, &missing)) {
         case FileHolds::Nothing:
-            createDemoDatabase(path, clock, progress);
+            buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing);
             break;
         case FileHolds::Foreign:
             refuseForeignFile(path, *held, named);
@@ -640,11 +743,6 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
             break;
         }
     }
-    db::DemoOptions opts;
-    opts.path = path;
-    opts.procedures = catalog();
-    opts.clock = clock;
-    opts.named = named;
     auto conn = db::DemoConnection::open(opts);
     const FileSchema schema = schemaOf(*conn);
     switch (classify(schema, &missing)) {
@@ -652,7 +750,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
         return conn;
     case FileHolds::Nothing:
         conn.reset();
-        createDemoDatabase(path, clock, progress);
+        buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing);
         return db::DemoConnection::open(opts);
     case FileHolds::Foreign:
         refuseForeignFile(path, schema, named);

@@ -23,7 +23,9 @@ std::shared_ptr<const db::ProcedureCatalog> catalog();
 // into a numeric column is stored as 0, as the server does.
 QString schemaToSqlite(const QString &schemaText);
 
-// Told of the building's steps (one per schema and seed file): done of total.
+// Told of the building's steps (one per schema and seed file): done of total;
+// done 0 while another program (or thread) makes the same file, which this
+// one then waits for and opens.
 using BuildProgress = std::function<void(int done, int total)>;
 
 // The seed tells the ward's story as it stands early on the morning of its
@@ -44,14 +46,17 @@ QString shiftSeedDates(const QString &statement, int days);
 // be opened on the file: the seed's dates relative to the present
 // (GETDATE()) are taken from that clock, and its written dates move by
 // whole days with it (seedDayShift), so that the ward agrees with itself and
-// stands in that clock's past, not in the desktop's.
+// stands in that clock's past, not in the desktop's. The file is made under
+// a lock (a file beside it) that keeps every other program's build of it
+// out, and moved over the old one in one step once made.
 void createDemoDatabase(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress = {});
 // The same on the desktop's clock.
 void createDemoDatabase(const QString &path, const BuildProgress &progress = {});
 
 // Opens a demo database on the given server clock, creating it first (on
 // that clock) when the file does not exist or holds nothing (zero bytes, or
-// a database without any table). A file that holds some of the hospital's
+// a database without any table); a program that finds another making it
+// waits for that build and opens what it made. A file that holds some of the hospital's
 // tables but not all is refused as damaged; one with tables of its own and
 // none of the hospital's as "not a demo hospital database", unchanged.
 // named: the file is named in the connection settings, so the refusals

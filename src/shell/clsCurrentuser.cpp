@@ -368,7 +368,12 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
             return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(
                 file, clock,
                 [&](int done, int total) {
-                    progress(QStringLiteral("Making the demo database (first start): step %1 of %2...").arg(done).arg(total));
+                    // Step 0: another program is making the same file.
+                    progress(done == 0 ? QStringLiteral("Another program is making the demo database (first start); "
+                                                        "waiting for it to finish...")
+                                       : QStringLiteral("Making the demo database (first start): step %1 of %2...")
+                                             .arg(done)
+                                             .arg(total));
                 },
                 named));
         };

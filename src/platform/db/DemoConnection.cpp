@@ -157,6 +157,17 @@ DemoConnection::~DemoConnection()
         sqlite3_close_v2(m_db);
 }
 
+QString unwritableDemoFolderText(const QString &path, const QString &reason)
+{
+    const QString folder = unwritableFolderFor(path);
+    if (folder.isEmpty())
+        return {};
+    return QStringLiteral("The folder %1 of the demo database cannot be written (it is read-only for this user: %2). "
+                          "The program makes the demo database there and must write to it (the station log, every "
+                          "save): make the folder writable for this user.")
+        .arg(QDir::toNativeSeparators(folder), reason);
+}
+
 std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
 {
     std::unique_ptr<DemoConnection> c(new DemoConnection(options));
@@ -168,12 +179,9 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         // A file that is not there yet is made in its folder (the build
         // writes a file of its own there first): when the folder cannot be
         // written, the folder is what the user must mend.
-        const QString folder = unwritableFolderFor(options.path);
-        if (!folder.isEmpty())
-            throw DbError(QStringLiteral("The folder %1 of the demo database cannot be written (it is read-only for this "
-                                         "user: %2). The program makes the demo database there and must write to it "
-                                         "(the station log, every save): make the folder writable for this user.")
-                              .arg(QDir::toNativeSeparators(folder), msg));
+        const QString unwritable = unwritableDemoFolderText(options.path, msg);
+        if (!unwritable.isEmpty())
+            throw DbError(unwritable);
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, msg));
     }
     sqlite3_extended_result_codes(c->m_db, 1);
