@@ -136,6 +136,47 @@ TEST_P(SlipPrintTableTest, OnlyTheSlipNumberKeepsTwoDesktopsSlipsApart)
     EXPECT_EQ(slipText.contains("IV SET, MACRO DRIP"), fiveValues()) << slipText.toStdString();
 }
 
+namespace {
+
+// A desktop's connection that counts the readings of the procedures'
+// parameters from the catalogue.
+class CatalogueCounting : public testsupport::ForwardingConnection {
+public:
+    using ForwardingConnection::ForwardingConnection;
+    QStringList read;
+    std::string reads() const { return read.join(QStringLiteral(", ")).toStdString(); }
+
+protected:
+    int readProcedureParameterCount(const QString &name) override
+    {
+        read << name;
+        return ForwardingConnection::readProcedureParameterCount(name);
+    }
+};
+
+} // namespace
+
+// Posting and printing ask which version the print procedure is, each time;
+// the catalogue is read once per desktop's connection for it, and a second
+// desktop's connection reads its own.
+TEST_P(SlipPrintTableTest, ThePrintProceduresVersionIsReadOncePerConnection)
+{
+    const std::string once = "STATION..sp_NWX_SaveChargePrint";
+    CatalogueCounting desktop(wardDb());
+    const PostedSlip first = post(desktop, ctx, "GAUZE44", "GAUZE PAD 4X4 STERILE");
+    const PostedSlip second = post(desktop, ctx, "IVSET", "IV SET, MACRO DRIP");
+    ASSERT_NE(first.slipNumber, second.slipNumber);
+    EXPECT_FALSE(printed(desktop, second.slipNumber).contains("GAUZE PAD 4X4 STERILE"));
+    EXPECT_EQ(desktop.reads(), once);
+
+    auto other = database().openAnother();
+    FiveValuePrintConnection otherFive(*other);
+    CatalogueCounting otherDesktop(fiveValues() ? static_cast<db::Connection &>(otherFive) : *other);
+    post(otherDesktop, ctx, "GAUZE44", "GAUZE PAD 4X4 STERILE");
+    EXPECT_EQ(otherDesktop.reads(), once);
+    EXPECT_EQ(desktop.reads(), once);
+}
+
 INSTANTIATE_TEST_SUITE_P(PrintProcedure, SlipPrintTableTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("FiveValues") : std::string("TheSlipNumberAsASixth");

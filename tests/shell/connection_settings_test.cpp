@@ -431,7 +431,7 @@ public:
     void rollbackTransaction() override {}
     bool inTransaction() const override { return false; }
     bool procedureExists(const QString &) override { return false; }
-    int procedureParameterCount(const QString &) override { return -1; }
+    int readProcedureParameterCount(const QString &) override { return -1; }
     std::int64_t drawNextNumber(const QString &, const QString &) override { return 0; }
     QDateTime serverNow() override { return {}; }
     QString serverName() const override { return {}; }

@@ -54,10 +54,10 @@ db::Recordset FiveValuePrintConnection::callProcedure(const QString &name, const
     return fiveValuePrint::call(inner(), name, args);
 }
 
-int FiveValuePrintConnection::procedureParameterCount(const QString &name)
+int FiveValuePrintConnection::readProcedureParameterCount(const QString &name)
 {
     return fiveValuePrint::isPrint(name) ? fiveValuePrint::kParameters
-                                         : ForwardingConnection::procedureParameterCount(name);
+                                         : ForwardingConnection::readProcedureParameterCount(name);
 }
 
 } // namespace testsupport

@@ -41,7 +41,9 @@ public:
     QList<int> printCalls;  // the number of values of each print call
 
     db::Recordset callProcedure(const QString &name, const db::Params &args) override;
-    int procedureParameterCount(const QString &name) override;
+
+protected:
+    int readProcedureParameterCount(const QString &name) override;
 };
 
 } // namespace testsupport

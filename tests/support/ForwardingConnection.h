@@ -24,7 +24,6 @@ public:
     void rollbackTransaction() override { m_inner.rollbackTransaction(); }
     bool inTransaction() const override { return m_inner.inTransaction(); }
     bool procedureExists(const QString &n) override { return m_inner.procedureExists(n); }
-    int procedureParameterCount(const QString &n) override { return m_inner.procedureParameterCount(n); }
     std::int64_t drawNextNumber(const QString &t, const QString &c) override { return m_inner.drawNextNumber(t, c); }
     QDateTime serverNow() override { return m_inner.serverNow(); }
     QString serverName() const override { return m_inner.serverName(); }
@@ -33,6 +32,7 @@ public:
 
 protected:
     db::Connection &inner() { return m_inner; }
+    int readProcedureParameterCount(const QString &n) override { return m_inner.procedureParameterCount(n); }
 
 private:
     db::Connection &m_inner;

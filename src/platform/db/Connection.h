@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -173,8 +174,14 @@ public:
     // The two metadata probes of the program. They never change the
     // connection's current database.
     virtual bool procedureExists(const QString &fullName) = 0;
-    // -1 when the procedure does not exist.
-    virtual int procedureParameterCount(const QString &fullName) = 0;
+    // The number of parameters of the procedure that a call of `fullName`
+    // runs; -1 when the procedure does not exist. The version of a
+    // procedure decides the argument list of calls made at every posting and
+    // print, so the catalogue is read once per name on this connection and
+    // the answer kept as long as the connection lives (a procedure changed
+    // on the server is seen from the next sign-in). A failed read is not
+    // kept: it raises DbError again at the next asking.
+    int procedureParameterCount(const QString &fullName);
 
     // The ward's number series (charge slips, assessments, credit memos):
     // adds one to the counter column of the first row of the table and
@@ -211,6 +218,9 @@ public:
 
 protected:
     Connection() = default;
+
+    // procedureParameterCount as the database's catalogue answers it now.
+    virtual int readProcedureParameterCount(const QString &fullName) = 0;
 
     // Runs the test seam's hook, if any, once.
     void beforeLock(const QString &resource)
@@ -249,6 +259,8 @@ private:
     bool m_holdDeclared = false;
     QStringList m_heldNames;
     std::function<void(const QString &)> m_beforeLock;
+    // procedureParameterCount's answers, by canonical name in upper case.
+    QHash<QString, int> m_parameterCounts;
 };
 
 // Rolls back unless committed. Begun with what the save holds:

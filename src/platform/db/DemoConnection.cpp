@@ -794,7 +794,7 @@ bool DemoConnection::procedureExists(const QString &fullName)
     return m_options.procedures && m_options.procedures->find(fullName);
 }
 
-int DemoConnection::procedureParameterCount(const QString &fullName)
+int DemoConnection::readProcedureParameterCount(const QString &fullName)
 {
     // As on the server, naming a database that does not exist is an error,
     // while an unknown procedure of an existing database has no parameters.

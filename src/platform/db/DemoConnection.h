@@ -106,7 +106,6 @@ public:
     static QString busyRefusedText();
 
     bool procedureExists(const QString &fullName) override;
-    int procedureParameterCount(const QString &fullName) override;
     std::int64_t drawNextNumber(const QString &table, const QString &column) override;
     QDateTime serverNow() override { return m_env.now(); }
     QString serverName() const override { return QStringLiteral("DEMO"); }
@@ -134,6 +133,9 @@ public:
     // share it and the next save, even in the same second, starts without it.
     QVariant transactionValue(const QString &name) const { return m_transactionValues.value(name); }
     void setTransactionValue(const QString &name, const QVariant &value) { m_transactionValues.insert(name, value); }
+
+protected:
+    int readProcedureParameterCount(const QString &fullName) override;
 
 private:
     explicit DemoConnection(const DemoOptions &options);

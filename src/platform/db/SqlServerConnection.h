@@ -62,7 +62,6 @@ public:
     void hold(const Hold &hold) override;
 
     bool procedureExists(const QString &fullName) override;
-    int procedureParameterCount(const QString &fullName) override;
 
     std::int64_t drawNextNumber(const QString &table, const QString &column) override;
 
@@ -106,6 +105,13 @@ public:
     // The kind of that refusal: Busy for another desktop's save in the way
     // (a wait past its time, a deadlock), Statement for any other answer.
     static DbError::Kind holdRefusalKind(int result);
+    // The one catalogue query of procedureParameterCount, in the named
+    // database's catalogue: the parameters of the procedure that OBJECT_ID
+    // of its one value finds, that value being the name as the call sends
+    // it (the procedure the call runs, in the schema the server resolves the
+    // call to, not a namesake of another schema). No row: no procedure.
+    // Throws DbError on a name that is not one.
+    static QString parameterCountText(const QString &fullName);
     // The batch that adds one to the counter column of the first row of the
     // table and selects the new value. Throws DbError on a bad name.
     static QString nextNumberText(const QString &table, const QString &column);
@@ -118,6 +124,9 @@ public:
     // Sets the ODBC query timeout of a prepared statement; false when the
     // driver's statement handle or the ODBC library cannot be reached.
     static bool applyQueryTimeout(QSqlQuery &query, int seconds);
+
+protected:
+    int readProcedureParameterCount(const QString &fullName) override;
 
 private:
     SqlServerConnection(const SqlServerOptions &options, QString connectionName);
