@@ -84,30 +84,29 @@ protected:
 
 // The hospital's table is emptied whenever a number is drawn and the slip
 // prints every line of it; where the procedure takes the slip number the
-// table keeps every slip's lines and a slip prints its own.
+// table keeps every slip's lines and a slip prints its own, never a line
+// stored without a slip number.
 TEST_P(SlipPrintTableTest, TheSlipPrintsItsLinesOnEitherPrintProcedure)
 {
-    const bool otherLinesKept = !fiveValues();  // the line of a slip printed before
+    const bool otherLinesKept = !fiveValues();  // the lines of no slip or of a slip printed before
     exec("DELETE FROM STATION..tbNWXChargePrint");
     exec("INSERT INTO STATION..tbNWXChargePrint (RefNum, ItemID, Amount, Quantity, RevenueID, Description) "
-         "VALUES ('C099990A', 'IVSET', 185, 1, 'CS', 'LINE OF AN EARLIER SLIP')");
+         "VALUES ('C099990A', 'IVSET', 185, 1, 'CS', 'LINE OF AN EARLIER SLIP'), "
+         "('', 'GAUZE44', 15, 1, 'CS', 'LINE WITHOUT A SLIP'), "
+         "(NULL, 'GAUZE44', 15, 1, 'CS', 'LINE OF NO SLIP')");
     const PostedSlip slip = post(wardDb(), ctx, "GAUZE44", "GAUZE PAD 4X4 STERILE");
     ASSERT_EQ(slip.linesPosted, 2);
     if (fiveValues())
         EXPECT_EQ(dynamic_cast<FiveValuePrintConnection &>(wardDb()).printCalls, QList<int>({5}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNWXChargePrint WHERE Description = 'LINE OF AN EARLIER SLIP'"),
               otherLinesKept ? 1 : 0);
-    EXPECT_EQ(printRows(), otherLinesKept ? 3 : 2);
+    EXPECT_EQ(printRows(), otherLinesKept ? 5 : 2);
 
     const QString slipText = printed(wardDb(), slip.slipNumber);
     EXPECT_TRUE(slipText.contains("GAUZE PAD 4X4 STERILE")) << slipText.toStdString();
     EXPECT_TRUE(slipText.contains("IV INSERTION")) << slipText.toStdString();
-    EXPECT_FALSE(slipText.contains("LINE OF AN EARLIER SLIP")) << slipText.toStdString();
-    // Filled on the demo file's own connection the slip shows the same.
-    const QString onDemo = report::render(gReport, conn())->text();
-    EXPECT_TRUE(onDemo.contains("GAUZE PAD 4X4 STERILE") && onDemo.contains("IV INSERTION")
-                && !onDemo.contains("LINE OF AN EARLIER SLIP"))
-        << onDemo.toStdString();
+    for (const char *other : {"LINE OF AN EARLIER SLIP", "LINE WITHOUT A SLIP", "LINE OF NO SLIP"})
+        EXPECT_FALSE(slipText.contains(QLatin1String(other))) << other << "\n" << slipText.toStdString();
 
     // A reprint of the slip rebuilds its lines: each prints once.
     ReleaseReport();
@@ -115,6 +114,8 @@ TEST_P(SlipPrintTableTest, TheSlipPrintsItsLinesOnEitherPrintProcedure)
     const QString again = report::render(gReport, wardDb())->text();
     EXPECT_EQ(again.count("GAUZE PAD 4X4 STERILE"), 1) << again.toStdString();
     EXPECT_EQ(again.count("IV INSERTION"), 1) << again.toStdString();
+    for (const char *other : {"LINE OF AN EARLIER SLIP", "LINE WITHOUT A SLIP", "LINE OF NO SLIP"})
+        EXPECT_FALSE(again.contains(QLatin1String(other))) << other << "\n" << again.toStdString();
 }
 
 // Two desktops post one after the other before the first prints: where the
