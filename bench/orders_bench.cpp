@@ -10,6 +10,10 @@
 //   TenLineSave      a save of ten lines with laboratory, x-ray and
 //                    ultrasound charging, of exams not pending for the
 //                    admission; "done" counts the saves that wrote them
+//   TenLineRepeatSave  the same ten lines as the windows hand them over when
+//                    each exam was processed earlier today and the nurse
+//                    answered Yes to repeating it at the tick: the save asks
+//                    every line's postings of today again under its hold
 //
 // The database is the generator's hospital (patients, admissions, station
 // log, hospital-size catalogues and 2,000,000 requests). NS_BENCH_DB
@@ -167,10 +171,82 @@ void BM_TenLineSave(benchmark::State &state)
     state.counters["done"] = done;
 }
 
+// The ten lines of BM_TenLineSave, each exam processed earlier today, the
+// lines carrying the nurse's Yes to repeating it. Untimed, in the rolled-back
+// transaction: the morning's save of the same ten lines, the section's
+// processing of them, and the window's question at each tick, whose mark
+// (the posting the nurse was asked about) the line keeps. The timed save
+// asks each line's postings again under its hold and lets the ten through.
+// "done" counts the saves that wrote their ten requests again.
+void BM_TenLineRepeatSave(benchmark::State &state)
+{
+    auto conn = gDatabase.open();
+    bench::Timings timings;
+    int candidate = 0;
+    int done = 0;
+    const rules::SaveGates gates = rules::examOrderGates(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString admission;
+        QList<orders::OrderRow> rows;
+        for (;; ++candidate) {
+            admission = QString::number(9000001 + (candidate * 7919) % 50000);
+            rows = tenLines(candidate);
+            if (!rules::isAccountClosed(*conn, admission) && pendingOf(*conn, admission, rows) == 0)
+                break;
+        }
+        ++candidate;
+        orders::OrderSaveInput in;
+        in.admissionId = admission;
+        in.hospitalNumber = QStringLiteral("G0000001");
+        in.userId = QStringLiteral("BENCH");
+        in.stationCode = QStringLiteral("NWX");
+        in.doctorCode = QStringLiteral("D001");
+        in.serverNow = conn->serverNow();
+        in.lbDirect = in.xrDirect = in.usDirect = true;
+        conn->beginTransaction();
+        bool asked = true;
+        try {
+            orders::saveExamRequests(*conn, in, rows);
+            for (const orders::OrderRow &r : rows)
+                conn->execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', "
+                                             "ProcessDate = GETDATE(), ProcessBy = 'BENCH' WHERE IDNum = ? AND "
+                                             "ItemID = ? AND RevenueID = ? AND ISNULL(RecordStatus, '') = ''"),
+                              {admission, r.code, r.dept});
+            for (int i = 0; i < rows.size(); ++i) {
+                rules::GateLine line = orders::examGateLine(rows[i], i + 1);
+                line.repeatSeen = rules::GateLine::nothingSeen();
+                const auto found = rules::lineFinding(*conn, gates, {admission, {}, {}}, line,
+                                                      rules::LineCondition::NotProcessedToday);
+                asked = asked && found && !found->question.isEmpty();
+                rows[i].repeatSeen = found ? found->mark : line.repeatSeen;
+            }
+        } catch (const rules::SaveRefused &) {
+            asked = false;
+        }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            orders::saveExamRequests(*conn, in, rows);
+        } catch (const rules::SaveRefused &) {
+            // Not expected: every line carries the posting it was asked
+            // about; it counts as not done.
+        }
+        timings.add(std::chrono::steady_clock::now() - t0);
+        state.PauseTiming();
+        done += asked && pendingOf(*conn, admission, rows) == int(rows.size()) ? 1 : 0;
+        conn->rollbackTransaction();
+        state.ResumeTiming();
+    }
+    timings.report(state);
+    state.counters["done"] = done;
+}
+
 BENCHMARK(BM_CatalogueReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequestLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickChecks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenLineSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenLineRepeatSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -86,11 +86,9 @@ db::Recordset chargeSlipLines(db::Connection &conn, const QString &slipNumber)
     // The hospital's table holds the one slip being printed.
     if (!SlipPrintTable(conn).keepsSlipsApart())
         return conn.open(columns + QStringLiteral("ORDER BY PrintID"));
-    // The slip's own lines; a line the procedure was given without a slip
-    // number (the five values of the hospital's call) is the slip's whose
-    // draw emptied the table for it, and belongs to no other slip.
-    return conn.open(columns + QStringLiteral("WHERE RefNum = ? OR ISNULL(RefNum, '') = '' ORDER BY PrintID"),
-                     {slipNumber.trimmed()});
+    // The slip's own lines only: a line stored without a slip number is no
+    // slip's, and would otherwise print on every later one.
+    return conn.open(columns + QStringLiteral("WHERE RefNum = ? ORDER BY PrintID"), {slipNumber.trimmed()});
 }
 
 QVariantList slipParameters(const ChargeContext &c, const QString &slipNumber, const QDateTime &when,

@@ -27,6 +27,14 @@ bool waitsForAcknowledgement(db::Connection &conn, const QString &stationCode, c
     return false;
 }
 
+bool acknowledgedToStation(db::Connection &conn, const QString &stationCode, const QString &admissionId)
+{
+    return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks = ? "
+                                     "AND StationID = ?"),
+                      {admissionId.trimmed(), stationlog::acknowledgedRemark(), stationCode})
+                .eof();
+}
+
 db::Decimal erBillBalance(db::Connection &conn, const QString &visitNumber)
 {
     const db::Recordset rs =
@@ -40,12 +48,15 @@ Acknowledgement AcknowledgePatient(db::Connection &conn, const QString &hospital
                                    const QString &userId)
 {
     db::Transaction tx(conn, db::Hold::admission(admissionId));
-    // The hospital's acknowledgement answers nothing: whether another
-    // desktop acknowledged the patient meanwhile is read from the waiting
-    // list the window acknowledges from, under the admission's hold.
+    // The hospital's acknowledgement answers nothing: whether the patient
+    // still waits is read from the waiting list the window acknowledges
+    // from, under the admission's hold. A patient moved to another station
+    // or discharged leaves the list too; only the station log's row of an
+    // acknowledgement tells that another desktop acknowledged the patient.
     if (!waitsForAcknowledgement(conn, gStationCode, admissionId)) {
+        const bool acknowledged = acknowledgedToStation(conn, gStationCode, admissionId);
         tx.rollback();
-        return Acknowledgement::AlreadyAcknowledged;
+        return acknowledged ? Acknowledgement::AlreadyAcknowledged : Acknowledgement::NoLongerWaiting;
     }
     const QString visit = erOpdNumber(conn, admissionId);
     const bool fromVisit = !visit.trimmed().isEmpty();

@@ -124,6 +124,10 @@ void frmNewPatients::acknowledge()
             ::ui::msgBox(QStringLiteral("Patient ") + name
                              + QStringLiteral(" was already acknowledged to the station by another nurse."),
                          ::ui::Buttons::Ok, ::ui::Icon::Information, QStringLiteral("Notification"));
+        } else if (result == patients::Acknowledgement::NoLongerWaiting) {
+            ::ui::msgBox(QStringLiteral("Patient ") + name
+                             + QStringLiteral(" is no longer on the list of new patients; nothing was acknowledged."),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, QStringLiteral("Notification"));
         } else {
             ::ui::msgBox(QStringLiteral("You have successfully acknowledged patient ") + name
                              + QStringLiteral(" to the station."),

@@ -92,7 +92,7 @@ qint16 CountProcedureParameters(db::Connection &conn, const QString &databaseNam
         // the procedure; the shared connection is never switched with USE.
         const db::QualifiedName name =
             db::QualifiedName::parse(databaseName + QStringLiteral("..") + procedureName);
-        const int count = conn.procedureParameterCount(name.canonical());
+        const int count = conn.knownParameterCount(name.canonical());
         return qint16(count < 0 ? 0 : count);
     } catch (const db::DbError &e) {
         ShowErrorMessage(e);

@@ -12,42 +12,12 @@
 #include "rules/frmCodeSearchList.h"
 #include "shell/clsParameters.h"
 #include "support/CodeListAnswer.h"
+#include "support/FiveValuePrintConnection.h"
 #include "support/ForwardingConnection.h"
 
 #include <QPlainTextEdit>
 
 namespace testsupport {
-
-// The hospital's server as far as the charge slips' print procedure goes:
-// its STATION..sp_NWX_SaveChargePrint takes the five values of a line, no
-// slip number. Every call still reaches the demo file (whose procedure takes
-// the slip number as an optional sixth value); the values each call was
-// given are counted.
-class FiveValuePrintConnection : public ForwardingConnection {
-public:
-    using ForwardingConnection::ForwardingConnection;
-
-    QList<int> printCalls;  // the number of values of each print call
-
-    int procedureParameterCount(const QString &name) override
-    {
-        return isPrint(name) ? 5 : ForwardingConnection::procedureParameterCount(name);
-    }
-    db::Recordset callProcedure(const QString &name, const db::Params &args) override
-    {
-        if (isPrint(name))
-            printCalls << int(args.size());
-        return ForwardingConnection::callProcedure(name, args);
-    }
-
-private:
-    static bool isPrint(const QString &name)
-    {
-        return db::QualifiedName::parse(name).canonical().compare(QLatin1String("STATION..sp_NWX_SaveChargePrint"),
-                                                                  Qt::CaseInsensitive)
-               == 0;
-    }
-};
 
 // The signed-in ward with the item component, its pick-list and the code
 // search connected, the charge listings registered, and a charge context for

@@ -206,6 +206,57 @@ TEST_F(NewPatients, APatientAcknowledgedMeanwhileByAnotherDesktopIsRefused)
     EXPECT_EQ(text(QStringLiteral("SELECT AcknowledgedBy FROM PATIENT_DATA..tbPatient WHERE IDNum = '261140'")), "CNURSE");
 }
 
+// The patient leaves the station's waiting list at the latest moment before
+// this desktop's acknowledgement takes the admission's hold, without being
+// acknowledged there: the window says so in plain words, not that another
+// nurse acknowledged the patient, and nothing is written.
+TEST_F(NewPatients, APatientWhoLeftTheListOtherwiseIsNotCalledAcknowledged)
+{
+    const struct Case {
+        const char *name;
+        const char *admission, *patient;
+        const char *change;  // the other desktop's change of the admission
+        QStringList left;    // the patients listed afterwards
+    } cases[] = {
+        {"moved to another station", "261140", "CORPUZ, ALFREDO MANANSALA",
+         "UPDATE PATIENT_DATA..tbPatient SET StationID = 'QOVA' WHERE IDNum = ?", {"261141", "261142"}},
+        {"discharged", "261141", "LACSON, BEATRIZ OCAMPO",
+         "UPDATE PATIENT_DATA..tbPatient SET DcrDate = GETDATE() WHERE IDNum = ?", {"261142"}},
+    };
+    auto otherDesktop = database().openAnother();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString admission = QString::fromLatin1(c.admission);
+        boxes.clear();
+        QStringList rowsAfter;
+        dialogs.queue([&](QDialog &d) {
+            ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
+            EXPECT_EQ(g->textMatrix(1, 2), admission);
+            wardDb().setBeforeLockHook(
+                [&](const QString &) { otherDesktop->execute(QString::fromLatin1(c.change), {admission}); });
+            queueSignIn();
+            g->setRow(1);
+            child<QPushButton>(d, QStringLiteral("cmdAcknowledge"))->click();
+            wardDb().setBeforeLockHook({});
+            for (int r = 1; r < g->rows(); ++r)
+                rowsAfter << g->textMatrix(r, 2);
+            return int(QDialog::Rejected);
+        });
+        frmNewPatients::showNewPatients();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Patient ") + QLatin1String(c.patient)
+                                             + QStringLiteral(" is no longer on the list of new patients; nothing "
+                                                              "was acknowledged.")});
+        EXPECT_EQ(rowsAfter, c.left);
+        EXPECT_EQ(logRows(c.admission), 0);
+        EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(AcknowledgedBy, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                       {admission}),
+                  "");
+    }
+    // Nothing of the acknowledgement was written: no fee, no consolidation.
+    EXPECT_EQ(fee("44990B"), "0");
+    EXPECT_TRUE(consolidations("261140").isEmpty());
+}
+
 TEST_F(NewPatients, TheWindowAcknowledgesUntilNobodyWaits)
 {
     dialogs.queue([&](QDialog &d) {

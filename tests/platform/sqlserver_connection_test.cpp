@@ -732,8 +732,11 @@ TEST_F(SqlServerOverOdbc, ServerOnlyStatementsSendTheirTSql)
          "EXEC [STATION]..[sp_Admit] ?, ?"},
         {"procedure probe", [&] { m_conn->procedureExists("STATION..sp_Admit"); },
          "SELECT COUNT(*) FROM [STATION].sys.procedures WHERE name = ?"},
+        // One query, for the procedure the call runs (OBJECT_ID of
+        // "[STATION]..[sp_Admit]"), not for every namesake of any schema.
         {"parameter count", [&] { m_conn->procedureParameterCount("STATION..sp_Admit"); },
-         "SELECT COUNT(*) FROM [STATION].sys.procedures WHERE name = ?"},
+         "SELECT COUNT(p.parameter_id) FROM [STATION].sys.procedures o LEFT OUTER JOIN [STATION].sys.parameters p "
+         "ON p.object_id = o.object_id WHERE o.object_id = OBJECT_ID(?) GROUP BY o.object_id"},
         {"number series", [&] { m_conn->drawNextNumber("STATION..CHARGE_SERIES", "LAST_NO"); },
          SqlServerConnection::nextNumberText("STATION..CHARGE_SERIES", "LAST_NO")},
         {"server clock", [&] { m_conn->serverNow(); }, "SELECT GETDATE()"},

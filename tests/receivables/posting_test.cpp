@@ -64,7 +64,8 @@ TEST_F(LateChargePostingTest, OneSlipForEveryLineAndTheLateChargesMarkReset)
 // The late-charge slip on the two versions of the print procedure: the
 // hospital's five values, whose table holds one slip and is emptied at each
 // draw, and the slip number, which keeps every slip's lines apart. Either
-// way the printed slip shows the posting's lines and no earlier slip's.
+// way the printed slip shows the posting's lines, no earlier slip's and
+// none stored without a slip number.
 TEST_F(LateChargePostingTest, TheSlipPrintsItsLinesOnEitherPrintProcedure)
 {
     app::setApplicationFolder(testsupport::applicationFolder());
@@ -79,7 +80,8 @@ TEST_F(LateChargePostingTest, TheSlipPrintsItsLinesOnEitherPrintProcedure)
         SCOPED_TRACE(c.name);
         exec("DELETE FROM STATION..tbNWXChargePrint");
         exec("INSERT INTO STATION..tbNWXChargePrint (RefNum, ItemID, Amount, Quantity, RevenueID, Description) "
-             "VALUES ('C099990A', 'IVSET', 185, 1, 'CS', 'LINE OF AN EARLIER SLIP')");
+             "VALUES ('C099990A', 'IVSET', 185, 1, 'CS', 'LINE OF AN EARLIER SLIP'), "
+             "('', 'GAUZE44', 15, 1, 'CS', 'LINE WITHOUT A SLIP')");
         exec("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = '261201'");
         table = std::make_unique<ui::MemoryTable>(kChargeColumns, 1);
         threeLines();
@@ -100,6 +102,7 @@ TEST_F(LateChargePostingTest, TheSlipPrintsItsLinesOnEitherPrintProcedure)
         for (const char *line : {"GAUZE PAD 4X4 STERILE", "NEBULIZATION", "OXYGEN BY PRESSURE (PER 100 PSI)"})
             EXPECT_EQ(slip.count(QLatin1String(line)), 1) << line << "\n" << slip.toStdString();
         EXPECT_FALSE(slip.contains("LINE OF AN EARLIER SLIP")) << slip.toStdString();
+        EXPECT_FALSE(slip.contains("LINE WITHOUT A SLIP")) << slip.toStdString();
     }
     ReleaseReport();
     app::setApplicationFolder(QString());

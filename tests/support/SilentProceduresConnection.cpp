@@ -1,5 +1,7 @@
 #include "support/SilentProceduresConnection.h"
 
+#include "support/FiveValuePrintConnection.h"
+
 namespace testsupport {
 
 namespace {
@@ -123,6 +125,21 @@ const QSet<QString> &proceduresAnsweringInNoPromisedOrder()
     return names;
 }
 
+const QHash<QString, int> &parametersOfTheHospitalsProcedures()
+{
+    static const QHash<QString, int> counts = [] {
+        QHash<QString, int> c;
+        // A line of the slip, without the slip number.
+        c.insert(key(QStringLiteral("STATION..sp_NWX_SaveChargePrint")), fiveValuePrint::kParameters);
+        // The revocation guard: admission, item, slip and revenue.
+        c.insert(key(QStringLiteral("STATION..sp_VerifyNWX_Charges")), 4);
+        // The return requests of an admission, of every kind.
+        c.insert(key(QStringLiteral("STATION..LoadPendingReturnedItems")), 1);
+        return c;
+    }();
+    return counts;
+}
+
 SilentProceduresConnection::SilentProceduresConnection(db::Connection &inner, QSet<QString> silent,
                                                        QHash<QString, QStringList> columns)
     : ForwardingConnection(inner)
@@ -140,7 +157,7 @@ std::unique_ptr<db::Connection> SilentProceduresConnection::owning(std::unique_p
 
 db::Recordset SilentProceduresConnection::callProcedure(const QString &name, const db::Params &args)
 {
-    db::Recordset answer = inner().callProcedure(name, args);
+    db::Recordset answer = fiveValuePrint::call(inner(), name, args);
     const QString k = key(name);
     if (m_silent.contains(k)) {
         silenced << name;
@@ -163,6 +180,13 @@ db::Recordset SilentProceduresConnection::callProcedure(const QString &name, con
         }
     }
     return server;
+}
+
+int SilentProceduresConnection::procedureParameterCount(const QString &name)
+{
+    const auto hospitals = parametersOfTheHospitalsProcedures().constFind(key(name));
+    return hospitals != parametersOfTheHospitalsProcedures().cend() ? *hospitals
+                                                                    : ForwardingConnection::procedureParameterCount(name);
 }
 
 } // namespace testsupport

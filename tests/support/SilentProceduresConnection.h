@@ -33,9 +33,15 @@ enum class RowOrder {
     Reversed,   // the other way round: the postings of the day oldest first
 };
 
+// The parameters of the hospital's procedures whose demo emulation takes
+// more (canonical names): the program sends those the hospital's take.
+const QHash<QString, int> &parametersOfTheHospitalsProcedures();
+
 // The hospital's server as far as those procedures go: every call reaches
 // the demo file and has its effect there, but a procedure of the first list
-// answers no rows, and one of the second answers only its columns. A save
+// answers no rows, and one of the second answers only its columns; the
+// procedures of the third list have the hospital's parameters, the charge
+// slips' print procedures work as the hospital's (fiveValuePrint). A save
 // that decided from what such a procedure answered only on the demo file
 // fails on it.
 class SilentProceduresConnection : public ForwardingConnection {
@@ -51,6 +57,7 @@ public:
     RowOrder rowOrder = RowOrder::AsTheDemo;
 
     db::Recordset callProcedure(const QString &name, const db::Params &args) override;
+    int procedureParameterCount(const QString &name) override;
 
 private:
     QSet<QString> m_silent;

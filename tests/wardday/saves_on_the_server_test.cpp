@@ -2,10 +2,14 @@
 
 #include "charges/ChargeEntry.h"
 #include "charges/ChargePosting.h"
+#include "charges/ChargeRevocation.h"
 #include "charges/frmListPackage.h"
 #include "patients/NewPatients.h"
 #include "patients/frmMaintainedRoom.h"
+#include "platform/ui/FlexGrid.h"
+#include "returns/frmPendingReturnedItems.h"
 #include "shell/SelectedPatient.h"
+#include "support/ChargeLedger.h"
 #include "support/SilentProceduresConnection.h"
 
 using testsupport::ChargesTest;
@@ -14,9 +18,10 @@ using testsupport::SilentProceduresConnection;
 namespace {
 
 // The ward signed in on the hospital's server: the procedures run for their
-// effect answer nothing, and those read by column answer the columns the
-// hospital's procedures answer, not the demo emulation's. A save works as
-// it does on the demo file.
+// effect answer nothing, those read by column answer the columns the
+// hospital's procedures answer, not the demo emulation's, and the charge
+// slip's print, the revocation guard and the return requests' list take
+// the hospital's values. A save works as it does on the demo file.
 class SavesOnTheServer : public ChargesTest {
 protected:
     std::unique_ptr<db::Connection> sessionConnection() override
@@ -70,6 +75,84 @@ TEST_F(SavesOnTheServer, AServiceRepeatedWithYesIsPosted)
     EXPECT_TRUE(boxes.texts().first().startsWith(QStringLiteral("This Item has been POSTED TODAY AT ")))
         << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(billed(admission, QStringLiteral("NWX-NEB")), before + 2);
+}
+
+// A posted line revoked on the server, whose revocation guard takes the
+// four values of the hospital's (no quantity or amount of the line): the
+// line is taken back once, and a second revocation of it is refused.
+TEST_F(SavesOnTheServer, APostedLineIsRevokedOnce)
+{
+    ASSERT_EQ(wardDb().procedureParameterCount(QStringLiteral("STATION..sp_VerifyNWX_Charges")), 4);
+    const QStringList lines[] = {{"CS", "GAUZE44", "GAUZE PAD 4X4 STERILE", "2", "15", "30", "CSR", "AR-CS-NWX"},
+                                 {"NWX", "NWX-CBG", "CAPILLARY BLOOD GLUCOSE MONITORING", "2", "75", "150", "", "AR-NWX"}};
+    for (const QStringList &cells : lines) {
+        const QString item = cells.at(1);
+        SCOPED_TRACE(item.toStdString());
+        ui::MemoryTable t(charges::kChargeColumns, 1);
+        t.appendRow();
+        t.setCell(1, charges::colNumber, QStringLiteral("1"));
+        t.setRow(1, cells);
+        t.setCell(1, charges::colBasePrice, cells.at(4));
+        t.appendRow();
+        boxes.clear();
+        boxes.queue(ui::Answer::Yes);  // the entries verified
+        queueSignIn();
+        const auto posted = charges::ChargePosting(t, ctx).save();
+        ASSERT_TRUE(posted.has_value()) << boxes.texts().join('\n').toStdString();
+        const auto line = testsupport::ledger::postedLine(wardDb(), ctx.hospitalNumber(), ctx.admissionId(),
+                                                          QStringLiteral("NWX"), item, posted->slipNumber);
+        ASSERT_TRUE(line.has_value());
+        ASSERT_EQ(testsupport::ledger::billed(wardDb(), posted->slipNumber, item, QStringLiteral("Quantity")),
+                  db::Decimal(2));
+
+        boxes.clear();
+        dialogs.clear();
+        boxes.queue(ui::Answer::Yes);
+        queueCancelSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"), QStringLiteral("not given"));
+        if (gIsAllowSupervisorCodeForCancellationOfCharges)
+            queueSupervisor();
+        EXPECT_TRUE(charges::revokeCharge(ctx, *line, nullptr)) << boxes.texts().join('\n').toStdString();
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(testsupport::ledger::billed(wardDb(), posted->slipNumber, item, QStringLiteral("Quantity")),
+                  db::Decimal(0));
+
+        // Again: nothing is left of the line, and the guard says so before
+        // anything is asked.
+        boxes.clear();
+        dialogs.clear();
+        EXPECT_FALSE(charges::revokeCharge(ctx, *line, nullptr));
+        EXPECT_EQ(boxes.texts(), QStringList{"Can't revoke this charge. The Total Amount is already zero."});
+        EXPECT_EQ(dialogs.count(), 0);
+        EXPECT_EQ(testsupport::ledger::billed(wardDb(), posted->slipNumber, item, QStringLiteral("Quantity")),
+                  db::Decimal(0));
+    }
+}
+
+// The return requests listed on the server, whose list takes the admission
+// only: a medicine asked back of the pharmacy is listed pending and revoked
+// from the list.
+TEST_F(SavesOnTheServer, APendingReturnRequestIsListedAndRevoked)
+{
+    ASSERT_EQ(wardDb().procedureParameterCount(QStringLiteral("STATION..LoadPendingReturnedItems")), 1);
+    exec(QStringLiteral("INSERT INTO INVENTORY..TBPHARMACOMMUNICATION (HospNum, IDNum, RevenueID, ItemID, QtyIssued, "
+                        "QtyReturned, Amount, ChargeSlip, CreditMemo, UserID, StationID, RequestDate, RecordStatus) "
+                        "VALUES (?, ?, 'PC', 'PARA500', 10, 2, 10, 'C099980A', '1005', 'SNURSE', 'NWX', GETDATE(), NULL)"),
+         {ctx.hospitalNumber(), ctx.admissionId()});
+    returns::frmPendingReturnedItems w(ctx.admissionId(), false);
+    int pending = -1;
+    for (int r = 1; r < w.grid().rows(); ++r)
+        if (w.grid().textMatrix(r, 8).trimmed() == QLatin1String("1005"))
+            pending = r;
+    ASSERT_GT(pending, 0);
+    EXPECT_EQ(w.grid().textMatrix(pending, 7), "PENDING");
+    w.grid().setRow(pending);
+    boxes.clear();
+    queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("WRONG ITEM REQUESTED"));
+    w.revoke();
+    EXPECT_EQ(boxes.texts(), QStringList{"You have successfully revoked PARACETAMOL 500MG TABLET."});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RecordStatus FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1005'"))
+                  .toString(),
+              "R");
 }
 
 // The stock of an item comes from the column that holds it, wherever the

@@ -1,6 +1,7 @@
 #include "WardFixture.h"
 
 #include "charges/ChargeLines.h"
+#include "charges/ChargeSlips.h"
 #include "charges/frmDoctorsFee.h"
 #include "assessments/frmCashAssessment.h"
 #include "chart/NursesNotesPage.h"
@@ -139,8 +140,9 @@ TEST_F(WardDay, ANursesDayThroughTheWindows)
 namespace {
 
 // The same day on the hospital's server: the procedures run for their
-// effect answer nothing, and those read by column answer only the columns
-// the hospital's do. Every save of the day works as on the demo file.
+// effect answer nothing, those read by column answer only the columns the
+// hospital's do, and the charge slip's print takes the hospital's five
+// values. Every save of the day works as on the demo file.
 class WardDayOnTheServer : public WardDay {
 protected:
     std::unique_ptr<db::Connection> sessionConnection() override
@@ -292,8 +294,9 @@ void WardDay::nursesDay()
     EXPECT_EQ(rows("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NWX-NEB' AND Refnum = ?",
                    {kAdmission, slip}),
               1);
-    // One slip carries the five lines: logbook, daily bill and print rows
-    // for each, the stock card for the two stock items, the oxygen reading.
+    // One slip carries the five lines: logbook and daily bill rows for
+    // each, and the five lines the slip prints; the stock card for the two
+    // stock items, the oxygen reading.
     for (const char *table : {"STATION..tbNurseLogBook", "BILLING..tbBillDailyBill"})
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNum = ? AND %2 = ?")
                            .arg(QLatin1String(table),
@@ -301,7 +304,7 @@ void WardDay::nursesDay()
                        {kAdmission, slip}),
                   5)
             << table;
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM STATION..tbNWXChargePrint WHERE RefNum = ?", {slip}), 5);
+    EXPECT_EQ(charges::chargeSlipLines(wardDb(), slip).recordCount(), 5);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", {slip}), 2);
     EXPECT_EQ(text("SELECT DosageID FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND ItemID = '10001'", {slip}), "QID");
     EXPECT_EQ(text("SELECT Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND ItemID = 'D001'", {slip}), "350");

@@ -1,13 +1,11 @@
 -- Rebuilds the print lines of one slip from the lines posted under it (the
--- original lines, not their reversals); other slips' lines stay. Lines added
--- without a slip number (the five values of the older print procedure, whose
--- table holds the one slip being printed) are that slip's, which the reprint
--- replaces. With the OnlyShowPackageCSlip switch on, a package prints as one
--- line of its package code with the items' total.
+-- original lines, not their reversals); other slips' lines stay. With the
+-- OnlyShowPackageCSlip switch on, a package prints as one line of its
+-- package code with the items' total.
 CREATE PROCEDURE STATION..sp_NWX_ReprintChargeSlip
     @RefNum varchar(20)
 AS
-DELETE FROM STATION..tbNWXChargePrint WHERE RefNum = @RefNum OR ISNULL(RefNum, '') = '';
+DELETE FROM STATION..tbNWXChargePrint WHERE RefNum = @RefNum;
 INSERT INTO STATION..tbNWXChargePrint (RefNum, ItemID, Amount, Quantity, RevenueID, Description)
 SELECT L.ReferenceNum, L.ItemID, L.Amount, L.Quantity, L.RevenueID, L.Description
 FROM STATION..tbNurseLogBook L

@@ -42,6 +42,17 @@ void Connection::checkArgumentFits(const QString &procedure, const QString &para
         throw DbError(argumentTooLongText(procedure, parameter, declared, given));
 }
 
+int Connection::knownParameterCount(const QString &fullName)
+{
+    const QString key = QualifiedName::parse(fullName).canonical().toUpper();
+    const auto known = m_parameterCounts.constFind(key);
+    if (known != m_parameterCounts.cend())
+        return *known;
+    const int count = procedureParameterCount(fullName);
+    m_parameterCounts.insert(key, count);
+    return count;
+}
+
 QualifiedName QualifiedName::parse(const QString &fullName)
 {
     static const QRegularExpression re(QStringLiteral(

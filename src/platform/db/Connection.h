@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -173,8 +174,15 @@ public:
     // The two metadata probes of the program. They never change the
     // connection's current database.
     virtual bool procedureExists(const QString &fullName) = 0;
-    // -1 when the procedure does not exist.
+    // The number of parameters of the procedure that a call of `fullName`
+    // runs; -1 when the procedure does not exist.
     virtual int procedureParameterCount(const QString &fullName) = 0;
+    // The same, read once per name on this connection and kept as long as
+    // the connection lives: the version of a procedure decides the argument
+    // list of calls made at every posting and print (a procedure changed on
+    // the server is seen from the next sign-in). A failed read is not kept:
+    // it raises DbError again at the next asking.
+    int knownParameterCount(const QString &fullName);
 
     // The ward's number series (charge slips, assessments, credit memos):
     // adds one to the counter column of the first row of the table and
@@ -249,6 +257,8 @@ private:
     bool m_holdDeclared = false;
     QStringList m_heldNames;
     std::function<void(const QString &)> m_beforeLock;
+    // knownParameterCount's answers, by canonical name in upper case.
+    QHash<QString, int> m_parameterCounts;
 };
 
 // Rolls back unless committed. Begun with what the save holds:

@@ -658,17 +658,20 @@ bool SqlServerConnection::procedureExists(const QString &fullName)
     return !rs.isEmpty() && Recordset::valueToDecimal(rs.at(0, 0)).toInteger() > 0;
 }
 
-int SqlServerConnection::procedureParameterCount(const QString &fullName)
+QString SqlServerConnection::parameterCountText(const QString &fullName)
 {
-    if (!procedureExists(fullName))
-        return -1;
     const QualifiedName name = QualifiedName::parse(fullName);
     const QString catalog = name.database.isEmpty() ? QString() : bracket(name.database) + QLatin1Char('.');
-    const Recordset rs = open(QStringLiteral("SELECT COUNT(*) FROM %1INFORMATION_SCHEMA.PARAMETERS "
-                                             "WHERE SPECIFIC_NAME = ? AND IS_RESULT = 'NO'")
-                                  .arg(catalog),
-                              {name.object});
-    return rs.isEmpty() ? 0 : int(Recordset::valueToDecimal(rs.at(0, 0)).toInteger());
+    return QStringLiteral("SELECT COUNT(p.parameter_id) FROM %1sys.procedures o "
+                          "LEFT OUTER JOIN %1sys.parameters p ON p.object_id = o.object_id "
+                          "WHERE o.object_id = OBJECT_ID(?) GROUP BY o.object_id")
+        .arg(catalog);
+}
+
+int SqlServerConnection::procedureParameterCount(const QString &fullName)
+{
+    const Recordset rs = open(parameterCountText(fullName), {procedureReference(QualifiedName::parse(fullName))});
+    return rs.isEmpty() ? -1 : int(Recordset::valueToDecimal(rs.at(0, 0)).toInteger());
 }
 
 std::int64_t SqlServerConnection::drawNextNumber(const QString &table, const QString &column)

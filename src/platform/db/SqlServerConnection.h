@@ -106,6 +106,13 @@ public:
     // The kind of that refusal: Busy for another desktop's save in the way
     // (a wait past its time, a deadlock), Statement for any other answer.
     static DbError::Kind holdRefusalKind(int result);
+    // The one catalogue query of procedureParameterCount, in the named
+    // database's catalogue: the parameters of the procedure that OBJECT_ID
+    // of its one value finds, that value being the name as the call sends
+    // it (the procedure the call runs, in the schema the server resolves the
+    // call to, not a namesake of another schema). No row: no procedure.
+    // Throws DbError on a name that is not one.
+    static QString parameterCountText(const QString &fullName);
     // The batch that adds one to the counter column of the first row of the
     // table and selects the new value. Throws DbError on a bad name.
     static QString nextNumberText(const QString &table, const QString &column);
