@@ -120,6 +120,35 @@ int pendingOf(db::Connection &conn, const QString &admission, const QList<orders
     return pending;
 }
 
+// The next save a timed run makes: an open account with none of its ten
+// exams pending (a closed account refuses every exam order), and the save's
+// input for it.
+struct TenLineCase {
+    QList<orders::OrderRow> rows;
+    orders::OrderSaveInput in;
+};
+
+TenLineCase nextTenLineCase(db::Connection &conn, int &candidate, const QDateTime &serverNow)
+{
+    TenLineCase c;
+    QString admission;
+    for (;; ++candidate) {
+        admission = QString::number(9000001 + (candidate * 7919) % 50000);
+        c.rows = tenLines(candidate);
+        if (!rules::isAccountClosed(conn, admission) && pendingOf(conn, admission, c.rows) == 0)
+            break;
+    }
+    ++candidate;
+    c.in.admissionId = admission;
+    c.in.hospitalNumber = QStringLiteral("G0000001");
+    c.in.userId = QStringLiteral("BENCH");
+    c.in.stationCode = QStringLiteral("NWX");
+    c.in.doctorCode = QStringLiteral("D001");
+    c.in.serverNow = serverNow;
+    c.in.lbDirect = c.in.xrDirect = c.in.usDirect = true;
+    return c;
+}
+
 // Each timed save is one the server takes: its admission and exams are
 // chosen, untimed, among the open accounts with none of the ten pending. Each save runs
 // inside a transaction rolled back after it (untimed), so that the file is
@@ -134,24 +163,8 @@ void BM_TenLineSave(benchmark::State &state)
     int done = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QString admission;
-        QList<orders::OrderRow> rows;
-        for (;; ++candidate) {
-            admission = QString::number(9000001 + (candidate * 7919) % 50000);
-            rows = tenLines(candidate);
-            // A closed account refuses every exam order.
-            if (!rules::isAccountClosed(*conn, admission) && pendingOf(*conn, admission, rows) == 0)
-                break;
-        }
-        ++candidate;
-        orders::OrderSaveInput in;
-        in.admissionId = admission;
-        in.hospitalNumber = QStringLiteral("G0000001");
-        in.userId = QStringLiteral("BENCH");
-        in.stationCode = QStringLiteral("NWX");
-        in.doctorCode = QStringLiteral("D001");
-        in.serverNow = QDateTime::currentDateTime();
-        in.lbDirect = in.xrDirect = in.usDirect = true;
+        auto [rows, in] = nextTenLineCase(*conn, candidate, QDateTime::currentDateTime());
+        const QString admission = in.admissionId;
         conn->beginTransaction();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -187,23 +200,8 @@ void BM_TenLineRepeatSave(benchmark::State &state)
     const rules::SaveGates gates = rules::examOrderGates(false);
     for (auto _ : state) {
         state.PauseTiming();
-        QString admission;
-        QList<orders::OrderRow> rows;
-        for (;; ++candidate) {
-            admission = QString::number(9000001 + (candidate * 7919) % 50000);
-            rows = tenLines(candidate);
-            if (!rules::isAccountClosed(*conn, admission) && pendingOf(*conn, admission, rows) == 0)
-                break;
-        }
-        ++candidate;
-        orders::OrderSaveInput in;
-        in.admissionId = admission;
-        in.hospitalNumber = QStringLiteral("G0000001");
-        in.userId = QStringLiteral("BENCH");
-        in.stationCode = QStringLiteral("NWX");
-        in.doctorCode = QStringLiteral("D001");
-        in.serverNow = conn->serverNow();
-        in.lbDirect = in.xrDirect = in.usDirect = true;
+        auto [rows, in] = nextTenLineCase(*conn, candidate, conn->serverNow());
+        const QString admission = in.admissionId;
         conn->beginTransaction();
         bool asked = true;
         try {

@@ -7,6 +7,7 @@
 #include "shell/clsParameters.h"
 
 #include <QScreen>
+#include <functional>
 
 using testsupport::child;
 using testsupport::PatientsTest;
@@ -42,6 +43,28 @@ protected:
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks = 'PX ACKNOWLEDGED'"),
                       {QString::fromLatin1(admission)});
+    }
+    // Opens Acknowledge New Patients, checks that its first row is the
+    // admission, and acknowledges it with `meanwhile` run at the latest
+    // moment before the acknowledgement takes its hold (with the resource
+    // about to be held); answers the admissions listed afterwards.
+    QStringList acknowledgeFirstRow(const QString &admission, const std::function<void(const QString &)> &meanwhile)
+    {
+        QStringList rowsAfter;
+        dialogs.queue([&](QDialog &d) {
+            ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
+            EXPECT_EQ(g->textMatrix(1, 2), admission);
+            wardDb().setBeforeLockHook(meanwhile);
+            queueSignIn();
+            g->setRow(1);
+            child<QPushButton>(d, QStringLiteral("cmdAcknowledge"))->click();
+            wardDb().setBeforeLockHook({});
+            for (int r = 1; r < g->rows(); ++r)
+                rowsAfter << g->textMatrix(r, 2);
+            return int(QDialog::Rejected);
+        });
+        frmNewPatients::showNewPatients();
+        return rowsAfter;
     }
 };
 
@@ -177,25 +200,12 @@ TEST_F(NewPatients, APatientAcknowledgedMeanwhileByAnotherDesktopIsRefused)
     auto otherDesktop = database().openAnother();
     testsupport::SilentProceduresConnection otherServer(*otherDesktop);
     QString held = QStringLiteral("(no hold)");
-    QStringList rowsAfter;
-    dialogs.queue([&](QDialog &d) {
-        ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
-        EXPECT_EQ(g->textMatrix(1, 2), "261140");
-        wardDb().setBeforeLockHook([&](const QString &resource) {
-            held = resource;
-            EXPECT_EQ(patients::AcknowledgePatient(otherServer, QStringLiteral("104250"), QStringLiteral("261140"),
-                                                   QStringLiteral("CNURSE")),
-                      patients::Acknowledgement::Acknowledged);
-        });
-        queueSignIn();
-        g->setRow(1);
-        child<QPushButton>(d, QStringLiteral("cmdAcknowledge"))->click();
-        wardDb().setBeforeLockHook({});
-        for (int r = 1; r < g->rows(); ++r)
-            rowsAfter << g->textMatrix(r, 2);
-        return int(QDialog::Rejected);
+    const QStringList rowsAfter = acknowledgeFirstRow(QStringLiteral("261140"), [&](const QString &resource) {
+        held = resource;
+        EXPECT_EQ(patients::AcknowledgePatient(otherServer, QStringLiteral("104250"), QStringLiteral("261140"),
+                                               QStringLiteral("CNURSE")),
+                  patients::Acknowledgement::Acknowledged);
     });
-    frmNewPatients::showNewPatients();
     EXPECT_EQ(held, db::Hold::admission(QStringLiteral("261140")).resource);
     EXPECT_EQ(boxes.texts(),
               QStringList{"Patient CORPUZ, ALFREDO MANANSALA was already acknowledged to the station by another nurse."});
@@ -228,21 +238,8 @@ TEST_F(NewPatients, APatientWhoLeftTheListOtherwiseIsNotCalledAcknowledged)
         SCOPED_TRACE(c.name);
         const QString admission = QString::fromLatin1(c.admission);
         boxes.clear();
-        QStringList rowsAfter;
-        dialogs.queue([&](QDialog &d) {
-            ui::FlexGrid *g = child<ui::FlexGrid>(d, QStringLiteral("grdNewPx"));
-            EXPECT_EQ(g->textMatrix(1, 2), admission);
-            wardDb().setBeforeLockHook(
-                [&](const QString &) { otherDesktop->execute(QString::fromLatin1(c.change), {admission}); });
-            queueSignIn();
-            g->setRow(1);
-            child<QPushButton>(d, QStringLiteral("cmdAcknowledge"))->click();
-            wardDb().setBeforeLockHook({});
-            for (int r = 1; r < g->rows(); ++r)
-                rowsAfter << g->textMatrix(r, 2);
-            return int(QDialog::Rejected);
-        });
-        frmNewPatients::showNewPatients();
+        const QStringList rowsAfter = acknowledgeFirstRow(
+            admission, [&](const QString &) { otherDesktop->execute(QString::fromLatin1(c.change), {admission}); });
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Patient ") + QLatin1String(c.patient)
                                              + QStringLiteral(" is no longer on the list of new patients; nothing "
                                                               "was acknowledged.")});
