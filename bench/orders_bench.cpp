@@ -149,6 +149,22 @@ TenLineCase nextTenLineCase(db::Connection &conn, int &candidate, const QDateTim
     return c;
 }
 
+// The timed save of one case, paused before and after; whether it wrote its
+// ten requests. A refusal is not expected (the account was open and every
+// line is one the save lets through) and counts as not done.
+bool timedSave(benchmark::State &state, bench::Timings &timings, db::Connection &conn, const TenLineCase &c)
+{
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    try {
+        orders::saveExamRequests(conn, c.in, c.rows);
+    } catch (const rules::SaveRefused &) {
+    }
+    timings.add(std::chrono::steady_clock::now() - t0);
+    state.PauseTiming();
+    return pendingOf(conn, c.in.admissionId, c.rows) == int(c.rows.size());
+}
+
 // Each timed save is one the server takes: its admission and exams are
 // chosen, untimed, among the open accounts with none of the ten pending. Each save runs
 // inside a transaction rolled back after it (untimed), so that the file is
@@ -163,20 +179,9 @@ void BM_TenLineSave(benchmark::State &state)
     int done = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto [rows, in] = nextTenLineCase(*conn, candidate, QDateTime::currentDateTime());
-        const QString admission = in.admissionId;
+        const TenLineCase c = nextTenLineCase(*conn, candidate, QDateTime::currentDateTime());
         conn->beginTransaction();
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        try {
-            orders::saveExamRequests(*conn, in, rows);
-        } catch (const rules::SaveRefused &) {
-            // Not expected: the account was open and none of the ten was
-            // pending; it counts as not done.
-        }
-        timings.add(std::chrono::steady_clock::now() - t0);
-        state.PauseTiming();
-        done += pendingOf(*conn, admission, rows) == int(rows.size()) ? 1 : 0;
+        done += timedSave(state, timings, *conn, c) ? 1 : 0;
         conn->rollbackTransaction();
         state.ResumeTiming();
     }
@@ -200,39 +205,29 @@ void BM_TenLineRepeatSave(benchmark::State &state)
     const rules::SaveGates gates = rules::examOrderGates(false);
     for (auto _ : state) {
         state.PauseTiming();
-        auto [rows, in] = nextTenLineCase(*conn, candidate, conn->serverNow());
-        const QString admission = in.admissionId;
+        TenLineCase c = nextTenLineCase(*conn, candidate, conn->serverNow());
+        const QString admission = c.in.admissionId;
         conn->beginTransaction();
         bool asked = true;
         try {
-            orders::saveExamRequests(*conn, in, rows);
-            for (const orders::OrderRow &r : rows)
+            orders::saveExamRequests(*conn, c.in, c.rows);
+            for (const orders::OrderRow &r : c.rows)
                 conn->execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', "
                                              "ProcessDate = GETDATE(), ProcessBy = 'BENCH' WHERE IDNum = ? AND "
                                              "ItemID = ? AND RevenueID = ? AND ISNULL(RecordStatus, '') = ''"),
                               {admission, r.code, r.dept});
-            for (int i = 0; i < rows.size(); ++i) {
-                rules::GateLine line = orders::examGateLine(rows[i], i + 1);
+            for (int i = 0; i < c.rows.size(); ++i) {
+                rules::GateLine line = orders::examGateLine(c.rows[i], i + 1);
                 line.repeatSeen = rules::GateLine::nothingSeen();
                 const auto found = rules::lineFinding(*conn, gates, {admission, {}, {}}, line,
                                                       rules::LineCondition::NotProcessedToday);
                 asked = asked && found && !found->question.isEmpty();
-                rows[i].repeatSeen = found ? found->mark : line.repeatSeen;
+                c.rows[i].repeatSeen = found ? found->mark : line.repeatSeen;
             }
         } catch (const rules::SaveRefused &) {
             asked = false;
         }
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        try {
-            orders::saveExamRequests(*conn, in, rows);
-        } catch (const rules::SaveRefused &) {
-            // Not expected: every line carries the posting it was asked
-            // about; it counts as not done.
-        }
-        timings.add(std::chrono::steady_clock::now() - t0);
-        state.PauseTiming();
-        done += asked && pendingOf(*conn, admission, rows) == int(rows.size()) ? 1 : 0;
+        done += timedSave(state, timings, *conn, c) && asked ? 1 : 0;
         conn->rollbackTransaction();
         state.ResumeTiming();
     }
