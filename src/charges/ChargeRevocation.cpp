@@ -243,7 +243,7 @@ bool revokeCharge(const ChargeContext &context, const PostedCharge &line, QWidge
         // takes the line's quantity and amount too.
         const QString guard = QStringLiteral("STATION..sp_VerifyNWX_Charges");
         db::Params guardArgs{context.admissionId(), line.code, line.slip, line.dept};
-        if (conn.procedureParameterCount(guard) > 4)
+        if (conn.knownParameterCount(guard) > 4)
             guardArgs << lineQuantity(line) << lineAmount(line);
         const db::Recordset verify = conn.callProcedure(guard, guardArgs);
         if (!verify.eof() && verify.number(QStringLiteral("Amount")) <= db::Decimal()) {

@@ -14,12 +14,9 @@ const QString kList = QStringLiteral("STATION..LoadPendingReturnedItems");
 
 } // namespace
 
-db::Recordset pendingReturnRequests(db::Connection &conn, const QString &admissionId, const QString &revenue)
+db::Recordset pendingReturnRequests(db::Connection &conn, const QString &admissionId)
 {
-    db::Params args{QString(admissionId).remove(QLatin1Char(' '))};
-    if (conn.procedureParameterCount(kList) > 1)
-        args << revenue;
-    return conn.callProcedure(kList, args);
+    return conn.callProcedure(kList, {QString(admissionId).remove(QLatin1Char(' '))});
 }
 
 bool hasOpenReturnRequest(db::Connection &conn, const QString &admissionId, const QString &chargeSlip,
@@ -39,8 +36,7 @@ QString requestedForReturnSql()
            + charges::openReturnRequestCondition() + QStringLiteral("), 0)");
 }
 
-bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const QString &revenue,
-                         const QString &chargeSlip, const QString &itemCode, const QString &creditMemo,
+bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const QString &chargeSlip, const QString &itemCode, const QString &creditMemo,
                          const QString &userId, const QString &reason)
 {
     const QString adm = QString(admissionId).remove(QLatin1Char(' '));
@@ -53,12 +49,14 @@ bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const
         {adm, itemCode.trimmed(), creditMemo.trimmed()});
     if (!posted.eof())
         return false;
-    // Only a request the pharmacy has not processed meanwhile.
+    // Only a request the pharmacy has not processed meanwhile. The request
+    // is known by what the listed row gives of it, whichever return window
+    // (medicines or supplies) lists it.
     const int changed = db::changeWhere(
         conn,
-        QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'R' WHERE IDNum = ? AND RevenueID = ? "
+        QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'R' WHERE IDNum = ? "
                        "AND ChargeSlip = ? AND ItemID = ? AND CreditMemo = ? AND ISNULL(RecordStatus, '') = ''"),
-        {adm, revenue, chargeSlip, itemCode, creditMemo});
+        {adm, chargeSlip, itemCode, creditMemo});
     if (changed <= 0)
         return false;
     WriteStationLog(adm, stationlog::revokedReturnRemark(chargeSlip, itemCode, creditMemo, reason), userId, gStationCode);

@@ -19,9 +19,9 @@ struct PendingPatient {
     QString IdNum, HospNo, Room, Station, PName, Doctor, Age, Sex;
 };
 
-// The return requests of an admission sent to the pharmacy, of the return
-// window's kind (medicines or supplies); a pending one can be revoked after
-// the nurse signs in.
+// The return requests of an admission sent to the pharmacy, medicines and
+// supplies alike, whichever return window (csrMode: the supplies one) opens
+// it; a pending one can be revoked after the nurse signs in.
 class frmPendingReturnedItems : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +31,8 @@ public:
     frmPendingReturnedItems(const QString &admissionId, bool csrMode, QWidget *parent = nullptr);
     ~frmPendingReturnedItems() override;
 
+    // The list emptied to its headings, then read again (Refresh).
+    void refresh();
     void loadPendingRequests();
     void revoke();
     ::ui::FlexGrid &grid() const { return *m_grid; }
@@ -38,9 +40,10 @@ public:
     QString patientBox(const QString &name) const;
 
 private:
+    void formatPendingList();
+
     std::unique_ptr<Ui::frmPendingReturnedItems> ui;
     QString m_idNum;
-    QString m_revenue;  // "CC" supplies, "PC" medicines
     ::ui::FlexGrid *m_grid;
 };
 

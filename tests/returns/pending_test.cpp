@@ -32,10 +32,10 @@ protected:
         const ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), QString(), sendOnly};
         return postReturns(wardDb(), context(supplies), {line}, who, QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     }
-    // Credit memo and status of each listed request of that kind.
-    QStringList listed(const QString &revenue)
+    // Credit memo and status of each listed request.
+    QStringList listed()
     {
-        const db::Recordset rs = pendingReturnRequests(wardDb(), QStringLiteral("2611 18"), revenue);
+        const db::Recordset rs = pendingReturnRequests(wardDb(), QStringLiteral("2611 18"));
         QStringList out;
         for (int r = 0; r < rs.recordCount(); ++r)
             out << rs.at(r, 7).toString() + QLatin1Char(':') + rs.at(r, 6).toString();
@@ -73,8 +73,8 @@ TEST_F(PendingRequestsTest, OnlyAnOpenRequestIsRevokedWithOneLogRow)
         exec(QStringLiteral("DELETE FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1005'"));
         exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         request(c.status);
-        EXPECT_EQ(revokeReturnRequest(wardDb(), QStringLiteral(" 2611 18"), QStringLiteral("PC"),
-                                      QStringLiteral("C099980A"), QStringLiteral("PARA500"), QStringLiteral("1005"),
+        EXPECT_EQ(revokeReturnRequest(wardDb(), QStringLiteral(" 2611 18"), QStringLiteral("C099980A"),
+                                      QStringLiteral("PARA500"), QStringLiteral("1005"),
                                       QStringLiteral("SNURSE"), QStringLiteral("O'Brien; --")),
                   c.revoked)
             << c.status.toStdString();
@@ -85,16 +85,18 @@ TEST_F(PendingRequestsTest, OnlyAnOpenRequestIsRevokedWithOneLogRow)
 }
 
 // Only returns sent to the pharmacy and not posted are requests: a return
-// the ward posted itself is neither listed nor revoked, and each window
-// lists and revokes its own kind (medicines or supplies) only.
-TEST_F(PendingRequestsTest, APostedReturnIsNoRequestAndKindsStayApart)
+// the ward posted itself is neither listed nor revoked. The list holds the
+// admission's requests of both kinds (medicines and supplies), and each is
+// revoked by what its row gives: admission, slip, item and credit memo.
+TEST_F(PendingRequestsTest, APostedReturnIsNoRequestAndBothKindsAreListed)
 {
     const QString postedMedicine = returnOf(false, false, QStringLiteral("C099981A"));
     const QString sentMedicine = returnOf(false, true);
     const QString sentSupply = returnOf(true, true);
-    EXPECT_EQ(listed(QStringLiteral("PC")), QStringList{sentMedicine + QStringLiteral(":PENDING")});
-    EXPECT_EQ(listed(QStringLiteral("CC")),
-              QStringList({QStringLiteral("1000:PROCESSED"), sentSupply + QStringLiteral(":PENDING")}));
+    QStringList both{QStringLiteral("1000:PROCESSED"), sentMedicine + QStringLiteral(":PENDING"),
+                     sentSupply + QStringLiteral(":PENDING")};
+    both.sort();
+    EXPECT_EQ(listed(), both);
 
     // A new return of an item whose earlier return was posted is not held up
     // as if a request were open.
@@ -108,21 +110,20 @@ TEST_F(PendingRequestsTest, APostedReturnIsNoRequestAndKindsStayApart)
     const int stockCard = count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261118'");
     const struct {
         const char *what;
-        QString revenue;
         QString slip, item, creditMemo;
         bool revoked;
         const char *status;
     } cases[] = {
-        {"posted medicine return", "PC", "C099981A", "PARA500", postedMedicine, false, ""},
-        {"supply request from the medicines window", "PC", "C099981A", "GAUZE44", sentSupply, false, ""},
-        {"medicine request from the supplies window", "CC", "C099980A", "PARA500", sentMedicine, false, ""},
-        {"medicine request", "PC", "C099980A", "PARA500", sentMedicine, true, "R"},
-        {"supply request", "CC", "C099981A", "GAUZE44", sentSupply, true, "R"},
+        {"posted medicine return", "C099981A", "PARA500", postedMedicine, false, ""},
+        {"supply request under another item", "C099981A", "PARA500", sentSupply, false, ""},
+        {"medicine request", "C099980A", "PARA500", sentMedicine, true, "R"},
+        {"supply request", "C099981A", "GAUZE44", sentSupply, true, "R"},
+        {"medicine request again", "C099980A", "PARA500", sentMedicine, false, "R"},
     };
     int revocations = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(revokeReturnRequest(wardDb(), QStringLiteral("261118"), c.revenue, c.slip, c.item, c.creditMemo,
+        EXPECT_EQ(revokeReturnRequest(wardDb(), QStringLiteral("261118"), c.slip, c.item, c.creditMemo,
                                       QStringLiteral("SNURSE"), QStringLiteral("wrong item")),
                   c.revoked);
         revocations += c.revoked ? 1 : 0;
@@ -130,7 +131,10 @@ TEST_F(PendingRequestsTest, APostedReturnIsNoRequestAndKindsStayApart)
         EXPECT_EQ(logs(), revocations);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '261118'"), stockCard);
-    EXPECT_EQ(listed(QStringLiteral("PC")), QStringList{sentMedicine + QStringLiteral(":REVOKED")});
+    both = QStringList{QStringLiteral("1000:PROCESSED"), sentMedicine + QStringLiteral(":REVOKED"),
+                       sentSupply + QStringLiteral(":REVOKED")};
+    both.sort();
+    EXPECT_EQ(listed(), both);
     EXPECT_FALSE(openRequest("C099980A", "PARA500"));
 }
 
@@ -139,7 +143,9 @@ TEST_F(PendingRequestsTest, APostedReturnIsNoRequestAndKindsStayApart)
 #include "returns/frmPendingReturnedItems.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -162,6 +168,45 @@ TEST_F(PendingRequestsTest, WindowRefusesANonPendingRowBeforeTheSignIn)
     w.revoke();
     EXPECT_EQ(boxes.last().text, "You have successfully revoked PARACETAMOL 500MG TABLET.");
     EXPECT_EQ(logs(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The list as the nurse reads it at the window's size: the grid's empty
+// first column hidden, every column of a request in view without scrolling,
+// and the texts aligned as the list's format says (Ref. No. to the left).
+TEST_F(PendingRequestsTest, EveryColumnOfARequestIsInViewAtTheWindowsSize)
+{
+    request(QString());
+    returns::frmPendingReturnedItems w(QStringLiteral("261118"), true);
+    w.show();
+    QCoreApplication::processEvents();
+    const ui::FlexGrid &g = w.grid();
+    ASSERT_EQ(g.cols(), 9);
+    EXPECT_TRUE(g.isColumnHidden(0));
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(g.colAlignment(c), Qt::AlignLeft) << g.textMatrix(0, c).toStdString();
+    EXPECT_EQ(g.textMatrix(0, 8), "Credit Memo");
+    EXPECT_LE(g.columnViewportPosition(8) + g.columnWidth(8), g.viewport()->width());
+    EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0);
+}
+
+// An admission without return requests: the headings and one empty row,
+// and Revoke asks for a row, changing nothing.
+TEST_F(PendingRequestsTest, AnAdmissionWithoutRequestsHasNothingToRevoke)
+{
+    returns::frmPendingReturnedItems w(QStringLiteral("NOREQ01"), false);
+    const ui::FlexGrid &g = w.grid();
+    ASSERT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.textMatrix(0, 2), "Ref. No. ");
+    for (int c = 0; c < g.cols(); ++c)
+        EXPECT_TRUE(g.textMatrix(1, c).isEmpty()) << c;
+    boxes.clear();
+    w.revoke();
+    EXPECT_EQ(boxes.texts(), QStringList{"Please select item to revoke."});
+    EXPECT_EQ(logs(), 0);
 }
 
 } // namespace

@@ -133,8 +133,6 @@ const QHash<QString, int> &parametersOfTheHospitalsProcedures()
         c.insert(key(QStringLiteral("STATION..sp_NWX_SaveChargePrint")), fiveValuePrint::kParameters);
         // The revocation guard: admission, item, slip and revenue.
         c.insert(key(QStringLiteral("STATION..sp_VerifyNWX_Charges")), 4);
-        // The return requests of an admission, of every kind.
-        c.insert(key(QStringLiteral("STATION..LoadPendingReturnedItems")), 1);
         return c;
     }();
     return counts;
@@ -184,6 +182,7 @@ db::Recordset SilentProceduresConnection::callProcedure(const QString &name, con
 
 int SilentProceduresConnection::procedureParameterCount(const QString &name)
 {
+    parameterCountsRead << name;
     const auto hospitals = parametersOfTheHospitalsProcedures().constFind(key(name));
     return hospitals != parametersOfTheHospitalsProcedures().cend() ? *hospitals
                                                                     : ForwardingConnection::procedureParameterCount(name);

@@ -54,6 +54,8 @@ public:
     static std::unique_ptr<db::Connection> owning(std::unique_ptr<db::Connection> inner);
 
     QStringList silenced;  // the calls whose answer was dropped, in order
+    // The procedures whose parameters were read from the catalogue, in order.
+    QStringList parameterCountsRead;
     RowOrder rowOrder = RowOrder::AsTheDemo;
 
     db::Recordset callProcedure(const QString &name, const db::Params &args) override;

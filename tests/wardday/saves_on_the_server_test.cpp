@@ -82,7 +82,10 @@ TEST_F(SavesOnTheServer, AServiceRepeatedWithYesIsPosted)
 // line is taken back once, and a second revocation of it is refused.
 TEST_F(SavesOnTheServer, APostedLineIsRevokedOnce)
 {
-    ASSERT_EQ(wardDb().procedureParameterCount(QStringLiteral("STATION..sp_VerifyNWX_Charges")), 4);
+    const QString guard = QStringLiteral("STATION..sp_VerifyNWX_Charges");
+    ASSERT_EQ(wardDb().procedureParameterCount(guard), 4);
+    auto &server = dynamic_cast<SilentProceduresConnection &>(wardDb());
+    server.parameterCountsRead.clear();
     const QStringList lines[] = {{"CS", "GAUZE44", "GAUZE PAD 4X4 STERILE", "2", "15", "30", "CSR", "AR-CS-NWX"},
                                  {"NWX", "NWX-CBG", "CAPILLARY BLOOD GLUCOSE MONITORING", "2", "75", "150", "", "AR-NWX"}};
     for (const QStringList &cells : lines) {
@@ -126,33 +129,70 @@ TEST_F(SavesOnTheServer, APostedLineIsRevokedOnce)
         EXPECT_EQ(testsupport::ledger::billed(wardDb(), posted->slipNumber, item, QStringLiteral("Quantity")),
                   db::Decimal(0));
     }
+    // The guard's version is read from the catalogue once for the
+    // connection, not at every revocation.
+    EXPECT_EQ(server.parameterCountsRead.count(guard), 1) << server.parameterCountsRead.join(", ").toStdString();
 }
 
 // The return requests listed on the server, whose list takes the admission
-// only: a medicine asked back of the pharmacy is listed pending and revoked
-// from the list.
-TEST_F(SavesOnTheServer, APendingReturnRequestIsListedAndRevoked)
+// only and answers every request of it, medicines and supplies alike: each
+// return window lists both, and a pending request of either kind is revoked
+// from the window that shows it.
+TEST_F(SavesOnTheServer, EveryPendingReturnRequestListedIsRevoked)
 {
     ASSERT_EQ(wardDb().procedureParameterCount(QStringLiteral("STATION..LoadPendingReturnedItems")), 1);
-    exec(QStringLiteral("INSERT INTO INVENTORY..TBPHARMACOMMUNICATION (HospNum, IDNum, RevenueID, ItemID, QtyIssued, "
-                        "QtyReturned, Amount, ChargeSlip, CreditMemo, UserID, StationID, RequestDate, RecordStatus) "
-                        "VALUES (?, ?, 'PC', 'PARA500', 10, 2, 10, 'C099980A', '1005', 'SNURSE', 'NWX', GETDATE(), NULL)"),
-         {ctx.hospitalNumber(), ctx.admissionId()});
-    returns::frmPendingReturnedItems w(ctx.admissionId(), false);
-    int pending = -1;
-    for (int r = 1; r < w.grid().rows(); ++r)
-        if (w.grid().textMatrix(r, 8).trimmed() == QLatin1String("1005"))
-            pending = r;
-    ASSERT_GT(pending, 0);
-    EXPECT_EQ(w.grid().textMatrix(pending, 7), "PENDING");
-    w.grid().setRow(pending);
-    boxes.clear();
-    queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("WRONG ITEM REQUESTED"));
-    w.revoke();
-    EXPECT_EQ(boxes.texts(), QStringList{"You have successfully revoked PARACETAMOL 500MG TABLET."});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT RecordStatus FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1005'"))
-                  .toString(),
-              "R");
+    const struct Request {
+        const char *revenue, *item, *description, *slip;
+    } requests[] = {{"PC", "PARA500", "PARACETAMOL 500MG TABLET", "C099980A"},
+                    {"CC", "GAUZE44", "GAUZE PAD 4X4 STERILE", "C099981A"}};
+    int memo = 1005;
+    for (const bool suppliesWindow : {false, true}) {
+        for (int a = 0; a < 2; ++a) {
+            const Request &asked = requests[a];
+            SCOPED_TRACE(std::string(suppliesWindow ? "supplies window, " : "medicines window, ") + asked.item);
+            // Both kinds pending; the one of this round is revoked.
+            QString memoOf[2];
+            for (int k = 0; k < 2; ++k) {
+                memoOf[k] = QString::number(memo++);
+                exec(QStringLiteral("INSERT INTO INVENTORY..TBPHARMACOMMUNICATION (HospNum, IDNum, RevenueID, ItemID, "
+                                    "QtyIssued, QtyReturned, Amount, ChargeSlip, CreditMemo, UserID, StationID, "
+                                    "RequestDate, RecordStatus) "
+                                    "VALUES (?, ?, ?, ?, 10, 2, 10, ?, ?, 'SNURSE', 'NWX', GETDATE(), NULL)"),
+                     {ctx.hospitalNumber(), ctx.admissionId(), requests[k].revenue, requests[k].item,
+                      requests[k].slip, memoOf[k]});
+            }
+            const QString target = memoOf[a], other = memoOf[1 - a];
+            returns::frmPendingReturnedItems w(ctx.admissionId(), suppliesWindow);
+            const auto rowOf = [&w](const QString &creditMemo) {
+                for (int r = 1; r < w.grid().rows(); ++r)
+                    if (w.grid().textMatrix(r, 8).trimmed() == creditMemo)
+                        return r;
+                return -1;
+            };
+            ASSERT_GT(rowOf(memoOf[0]), 0) << "the medicine request is not listed";
+            ASSERT_GT(rowOf(memoOf[1]), 0) << "the supply request is not listed";
+            ASSERT_EQ(w.grid().textMatrix(rowOf(target), 7), "PENDING");
+            w.grid().setRow(rowOf(target));
+            boxes.clear();
+            queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("WRONG ITEM REQUESTED"));
+            w.revoke();
+            EXPECT_EQ(boxes.texts().join(QLatin1Char('\n')).toStdString(),
+                      "You have successfully revoked " + std::string(asked.description) + ".");
+            const auto statusOf = [this](const QString &creditMemo) {
+                return scalar(QStringLiteral("SELECT ISNULL(RecordStatus, '') FROM INVENTORY..TBPHARMACOMMUNICATION "
+                                             "WHERE CreditMemo = ?"),
+                              {creditMemo})
+                    .toString()
+                    .toStdString();
+            };
+            EXPECT_EQ(statusOf(target), "R");
+            EXPECT_EQ(statusOf(other), "");
+            // Read again after the revocation, as the pharmacy's list answers.
+            ASSERT_GT(rowOf(target), 0);
+            EXPECT_EQ(w.grid().textMatrix(rowOf(target), 7).toStdString(), "REVOKED");
+            EXPECT_EQ(w.grid().textMatrix(rowOf(other), 7).toStdString(), "PENDING");
+        }
+    }
 }
 
 // The stock of an item comes from the column that holds it, wherever the
