@@ -472,8 +472,10 @@ int buildSteps()
 // abandoned when its owner cannot be asked: a lock file that names no owner
 // (its program died, or the desktop lost power, between making the file and
 // writing its owner into it), or one of another desktop (a demo file on a
-// shared folder) whose program died during its build. Well above the longest
-// build, even on a slow day: the file is written once, when its build begins.
+// shared folder) whose program died during its build. The lock file is
+// written once, when its build begins; a build takes under 0.2 s on a
+// development desktop, well under a second on a slow day, so no build still
+// running is this old.
 constexpr std::chrono::minutes kAbandonedLockAge{2};
 
 // Keeps every other program, and every other thread of this one, out of the
@@ -542,8 +544,8 @@ private:
         const QDateTime written = QFileInfo(m_lock.fileName()).lastModified();
         if (!written.isValid())
             return false;  // gone meanwhile: the next try takes it
-        // Either way: a time in the future is as much a clock set wrong as
-        // one in the past.
+        // A time as far ahead counts too (a clock set wrong when the lock
+        // was made), as QLockFile counts it for its own stale locks.
         const qint64 age = std::abs(written.msecsTo(QDateTime::currentDateTimeUtc()));
         return age > std::chrono::milliseconds(kAbandonedLockAge).count();
     }
