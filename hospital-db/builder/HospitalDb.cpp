@@ -20,14 +20,18 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <sqlite3.h>
+#include <stop_token>
 
 // Resources are compiled into the static library; make sure they are
 // registered before the first use.
@@ -464,21 +468,42 @@ int buildSteps()
     return int(schemaFiles().size() + seedFiles().size());
 }
 
+// How old a lock beside the demo file must be before it is taken for
+// abandoned when its owner cannot be asked: a lock file that names no owner
+// (its program died, or the desktop lost power, between making the file and
+// writing its owner into it), or one of another desktop (a demo file on a
+// shared folder) whose program died during its build. The lock file is
+// written once, when its build begins; a build takes under 0.2 s on a
+// development desktop, well under a second on a slow day, so no build still
+// running is this old.
+constexpr std::chrono::minutes kAbandonedLockAge{2};
+
 // Keeps every other program, and every other thread of this one, out of the
 // making of one demo file while this one makes it: desktops started together
 // on a new file would otherwise build into the same side file, delete each
 // other's work and the file itself. The lock is a file beside the database;
-// one left by a program that died is taken over, and a live holder is never
-// taken for dead, however long its build takes.
+// one left by a program of this desktop that died is taken over at once, one
+// whose owner cannot be asked once it is older than any build could take,
+// and a live holder of this desktop is never taken for dead, however long
+// its build takes. An attempt given up (stop) ends its wait without a build.
 class BuildLock {
 public:
-    BuildLock(const QString &path, const BuildProgress &progress) : m_lock(path + QStringLiteral(".lock"))
+    BuildLock(const QString &path, const BuildProgress &progress, const std::stop_token &stop)
+        : m_lock(path + QStringLiteral(".lock"))
     {
         m_lock.setStaleLockTime(0);
         bool told = false;
-        while (!m_lock.tryLock(0)) {
+        for (;;) {
+            // Asked before each try, and once more when the lock is had: a
+            // given-up attempt that was waiting starts no build.
+            if (stop.stop_requested())
+                throw cancelled();
+            if (m_lock.tryLock(0))
+                break;
             if (m_lock.error() != QLockFile::LockFailedError)
                 throw cannotLock(path);
+            if (takeOverAbandoned())
+                continue;
             // Another program is making it: this one waits for that build
             // and opens what it made. (QLockFile's own wait sleeps ever
             // longer, up to seconds past the other build's end.)
@@ -486,6 +511,10 @@ public:
                 progress(0, buildSteps());
             told = true;
             QThread::msleep(50);
+        }
+        if (stop.stop_requested()) {
+            m_lock.unlock();
+            throw cancelled();
         }
     }
 
@@ -497,6 +526,48 @@ private:
         const QString unwritable = db::unwritableDemoFolderText(path, reason);
         return db::DbError(unwritable.isEmpty() ? QStringLiteral("Cannot create the demo database %1: %2.").arg(path, reason)
                                                 : unwritable);
+    }
+
+    static db::DbError cancelled() { return db::DbError(QStringLiteral("Connecting was cancelled.")); }
+
+    // A lock whose owner cannot be asked whether it still builds, and which
+    // is older than any build: one that names no owner, or another desktop.
+    // A lock of this desktop is QLockFile's own to judge: taken over when its
+    // program is gone, waited for while it runs.
+    bool looksAbandoned() const
+    {
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        if (m_lock.getLockInfo(&pid, &host, &app) && (host.isEmpty() || host == QSysInfo::machineHostName()))
+            return false;
+        const QDateTime written = QFileInfo(m_lock.fileName()).lastModified();
+        if (!written.isValid())
+            return false;  // gone meanwhile: the next try takes it
+        // A time as far ahead counts too (a clock set wrong when the lock
+        // was made), as QLockFile counts it for its own stale locks.
+        const qint64 age = std::abs(written.msecsTo(QDateTime::currentDateTimeUtc()));
+        return age > std::chrono::milliseconds(kAbandonedLockAge).count();
+    }
+
+    // Removes an abandoned lock. Two waiters may find it abandoned at once:
+    // the removal runs under the guard QLockFile takes for its own, and the
+    // lock is judged again under it, so that the fresh lock another waiter
+    // has just taken in its place is never removed.
+    bool takeOverAbandoned()
+    {
+        if (!looksAbandoned())
+            return false;
+        QLockFile guard(m_lock.fileName() + QStringLiteral(".rmlock"));
+        if (!guard.tryLock(0))
+            return false;
+        if (!looksAbandoned())
+            return false;
+        if (!m_lock.removeStaleLockFile())
+            return false;
+        app::programLog(QStringLiteral("The build lock %1 of the demo database was abandoned by its program: taken over.")
+                            .arg(m_lock.fileName()));
+        return true;
     }
 
     QLockFile m_lock;
@@ -544,10 +615,10 @@ void buildAndReplace(const QString &path, const db::ClockSetting &clock, const B
 // Makes the file under its build lock, unless, once the lock is had, the
 // file holds something: another program made it meanwhile.
 void buildUnlessMadeMeanwhile(const QString &path, const db::ClockSetting &clock, const BuildProgress &progress,
-                              const std::function<bool()> &holdsNothing)
+                              const std::function<bool()> &holdsNothing, const std::stop_token &stop = {})
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const BuildLock lock(path, progress);
+    const BuildLock lock(path, progress, stop);
     if (holdsNothing())
         buildAndReplace(path, clock, progress);
 }
@@ -710,7 +781,7 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
 } // namespace
 
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
-                                                     const BuildProgress &progress, bool named)
+                                                     const BuildProgress &progress, bool named, std::stop_token stop)
 {
     db::DemoOptions opts;
     opts.path = path;
@@ -728,13 +799,13 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     };
     QStringList missing;
     if (!QFileInfo::exists(path)) {
-        buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing);
+        buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing, stop);
     } else if (const std::optional<FileSchema> held = schemaReadOnly(path)) {
         // Only a file that holds nothing (left empty by an interrupted copy
         // or a full disk) is made anew from the seed, as at the first start.
         switch (classify(*held, &missing)) {
         case FileHolds::Nothing:
-            buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing);
+            buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing, stop);
             break;
         case FileHolds::Foreign:
             refuseForeignFile(path, *held, named);
@@ -750,7 +821,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
         return conn;
     case FileHolds::Nothing:
         conn.reset();
-        buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing);
+        buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing, stop);
         return db::DemoConnection::open(opts);
     case FileHolds::Foreign:
         refuseForeignFile(path, schema, named);

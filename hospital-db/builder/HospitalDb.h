@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 // The demo hospital database: the stand-in for the hospital's SQL Server
 // when no server is configured, and the fixture of every test.
@@ -60,9 +61,13 @@ void createDemoDatabase(const QString &path, const BuildProgress &progress = {})
 // tables but not all is refused as damaged; one with tables of its own and
 // none of the hospital's as "not a demo hospital database", unchanged.
 // named: the file is named in the connection settings, so the refusals
-// do not offer a new demo database made when it is gone.
+// do not offer a new demo database made when it is gone. stop: the attempt
+// was given up (the sign-in screen's Cancel); a wait for another program's
+// build then ends with a DbError and no build of its own, while a build of
+// its own already begun is finished.
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock = {},
-                                                     const BuildProgress &progress = {}, bool named = false);
+                                                     const BuildProgress &progress = {}, bool named = false,
+                                                     std::stop_token stop = {});
 
 // The names of the schema, seed and procedure files compiled in, in the order
 // they are applied (for diagnostics and tests).

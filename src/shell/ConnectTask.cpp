@@ -6,11 +6,12 @@
 
 namespace shell {
 
-// What one attempt shares with its worker. Read and written only on the
-// thread of the task: the worker only posts to it.
+// What one attempt shares with its worker. The task is read only on the
+// thread of the task (the worker only posts to it); the worker reads whether
+// the attempt was given up through its stop token.
 struct ConnectTask::Attempt {
     QPointer<ConnectTask> task;
-    bool givenUp = false;
+    std::stop_source givenUp;
 };
 
 namespace {
@@ -32,7 +33,7 @@ ConnectTask::~ConnectTask()
 void ConnectTask::cancel()
 {
     if (m_attempt)
-        m_attempt->givenUp = true;
+        m_attempt->givenUp.request_stop();
     m_attempt.reset();
 }
 
@@ -52,16 +53,16 @@ void ConnectTask::start(Open open)
     };
     // A plain thread, left to itself: a login that hangs until its time-out
     // must not hold up the program's end.
-    std::thread([attempt, open = std::move(open), deliver]() {
+    std::thread([attempt, open = std::move(open), deliver, stop = attempt->givenUp.get_token()]() {
         const Progress progress = [attempt, deliver](const QString &text) {
             deliver([attempt, text] {
-                if (!attempt->givenUp && attempt->task)
+                if (!attempt->givenUp.stop_requested() && attempt->task)
                     emit attempt->task->progress(text);
             });
         };
         auto outcome = std::make_shared<Outcome>();
         try {
-            outcome->connection = open(progress);
+            outcome->connection = open(progress, stop);
         } catch (const db::DbError &e) {
             outcome->error = e.description();
         } catch (const std::exception &e) {
@@ -74,7 +75,7 @@ void ConnectTask::start(Open open)
         deliver([attempt, outcome = std::move(outcome)] {
             std::unique_ptr<db::Connection> connection = std::move(outcome->connection);
             ConnectTask *task = attempt->task;
-            if (attempt->givenUp || !task)
+            if (attempt->givenUp.stop_requested() || !task)
                 return;  // a late connection ends here
             task->m_attempt.reset();
             if (connection) {

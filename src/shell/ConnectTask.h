@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace shell {
 
@@ -14,11 +15,13 @@ namespace shell {
 // or the demo file is being built. The outcome arrives on the thread that
 // started the attempt, as a signal; an attempt given up (cancel(), a new
 // start, the task's end) is dropped when its outcome comes, whenever that is.
+// The opening is told that it was given up through its stop token, so that
+// a wait it can end (for another program's build of the demo file) ends.
 class ConnectTask : public QObject {
     Q_OBJECT
 public:
     using Progress = std::function<void(const QString &)>;
-    using Open = std::function<std::unique_ptr<db::Connection>(const Progress &)>;
+    using Open = std::function<std::unique_ptr<db::Connection>(const Progress &, std::stop_token)>;
 
     explicit ConnectTask(QObject *parent = nullptr);
     ~ConnectTask() override;

@@ -339,7 +339,7 @@ void clsCurrentuser::connect(const QString &userId, const QString &password)
 {
     const ConnectionOpener opener = connectionOpener(userId, password);
     if (opener.open)
-        setConnection(opener.open([](const QString &) {}));
+        setConnection(opener.open([](const QString &) {}, {}));
 }
 
 ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const QString &password)
@@ -364,7 +364,7 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
                                   .arg(file, ConnectionSettings::defaultPath()));
         opener.quick = QFileInfo::exists(file);
         const bool named = !m_settings.demoFile.isEmpty();
-        opener.open = [file, clock, named](const std::function<void(const QString &)> &progress) {
+        opener.open = [file, clock, named](const std::function<void(const QString &)> &progress, std::stop_token stop) {
             return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(
                 file, clock,
                 [&](int done, int total) {
@@ -375,7 +375,7 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
                                              .arg(done)
                                              .arg(total));
                 },
-                named));
+                named, std::move(stop)));
         };
         return opener;
     }
@@ -394,7 +394,7 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
     // The connection is used on the thread that asks for it.
     QThread *const owner = QThread::currentThread();
     opener.quick = false;
-    opener.open = [o, owner](const std::function<void(const QString &)> &) {
+    opener.open = [o, owner](const std::function<void(const QString &)> &, std::stop_token) {
         auto conn = db::SqlServerConnection::connect(o);
         conn->moveToThread(owner);
         return std::unique_ptr<db::Connection>(std::move(conn));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 class QWidget;
 
@@ -63,12 +64,16 @@ struct ConnectionSettings {
 // How the connection of the settings is opened. `open` may take long (a
 // server that does not answer, the demo file being built at the first
 // start, another program holding the demo file): the sign-in screen runs it
-// off the UI thread and hands it `progress` for what it is doing. Unless
-// `quick` (normally over at once), the click that started it returns while
-// it runs. It throws db::DbError.
+// off the UI thread and hands it `progress` for what it is doing, and `stop`,
+// requested when the nurse gives the attempt up (a wait for another
+// program's build of the demo file then ends; a server's login runs to its
+// own time-out). Unless `quick` (normally over at once), the click that
+// started it returns while it runs. It throws db::DbError.
 struct ConnectionOpener {
     bool quick = true;
-    std::function<std::unique_ptr<db::Connection>(const std::function<void(const QString &)> &progress)> open;
+    std::function<std::unique_ptr<db::Connection>(const std::function<void(const QString &)> &progress,
+                                                  std::stop_token stop)>
+        open;
 };
 
 // The claim-form object of the insurance classes library.

@@ -4,6 +4,7 @@
 #include "builder/HospitalDb.h"
 #include "platform/db/DemoConnection.h"
 #include "platform/db/ProcedureCatalog.h"
+#include "platform/app/ProgramLog.h"
 #include "platform/app/Terminate.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -555,9 +556,13 @@ private:
 
 } // namespace
 
-// A data folder the program may not write to, with no demo file in it yet,
-// is said as the folder that cannot be written, not as the hidden file the
-// build writes first.
+// A data folder the program may not write to is said as the folder that
+// cannot be written, whatever the file in it: none yet (not the hidden file
+// the build writes first), an empty one the program would make anew (not
+// its lock file), or a whole ward that is writable itself (not as a
+// read-only database: SQLite cannot make its journal files beside it). A
+// file that is read-only itself is said as the file. The engine's own words
+// are for the program's log.
 TEST(DemoDatabase, AFolderThatCannotBeWrittenIsSaidAsTheFolder)
 {
     QTemporaryDir dir;
@@ -565,36 +570,74 @@ TEST(DemoDatabase, AFolderThatCannotBeWrittenIsSaidAsTheFolder)
                                      | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
     const QFileDevice::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
                                               | QFile::ReadGroup | QFile::ExeGroup;
+    const QFileDevice::Permissions everyone = readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    hospitaldb::createDemoDatabase(made);
+    const QString logPath = dir.filePath(QStringLiteral("log/program.log"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logPath).absolutePath()));
+    QFile(QFileInfo(logPath).absolutePath()).setPermissions(everyone);
+    app::setProgramLogPath(logPath);
+    struct RestoreLog {
+        ~RestoreLog() { app::setProgramLogPath(QString()); }
+    } restoreLog;
+    enum class Holds { Nothing, Empty, Ward };
     struct Case {
         const char *what;
         const char *readOnlyFolder;
         const char *file;
+        Holds holds;
+        bool fileReadOnly;  // else writable by everyone
     } cases[] = {
-        {"the data folder is read-only", "data", "data/demo-hospital.db"},
-        {"the data folder is not made yet and its parent is read-only", "home", "home/app/demo-hospital.db"},
+        {"the data folder is read-only", "data", "data/demo-hospital.db", Holds::Nothing, false},
+        {"the data folder is not made yet and its parent is read-only", "home", "home/app/demo-hospital.db",
+         Holds::Nothing, false},
+        {"the data folder is read-only, its demo file empty", "empty", "empty/demo-hospital.db", Holds::Empty, false},
+        {"the data folder is read-only, its demo file whole", "whole", "whole/demo-hospital.db", Holds::Ward, false},
+        {"the demo file is read-only, its folder writable", nullptr, "open/demo-hospital.db", Holds::Ward, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString folder = dir.filePath(QLatin1String(c.readOnlyFolder));
         const QString path = dir.filePath(QLatin1String(c.file));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile(folder).setPermissions(readOnly);
+        const QString folder = c.readOnlyFolder ? dir.filePath(QLatin1String(c.readOnlyFolder))
+                                                : QFileInfo(path).absolutePath();
+        ASSERT_TRUE(QDir().mkpath(c.holds == Holds::Nothing ? folder : QFileInfo(path).absolutePath()));
+        if (c.holds == Holds::Empty)
+            ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+        if (c.holds == Holds::Ward)
+            ASSERT_TRUE(QFile::copy(made, path));
+        if (c.holds != Holds::Nothing)
+            QFile(path).setPermissions(c.fileReadOnly ? readOnly : everyone);
+        const qint64 sizeBefore = QFileInfo(path).size();
+        QFile(folder).setPermissions(c.readOnlyFolder ? readOnly : everyone);
+        QFile::remove(logPath);
         {
             OrdinaryUserRights rights;
             if (!rights.held())
                 GTEST_SKIP() << "the administrator cannot take an ordinary user's rights here";
             try {
                 hospitaldb::openDemoDatabase(path);
-                ADD_FAILURE() << "opened a demo file in a folder that cannot be written";
+                ADD_FAILURE() << "opened a demo file that cannot be written";
             } catch (const db::DbError &e) {
-                EXPECT_TRUE(e.description().startsWith(
-                    QStringLiteral("The folder %1 of the demo database cannot be written").arg(folder)))
-                    << e.what();
-                EXPECT_TRUE(e.description().contains("make the folder writable")) << e.what();
+                if (c.readOnlyFolder) {
+                    EXPECT_TRUE(e.description().startsWith(
+                        QStringLiteral("The folder %1 of the demo database cannot be written").arg(folder)))
+                        << e.what();
+                    EXPECT_TRUE(e.description().contains("make the folder writable")) << e.what();
+                } else {
+                    EXPECT_TRUE(e.description().startsWith(QStringLiteral("The demo database %1 is read-only").arg(path)))
+                        << e.what();
+                    EXPECT_TRUE(e.description().contains("make the file and its folder writable")) << e.what();
+                }
                 EXPECT_FALSE(e.description().contains(".building")) << e.what();
+                EXPECT_FALSE(e.description().contains("readonly database")) << e.what();
             }
         }
-        EXPECT_FALSE(QFileInfo::exists(path));
+        if (c.holds == Holds::Ward) {
+            QFile log(logPath);
+            EXPECT_TRUE(log.open(QIODevice::ReadOnly) && log.readAll().contains(path.toUtf8())) << "nothing logged";
+        }
+        EXPECT_EQ(QFileInfo::exists(path), c.holds != Holds::Nothing);
+        EXPECT_EQ(QFileInfo(path).size(), sizeBefore);
     }
 }
 

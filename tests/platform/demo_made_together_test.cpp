@@ -1,4 +1,5 @@
 #include "builder/HospitalDb.h"
+#include "platform/app/ProgramLog.h"
 #include "platform/db/DbError.h"
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <chrono>
 #include <future>
 #include <latch>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -94,50 +98,213 @@ TEST(DemoDatabaseMadeTogether, ProgramsStartedAtOnceOnANewFileAllOpenIt)
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
 }
 
+namespace {
+
+// How a program left the build lock beside the demo file.
+enum class LockLeft {
+    Empty,         // made, its owner not yet written into it
+    OtherDesktop,  // a program of another desktop sharing the folder
+};
+
+// A desktop's name that is not this one's.
+const char *const kOtherDesktop = "WARD-PC-7";
+
+// Writes the lock file as its program left it, written at the given time.
+void leaveLock(const QString &lockPath, LockLeft left, const QDateTime &written)
+{
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    // A process number no process of this desktop can have, so that only
+    // the desktop's name tells that the owner cannot be asked.
+    if (left == LockLeft::OtherDesktop)
+        lock.write(QByteArray("999999999\nnursing-station\n") + kOtherDesktop + "\n");
+    ASSERT_TRUE(lock.flush());
+    ASSERT_TRUE(lock.setFileTime(written, QFileDevice::FileModificationTime));
+}
+
+// Long before any build now running can have begun.
+QDateTime longAgo()
+{
+    return QDateTime(QDate(2020, 1, 6), QTime(7, 0), Qt::UTC);
+}
+
+void makeEmptyFile(const QString &path)
+{
+    QFile empty(path);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+}
+
+// Opens the file on another thread and tells when the opening says it
+// waits for another program's build (step 0). `steps` counts the opening's
+// own build steps.
+struct WaitingOpen {
+    std::promise<void> waiting;
+    std::atomic<int> steps{0};
+    std::future<qint64> opened;
+
+    WaitingOpen(const QString &path, std::stop_token stop = {})
+    {
+        opened = std::async(std::launch::async, [this, path, stop] {
+            bool told = false;
+            const auto progress = [&](int done, int total) {
+                EXPECT_GT(total, 0);
+                if (done > 0)
+                    ++steps;
+                else if (!told) {
+                    told = true;
+                    waiting.set_value();
+                }
+            };
+            auto conn = hospitaldb::openDemoDatabase(path, wardMorning(), progress, true, stop);
+            return qint64(conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0));
+        });
+    }
+    // Until the opening says it waits; false when it ended without waiting.
+    bool saysItWaits()
+    {
+        const std::future<void> told = waiting.get_future();
+        while (told.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready
+               && opened.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        }
+        return told.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    }
+};
+
+} // namespace
+
 // A program that finds the file being made says it waits for the other
 // program's build, then opens what that build made, without a build of its
-// own.
+// own. So it does for every lock that may still be building: a live program
+// of this desktop holds it, however long ago it began, and a lock whose
+// owner cannot be asked (none written yet, or another desktop) was made
+// less long ago than a build can take.
 TEST(DemoDatabaseMadeTogether, AProgramWaitsForTheOtherBuildAndOpensWhatItMade)
 {
     QTemporaryDir dir;
     const QString made = dir.filePath(QStringLiteral("made.db"));
     hospitaldb::createDemoDatabase(made, wardMorning());
-    const QString path = dir.filePath(QStringLiteral("ward.db"));
-    {
-        QFile empty(path);
-        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    ASSERT_NE(QSysInfo::machineHostName(), QLatin1String(kOtherDesktop));
+    struct Case {
+        const char *what;
+        std::optional<LockLeft> left;  // none: a live program of this desktop holds it
+        bool writtenLongAgo;
+    } cases[] = {
+        {"a live program of this desktop, just begun", std::nullopt, false},
+        {"a live program of this desktop, begun long ago", std::nullopt, true},
+        {"no owner written yet, just made", LockLeft::Empty, false},
+        {"another desktop's, just made", LockLeft::OtherDesktop, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("ward.db"));
+        QFile::remove(path);
+        makeEmptyFile(path);
+        const QString lockPath = path + QStringLiteral(".lock");
+        // The other program's build, as far as its lock goes.
+        QLockFile live(lockPath);
+        if (c.left) {
+            leaveLock(lockPath, *c.left, QDateTime::currentDateTimeUtc());
+        } else {
+            ASSERT_TRUE(live.tryLock(0));
+            if (c.writtenLongAgo) {
+                QFile lock(lockPath);
+                ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(lock.setFileTime(longAgo(), QFileDevice::FileModificationTime));
+            }
+        }
+
+        WaitingOpen open(path);
+        // Until it says it waits (a build of its own instead ends the wait).
+        ASSERT_TRUE(open.saysItWaits()) << "opened without waiting for the other program's build";
+        // The other build ends: its file takes the place of the empty one.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(made, path));
+        if (c.left)
+            ASSERT_TRUE(QFile::remove(lockPath));
+        else
+            live.unlock();
+        EXPECT_GT(open.opened.get(), 0);
+        EXPECT_EQ(open.steps.load(), 0);
     }
-    // The other program's build, as far as its lock goes.
+}
+
+// A lock that nobody will release (its program died before writing its
+// owner into it, or it belongs to another desktop's program that died during
+// its build) no longer keeps every program waiting: once older than any
+// build, the program opening the missing or empty file takes it over, makes
+// the file and opens the ward, without a word of waiting.
+TEST(DemoDatabaseMadeTogether, AnAbandonedLockIsTakenOver)
+{
+    ASSERT_NE(QSysInfo::machineHostName(), QLatin1String(kOtherDesktop));
+    // The program's log tells of each lock taken over.
+    QTemporaryDir logDir;
+    app::setProgramLogPath(logDir.filePath(QStringLiteral("program.log")));
+    struct RestoreLog {
+        ~RestoreLog() { app::setProgramLogPath(QString()); }
+    } restoreLog;
+    struct Case {
+        const char *what;
+        LockLeft left;
+        bool fileThere;  // an empty file, or none
+    } cases[] = {
+        {"no owner written, no file", LockLeft::Empty, false},
+        {"no owner written, an empty file", LockLeft::Empty, true},
+        {"another desktop's, no file", LockLeft::OtherDesktop, false},
+        {"another desktop's, an empty file", LockLeft::OtherDesktop, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ward.db"));
+        if (c.fileThere)
+            makeEmptyFile(path);
+        leaveLock(path + QStringLiteral(".lock"), c.left, longAgo());
+
+        // Waiting would be for ever: said, it gives the attempt up instead.
+        std::stop_source giveUp;
+        bool waited = false;
+        const auto progress = [&](int done, int) {
+            if (done == 0) {
+                waited = true;
+                giveUp.request_stop();
+            }
+        };
+        try {
+            auto conn = hospitaldb::openDemoDatabase(path, wardMorning(), progress, true, giveUp.get_token());
+            EXPECT_GT(conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0), 0);
+        } catch (const db::DbError &e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_FALSE(waited) << "waited for an abandoned lock";
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".building")));
+    }
+}
+
+// The sign-in screen's Cancel while the program waits for another
+// program's build ends the wait: the opening gives up with the attempt and
+// makes nothing, even when the other program lets the lock go just after.
+TEST(DemoDatabaseMadeTogether, AWaitGivenUpEndsAndMakesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ward.db"));
+    makeEmptyFile(path);
     QLockFile other(path + QStringLiteral(".lock"));
     ASSERT_TRUE(other.tryLock(0));
 
-    std::promise<void> waiting;
-    std::atomic<int> ownSteps{0};
-    auto opened = std::async(std::launch::async, [&] {
-        bool told = false;
-        const auto progress = [&](int done, int total) {
-            EXPECT_GT(total, 0);
-            if (done > 0)
-                ++ownSteps;
-            else if (!told) {
-                told = true;
-                waiting.set_value();
-            }
-        };
-        auto conn = hospitaldb::openDemoDatabase(path, wardMorning(), progress, true);
-        return conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0);
-    });
-    // Until it says it waits (a build of its own instead ends the wait).
-    const std::future<void> told = waiting.get_future();
-    while (told.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready
-           && opened.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-    }
-    ASSERT_EQ(told.wait_for(std::chrono::milliseconds(0)), std::future_status::ready)
-        << "opened without waiting for the other program's build";
-    // The other build ends: its file takes the place of the empty one.
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::rename(made, path));
+    std::stop_source giveUp;
+    WaitingOpen open(path, giveUp.get_token());
+    ASSERT_TRUE(open.saysItWaits());
+    giveUp.request_stop();
     other.unlock();
-    EXPECT_GT(opened.get(), 0);
-    EXPECT_EQ(ownSteps.load(), 0);
+    try {
+        open.opened.get();
+        ADD_FAILURE() << "opened after the attempt was given up";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Connecting was cancelled."));
+    }
+    EXPECT_EQ(open.steps.load(), 0);
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".building")));
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "builder/HospitalDb.h"
 #include "platform/db/DemoConnection.h"
+#include "shell/ConnectTask.h"
 #include "shell/SettingsFile.h"
 #include "shell/clsCurrentuser.h"
 #include "shell/frmLogin.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,6 +26,8 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
+#include <stop_token>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -459,14 +463,15 @@ TEST_F(SignInConnecting, TheScreenAnswersWhileConnectingAndCanGiveUp)
         ConnectionOpener o;
         o.quick = false;
         if (++attempts == 1) {
-            o.open = [released, &probeClosedOn](const auto &progress) -> std::unique_ptr<db::Connection> {
+            o.open = [released, &probeClosedOn](const auto &progress,
+                                                std::stop_token) -> std::unique_ptr<db::Connection> {
                 progress(QStringLiteral("Still trying..."));
                 released.wait();
                 return std::make_unique<ClosingProbe>(probeClosedOn);
             };
         } else {
             const QString path = database().path();
-            o.open = [path](const auto &) -> std::unique_ptr<db::Connection> {
+            o.open = [path](const auto &, std::stop_token) -> std::unique_ptr<db::Connection> {
                 return hospitaldb::openDemoDatabase(path);
             };
         }
@@ -517,7 +522,7 @@ TEST_F(SignInConnecting, AFailedConnectionIsSaidAndTheScreenStaysOpen)
     m_session.openerOverride = [](const QString &, const QString &) {
         ConnectionOpener o;
         o.quick = false;
-        o.open = [](const auto &) -> std::unique_ptr<db::Connection> {
+        o.open = [](const auto &, std::stop_token) -> std::unique_ptr<db::Connection> {
             throw db::DbError(QStringLiteral("Login timeout expired"));
         };
         return o;
@@ -645,14 +650,15 @@ TEST_F(SignInConnecting, ASlowOpeningOfTheDemoFileIsSaidAndCanBeGivenUp)
         ConnectionOpener o;
         o.quick = true;
         if (++attempts == 1) {
-            o.open = [firstReleased, &probeClosedOn](const auto &) -> std::unique_ptr<db::Connection> {
+            o.open = [firstReleased, &probeClosedOn](const auto &,
+                                                     std::stop_token) -> std::unique_ptr<db::Connection> {
                 if (QThread::currentThread() == QCoreApplication::instance()->thread())
                     throw db::DbError(QStringLiteral("opened on the UI thread"));  // would wait forever
                 firstReleased.wait();
                 return std::make_unique<ClosingProbe>(probeClosedOn);
             };
         } else {
-            o.open = [secondReleased, path](const auto &) -> std::unique_ptr<db::Connection> {
+            o.open = [secondReleased, path](const auto &, std::stop_token) -> std::unique_ptr<db::Connection> {
                 if (QThread::currentThread() == QCoreApplication::instance()->thread())
                     throw db::DbError(QStringLiteral("opened on the UI thread"));
                 secondReleased.wait();
@@ -713,6 +719,51 @@ TEST_F(SignInConnecting, ASlowOpeningOfTheDemoFileIsSaidAndCanBeGivenUp)
     EXPECT_EQ(dlg.result(), QDialog::Accepted) << status->text().toStdString();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(m_session.EmployeeCode(), "SNURSE");
+}
+
+// Cancel while the screen says another program is making the demo file
+// ends the opening's wait on its worker: the worker does not wait on unseen
+// and make the file once the other program lets its lock go.
+TEST_F(SignInConnecting, CancelEndsTheWaitForAnotherProgramsBuild)
+{
+    QTemporaryDir dir;
+    ConnectionSettings cs;
+    cs.demoFile = dir.filePath(QStringLiteral("ward.db"));
+    {
+        QFile empty(cs.demoFile);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    m_session.setSettings(cs);
+    // Another program's build, as far as its lock goes.
+    QLockFile other(cs.demoFile + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+
+    const ConnectionOpener opener = m_session.connectionOpener(QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+    ASSERT_TRUE(opener.open);
+    auto ended = std::make_shared<std::promise<QString>>();
+    std::future<QString> outcome = ended->get_future();
+    shell::ConnectTask task;
+    QStringList said;
+    QObject::connect(&task, &shell::ConnectTask::progress, [&](const QString &text) { said << text; });
+    task.start([open = opener.open, ended](const auto &progress,
+                                           std::stop_token stop) -> std::unique_ptr<db::Connection> {
+        try {
+            auto conn = open(progress, stop);
+            ended->set_value(QStringLiteral("opened"));
+            return conn;
+        } catch (const db::DbError &e) {
+            ended->set_value(e.description());
+            throw;
+        }
+    });
+    runEventsUntil([&] { return !said.isEmpty(); });
+    EXPECT_TRUE(said.first().startsWith("Another program is making the demo database")) << said.first().toStdString();
+
+    task.cancel();
+    other.unlock();
+    EXPECT_EQ(outcome.get().toStdString(), "Connecting was cancelled.");
+    EXPECT_EQ(QFileInfo(cs.demoFile).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(cs.demoFile + QStringLiteral(".building")));
 }
 
 // Every text of the screen stays whole when a message needs more lines than

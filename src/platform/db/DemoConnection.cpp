@@ -1,5 +1,6 @@
 #include "platform/db/DemoConnection.h"
 
+#include "platform/app/ProgramLog.h"
 #include "platform/db/TsqlTranslator.h"
 
 #include <QDir>
@@ -86,14 +87,13 @@ void bindVariant(sqlite3_stmt *stmt, int index, const QVariant &v)
     }
 }
 
-// The folder, or the nearest of its parents that exists, in which a file
-// that is not there yet cannot be made because this user may not write
-// there; empty when the file exists or the folder is writable.
+// The folder of a file, or the nearest of its parents that exists when the
+// folder is not made yet, when this user may not write there: a file cannot
+// be made there, nor made anew beside itself, nor written with the journal
+// files SQLite keeps beside it. Empty when the folder is writable.
 QString unwritableFolderFor(const QString &path)
 {
     const QFileInfo file(path);
-    if (file.exists())
-        return {};
     QString folder = file.absolutePath();
     while (!QFileInfo(folder).isDir()) {
         const QString parent = QFileInfo(folder).absolutePath();
@@ -168,6 +168,31 @@ QString unwritableDemoFolderText(const QString &path, const QString &reason)
         .arg(QDir::toNativeSeparators(folder), reason);
 }
 
+namespace {
+
+// The refusal of a demo file the program may not write to, saying what is
+// read-only: the file itself, or its folder, where SQLite makes the file's
+// write-ahead log and shared-memory index beside it. The engine's own words
+// are for the program's log.
+DbError readOnlyRefusal(const DemoOptions &options, const QString &sqliteMessage)
+{
+    app::programLog(QStringLiteral("The demo database %1 cannot be written: %2").arg(options.path, sqliteMessage));
+    const QFileInfo file(options.path);
+    if (file.isWritable()) {
+        const QString folder = unwritableDemoFolderText(
+            options.path, QStringLiteral("the files %1-wal and %1-shm that the demo database keeps beside it cannot be made")
+                              .arg(file.fileName()));
+        if (!folder.isEmpty())
+            return DbError(folder);
+    }
+    return DbError(demoErrorText(SQLITE_READONLY,
+                                 file.isWritable() ? QStringLiteral("it cannot be written; the program's log tells why")
+                                                   : QStringLiteral("this user may not write to the file"),
+                                 options.path, options.named));
+}
+
+} // namespace
+
 std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
 {
     std::unique_ptr<DemoConnection> c(new DemoConnection(options));
@@ -179,7 +204,8 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         // A file that is not there yet is made in its folder (the build
         // writes a file of its own there first): when the folder cannot be
         // written, the folder is what the user must mend.
-        const QString unwritable = unwritableDemoFolderText(options.path, msg);
+        const QString unwritable = QFileInfo::exists(options.path) ? QString()
+                                                                   : unwritableDemoFolderText(options.path, msg);
         if (!unwritable.isEmpty())
             throw DbError(unwritable);
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, msg));
@@ -190,8 +216,7 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
     // A file SQLite could only open for reading (no write permission) would
     // fail at the first save; the program cannot work without writing.
     if (sqlite3_db_readonly(c->m_db, "main") == 1)
-        throw DbError(demoErrorText(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), options.path,
-                                    options.named));
+        throw readOnlyRefusal(options, QStringLiteral("the file was opened for reading only"));
     // WAL lets readers go on while one desktop writes; one file keeps every
     // hospital database inside the same transaction. synchronous=FULL makes
     // a commit durable: a number drawn and printed is never drawn again after
@@ -205,6 +230,10 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         // first pages are damaged before the user signs in.
         c->runNative(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     } catch (const DbError &e) {
+        // A file that is writable itself can still not be written when its
+        // folder is read-only: its write-ahead log cannot be made there.
+        if ((sqlite3_extended_errcode(c->m_db) & 0xff) == SQLITE_READONLY)
+            throw readOnlyRefusal(options, QString::fromUtf8(sqlite3_errmsg(c->m_db)));
         if (e.kind() == DbError::Kind::Damaged || !QFileInfo(options.path).isWritable())
             throw;
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, e.description()), e.sql(),

@@ -194,10 +194,10 @@ private:
 // by another file, not by a new one made at the next start).
 QString demoErrorText(int code, const QString &sqliteMessage, const QString &path, bool named = false);
 
-// The words for a demo file that is not there yet and cannot be made
-// because its folder (or the nearest parent that exists) is read-only for
-// this user, with the reason the attempt gave; empty when the file exists
-// or the folder is writable.
+// The words for a demo file that cannot be made, made anew or written
+// because its folder (or, when the folder is not made yet, the nearest
+// parent that exists) is read-only for this user, with the reason the
+// attempt gave; empty when the folder is writable.
 QString unwritableDemoFolderText(const QString &path, const QString &reason);
 
 } // namespace db
