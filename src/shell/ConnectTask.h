@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "shell/OpenConnection.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <stop_token>
 
 namespace shell {
 
@@ -20,8 +20,8 @@ namespace shell {
 class ConnectTask : public QObject {
     Q_OBJECT
 public:
-    using Progress = std::function<void(const QString &)>;
-    using Open = std::function<std::unique_ptr<db::Connection>(const Progress &, std::stop_token)>;
+    using Progress = OpenConnection::Progress;
+    using Open = OpenConnection;
 
     explicit ConnectTask(QObject *parent = nullptr);
     ~ConnectTask() override;

@@ -339,7 +339,7 @@ void clsCurrentuser::connect(const QString &userId, const QString &password)
 {
     const ConnectionOpener opener = connectionOpener(userId, password);
     if (opener.open)
-        setConnection(opener.open([](const QString &) {}, {}));
+        setConnection(opener.open([](const QString &) {}));
 }
 
 ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const QString &password)
@@ -394,7 +394,7 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
     // The connection is used on the thread that asks for it.
     QThread *const owner = QThread::currentThread();
     opener.quick = false;
-    opener.open = [o, owner](const std::function<void(const QString &)> &, std::stop_token) {
+    opener.open = [o, owner](const std::function<void(const QString &)> &) {
         auto conn = db::SqlServerConnection::connect(o);
         conn->moveToThread(owner);
         return std::unique_ptr<db::Connection>(std::move(conn));

@@ -2,11 +2,11 @@
 
 #include "platform/components/OutsideComponent.h"
 #include "platform/db/Connection.h"
+#include "shell/OpenConnection.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
-#include <stop_token>
 
 class QWidget;
 
@@ -71,9 +71,7 @@ struct ConnectionSettings {
 // started it returns while it runs. It throws db::DbError.
 struct ConnectionOpener {
     bool quick = true;
-    std::function<std::unique_ptr<db::Connection>(const std::function<void(const QString &)> &progress,
-                                                  std::stop_token stop)>
-        open;
+    shell::OpenConnection open;
 };
 
 // The claim-form object of the insurance classes library.

@@ -463,15 +463,14 @@ TEST_F(SignInConnecting, TheScreenAnswersWhileConnectingAndCanGiveUp)
         ConnectionOpener o;
         o.quick = false;
         if (++attempts == 1) {
-            o.open = [released, &probeClosedOn](const auto &progress,
-                                                std::stop_token) -> std::unique_ptr<db::Connection> {
+            o.open = [released, &probeClosedOn](const auto &progress) -> std::unique_ptr<db::Connection> {
                 progress(QStringLiteral("Still trying..."));
                 released.wait();
                 return std::make_unique<ClosingProbe>(probeClosedOn);
             };
         } else {
             const QString path = database().path();
-            o.open = [path](const auto &, std::stop_token) -> std::unique_ptr<db::Connection> {
+            o.open = [path](const auto &) -> std::unique_ptr<db::Connection> {
                 return hospitaldb::openDemoDatabase(path);
             };
         }
@@ -522,7 +521,7 @@ TEST_F(SignInConnecting, AFailedConnectionIsSaidAndTheScreenStaysOpen)
     m_session.openerOverride = [](const QString &, const QString &) {
         ConnectionOpener o;
         o.quick = false;
-        o.open = [](const auto &, std::stop_token) -> std::unique_ptr<db::Connection> {
+        o.open = [](const auto &) -> std::unique_ptr<db::Connection> {
             throw db::DbError(QStringLiteral("Login timeout expired"));
         };
         return o;
@@ -650,15 +649,14 @@ TEST_F(SignInConnecting, ASlowOpeningOfTheDemoFileIsSaidAndCanBeGivenUp)
         ConnectionOpener o;
         o.quick = true;
         if (++attempts == 1) {
-            o.open = [firstReleased, &probeClosedOn](const auto &,
-                                                     std::stop_token) -> std::unique_ptr<db::Connection> {
+            o.open = [firstReleased, &probeClosedOn](const auto &) -> std::unique_ptr<db::Connection> {
                 if (QThread::currentThread() == QCoreApplication::instance()->thread())
                     throw db::DbError(QStringLiteral("opened on the UI thread"));  // would wait forever
                 firstReleased.wait();
                 return std::make_unique<ClosingProbe>(probeClosedOn);
             };
         } else {
-            o.open = [secondReleased, path](const auto &, std::stop_token) -> std::unique_ptr<db::Connection> {
+            o.open = [secondReleased, path](const auto &) -> std::unique_ptr<db::Connection> {
                 if (QThread::currentThread() == QCoreApplication::instance()->thread())
                     throw db::DbError(QStringLiteral("opened on the UI thread"));
                 secondReleased.wait();
