@@ -6,6 +6,7 @@
 #include "shell/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace bench {
@@ -25,15 +26,24 @@ hospitaldb::GeneratorOptions generatorOptions()
     return o;
 }
 
-HospitalDatabase::HospitalDatabase(ExtraRows extra) : m_extra(extra) {}
+HospitalDatabase::HospitalDatabase(ExtraRows extra, Share share) : m_extra(extra), m_share(share) {}
 
 const QString &HospitalDatabase::path()
 {
     if (!m_path) {
-        const hospitaldb::GeneratorOptions o = generatorOptions();
+        hospitaldb::GeneratorOptions o = generatorOptions();
         QString file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
         if (file.isEmpty())
             file = QDir::temp().filePath(QStringLiteral("ns-bench-hospital.db"));
+        if (m_share.divisor > 1) {
+            const QFileInfo whole(file);
+            file = whole.dir().filePath(whole.completeBaseName() + u'.' + QLatin1String(m_share.name) + u'.'
+                                        + whole.suffix());
+            o.patients /= m_share.divisor;
+            o.admissions /= m_share.divisor;
+            o.stationLogs /= m_share.divisor;
+            o.requests /= m_share.divisor;
+        }
         hospitaldb::generatedDatabase(file, o);
         m_path = file;
         if (m_extra.present && m_extra.add) {
@@ -131,6 +141,14 @@ void addDiagnosisCatalogues(db::DemoConnection &conn)
                                       "Description, SortOrder, Active, DefaultStatus) VALUES (?, ?, ?, ?, 1, '0')"),
                        {i, QString::number(i), QStringLiteral("ITEM %1").arg(i), i});
     tx.commit();
+}
+
+QString tickMark(db::Connection &conn, const rules::SaveGates &gates, const rules::GateSubject &subject,
+                 rules::GateLine line, rules::LineCondition asked)
+{
+    line.repeatSeen = rules::GateLine::nothingSeen();
+    const std::optional<rules::LineFinding> found = rules::lineFinding(conn, gates, subject, line, asked);
+    return found ? found->mark : line.repeatSeen;
 }
 
 db::Connection &signIn(HospitalDatabase &database, const SignIn &how)

@@ -8,6 +8,7 @@
 #include "platform/components/OutsideComponent.h"
 #include "platform/db/DemoConnection.h"
 #include "platform/db/Recordset.h"
+#include "rules/SaveGates.h"
 #include "shell/Session.h"
 
 #include <QString>
@@ -33,9 +34,23 @@ struct ExtraRows {
 // out quickly).
 hospitaldb::GeneratorOptions generatorOptions();
 
+// A share of the benchmarks' hospital: a hospital `divisor` times smaller
+// (its patients, admissions, station-log rows and requests; the same wards,
+// as full now), in a file beside the hospital's named with `name` before
+// its extension. A plan that reads a whole table at one size and seeks at
+// the other shows as a figure that does not hold from one size to the other.
+struct Share {
+    int divisor = 1;
+    const char *name = "";
+};
+inline constexpr Share kWholeHospital{};
+inline constexpr Share kQuarterHospital{4, "quarter"};
+inline constexpr Share kTenthHospital{10, "tenth"};
+
 // The generator's hospital that every benchmark program measures on: the
 // file NS_BENCH_DB names (default: ns-bench-hospital.db in the temp folder)
-// of generatorOptions(), generated at the first use and then kept. A benchmark that needs more rows than the
+// of generatorOptions(), generated at the first use and then kept; or a
+// share of it beside that file. A benchmark that needs more rows than the
 // generator makes gives a check for them and the function that adds them,
 // run once when the check fails; the rows stay in the file for the next
 // programs, so that one generated file serves them all.
@@ -43,7 +58,7 @@ class HospitalDatabase {
 public:
     enum class Clock { Desktop, Generated };
 
-    explicit HospitalDatabase(ExtraRows extra = {});
+    explicit HospitalDatabase(ExtraRows extra = {}, Share share = kWholeHospital);
 
     // The file, generated and completed at the first call.
     const QString &path();
@@ -53,6 +68,7 @@ public:
 
 private:
     ExtraRows m_extra;
+    Share m_share;
     std::optional<QString> m_path;
 };
 
@@ -110,6 +126,14 @@ inline constexpr int kCheckListItems = 10;
 QString icdCode(int i);
 bool hasDiagnosisCatalogues(db::DemoConnection &conn);
 void addDiagnosisCatalogues(db::DemoConnection &conn);
+
+// The mark a window's repeat question leaves on a line at its tick
+// (rules::GateLine::repeatSeen), which the line keeps for its save: the
+// line asked from nothing seen; the posting the nurse answered Yes to
+// repeating, or nothingSeen() when nothing of the item was posted (or
+// processed) today.
+QString tickMark(db::Connection &conn, const rules::SaveGates &gates, const rules::GateSubject &subject,
+                 rules::GateLine line, rules::LineCondition asked);
 
 // A nurse of ward NWX signed in on the database, as start-up leaves her.
 struct SignIn {

@@ -10,7 +10,10 @@
 //
 // NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h); NS_BENCH_CHARGE_ROWS the number of
-// charge rows of each table (default 1,000,000).
+// charge rows of each table (default 1,000,000). The five-line posting runs
+// on a hospital a tenth of its size too (TenthHospital, with a tenth of the
+// charge rows), beside it, so that a plan that reads a whole table at one
+// size shows.
 #include "BenchSupport.h"
 #include "charges/ChargeLines.h"
 #include "charges/ChargePosting.h"
@@ -31,16 +34,15 @@ int chargeRows()
     return n.isEmpty() ? 1000000 : n.toInt();
 }
 
-bool hasChargeRows(db::DemoConnection &conn)
+bool hasChargeRows(db::DemoConnection &conn, int rows)
 {
-    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseLogBook")).value(0).toInt()
-           >= chargeRows() / 2;
+    return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseLogBook")).value(0).toInt() >= rows / 2;
 }
 
 // The seeded admission every timed call works on.
 const QString kAdmission = QStringLiteral("261113");
 
-void addChargeRows(db::DemoConnection &conn)
+void addChargeRows(db::DemoConnection &conn, int n)
 {
     bench::Picker pick;
     std::vector<QString> admissions = bench::sharedPastStays(conn);
@@ -48,7 +50,6 @@ void addChargeRows(db::DemoConnection &conn)
     const char *const items[] = {"GAUZE44", "IVSET", "SYR-3CC", "PARA500", "AMOX500", "NWX-NEB", "NWX-CBG", "OX-PSI"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
     db::Transaction tx(conn, db::Hold::ownRecordOnly());
-    const int n = chargeRows();
     for (int i = 0; i < n; ++i) {
         const QString id = admissions[size_t(pick(int(admissions.size())))];
         const QString item = QString::fromLatin1(items[pick(8)]);
@@ -76,19 +77,31 @@ void addChargeRows(db::DemoConnection &conn)
     std::fprintf(stderr, "%d charge rows of each kind added\n", n);
 }
 
-bench::HospitalDatabase gDatabase({hasChargeRows, addChargeRows});
+bench::HospitalDatabase gDatabase({[](db::DemoConnection &c) { return hasChargeRows(c, chargeRows()); },
+                                   [](db::DemoConnection &c) { addChargeRows(c, chargeRows()); }});
+// The posting on a hospital a tenth of its size too, with a tenth of the
+// charges, generated beside it at the first use.
+bench::HospitalDatabase gTenth(
+    {[](db::DemoConnection &c) { return hasChargeRows(c, chargeRows() / bench::kTenthHospital.divisor); },
+     [](db::DemoConnection &c) { addChargeRows(c, chargeRows() / bench::kTenthHospital.divisor); }},
+    bench::kTenthHospital);
 
 // A signed-in session on the benchmark's database, with the item component.
-void signIn()
+void signInOn(bench::HospitalDatabase &database)
 {
-    bench::signIn(gDatabase);
+    bench::signIn(database);
     bench::installComponent<charges::clsDrug>(gDrug);
     gValidatedUserId = QStringLiteral("SNURSE");
 }
 
-void BM_FiveLinePosting(benchmark::State &state)
+void signIn()
 {
-    signIn();
+    signInOn(gDatabase);
+}
+
+void BM_FiveLinePosting(benchmark::State &state, bench::HospitalDatabase *database)
+{
+    signInOn(*database);
     charges::ChargeContext ctx;
     ctx.header.txtId = kAdmission;
     ctx.header.txtPno = QStringLiteral("104223");
@@ -111,12 +124,20 @@ void BM_FiveLinePosting(benchmark::State &state)
     t.setCell(5, charges::colInitialPsi, QStringLiteral("1800"));
     t.setCell(5, charges::colLastPsi, QStringLiteral("1500"));
     t.setCell(5, charges::colTank, QStringLiteral("555"));
+    db::Connection &conn = gSession->sqlConnection();
+    // The lines as the window hands them over: each item and service line
+    // keeps the mark its repeat question left at the tick (the doctor's line
+    // is asked none), which the posting holds it to under its hold.
+    for (int r = 1; r <= t.lastRow(); ++r)
+        if (t.cell(r, charges::colDept) != QLatin1String("MD"))
+            t.setCell(r, charges::colRepeatSeen,
+                      bench::tickMark(conn, rules::chargeGates(), {kAdmission, {}, {}}, charges::gateLine(t, r),
+                                      rules::LineCondition::NotPostedToday));
     // Each posting runs inside a transaction rolled back after it (untimed),
     // so that the posted list and the repeat check measure the same rows from
     // run to run.
     // Its commit's flush to disk is therefore not in the time; db_layer_bench's
     // BM_CommitOneRow measures it.
-    db::Connection &conn = gSession->sqlConnection();
     const auto logBookRows = [&] {
         return conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = ?"), {ctx.header.txtId})
             .integer(0);
@@ -178,7 +199,8 @@ void BM_RepeatCheck(benchmark::State &state, bool postedToday)
     bench::signOut();
 }
 
-BENCHMARK(BM_FiveLinePosting)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FiveLinePosting, Hospital, &gDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FiveLinePosting, TenthHospital, &gTenth)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Procedure, PostedList, "STATION..List_All_NWXCharges", {"104223", "261113", "NWX"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RepeatCheck, PostedToday, true)->Unit(benchmark::kMillisecond);

@@ -9,16 +9,24 @@
 //                    today, profile, price, international
 //   TenLineSave      a save of ten lines with laboratory, x-ray and
 //                    ultrasound charging, of exams not pending for the
-//                    admission; "done" counts the saves that wrote them
-//   TenLineRepeatSave  the same ten lines as the windows hand them over when
-//                    each exam was processed earlier today and the nurse
-//                    answered Yes to repeating it at the tick: the save asks
-//                    every line's postings of today again under its hold
+//                    admission, as the windows hand them over: none was
+//                    processed today, and each line carries the mark the
+//                    tick's repeat question leaves when it finds nothing;
+//                    "done" counts the saves that wrote them
+//   TenLineRepeatSave  the same ten lines when each exam was processed
+//                    earlier today and the nurse answered Yes to repeating
+//                    it at the tick. Both saves ask every line's postings of
+//                    today again under their hold, after the same untimed
+//                    work (the morning's save of the same lines and their
+//                    processing, today or yesterday), so that the two
+//                    figures differ by the repeat alone.
 //
 // The database is the generator's hospital (patients, admissions, station
 // log, hospital-size catalogues and 2,000,000 requests). NS_BENCH_DB
 // and NS_BENCH_LOGS choose the generated file, shared with the other
-// benchmarks (BenchSupport.h).
+// benchmarks (BenchSupport.h). The two saves run on a hospital a tenth of
+// its size too (TenthHospital: 200,000 requests), beside it, so that a plan
+// that reads a whole table at one size shows.
 #include "BenchSupport.h"
 #include "orders/CatalogLines.h"
 #include "orders/OrderSave.h"
@@ -31,6 +39,9 @@
 namespace {
 
 bench::HospitalDatabase gDatabase;
+// The held saves on a hospital a tenth of its size too, generated beside it
+// at the first use.
+bench::HospitalDatabase gTenth({}, bench::kTenthHospital);
 
 // The admission with the most requests, as a busy patient's chart; the
 // other programs add no rows to it (BenchSupport.h).
@@ -128,12 +139,20 @@ struct TenLineCase {
     orders::OrderSaveInput in;
 };
 
-TenLineCase nextTenLineCase(db::Connection &conn, int &candidate, const QDateTime &serverNow)
+// The generator's admissions of the file ("9000001" on).
+int generatedAdmissions(db::Connection &conn)
+{
+    return int(conn.open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum >= '9000001' "
+                                        "AND IDNum <= '9999999'"))
+                   .integer(0));
+}
+
+TenLineCase nextTenLineCase(db::Connection &conn, int admissions, int &candidate, const QDateTime &serverNow)
 {
     TenLineCase c;
     QString admission;
     for (;; ++candidate) {
-        admission = QString::number(9000001 + (candidate * 7919) % 50000);
+        admission = QString::number(9000001 + (candidate * 7919) % admissions);
         c.rows = tenLines(candidate);
         if (!rules::isAccountClosed(conn, admission) && pendingOf(conn, admission, c.rows) == 0)
             break;
@@ -165,23 +184,61 @@ bool timedSave(benchmark::State &state, bench::Timings &timings, db::Connection 
     return pendingOf(conn, c.in.admissionId, c.rows) == int(c.rows.size());
 }
 
-// Each timed save is one the server takes: its admission and exams are
-// chosen, untimed, among the open accounts with none of the ten pending. Each save runs
-// inside a transaction rolled back after it (untimed), so that the file is
-// the same from run to run; its commit's flush to disk is therefore not in
-// the time (db_layer_bench's BM_CommitOneRow measures it). "done" counts the
-// saves that wrote their ten requests.
-void BM_TenLineSave(benchmark::State &state)
+// The untimed work before a timed ten-line save, the same for both saves
+// but for the day of the processing: the morning's save of the same ten
+// lines, the section's processing of them (today, or yesterday), and the
+// window's question at each tick, whose mark the line keeps as the window
+// hands it over. Processed today, the nurse was asked at each tick and
+// answered Yes: each line carries the posting she was asked about.
+// Processed yesterday, nothing of the item was processed today: each line
+// carries the window's mark of "asked, nothing posted". Either way the timed
+// save asks each line's postings of today again under its hold, and finds
+// them the ones the nurse was asked about, or none; and the same rows were
+// written and read before it, so that the two figures differ by the repeat
+// alone. Whether each tick found what the case names.
+bool prepareTenLineSave(db::Connection &conn, TenLineCase &c, bool processedToday)
 {
-    auto conn = gDatabase.open();
+    const rules::SaveGates gates = rules::examOrderGates(false);
+    const QString admission = c.in.admissionId;
+    try {
+        orders::saveExamRequests(conn, c.in, c.rows);
+        for (const orders::OrderRow &r : c.rows)
+            conn.execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', "
+                                        "ProcessDate = DATEADD(day, ?, GETDATE()), ProcessBy = 'BENCH' WHERE IDNum = ? "
+                                        "AND ItemID = ? AND RevenueID = ? AND ISNULL(RecordStatus, '') = ''"),
+                         {processedToday ? 0 : -1, admission, r.code, r.dept});
+        bool asExpected = true;
+        for (int i = 0; i < c.rows.size(); ++i) {
+            c.rows[i].repeatSeen = bench::tickMark(conn, gates, {admission, {}, {}}, orders::examGateLine(c.rows[i], i + 1),
+                                                   rules::LineCondition::NotProcessedToday);
+            asExpected = asExpected && (c.rows[i].repeatSeen != rules::GateLine::nothingSeen()) == processedToday;
+        }
+        return asExpected;
+    } catch (const rules::SaveRefused &) {
+        return false;
+    }
+}
+
+// Each timed save is one the server takes: its admission and exams are
+// chosen, untimed, among the open accounts with none of the ten pending.
+// Each save runs inside a transaction rolled back after it (untimed), so
+// that the file is the same from run to run; its commit's flush to disk is
+// therefore not in the time (db_layer_bench's BM_CommitOneRow measures it).
+// "done" counts the saves that wrote their ten requests after ticks that
+// found what the benchmark names.
+void tenLineSave(benchmark::State &state, bench::HospitalDatabase &database, bool processedToday)
+{
+    auto conn = database.open();
+    const int admissions = generatedAdmissions(*conn);
     bench::Timings timings;
     int candidate = 0;
     int done = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const TenLineCase c = nextTenLineCase(*conn, candidate, QDateTime::currentDateTime());
+        TenLineCase c = nextTenLineCase(*conn, admissions, candidate, conn->serverNow());
         conn->beginTransaction();
-        done += timedSave(state, timings, *conn, c) ? 1 : 0;
+        const bool ticked = prepareTenLineSave(*conn, c, processedToday);
+        done += timedSave(state, timings, *conn, c) && ticked ? 1 : 0;
         conn->rollbackTransaction();
         state.ResumeTiming();
     }
@@ -189,57 +246,26 @@ void BM_TenLineSave(benchmark::State &state)
     state.counters["done"] = done;
 }
 
-// The ten lines of BM_TenLineSave, each exam processed earlier today, the
-// lines carrying the nurse's Yes to repeating it. Untimed, in the rolled-back
-// transaction: the morning's save of the same ten lines, the section's
-// processing of them, and the window's question at each tick, whose mark
-// (the posting the nurse was asked about) the line keeps. The timed save
-// asks each line's postings again under its hold and lets the ten through.
-// "done" counts the saves that wrote their ten requests again.
-void BM_TenLineRepeatSave(benchmark::State &state)
+// The ten lines, none of them processed today.
+void BM_TenLineSave(benchmark::State &state, bench::HospitalDatabase *database)
 {
-    auto conn = gDatabase.open();
-    bench::Timings timings;
-    int candidate = 0;
-    int done = 0;
-    const rules::SaveGates gates = rules::examOrderGates(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        TenLineCase c = nextTenLineCase(*conn, candidate, conn->serverNow());
-        const QString admission = c.in.admissionId;
-        conn->beginTransaction();
-        bool asked = true;
-        try {
-            orders::saveExamRequests(*conn, c.in, c.rows);
-            for (const orders::OrderRow &r : c.rows)
-                conn->execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', "
-                                             "ProcessDate = GETDATE(), ProcessBy = 'BENCH' WHERE IDNum = ? AND "
-                                             "ItemID = ? AND RevenueID = ? AND ISNULL(RecordStatus, '') = ''"),
-                              {admission, r.code, r.dept});
-            for (int i = 0; i < c.rows.size(); ++i) {
-                rules::GateLine line = orders::examGateLine(c.rows[i], i + 1);
-                line.repeatSeen = rules::GateLine::nothingSeen();
-                const auto found = rules::lineFinding(*conn, gates, {admission, {}, {}}, line,
-                                                      rules::LineCondition::NotProcessedToday);
-                asked = asked && found && !found->question.isEmpty();
-                c.rows[i].repeatSeen = found ? found->mark : line.repeatSeen;
-            }
-        } catch (const rules::SaveRefused &) {
-            asked = false;
-        }
-        done += timedSave(state, timings, *conn, c) && asked ? 1 : 0;
-        conn->rollbackTransaction();
-        state.ResumeTiming();
-    }
-    timings.report(state);
-    state.counters["done"] = done;
+    tenLineSave(state, *database, false);
+}
+
+// The ten lines, each processed earlier today, the nurse's Yes to repeating
+// it on each.
+void BM_TenLineRepeatSave(benchmark::State &state, bench::HospitalDatabase *database)
+{
+    tenLineSave(state, *database, true);
 }
 
 BENCHMARK(BM_CatalogueReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequestLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickChecks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TenLineSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TenLineRepeatSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenLineSave, Hospital, &gDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenLineRepeatSave, Hospital, &gDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenLineSave, TenthHospital, &gTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenLineRepeatSave, TenthHospital, &gTenth)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,8 +22,6 @@
 #include "shell/Components.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdio>
@@ -86,25 +84,14 @@ BENCHMARK_CAPTURE(BM_ListProcedure, AllPatientsNameSearch, true, "Santos")->Unit
 // NS_BENCH_DB names with ".quarter" before its extension, generated at its
 // first use. "vs_quarter" is the hospital's median over the quarter's, from
 // the same run.
-QString quarterHospital()
-{
-    QFileInfo full(gDatabase.path());
-    const QString file = full.dir().filePath(full.completeBaseName() + QStringLiteral(".quarter.") + full.suffix());
-    hospitaldb::GeneratorOptions o = bench::generatorOptions();
-    o.patients /= 4;
-    o.admissions /= 4;
-    o.stationLogs /= 4;
-    o.requests /= 4;
-    hospitaldb::generatedDatabase(file, o);
-    return file;
-}
+bench::HospitalDatabase gQuarter({}, bench::kQuarterHospital);
 
 double gQuarterMedian = 0;
 
 void BM_WardListBySize(benchmark::State &state, bool quarter)
 {
     db::DemoOptions o;
-    o.path = quarter ? quarterHospital() : gDatabase.path();
+    o.path = quarter ? gQuarter.path() : gDatabase.path();
     o.procedures = hospitaldb::catalog();
     o.clock.fixed = hospitaldb::generatedNow();
     auto conn = db::DemoConnection::open(o);

@@ -12,7 +12,10 @@
 //
 // NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h); NS_BENCH_ISSUE_ROWS the number of stock-card issues (default 1,000,000;
-// half as many requests, one or two administrations per issue).
+// half as many requests, one or two administrations per issue). The
+// five-line request save runs on a hospital a tenth of its size too
+// (TenthHospital, with a tenth of the medicines), beside it, so that a plan
+// that reads a whole table at one size shows.
 #include "BenchSupport.h"
 #include "charges/IssueLeft.h"
 #include "charges/clsDrug.h"
@@ -42,25 +45,28 @@ int issueRows()
     return n.isEmpty() ? 1000000 : n.toInt();
 }
 
-bool hasMedicineRows(db::DemoConnection &conn)
+bool hasMedicineRows(db::DemoConnection &conn, int issues)
 {
     // Its own issues ("M...A"): the charges benchmark adds stock-card rows
     // of its own to the same file.
     return conn.runNative(QStringLiteral("SELECT COUNT(*) FROM INVENTORY__tbInvStockcard WHERE Refnum LIKE 'M%A'"))
                .value(0)
                .toInt()
-           >= issueRows() / 2;
+           >= issues / 2;
 }
 
-void addMedicineRows(db::DemoConnection &conn)
+void addMedicineRows(db::DemoConnection &conn, int n)
 {
     bench::Picker pick;
-    const std::vector<QString> admissions = bench::sharedPastStays(conn);
+    std::vector<QString> admissions = bench::sharedPastStays(conn);
+    // A hospital too small to have past stays besides the timed one (a share
+    // of a small one tried out) gives its medicines to the timed one.
+    if (admissions.empty())
+        admissions.push_back(kAdmission);
     const char *const medicines[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001", "HEPA5000"};
     const char *const supplies[] = {"GAUZE44", "IVSET", "SYR-3CC", "GLOVES-M"};
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
     db::Transaction tx(conn, db::Hold::ownRecordOnly());
-    const int n = issueRows();
     for (int i = 0; i < n; ++i) {
         const QString id = i % kOwnShare == 0 ? kAdmission : admissions[size_t(pick(int(admissions.size())))];
         const QString item = QString::fromLatin1(medicines[pick(6)]);
@@ -103,13 +109,25 @@ void addMedicineRows(db::DemoConnection &conn)
     std::fprintf(stderr, "%d issues with their lines, doses and requests added\n", n);
 }
 
-bench::HospitalDatabase gDatabase({hasMedicineRows, addMedicineRows});
+bench::HospitalDatabase gDatabase({[](db::DemoConnection &c) { return hasMedicineRows(c, issueRows()); },
+                                   [](db::DemoConnection &c) { addMedicineRows(c, issueRows()); }});
+// The request save on a hospital a tenth of its size too, with a tenth of
+// the medicines, generated beside it at the first use.
+bench::HospitalDatabase gTenth(
+    {[](db::DemoConnection &c) { return hasMedicineRows(c, issueRows() / bench::kTenthHospital.divisor); },
+     [](db::DemoConnection &c) { addMedicineRows(c, issueRows() / bench::kTenthHospital.divisor); }},
+    bench::kTenthHospital);
+
+void signInOn(bench::HospitalDatabase &database)
+{
+    bench::signIn(database);
+    bench::installComponent<charges::clsDrug>(gDrug);
+    gValidatedUserId = QStringLiteral("SNURSE");
+}
 
 void signIn()
 {
-    bench::signIn(gDatabase);
-    bench::installComponent<charges::clsDrug>(gDrug);
-    gValidatedUserId = QStringLiteral("SNURSE");
+    signInOn(gDatabase);
 }
 
 // An admission the ward may still request for: in the ward today, its
@@ -131,9 +149,9 @@ QString openStay(db::Connection &conn, const supplies::RequestPolicy &policy)
 
 // Save of a pharmacy request of five medicines on an open stay: five
 // log-book calls with their request numbers read back, in one transaction.
-void BM_FiveLineRequestSave(benchmark::State &state)
+void BM_FiveLineRequestSave(benchmark::State &state, bench::HospitalDatabase *database)
 {
-    signIn();
+    signInOn(*database);
     const supplies::RequestPolicy policy = supplies::RequestPolicy::forPharmacy();
     ui::MemoryTable t(policy.cols, 1);
     const char *const items[] = {"PARA500", "AMOX500", "CEFTX1G", "MEFE500", "10001"};
@@ -159,6 +177,11 @@ void BM_FiveLineRequestSave(benchmark::State &state)
     in.doctorName = QStringLiteral("SANTIAGO, EMILIO R.");
     in.userId = QStringLiteral("SNURSE");
     in.stationCode = QStringLiteral("NWX");
+    // The lines as the window hands them over: each keeps the mark its
+    // repeat question left at the tick, which the save holds it to.
+    for (int r = 1; r <= t.lastRow(); ++r)
+        t.setRowNote(r, bench::tickMark(conn, supplies::requestGatesNow(), {in.admissionId, {}, policy.revenue},
+                                        supplies::requestLine(policy, t, r), rules::LineCondition::NotProcessedToday));
     // Each save runs inside a transaction rolled back after it (untimed), so
     // that the admission's requests do not pile up from run to run; it is
     // done when it wrote all five lines: the admission's pharmacy requests
@@ -237,7 +260,8 @@ void BM_AdministeredMedicinesLoad(benchmark::State &state)
     bench::signOut();
 }
 
-BENCHMARK(BM_FiveLineRequestSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FiveLineRequestSave, Hospital, &gDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FiveLineRequestSave, TenthHospital, &gTenth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PharmacyCodeChecks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdministeredMedicinesLoad)->Unit(benchmark::kMillisecond);
 

@@ -18,9 +18,9 @@ namespace {
 // changes (4: the ward list's station indexes on the admissions and the
 // out-patients), or the benchmarks add their own rows to other admissions
 // (5: each benchmark's rows kept off the patients the others time; 6: the
-// request file's index by requester and request time), so that an old file
-// is made again.
-constexpr int kGeneratorVersion = 6;
+// request file's index by requester and request time; 7: the laboratory's
+// staged lines' index by admission), so that an old file is made again.
+constexpr int kGeneratorVersion = 7;
 
 const char *const kLastNames[] = {"Santos", "Reyes", "Cruz", "Bautista", "Ocampo", "Garcia", "Mendoza", "Torres",
                                   "Villanueva", "Ramos", "Aquino", "Castillo", "Flores", "Dela Cruz", "Navarro"};

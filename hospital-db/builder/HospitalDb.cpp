@@ -778,6 +778,58 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
                           .arg(path, holds, way));
 }
 
+// A ward's file keeps its rows and is never made again, so an index the
+// schema gained after the file was made reaches it here, made as a new file
+// makes it. Only the indexes the file lacks are made, so that opening an
+// up-to-date file writes nothing and takes no lock. One that cannot be made
+// (rows that break a unique index, a column the file does not have) goes to
+// the log, and the file opens without it, as it did before.
+void addMissingIndexes(db::DemoConnection &conn)
+{
+    // Each index of the schema files (its name as the file names it, upper
+    // case) and its SQLite statement.
+    static const QList<std::pair<QString, QString>> schemaIndexes = [] {
+        static const QRegularExpression named(QStringLiteral(R"re(^CREATE\s+(?:UNIQUE\s+)?INDEX\s+"([^"]+)")re"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        QList<std::pair<QString, QString>> out;
+        for (const QString &file : schemaFiles())
+            for (const QString &stmt : splitStatements(readFile(file)))
+                if (!stmt.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
+                    const QString sql = schemaToSqlite(stmt);
+                    out.append({named.match(sql).captured(1).toUpper(), sql});
+                }
+        return out;
+    }();
+    const auto missing = [&conn] {
+        QSet<QString> held;
+        const db::Recordset rs = conn.runNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            held.insert(rs.at(r, 0).toString().toUpper());
+        QList<std::pair<QString, QString>> out;
+        for (const auto &index : schemaIndexes)
+            if (!held.contains(index.first))
+                out << index;
+        return out;
+    };
+    if (missing().isEmpty())
+        return;
+    try {
+        db::Transaction tx(conn, db::Hold::ownRecordOnly());
+        // Asked again under the write lock: another program opening the
+        // same file may have made them meanwhile.
+        for (const auto &[name, sql] : missing()) {
+            try {
+                conn.runNativeScript(sql);
+            } catch (const db::DbError &e) {
+                app::programLog(QStringLiteral("The demo database's index %1 cannot be made: %2").arg(name, e.description()));
+            }
+        }
+        tx.commit();
+    } catch (const db::DbError &e) {
+        app::programLog(QStringLiteral("The demo database's missing indexes were not made: %1").arg(e.description()));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
@@ -818,6 +870,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     const FileSchema schema = schemaOf(*conn);
     switch (classify(schema, &missing)) {
     case FileHolds::Hospital:
+        addMissingIndexes(*conn);
         return conn;
     case FileHolds::Nothing:
         conn.reset();

@@ -36,6 +36,11 @@ CREATE TABLE STATION..tbNurse_StatRequest (
     ReferenceNum varchar(20)
 );
 CREATE INDEX ix_user ON STATION..tbNurse_StatRequest (UserID, IDNum);
+-- The laboratory's charging reads an admission's staged lines by their
+-- reference number (none yet, or the one it just gave) and joins them to
+-- their requests by request number; without an index of its own the lookup
+-- by admission can make the planner read every request of the hospital.
+CREATE INDEX ix_admission ON STATION..tbNurse_StatRequest (IDNum, ReferenceNum, RequestNum);
 
 -- Direct department charges staged per signed-in user while a save posts
 -- them.

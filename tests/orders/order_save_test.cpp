@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DemoConnection.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 using testsupport::OrdersTest;
@@ -386,53 +387,158 @@ TEST_F(OrderSaveTest, TheLogBookTakesTwentyThreeValuesAndKeysTheLinesOfOneSave)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID IN ('PH-1', 'CS-1', 'PH-2')"), 0);
 }
 
+// The names a statement reads a table by: the table's own and its aliases.
+QStringList namesOf(const QString &statement, const QString &table)
+{
+    static const QStringList keywords = {"WHERE", "SET", "INNER", "LEFT", "CROSS", "JOIN", "ON", "ORDER", "GROUP",
+                                         "VALUES", "SELECT", "UNION", "LIMIT"};
+    QStringList names{table};
+    const QRegularExpression alias(QRegularExpression::escape(table) + QStringLiteral(R"("?\s+(?:AS\s+)?([A-Za-z_][A-Za-z0-9_]*))"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (auto it = alias.globalMatch(statement); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!keywords.contains(name.toUpper()))
+            names << name;
+    }
+    return names;
+}
+
 // At hospital size the request file holds millions of lines, and the
 // planner's statistics (the benchmarks' ANALYZE) can steer a search that has
 // no index of its own into skipping through every admission's requests:
-// more than half a second for each laboratory line. Every statement the
-// exam save runs reaches the request file through an index that its own
-// conditions name, whatever the statistics say.
-TEST_F(OrderSaveTest, TheSavesStatementsSeekTheRequestFileAtHospitalSize)
+// more than half a second for each laboratory line. At a tenth of that size
+// the laboratory's charging, which reads the admission's staged lines and
+// their requests, read every request of the hospital into a Bloom filter at
+// each save while the staged lines had no index by admission: the planner
+// takes a table it has no statistics of (the generator analyzes the staging
+// table empty) for a million rows, and a filter over the smaller request
+// file for worth its reading. Every statement the exam save runs reaches
+// the request file, and the staged lines where it reads an admission's,
+// through an index that its own conditions name, whatever the statistics
+// say.
+TEST_F(OrderSaveTest, TheSavesStatementsSeekTheRequestFileAtEveryHospitalSize)
 {
     auto &conn = dynamic_cast<db::DemoConnection &>(wardDb());
-    const QString table = QStringLiteral("STATION__tbNurseCommunicationFile");
-    conn.runNative(QStringLiteral("ANALYZE"));
-    conn.runNative(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ?"), {table});
-    // A hospital's statistics: 2,500,000 requests, about 50 an admission, a
-    // few thousand for each nurse who requested them.
+    const QString requests = QStringLiteral("STATION__tbNurseCommunicationFile");
+    const QString staged = QStringLiteral("STATION__tbNurse_StatRequest");
+    // The staged lines as the generator leaves them (empty when it analyzes
+    // the file: the planner knows nothing of them), or analyzed on a ward's
+    // file that 300 nurses saved on, each nurse's last save's four lines
+    // kept.
     const struct {
-        const char *index;
-        const char *stat;
-    } stats[] = {{"ix_idnum_item", "2500000 50 1 1"},
-                 {"ix_requestnum", "2500000 1"},
-                 {"ix_requestby_date", "2500000 8000 2 1 1"}};
-    for (const auto &st : stats)
-        conn.runNative(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
-                       {table, table + QStringLiteral("__") + QLatin1String(st.index), QLatin1String(st.stat)});
-    conn.runNative(QStringLiteral("ANALYZE sqlite_schema"));
-
+        const char *hospital;
+        int requests;
+        int perNurse;  // requests of one nurse
+        int nurses;    // whose staged lines were analyzed; 0: never analyzed
+    } sizes[] = {
+        {"hospital size, the staged lines as the generator leaves them", 2500000, 8000, 0},
+        {"a tenth of it, the staged lines as the generator leaves them", 200000, 640, 0},
+        {"hospital size, the staged lines of 300 nurses analyzed", 2500000, 8000, 300},
+        {"a tenth of it, the staged lines of 300 nurses analyzed", 200000, 640, 300},
+    };
     const auto catalog = hospitaldb::catalog();
-    for (const char *name : {"STATION..Nurse_CheckExamStatus", "STATION..sp_Nurse_SaveStatRequest",
-                             "STATION..sp_Nurse_Get_RequestNum_ReferenceNum", "LABORATORY..Lab_NurseCharging2",
-                             "STATION..sp_Nurse_Save_XRCharging", "STATION..sp_Nurse_Save_USCharging",
-                             "STATION..sp_Nurse_Save_CTCharging", "STATION..sp_Nurse_Save_HSCharging"}) {
-        SCOPED_TRACE(name);
-        const db::EmulatedProcedure *proc = catalog->find(QLatin1String(name));
-        ASSERT_NE(proc, nullptr);
-        QHash<QString, QVariant> unbound;
-        for (const db::ProcedureParameter &p : proc->parameters)
-            unbound.insert(p.name.toLower(), QVariant());
-        for (const QString &statement : proc->body.split(u';', Qt::SkipEmptyParts)) {
-            if (statement.trimmed().isEmpty())
-                continue;
-            db::Recordset plan = conn.runNative(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, &unbound);
-            for (plan.moveFirst(); !plan.eof(); plan.moveNext()) {
-                const QString step = plan.text(QStringLiteral("detail"));
-                if (!step.contains(table))
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(size.hospital);
+        conn.runNative(QStringLiteral("DELETE FROM STATION__tbNurse_StatRequest"));
+        for (int i = 0; i < size.nurses * 4; ++i)
+            conn.runNative(QStringLiteral("INSERT INTO STATION__tbNurse_StatRequest (UserID, ExamID, IDNum, RequestNum, "
+                                          "ReferenceNum) VALUES (?, ?, ?, ?, ?)"),
+                           {QStringLiteral("N%1").arg(i / 4), QStringLiteral("EX%1").arg(i % 4),
+                            QString::number(9000001 + i / 4), QStringLiteral("R%1").arg(i),
+                            QStringLiteral("LR-%1").arg(i / 4)});
+        conn.runNative(QStringLiteral("ANALYZE"));
+        conn.runNative(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ?"), {requests});
+        if (size.nurses == 0)
+            conn.runNative(QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ?"), {staged});
+        // The request file's statistics: about 50 requests an admission, the
+        // nurse's own by the thousand.
+        const struct {
+            const char *index;
+            QString stat;
+        } stats[] = {{"ix_idnum_item", QStringLiteral("%1 50 1 1").arg(size.requests)},
+                     {"ix_requestnum", QStringLiteral("%1 1").arg(size.requests)},
+                     {"ix_requestby_date", QStringLiteral("%1 %2 2 1 1").arg(size.requests).arg(size.perNurse)}};
+        for (const auto &st : stats)
+            conn.runNative(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
+                           {requests, requests + QStringLiteral("__") + QLatin1String(st.index), st.stat});
+        conn.runNative(QStringLiteral("ANALYZE sqlite_schema"));
+
+        for (const char *name : {"STATION..Nurse_CheckExamStatus", "STATION..sp_Nurse_SaveStatRequest",
+                                 "STATION..sp_Nurse_Get_RequestNum_ReferenceNum", "LABORATORY..Lab_NurseCharging2",
+                                 "STATION..sp_Nurse__GetLabStatRequest_RequestNumber", "STATION..sp_Nurse_Save_XRCharging",
+                                 "STATION..sp_Nurse_Save_USCharging", "STATION..sp_Nurse_Save_CTCharging",
+                                 "STATION..sp_Nurse_Save_HSCharging"}) {
+            SCOPED_TRACE(name);
+            const db::EmulatedProcedure *proc = catalog->find(QLatin1String(name));
+            ASSERT_NE(proc, nullptr);
+            QHash<QString, QVariant> unbound;
+            for (const db::ProcedureParameter &p : proc->parameters)
+                unbound.insert(p.name.toLower(), QVariant());
+            for (const QString &statement : proc->body.split(u';', Qt::SkipEmptyParts)) {
+                if (statement.trimmed().isEmpty())
                     continue;
-                EXPECT_TRUE(step.startsWith(QLatin1String("SEARCH")) && !step.contains(QLatin1String("ANY(")))
-                    << step.toStdString() << "\n in " << statement.trimmed().toStdString();
+                // Every read of the staged lines in these procedures is of
+                // one admission's (the staging itself only inserts).
+                const QStringList sought = namesOf(statement, requests) + namesOf(statement, staged);
+                db::Recordset plan = conn.runNative(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {}, &unbound);
+                for (plan.moveFirst(); !plan.eof(); plan.moveNext()) {
+                    // A step that reads a table: SCAN, SEARCH, or a Bloom
+                    // filter, which is filled by reading the whole table.
+                    const QString step = plan.text(QStringLiteral("detail"));
+                    const QString read = step.startsWith(QLatin1String("BLOOM FILTER ON ")) ? step.section(u' ', 3, 3)
+                                         : step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SEARCH "))
+                                             ? step.section(u' ', 1, 1)
+                                             : QString();
+                    if (read.isEmpty() || !sought.contains(read, Qt::CaseInsensitive))
+                        continue;
+                    EXPECT_TRUE(step.startsWith(QLatin1String("SEARCH")) && !step.contains(QLatin1String("ANY("))
+                                && !step.contains(QLatin1String("AUTOMATIC")))
+                        << step.toStdString() << "\n in " << statement.trimmed().toStdString();
+                }
             }
         }
     }
+}
+
+// A ward's demo file made before the staged lines had their index by
+// admission keeps its rows and is never made again: its next opening adds
+// the index as a new file makes it, and an opening of a file that lacks
+// nothing changes nothing in it.
+TEST_F(OrderSaveTest, AnEarlierDemoFileGetsTheStagedLinesIndexAtItsNextOpening)
+{
+    const QString index = QStringLiteral("STATION__tbNurse_StatRequest__ix_admission");
+    const auto definition = [&index](db::DemoConnection &c) {
+        const db::Recordset rs =
+            c.runNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
+        return rs.eof() ? std::string() : rs.text(0).toStdString();
+    };
+    const auto rows = [](db::DemoConnection &c) {
+        return c.runNative(QStringLiteral("SELECT (SELECT COUNT(*) FROM STATION__tbNurse_StatRequest) || '/' || "
+                                          "(SELECT COUNT(*) FROM STATION__tbNurseCommunicationFile) || '/' || "
+                                          "(SELECT COUNT(*) FROM BILLING__tbBillDailyBill) || '/' || "
+                                          "(SELECT COUNT(*) FROM PATIENT_DATA__tbPatient)"))
+            .text(0)
+            .toStdString();
+    };
+    const auto schemaVersion = [](db::DemoConnection &c) {
+        return c.runNative(QStringLiteral("PRAGMA schema_version")).value(0).toLongLong();
+    };
+    const std::string asMade = definition(conn());
+    ASSERT_FALSE(asMade.empty());
+    // The ward's work in the file: a saved laboratory line, staged and charged.
+    orders::saveExamRequests(wardDb(), input(), {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA")});
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest WHERE IDNum = '261116'")), 1);
+    const std::string held = rows(conn());
+    conn().runNative(QStringLiteral("DROP INDEX ") + index);
+    ASSERT_TRUE(definition(conn()).empty());
+
+    auto reopened = database().openAnother();
+    EXPECT_EQ(definition(*reopened), asMade);
+    EXPECT_EQ(rows(*reopened), held);
+    EXPECT_EQ(definition(conn()), asMade);
+
+    const qint64 version = schemaVersion(*reopened);
+    auto again = database().openAnother();
+    EXPECT_EQ(schemaVersion(*again), version);
+    EXPECT_EQ(rows(*again), held);
 }
