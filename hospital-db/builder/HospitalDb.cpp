@@ -1,5 +1,7 @@
 #include "builder/HospitalDb.h"
 
+#include "builder/BuildLock.h"
+#include "builder/MissingIndexes.h"
 #include "builder/SeedPricing.h"
 #include "native/NativeProcedures.h"
 #include "platform/app/ProgramLog.h"
@@ -16,16 +18,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSysInfo>
-#include <QThread>
 #include <QUrl>
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -468,111 +465,6 @@ int buildSteps()
     return int(schemaFiles().size() + seedFiles().size());
 }
 
-// How old a lock beside the demo file must be before it is taken for
-// abandoned when its owner cannot be asked: a lock file that names no owner
-// (its program died, or the desktop lost power, between making the file and
-// writing its owner into it), or one of another desktop (a demo file on a
-// shared folder) whose program died during its build. The lock file is
-// written once, when its build begins; a build takes under 0.2 s on a
-// development desktop, well under a second on a slow day, so no build still
-// running is this old.
-constexpr std::chrono::minutes kAbandonedLockAge{2};
-
-// Keeps every other program, and every other thread of this one, out of the
-// making of one demo file while this one makes it: desktops started together
-// on a new file would otherwise build into the same side file, delete each
-// other's work and the file itself. The lock is a file beside the database;
-// one left by a program of this desktop that died is taken over at once, one
-// whose owner cannot be asked once it is older than any build could take,
-// and a live holder of this desktop is never taken for dead, however long
-// its build takes. An attempt given up (stop) ends its wait without a build.
-class BuildLock {
-public:
-    BuildLock(const QString &path, const BuildProgress &progress, const std::stop_token &stop)
-        : m_lock(path + QStringLiteral(".lock"))
-    {
-        m_lock.setStaleLockTime(0);
-        bool told = false;
-        for (;;) {
-            // Asked before each try, and once more when the lock is had: a
-            // given-up attempt that was waiting starts no build.
-            if (stop.stop_requested())
-                throw cancelled();
-            if (m_lock.tryLock(0))
-                break;
-            if (m_lock.error() != QLockFile::LockFailedError)
-                throw cannotLock(path);
-            if (takeOverAbandoned())
-                continue;
-            // Another program is making it: this one waits for that build
-            // and opens what it made. (QLockFile's own wait sleeps ever
-            // longer, up to seconds past the other build's end.)
-            if (!told && progress)
-                progress(0, buildSteps());
-            told = true;
-            QThread::msleep(50);
-        }
-        if (stop.stop_requested()) {
-            m_lock.unlock();
-            throw cancelled();
-        }
-    }
-
-private:
-    static db::DbError cannotLock(const QString &path)
-    {
-        const QString reason = QStringLiteral("the lock file %1 cannot be made")
-                                   .arg(QFileInfo(path).fileName() + QStringLiteral(".lock"));
-        const QString unwritable = db::unwritableDemoFolderText(path, reason);
-        return db::DbError(unwritable.isEmpty() ? QStringLiteral("Cannot create the demo database %1: %2.").arg(path, reason)
-                                                : unwritable);
-    }
-
-    static db::DbError cancelled() { return db::DbError(QStringLiteral("Connecting was cancelled.")); }
-
-    // A lock whose owner cannot be asked whether it still builds, and which
-    // is older than any build: one that names no owner, or another desktop.
-    // A lock of this desktop is QLockFile's own to judge: taken over when its
-    // program is gone, waited for while it runs.
-    bool looksAbandoned() const
-    {
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        if (m_lock.getLockInfo(&pid, &host, &app) && (host.isEmpty() || host == QSysInfo::machineHostName()))
-            return false;
-        const QDateTime written = QFileInfo(m_lock.fileName()).lastModified();
-        if (!written.isValid())
-            return false;  // gone meanwhile: the next try takes it
-        // A time as far ahead counts too (a clock set wrong when the lock
-        // was made), as QLockFile counts it for its own stale locks.
-        const qint64 age = std::abs(written.msecsTo(QDateTime::currentDateTimeUtc()));
-        return age > std::chrono::milliseconds(kAbandonedLockAge).count();
-    }
-
-    // Removes an abandoned lock. Two waiters may find it abandoned at once:
-    // the removal runs under the guard QLockFile takes for its own, and the
-    // lock is judged again under it, so that the fresh lock another waiter
-    // has just taken in its place is never removed.
-    bool takeOverAbandoned()
-    {
-        if (!looksAbandoned())
-            return false;
-        QLockFile guard(m_lock.fileName() + QStringLiteral(".rmlock"));
-        if (!guard.tryLock(0))
-            return false;
-        if (!looksAbandoned())
-            return false;
-        if (!m_lock.removeStaleLockFile())
-            return false;
-        app::programLog(QStringLiteral("The build lock %1 of the demo database was abandoned by its program: taken over.")
-                            .arg(m_lock.fileName()));
-        return true;
-    }
-
-    QLockFile m_lock;
-};
-
 std::filesystem::path nativePath(const QString &path)
 {
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
@@ -618,7 +510,12 @@ void buildUnlessMadeMeanwhile(const QString &path, const db::ClockSetting &clock
                               const std::function<bool()> &holdsNothing, const std::stop_token &stop = {})
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const BuildLock lock(path, progress, stop);
+    const BuildLock lock(
+        path, [&progress] {
+            if (progress)
+                progress(0, buildSteps());
+        },
+        stop);
     if (holdsNothing())
         buildAndReplace(path, clock, progress);
 }
@@ -778,20 +675,14 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
                           .arg(path, holds, way));
 }
 
-// A ward's file keeps its rows and is never made again, so an index the
-// schema gained after the file was made reaches it here, made as a new file
-// makes it. Only the indexes the file lacks are made, so that opening an
-// up-to-date file writes nothing and takes no lock. One that cannot be made
-// (rows that break a unique index, a column the file does not have) goes to
-// the log, and the file opens without it, as it did before.
-void addMissingIndexes(db::DemoConnection &conn)
+// Each index of the schema files: its name as the file names it (upper
+// case) and its SQLite statement.
+const QList<SchemaIndex> &schemaIndexes()
 {
-    // Each index of the schema files (its name as the file names it, upper
-    // case) and its SQLite statement.
-    static const QList<std::pair<QString, QString>> schemaIndexes = [] {
+    static const QList<SchemaIndex> indexes = [] {
         static const QRegularExpression named(QStringLiteral(R"re(^CREATE\s+(?:UNIQUE\s+)?INDEX\s+"([^"]+)")re"),
                                               QRegularExpression::CaseInsensitiveOption);
-        QList<std::pair<QString, QString>> out;
+        QList<SchemaIndex> out;
         for (const QString &file : schemaFiles())
             for (const QString &stmt : splitStatements(readFile(file)))
                 if (!stmt.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
@@ -800,34 +691,7 @@ void addMissingIndexes(db::DemoConnection &conn)
                 }
         return out;
     }();
-    const auto missing = [&conn] {
-        QSet<QString> held;
-        const db::Recordset rs = conn.runNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-        for (int r = 0; r < rs.recordCount(); ++r)
-            held.insert(rs.at(r, 0).toString().toUpper());
-        QList<std::pair<QString, QString>> out;
-        for (const auto &index : schemaIndexes)
-            if (!held.contains(index.first))
-                out << index;
-        return out;
-    };
-    if (missing().isEmpty())
-        return;
-    try {
-        db::Transaction tx(conn, db::Hold::ownRecordOnly());
-        // Asked again under the write lock: another program opening the
-        // same file may have made them meanwhile.
-        for (const auto &[name, sql] : missing()) {
-            try {
-                conn.runNativeScript(sql);
-            } catch (const db::DbError &e) {
-                app::programLog(QStringLiteral("The demo database's index %1 cannot be made: %2").arg(name, e.description()));
-            }
-        }
-        tx.commit();
-    } catch (const db::DbError &e) {
-        app::programLog(QStringLiteral("The demo database's missing indexes were not made: %1").arg(e.description()));
-    }
+    return indexes;
 }
 
 } // namespace
@@ -840,6 +704,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     opts.procedures = catalog();
     opts.clock = clock;
     opts.named = named;
+    db::refuseUnwritableDemoFile(path, named);
     // Asked again once the build lock is had: another program may have made
     // the file while this one waited for the lock.
     const auto holdsNothing = [&] {
@@ -870,7 +735,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     const FileSchema schema = schemaOf(*conn);
     switch (classify(schema, &missing)) {
     case FileHolds::Hospital:
-        addMissingIndexes(*conn);
+        addMissingIndexes(*conn, schemaIndexes());
         return conn;
     case FileHolds::Nothing:
         conn.reset();

@@ -3,6 +3,7 @@
 #include "charges/ChargeRevocation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/pharmacy/ReturnRequests.h"
 #include "shell/Session.h"
 #include "shell/StationLog.h"
 
@@ -41,22 +42,26 @@ bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const
 {
     const QString adm = QString(admissionId).remove(QLatin1Char(' '));
     db::Transaction tx(conn, db::Hold::admission(adm));
-    // A return posted to the stock card under this credit memo was the
-    // ward's own posting, not a request: marking it revoked would undo
-    // nothing of it.
-    const db::Recordset posted = conn.open(
-        QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND ItemID = ? AND CreditMemoNum = ?"),
-        {adm, itemCode.trimmed(), creditMemo.trimmed()});
-    if (!posted.eof())
+    // Only a request still open: not processed by the pharmacy, and not a
+    // return the ward posted to the stock card itself (marking that revoked
+    // would undo nothing of it). The request is known by what the listed
+    // row gives of it, whichever return window (medicines or supplies)
+    // lists it.
+    const db::Params keys{adm, chargeSlip, itemCode, creditMemo};
+    if (conn.open(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION CR WHERE CR.IDNum = ? "
+                                 "AND CR.ChargeSlip = ? AND CR.ItemID = ? AND CR.CreditMemo = ? AND ")
+                      + charges::openReturnRequestCondition(),
+                  keys)
+            .eof())
         return false;
-    // Only a request the pharmacy has not processed meanwhile. The request
-    // is known by what the listed row gives of it, whichever return window
-    // (medicines or supplies) lists it.
+    // The pharmacy does not take the ward's holds: the change itself still
+    // refuses a request it has processed meanwhile.
     const int changed = db::changeWhere(
         conn,
         QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'R' WHERE IDNum = ? "
-                       "AND ChargeSlip = ? AND ItemID = ? AND CreditMemo = ? AND ISNULL(RecordStatus, '') = ''"),
-        {adm, chargeSlip, itemCode, creditMemo});
+                       "AND ChargeSlip = ? AND ItemID = ? AND CreditMemo = ? AND ")
+            + pharmacy::unprocessedReturnRequestCondition(QString()),
+        keys);
     if (changed <= 0)
         return false;
     WriteStationLog(adm, stationlog::revokedReturnRemark(chargeSlip, itemCode, creditMemo, reason), userId, gStationCode);

@@ -19,7 +19,7 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 }
 
-frmPendingReturnedItems::frmPendingReturnedItems(const PendingPatient &patient, bool, QWidget *parent)
+frmPendingReturnedItems::frmPendingReturnedItems(const PendingPatient &patient, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmPendingReturnedItems>()),
       m_idNum(QString(patient.IdNum).remove(QLatin1Char(' ')))
 {
@@ -43,8 +43,8 @@ frmPendingReturnedItems::frmPendingReturnedItems(const PendingPatient &patient, 
     refresh();
 }
 
-frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, bool csrMode, QWidget *parent)
-    : frmPendingReturnedItems(PendingPatient{admissionId, {}, {}, {}, {}, {}, {}, {}}, csrMode, parent)
+frmPendingReturnedItems::frmPendingReturnedItems(const QString &admissionId, QWidget *parent)
+    : frmPendingReturnedItems(PendingPatient{admissionId, {}, {}, {}, {}, {}, {}, {}}, parent)
 {
 }
 

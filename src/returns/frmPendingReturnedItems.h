@@ -20,15 +20,15 @@ struct PendingPatient {
 };
 
 // The return requests of an admission sent to the pharmacy, medicines and
-// supplies alike, whichever return window (csrMode: the supplies one) opens
-// it; a pending one can be revoked after the nurse signs in.
+// supplies alike, whichever return window opens it; a pending one can be
+// revoked after the nurse signs in.
 class frmPendingReturnedItems : public QDialog {
     Q_OBJECT
 public:
-    frmPendingReturnedItems(const PendingPatient &patient, bool csrMode, QWidget *parent = nullptr);
+    frmPendingReturnedItems(const PendingPatient &patient, QWidget *parent = nullptr);
     // Only the admission known: the patient boxes other than its own stay
     // empty.
-    frmPendingReturnedItems(const QString &admissionId, bool csrMode, QWidget *parent = nullptr);
+    frmPendingReturnedItems(const QString &admissionId, QWidget *parent = nullptr);
     ~frmPendingReturnedItems() override;
 
     // The list emptied to its headings, then read again (Refresh).

@@ -117,7 +117,7 @@ frmReturn::frmReturn(QWidget *parent)
         patient.Doctor = header(3);
         patient.Age = header(7);
         patient.Sex = header(8);
-        frmPendingReturnedItems pending(patient, isCSRMode, this);
+        frmPendingReturnedItems pending(patient, this);
         ui::execModal(pending);
     });
     connect(m_header[5], &QLineEdit::textChanged, this, [this] {

@@ -314,7 +314,7 @@ QList<Route> routes()
     out << Route{"frmPrintRequestForm", [](EveryWindow &t) { t.showAlone(new orders::frmPrintRequestForm(t.chartOf(kChartPatient))); }};
     out << Route{"frmReprintLabForm", [](EveryWindow &t) { t.showAlone(new orders::frmReprintLabForm(t.chartOf(kChartPatient))); }};
     out << Route{"frmPendingReturnedItems", [](EveryWindow &t) {
-                     t.showAlone(new returns::frmPendingReturnedItems(QLatin1String(kReturnsPatient.admissionId), false));
+                     t.showAlone(new returns::frmPendingReturnedItems(QLatin1String(kReturnsPatient.admissionId)));
                  }};
     out << Route{"frmListPosted", [](EveryWindow &t) {
                      auto *w = new returns::frmListPosted;

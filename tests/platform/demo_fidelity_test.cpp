@@ -8,6 +8,7 @@
 #include "platform/app/Terminate.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
+#include "support/OrdinaryUserRights.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <sqlite3.h>
 
 using testsupport::DemoDbTest;
+using testsupport::OrdinaryUserRights;
 
 namespace {
 
@@ -530,31 +532,6 @@ TEST_F(DemoDbTest, AReadOnlyFileIsSaidAtOpening)
     }
     QFile(database().path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
-
-namespace {
-
-// The administrator writes to any folder: a test of a folder this user may
-// not write to takes an ordinary user's rights while it runs (keeping the
-// administrator as the saved user, to take back at the end).
-class OrdinaryUserRights {
-public:
-    OrdinaryUserRights() : m_wasAdministrator(geteuid() == 0)
-    {
-        m_held = !m_wasAdministrator || setresuid(65534, 65534, 0) == 0;
-    }
-    ~OrdinaryUserRights()
-    {
-        if (m_wasAdministrator && m_held && setresuid(0, 0, 0) != 0)
-            std::abort();
-    }
-    bool held() const { return m_held; }
-
-private:
-    bool m_wasAdministrator;
-    bool m_held;
-};
-
-} // namespace
 
 // A data folder the program may not write to is said as the folder that
 // cannot be written, whatever the file in it: none yet (not the hidden file

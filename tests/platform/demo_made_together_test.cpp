@@ -1,3 +1,4 @@
+#include "builder/BuildLock.h"
 #include "builder/HospitalDb.h"
 #include "platform/app/ProgramLog.h"
 #include "platform/db/DbError.h"
@@ -188,11 +189,15 @@ TEST(DemoDatabaseMadeTogether, AProgramWaitsForTheOtherBuildAndOpensWhatItMade)
         const char *what;
         std::optional<LockLeft> left;  // none: a live program of this desktop holds it
         bool writtenLongAgo;
+        int stampedAheadSecs = 0;  // a lock made just now by a clock set ahead of the folder's
     } cases[] = {
         {"a live program of this desktop, just begun", std::nullopt, false},
         {"a live program of this desktop, begun long ago", std::nullopt, true},
         {"no owner written yet, just made", LockLeft::Empty, false},
         {"another desktop's, just made", LockLeft::OtherDesktop, false},
+        {"another desktop's, stamped 3 minutes ahead", LockLeft::OtherDesktop, false, 180},
+        {"another desktop's, stamped an hour ahead", LockLeft::OtherDesktop, false, 3600},
+        {"no owner written yet, stamped an hour ahead", LockLeft::Empty, false, 3600},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,7 +208,7 @@ TEST(DemoDatabaseMadeTogether, AProgramWaitsForTheOtherBuildAndOpensWhatItMade)
         // The other program's build, as far as its lock goes.
         QLockFile live(lockPath);
         if (c.left) {
-            leaveLock(lockPath, *c.left, QDateTime::currentDateTimeUtc());
+            leaveLock(lockPath, *c.left, QDateTime::currentDateTimeUtc().addSecs(c.stampedAheadSecs));
         } else {
             ASSERT_TRUE(live.tryLock(0));
             if (c.writtenLongAgo) {
@@ -307,4 +312,138 @@ TEST(DemoDatabaseMadeTogether, AWaitGivenUpEndsAndMakesNothing)
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".building")));
+}
+
+// A lock whose owner cannot be asked is judged by its folder's time, the
+// only clock it shares with the machine that stamped it: old by that time,
+// or watched standing unchanged for as long, it is abandoned; stamped ahead
+// of it, however far, it is not old.
+TEST(DemoDatabaseMadeTogether, ALocksAgeIsJudgedByItsFoldersTime)
+{
+    using std::chrono::milliseconds;
+    using namespace std::chrono_literals;
+    const QDateTime folderNow(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+    const struct Case {
+        const char *what;
+        int writtenSecs;  // against the folder's time
+        bool folderTimeKnown;
+        milliseconds unchangedFor;
+        bool abandoned;
+    } cases[] = {
+        {"two hours old", -7200, true, 0ms, true},
+        {"three minutes old", -180, true, 0ms, true},
+        {"a minute old", -60, true, 0ms, false},
+        {"stamped three minutes ahead", 180, true, 0ms, false},
+        {"stamped an hour ahead", 3600, true, 0ms, false},
+        {"stamped an hour ahead, watched unchanged a minute", 3600, true, 60000ms, false},
+        {"stamped an hour ahead, watched unchanged two minutes", 3600, true, 120000ms, true},
+        {"folder time unknown, watched unchanged a minute", -7200, false, 60000ms, false},
+        {"folder time unknown, watched unchanged two minutes", -7200, false, 120000ms, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hospitaldb::lockAbandoned(
+                      {folderNow.addSecs(c.writtenSecs), c.folderTimeKnown ? folderNow : QDateTime(), c.unchangedFor}),
+                  c.abandoned);
+    }
+}
+
+// Another desktop's lock stamped an hour ahead that nobody touches is waited
+// for only as long as no build can take, on this program's own clock: then
+// it is taken over and the ward opens.
+TEST(DemoDatabaseMadeTogether, ALockStampedAheadIsTakenOverOnceItStoodUnchangedLongerThanABuild)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ward.db"));
+    makeEmptyFile(path);
+    leaveLock(path + QStringLiteral(".lock"), LockLeft::OtherDesktop, QDateTime::currentDateTimeUtc().addSecs(3600));
+    // This program's steady clock moves on a quarter of a minute at each
+    // reading; far short of the hour, the attempt is given up.
+    std::stop_source giveUp;
+    auto steady = std::chrono::steady_clock::time_point{};
+    int readings = 0;
+    hospitaldb::setBuildLockClockForTests([&] {
+        if (++readings > 100)
+            giveUp.request_stop();
+        steady += std::chrono::seconds(15);
+        return steady;
+    });
+    struct RestoreClock {
+        ~RestoreClock() { hospitaldb::setBuildLockClockForTests({}); }
+    } restoreClock;
+    int waits = 0;
+    const auto progress = [&](int done, int) {
+        if (done == 0)
+            ++waits;
+    };
+    try {
+        auto conn = hospitaldb::openDemoDatabase(path, wardMorning(), progress, true, giveUp.get_token());
+        EXPECT_GT(conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0), 0);
+    } catch (const db::DbError &e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(waits, 1) << "not waited for first";
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
+}
+
+// An attempt given up before its wait begins does not wait at all for a
+// lock that is never let go.
+TEST(DemoDatabaseMadeTogether, AnAttemptGivenUpBeforeItsWaitDoesNotWait)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ward.db"));
+    makeEmptyFile(path);
+    QLockFile other(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    std::stop_source giveUp;
+    giveUp.request_stop();
+    auto opening = std::async(std::launch::async, [&] {
+        try {
+            hospitaldb::openDemoDatabase(path, wardMorning(), {}, true, giveUp.get_token());
+            return QStringLiteral("opened");
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+    });
+    // Only a wait that would never end runs into this bound; the lock is
+    // then let go so that the attempt can end.
+    const bool ended = opening.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    other.unlock();
+    EXPECT_TRUE(ended) << "waited for the other build after the attempt was given up";
+    EXPECT_EQ(opening.get().toStdString(), "Connecting was cancelled.");
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// Two waiters find one abandoned lock: the other takes it over and makes
+// its own lock between this one's first look and its guarded second look.
+// The second look sees the fresh lock and this one waits for the other's
+// build rather than removing its lock.
+TEST(DemoDatabaseMadeTogether, ALockAnotherWaiterTookMeanwhileIsNotRemoved)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    hospitaldb::createDemoDatabase(made, wardMorning());
+    const QString path = dir.filePath(QStringLiteral("ward.db"));
+    const QString lockPath = path + QStringLiteral(".lock");
+    makeEmptyFile(path);
+    leaveLock(lockPath, LockLeft::OtherDesktop, longAgo());
+    std::atomic<bool> tookOver{false};
+    hospitaldb::setBeforeLockTakeOverForTests([&] {
+        if (tookOver.exchange(true))
+            return;
+        QFile::remove(lockPath);
+        leaveLock(lockPath, LockLeft::OtherDesktop, QDateTime::currentDateTimeUtc());
+    });
+    struct RestoreStep {
+        ~RestoreStep() { hospitaldb::setBeforeLockTakeOverForTests({}); }
+    } restoreStep;
+
+    WaitingOpen open(path);
+    ASSERT_TRUE(open.saysItWaits()) << "removed the lock the other waiter had just taken";
+    // The other waiter's build ends.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(made, path));
+    ASSERT_TRUE(QFile::remove(lockPath));
+    EXPECT_GT(open.opened.get(), 0);
+    EXPECT_EQ(open.steps.load(), 0);
 }

@@ -153,7 +153,7 @@ TEST_F(PendingRequestsTest, WindowRefusesANonPendingRowBeforeTheSignIn)
 {
     request(QString());
     request(QStringLiteral("P"), QStringLiteral("1006"));
-    returns::frmPendingReturnedItems w(QStringLiteral(" 261118"), false);
+    returns::frmPendingReturnedItems w(QStringLiteral(" 261118"));
     int processed = -1, pending = -1;
     for (int r = 1; r < w.grid().rows(); ++r)
         (w.grid().textMatrix(r, 7) == "PENDING" ? pending : processed) = r;
@@ -180,7 +180,7 @@ namespace {
 TEST_F(PendingRequestsTest, EveryColumnOfARequestIsInViewAtTheWindowsSize)
 {
     request(QString());
-    returns::frmPendingReturnedItems w(QStringLiteral("261118"), true);
+    returns::frmPendingReturnedItems w(QStringLiteral("261118"));
     w.show();
     QCoreApplication::processEvents();
     const ui::FlexGrid &g = w.grid();
@@ -197,7 +197,7 @@ TEST_F(PendingRequestsTest, EveryColumnOfARequestIsInViewAtTheWindowsSize)
 // and Revoke asks for a row, changing nothing.
 TEST_F(PendingRequestsTest, AnAdmissionWithoutRequestsHasNothingToRevoke)
 {
-    returns::frmPendingReturnedItems w(QStringLiteral("NOREQ01"), false);
+    returns::frmPendingReturnedItems w(QStringLiteral("NOREQ01"));
     const ui::FlexGrid &g = w.grid();
     ASSERT_EQ(g.rows(), 2);
     EXPECT_EQ(g.textMatrix(0, 2), "Ref. No. ");

@@ -314,7 +314,7 @@ TEST_F(EscEveryWindow, EscClosesExactlyTheWindowsWithACancelButton)
     });
     run([&] { alone(new orders::frmPrintRequestForm(chart())); });
     run([&] { alone(new orders::frmReprintLabForm(chart())); });
-    run([&] { alone(new returns::frmPendingReturnedItems(QStringLiteral("261118"), false)); });
+    run([&] { alone(new returns::frmPendingReturnedItems(QStringLiteral("261118"))); });
     run([&] {
         auto *w = new returns::frmListPosted;
         w->loadPatient(QStringLiteral("261118"));

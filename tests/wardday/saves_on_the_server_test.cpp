@@ -135,9 +135,9 @@ TEST_F(SavesOnTheServer, APostedLineIsRevokedOnce)
 }
 
 // The return requests listed on the server, whose list takes the admission
-// only and answers every request of it, medicines and supplies alike: each
-// return window lists both, and a pending request of either kind is revoked
-// from the window that shows it.
+// only and answers every request of it, medicines and supplies alike: the
+// list shows both, and a pending request of either kind is revoked from it,
+// in two rounds of fresh requests beside the ones revoked before.
 TEST_F(SavesOnTheServer, EveryPendingReturnRequestListedIsRevoked)
 {
     ASSERT_EQ(wardDb().procedureParameterCount(QStringLiteral("STATION..LoadPendingReturnedItems")), 1);
@@ -146,10 +146,10 @@ TEST_F(SavesOnTheServer, EveryPendingReturnRequestListedIsRevoked)
     } requests[] = {{"PC", "PARA500", "PARACETAMOL 500MG TABLET", "C099980A"},
                     {"CC", "GAUZE44", "GAUZE PAD 4X4 STERILE", "C099981A"}};
     int memo = 1005;
-    for (const bool suppliesWindow : {false, true}) {
+    for (int round = 0; round < 2; ++round) {
         for (int a = 0; a < 2; ++a) {
             const Request &asked = requests[a];
-            SCOPED_TRACE(std::string(suppliesWindow ? "supplies window, " : "medicines window, ") + asked.item);
+            SCOPED_TRACE(std::string(round == 0 ? "first round, " : "second round, ") + asked.item);
             // Both kinds pending; the one of this round is revoked.
             QString memoOf[2];
             for (int k = 0; k < 2; ++k) {
@@ -162,7 +162,7 @@ TEST_F(SavesOnTheServer, EveryPendingReturnRequestListedIsRevoked)
                       requests[k].slip, memoOf[k]});
             }
             const QString target = memoOf[a], other = memoOf[1 - a];
-            returns::frmPendingReturnedItems w(ctx.admissionId(), suppliesWindow);
+            returns::frmPendingReturnedItems w(ctx.admissionId());
             const auto rowOf = [&w](const QString &creditMemo) {
                 for (int r = 1; r < w.grid().rows(); ++r)
                     if (w.grid().textMatrix(r, 8).trimmed() == creditMemo)

@@ -17,19 +17,31 @@ class FlexGrid;
 // header properties before the showing.
 class frmPTRequestEntry : public QDialog {
     Q_OBJECT
-    Q_PROPERTY(QString PName WRITE setPName)
-    Q_PROPERTY(QString AdmMD WRITE setAdmMD)
-    Q_PROPERTY(QString AtnMD WRITE setAtnMD)
-    Q_PROPERTY(QString ID WRITE setID)
-    Q_PROPERTY(QString Hosp WRITE setHosp)
-    Q_PROPERTY(QString AdmDate WRITE setAdmDate)
-    Q_PROPERTY(QString Bdate WRITE setBdate)
-    Q_PROPERTY(QString Room WRITE setRoom)
-    Q_PROPERTY(QString Age WRITE setAge)
-    Q_PROPERTY(QString Sex WRITE setSex)
+    Q_PROPERTY(QString PName READ PName WRITE setPName)
+    Q_PROPERTY(QString AdmMD READ AdmMD WRITE setAdmMD)
+    Q_PROPERTY(QString AtnMD READ AtnMD WRITE setAtnMD)
+    Q_PROPERTY(QString ID READ ID WRITE setID)
+    Q_PROPERTY(QString Hosp READ Hosp WRITE setHosp)
+    Q_PROPERTY(QString AdmDate READ AdmDate WRITE setAdmDate)
+    Q_PROPERTY(QString Bdate READ Bdate WRITE setBdate)
+    Q_PROPERTY(QString Room READ Room WRITE setRoom)
+    Q_PROPERTY(QString Age READ Age WRITE setAge)
+    Q_PROPERTY(QString Sex READ Sex WRITE setSex)
 public:
     explicit frmPTRequestEntry(QWidget *parent = nullptr);
     ~frmPTRequestEntry() override;
+
+    // The header values as the chart set them.
+    QString PName() const { return m_props[0]; }
+    QString AdmMD() const { return m_props[1]; }
+    QString AtnMD() const { return m_props[2]; }
+    QString ID() const { return m_props[3]; }
+    QString Hosp() const { return m_props[4]; }
+    QString AdmDate() const { return m_props[5]; }
+    QString Bdate() const { return m_props[6]; }
+    QString Room() const { return m_props[7]; }
+    QString Age() const { return m_props[8]; }
+    QString Sex() const { return m_props[9]; }
 
     void setPName(const QString &v) { m_props[0] = v; }
     void setAdmMD(const QString &v) { m_props[1] = v; }

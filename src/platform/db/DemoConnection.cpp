@@ -136,9 +136,17 @@ DbError demoError(int code, const QString &sqliteMessage, const QString &path, b
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY)
         return DbError(DemoConnection::busyRefusedText(), sqlText(sql), DbError::Kind::Busy);
-    return DbError(demoErrorText(code, sqliteMessage, path, named), sqlText(sql),
-                   primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? DbError::Kind::Damaged
-                                                                        : DbError::Kind::Statement);
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    if (damaged || primary == SQLITE_READONLY) {
+        // The engine's own words can quote the damaged bytes of a schema
+        // page, or name an inner cause: they are for the program's log. The
+        // user is told what is wrong and what to do.
+        app::programLog(QStringLiteral("The demo database %1 failed: %2%3")
+                            .arg(path, sqliteMessage, sql.isEmpty() ? QString() : QStringLiteral("\n") + sqlText(sql)));
+        return DbError(demoErrorText(code, QString::fromUtf8(sqlite3_errstr(primary)), path, named), sqlText(sql),
+                       damaged ? DbError::Kind::Damaged : DbError::Kind::Statement);
+    }
+    return DbError(demoErrorText(code, sqliteMessage, path, named), sqlText(sql), DbError::Kind::Statement);
 }
 
 } // namespace
@@ -177,24 +185,111 @@ namespace {
 DbError readOnlyRefusal(const DemoOptions &options, const QString &sqliteMessage)
 {
     app::programLog(QStringLiteral("The demo database %1 cannot be written: %2").arg(options.path, sqliteMessage));
-    const QFileInfo file(options.path);
-    if (file.isWritable()) {
-        const QString folder = unwritableDemoFolderText(
-            options.path, QStringLiteral("the files %1-wal and %1-shm that the demo database keeps beside it cannot be made")
-                              .arg(file.fileName()));
-        if (!folder.isEmpty())
-            return DbError(folder);
+    return DbError(demoErrorText(SQLITE_READONLY, QString(), options.path, options.named));
+}
+
+// The files SQLite keeps beside a demo file in write-ahead logging, which
+// this user may not write: made by another program with rights of its own
+// (a tool that read the file while it was read-only leaves them read-only
+// like the file). SQLite would open the file and answer every save with
+// "attempt to write a readonly database".
+QStringList unwritableJournalsOf(const QString &path)
+{
+    QStringList out;
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QFileInfo journal(path + QLatin1String(suffix));
+        if (journal.exists() && !journal.isWritable())
+            out << journal.filePath();
     }
-    return DbError(demoErrorText(SQLITE_READONLY,
-                                 file.isWritable() ? QStringLiteral("it cannot be written; the program's log tells why")
-                                                   : QStringLiteral("this user may not write to the file"),
-                                 options.path, options.named));
+    return out;
+}
+
+// What the user must do about journals this user may not write. A -shm file
+// is only an index of the -wal file, and a -wal file that holds nothing
+// holds no save: with every program closed, deleting them is safe. A -wal
+// file with saves in it must be kept.
+QString unwritableJournalsText(const QString &path, const QStringList &journals)
+{
+    bool holdsSaves = false;
+    for (const QString &journal : journals)
+        holdsSaves = holdsSaves || (journal.endsWith(QLatin1String("-wal")) && QFileInfo(journal).size() > 0);
+    const QString named = journals.size() == 1
+                              ? QStringLiteral("The file %1 beside the demo database %2 is")
+                                    .arg(QDir::toNativeSeparators(journals.first()), path)
+                              : QStringLiteral("The files %1 and %2 beside the demo database %3 are")
+                                    .arg(QDir::toNativeSeparators(journals.first()),
+                                         QDir::toNativeSeparators(journals.last()), path);
+    const QString fix = holdsSaves ? QStringLiteral("make them writable for this user (keep the -wal file: it holds "
+                                                    "saves not yet in the demo database)")
+                                   : journals.size() == 1 ? QStringLiteral("delete that file, or make it writable for this user")
+                                                          : QStringLiteral("delete those files, or make them writable for "
+                                                                           "this user");
+    return QStringLiteral("%1 read-only for this user (another program made them with rights of its own). The program "
+                          "must write to them with the demo database (the station log, every save): close every "
+                          "program that uses the demo database, then %2.")
+        .arg(named, fix);
+}
+
+// The words for a demo database this user cannot write to, naming what is
+// read-only: the file itself, a journal file beside it, or its folder, where
+// SQLite makes the journal files.
+QString readOnlyText(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("The demo database %1 is read-only (this user may not write to the file). The program must "
+                              "write to it (the station log, every save): make the file and its folder writable for "
+                              "this user.")
+            .arg(path);
+    const QStringList journals = unwritableJournalsOf(path);
+    if (!journals.isEmpty())
+        return unwritableJournalsText(path, journals);
+    const QString folder = unwritableDemoFolderText(
+        path, QStringLiteral("the files %1-wal and %1-shm that the demo database keeps beside it cannot be made")
+                  .arg(file.fileName()));
+    if (!folder.isEmpty())
+        return folder;
+    return QStringLiteral("The demo database %1 cannot be written; the program's log tells why. The program must write "
+                          "to it (the station log, every save): close the program and start it again.")
+        .arg(path);
 }
 
 } // namespace
 
+void refuseUnwritableDemoFile(const QString &path, bool named)
+{
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        throw DbError(named ? QStringLiteral("The demo database %1 named by demoFile in the connection settings is a "
+                                             "folder, not a file. Name the demo database's file by demoFile, or remove "
+                                             "the setting to use the default demo database.")
+                                  .arg(path)
+                            : QStringLiteral("The demo database %1 is a folder, not a file. Close the program and move "
+                                             "that folder away: at the next start a new demo database is made in its "
+                                             "place.")
+                                  .arg(path));
+    }
+    if (!file.exists())
+        return;
+    // Refused before SQLite opens the file: even a reading of a file in
+    // write-ahead logging leaves its journal files beside it, read-only like
+    // the file, and they would outlast the user's mending of the file.
+    if (!file.isWritable()) {
+        app::programLog(QStringLiteral("The demo database %1 cannot be written: this user may not write to the file.")
+                            .arg(path));
+        throw DbError(demoErrorText(SQLITE_READONLY, QString(), path, named));
+    }
+    const QStringList journals = unwritableJournalsOf(path);
+    if (!journals.isEmpty()) {
+        app::programLog(QStringLiteral("The demo database %1 cannot be written: this user may not write to %2.")
+                            .arg(path, journals.join(QStringLiteral(" and "))));
+        throw DbError(unwritableJournalsText(path, journals));
+    }
+}
+
 std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
 {
+    refuseUnwritableDemoFile(options.path, options.named);
     std::unique_ptr<DemoConnection> c(new DemoConnection(options));
     const QByteArray path = options.path.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &c->m_db,
@@ -256,9 +351,7 @@ QString demoErrorText(int code, const QString &sqliteMessage, const QString &pat
                               "seed data.")
             .arg(path, sqliteMessage);
     if (primary == SQLITE_READONLY)
-        return QStringLiteral("The demo database %1 is read-only (%2). The program must write to it (the station log, "
-                              "every save): make the file and its folder writable for this user.")
-            .arg(path, sqliteMessage);
+        return readOnlyText(path);
     static const QLatin1String lengthCheck("CHECK constraint failed: len|");
     const qsizetype at = sqliteMessage.indexOf(lengthCheck);
     if (code == SQLITE_CONSTRAINT_CHECK && at >= 0) {

@@ -15,4 +15,11 @@ namespace pharmacy {
 // wrap it in parentheses to join it with OR.
 QString openReturnRequestCondition();
 
+// The part of it the pharmacy changes: the request has no status yet
+// (neither processed nor revoked). Its column is named through `qualifier`
+// ("CR." as above, or empty in an UPDATE of the file itself), so that a
+// change made under a hold can still refuse a request the pharmacy has
+// processed meanwhile.
+QString unprocessedReturnRequestCondition(const QString &qualifier);
+
 } // namespace pharmacy
