@@ -129,6 +129,20 @@ QDateTime longAgo()
     return QDateTime(QDate(2020, 1, 6), QTime(7, 0), Qt::UTC);
 }
 
+// Empty when the opening of the file opens the ward with its users, else
+// what went wrong.
+std::string opensTheWard(const QString &path, const hospitaldb::BuildProgress &progress, std::stop_token stop)
+{
+    try {
+        auto conn = hospitaldb::openDemoDatabase(path, wardMorning(), progress, true, stop);
+        if (conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0) == 0)
+            return "no users";
+        return {};
+    } catch (const db::DbError &e) {
+        return e.what();
+    }
+}
+
 void makeEmptyFile(const QString &path)
 {
     QFile empty(path);
@@ -274,12 +288,7 @@ TEST(DemoDatabaseMadeTogether, AnAbandonedLockIsTakenOver)
                 giveUp.request_stop();
             }
         };
-        try {
-            auto conn = hospitaldb::openDemoDatabase(path, wardMorning(), progress, true, giveUp.get_token());
-            EXPECT_GT(conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0), 0);
-        } catch (const db::DbError &e) {
-            ADD_FAILURE() << e.what();
-        }
+        EXPECT_EQ(opensTheWard(path, progress, giveUp.get_token()), "");
         EXPECT_FALSE(waited) << "waited for an abandoned lock";
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".building")));
@@ -376,12 +385,7 @@ TEST(DemoDatabaseMadeTogether, ALockStampedAheadIsTakenOverOnceItStoodUnchangedL
         if (done == 0)
             ++waits;
     };
-    try {
-        auto conn = hospitaldb::openDemoDatabase(path, wardMorning(), progress, true, giveUp.get_token());
-        EXPECT_GT(conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0), 0);
-    } catch (const db::DbError &e) {
-        ADD_FAILURE() << e.what();
-    }
+    EXPECT_EQ(opensTheWard(path, progress, giveUp.get_token()), "");
     EXPECT_EQ(waits, 1) << "not waited for first";
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
 }
