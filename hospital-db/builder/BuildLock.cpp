@@ -9,7 +9,6 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QThread>
-#include <optional>
 
 namespace hospitaldb {
 

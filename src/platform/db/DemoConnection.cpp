@@ -230,10 +230,10 @@ QString unwritableJournalsText(const QString &path, const QStringList &journals)
         .arg(named, fix);
 }
 
-// The words for a demo database this user cannot write to, naming what is
-// read-only: the file itself, a journal file beside it, or its folder, where
-// SQLite makes the journal files.
-QString readOnlyText(const QString &path)
+// The words for a demo file that is there and that this user may not write
+// to, or beside which lie journal files this user may not write; empty when
+// neither.
+QString unwritableFileText(const QString &path)
 {
     const QFileInfo file(path);
     if (file.exists() && !file.isWritable())
@@ -242,11 +242,20 @@ QString readOnlyText(const QString &path)
                               "this user.")
             .arg(path);
     const QStringList journals = unwritableJournalsOf(path);
-    if (!journals.isEmpty())
-        return unwritableJournalsText(path, journals);
+    return journals.isEmpty() ? QString() : unwritableJournalsText(path, journals);
+}
+
+// The words for a demo database this user cannot write to, naming what is
+// read-only: the file itself, a journal file beside it, or its folder, where
+// SQLite makes the journal files.
+QString readOnlyText(const QString &path)
+{
+    const QString unwritable = unwritableFileText(path);
+    if (!unwritable.isEmpty())
+        return unwritable;
     const QString folder = unwritableDemoFolderText(
         path, QStringLiteral("the files %1-wal and %1-shm that the demo database keeps beside it cannot be made")
-                  .arg(file.fileName()));
+                  .arg(QFileInfo(path).fileName()));
     if (!folder.isEmpty())
         return folder;
     return QStringLiteral("The demo database %1 cannot be written; the program's log tells why. The program must write "
@@ -274,16 +283,10 @@ void refuseUnwritableDemoFile(const QString &path, bool named)
     // Refused before SQLite opens the file: even a reading of a file in
     // write-ahead logging leaves its journal files beside it, read-only like
     // the file, and they would outlast the user's mending of the file.
-    if (!file.isWritable()) {
-        app::programLog(QStringLiteral("The demo database %1 cannot be written: this user may not write to the file.")
-                            .arg(path));
-        throw DbError(demoErrorText(SQLITE_READONLY, QString(), path, named));
-    }
-    const QStringList journals = unwritableJournalsOf(path);
-    if (!journals.isEmpty()) {
-        app::programLog(QStringLiteral("The demo database %1 cannot be written: this user may not write to %2.")
-                            .arg(path, journals.join(QStringLiteral(" and "))));
-        throw DbError(unwritableJournalsText(path, journals));
+    const QString unwritable = unwritableFileText(path);
+    if (!unwritable.isEmpty()) {
+        app::programLog(QStringLiteral("Refused at opening: %1").arg(unwritable));
+        throw DbError(unwritable);
     }
 }
 
@@ -326,9 +329,10 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         c->runNative(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     } catch (const DbError &e) {
         // A file that is writable itself can still not be written when its
-        // folder is read-only: its write-ahead log cannot be made there.
+        // folder is read-only: its write-ahead log cannot be made there. The
+        // error already says so, and the engine's words are in the log.
         if ((sqlite3_extended_errcode(c->m_db) & 0xff) == SQLITE_READONLY)
-            throw readOnlyRefusal(options, QString::fromUtf8(sqlite3_errmsg(c->m_db)));
+            throw;
         if (e.kind() == DbError::Kind::Damaged || !QFileInfo(options.path).isWritable())
             throw;
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, e.description()), e.sql(),
