@@ -1,6 +1,7 @@
 #include "ReturnsFixture.h"
 
 #include "returns/PendingRequests.h"
+#include "support/ForwardingConnection.h"
 
 using namespace returns;
 using testsupport::ReturnsTest;
@@ -82,6 +83,30 @@ TEST_F(PendingRequestsTest, OnlyAnOpenRequestIsRevokedWithOneLogRow)
         if (c.revoked)
             EXPECT_EQ(status(QStringLiteral("1005")), "R");
     }
+}
+
+// On the hospital's server the pharmacy does not take the ward's hold: a
+// request it processes between the revocation's reading and its change is
+// not marked revoked over the pharmacy's mark, and nothing is logged.
+TEST_F(PendingRequestsTest, ARequestProcessedDuringTheRevocationIsNotRevoked)
+{
+    request(QString());
+    struct PharmacyMeanwhile : testsupport::ForwardingConnection {
+        using ForwardingConnection::ForwardingConnection;
+        int execute(const QString &sql, const db::Params &p) override
+        {
+            if (sql.contains(QLatin1String("SET RecordStatus = 'R'")))
+                inner().execute(QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'P' "
+                                               "WHERE CreditMemo = '1005'"),
+                                {});
+            return ForwardingConnection::execute(sql, p);
+        }
+    } server(wardDb());
+    EXPECT_FALSE(revokeReturnRequest(server, QStringLiteral("261118"), QStringLiteral("C099980A"),
+                                     QStringLiteral("PARA500"), QStringLiteral("1005"), QStringLiteral("SNURSE"),
+                                     QString()));
+    EXPECT_EQ(logs(), 0);
+    EXPECT_NE(status(QStringLiteral("1005")), "R");
 }
 
 // Only returns sent to the pharmacy and not posted are requests: a return
@@ -191,6 +216,46 @@ TEST_F(PendingRequestsTest, EveryColumnOfARequestIsInViewAtTheWindowsSize)
     EXPECT_EQ(g.textMatrix(0, 8), "Credit Memo");
     EXPECT_LE(g.columnViewportPosition(8) + g.columnWidth(8), g.viewport()->width());
     EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0);
+}
+
+// One Send gives its lines one credit memo. The pharmacy taking back one of
+// them (its status set, its stock on the card under its slip and the credit
+// memo) settles that line only: the other stays a pending request that is
+// listed, blocks a second request of its issue, counts against what is left
+// to return, and can be revoked.
+TEST_F(PendingRequestsTest, OneLineOfASendProcessedLeavesTheOtherOpen)
+{
+    const QList<ReturnLine> lines{
+        {QStringLiteral("C099980A"), QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL"), db::Decimal(10),
+         db::Decimal(10), db::Decimal(50)},
+        {QStringLiteral("C099981A"), QStringLiteral("PARA500"), QStringLiteral("PARACETAMOL"), db::Decimal(6),
+         db::Decimal(6), db::Decimal(30)}};
+    const ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), QString(), true};
+    const QDateTime now(QDate(2026, 12, 14), QTime(10, 0));
+    const QString memo = postReturns(wardDb(), context(false), lines, who, now);
+    exec(QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'P' "
+                        "WHERE CreditMemo = ? AND ChargeSlip = 'C099981A'"),
+         {memo});
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, IDNum, "
+                        "HospNum, Amount, UserID, RevenueID, TransType, CreditMemoNum) VALUES ('C099981A', 'PHMAIN', "
+                        "'PARA500', -6, GETDATE(), '261118', '104228', -30, 'PHARM', 'PH', 'C', ?)"),
+         {memo});
+
+    QStringList expected{QStringLiteral("1000:PROCESSED"), memo + QStringLiteral(":PENDING"),
+                         memo + QStringLiteral(":PROCESSED")};
+    expected.sort();
+    EXPECT_EQ(listed(), expected);
+    EXPECT_TRUE(hasOpenReturnRequest(wardDb(), QStringLiteral("261118"), QStringLiteral("C099980A"),
+                                     QStringLiteral("PARA500")));
+    EXPECT_THROW(postReturns(wardDb(), context(false), {lines.first()}, who, now), ReturnRefused);
+
+    EXPECT_TRUE(revokeReturnRequest(wardDb(), QStringLiteral("261118"), QStringLiteral("C099980A"),
+                                    QStringLiteral("PARA500"), memo, QStringLiteral("SNURSE"), QString()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ISNULL(RecordStatus, '') FROM INVENTORY..TBPHARMACOMMUNICATION "
+                                    "WHERE CreditMemo = ? AND ChargeSlip = 'C099980A'"),
+                     {memo})
+                  .toString(),
+              "R");
 }
 
 // An admission without return requests: the headings and one empty row,

@@ -11,7 +11,8 @@ QString openReturnRequestCondition()
 {
     return unprocessedReturnRequestCondition(QStringLiteral("CR."))
            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard SC "
-                            "WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID AND SC.CreditMemoNum = CR.CreditMemo)");
+                            "WHERE SC.IDNum = CR.IDNum AND SC.ItemID = CR.ItemID AND SC.CreditMemoNum = CR.CreditMemo "
+                            "AND SC.Refnum = CR.ChargeSlip)");
 }
 
 } // namespace pharmacy

@@ -10,9 +10,12 @@
 namespace pharmacy {
 
 // The condition of a return request (alias CR) that was sent to the pharmacy
-// and not yet processed: no status, and its credit memo not on the stock card
-// (a return the ward posted itself is on it). One predicate joined with AND;
-// wrap it in parentheses to join it with OR.
+// and not yet processed: no status, and its own line not on the stock card (a
+// return the ward posted itself is there under its slip, item and credit
+// memo). One Send gives all its lines one credit memo, so the slip counts
+// too: the pharmacy taking back one line of a credit memo leaves the other
+// lines open. One predicate joined with AND; wrap it in parentheses to join
+// it with OR.
 QString openReturnRequestCondition();
 
 // The part of it the pharmacy changes: the request has no status yet
