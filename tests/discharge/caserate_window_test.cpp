@@ -303,10 +303,16 @@ TEST_F(CaseRateOrderTest, SaveSendAndRevokeWriteTheOrderInOneGo)
         w->clickCheckList(1);
         w->clickCheckList(6);
         w->clickCheckList(6);
+        boxes.clear();
         boxes.queue(ui::Answer::Yes);
         queueSignIn();
         w->command1Click(1);
         EXPECT_EQ(w->result(), QDialog::Accepted);
+        // Enter on the question does not send: No is its default.
+        ASSERT_GE(boxes.count(), 1);
+        EXPECT_EQ(boxes.shown().first().text,
+                  "Are you sure you want to Send Final Discharge Order to the Billing department?");
+        EXPECT_EQ(boxes.shown().first().defaultButton, 1);
     }
     EXPECT_EQ(noticeState("261101"), "F");
     EXPECT_EQ(rows("SELECT ItemNo FROM STATION..tbNurse_BillingCheckList WHERE IDNum = ? ORDER BY ItemNo", "261101"),

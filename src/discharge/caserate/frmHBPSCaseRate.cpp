@@ -686,7 +686,7 @@ bool frmHBPSCaseRate::confirmAndSignIn(bool send, db::Connection &conn)
         return false;
     for (;;) {
         if (::ui::msgBox(QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"),
-                         ::ui::Buttons::YesNo, ::ui::Icon::Question, kNotification) != ::ui::Answer::Yes)
+                         ::ui::Buttons::YesNo, ::ui::Icon::Question, kNotification, 1) != ::ui::Answer::Yes)
             return false;
         if (frmTransaction_UserValidation::ask(this, 0))
             return true;
