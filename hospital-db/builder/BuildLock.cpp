@@ -35,7 +35,7 @@ SteadyTime steadyNow()
 }
 
 // The present time of the folder a lock lies in, as the folder stamps a file
-// written there now (on a shared folder, by the machine that keeps it): read
+// written there now: read
 // once, by writing a file of this program's own beside the lock, then
 // carried forward by this program's steady clock.
 class FolderClock {

@@ -9,23 +9,24 @@
 
 // How programs share the first start of one demo file: the first to find it
 // missing or empty makes it, under a lock file beside it, and every other
-// program (of this desktop, or of another one sharing the folder) waits for
-// that build and opens what it made.
+// program of this computer waits for that build and opens what it made.
 namespace hospitaldb {
 
 // How long a lock whose owner cannot be asked must have stood before it is
 // taken for abandoned: a lock file that names no owner (its program died, or
 // the desktop lost power, between making the file and writing its owner into
-// it), or one of another desktop (a demo file on a shared folder) whose
-// program died during its build. The lock file is written once, when its
+// it), or one naming another host (the computer renamed, or the file and
+// its lock brought from another computer) whose program died during its
+// build. The lock file is written once, when its
 // build begins; a build takes under 0.2 s on a development desktop, well
 // under a second on a slow day, so no build still running is this old.
 inline constexpr std::chrono::minutes kAbandonedLockAge{2};
 
 // What a waiting program knows of a lock whose owner cannot be asked. Its
-// file time was set by whichever machine stamps files in that folder (on a
-// shared folder, another machine), so it is compared with the time the same
-// folder gives a file written there now, never with this desktop's clock.
+// file time was set by whatever stamps files in that folder, so it is
+// compared with the time the same folder gives a file written there now,
+// never with this program's reading of the clock, which may have been set
+// wrong or moved since.
 struct LockSighting {
     QDateTime written;    // the lock file's time
     QDateTime folderNow;  // the folder's present time; invalid when it cannot be had
@@ -42,7 +43,7 @@ struct LockSighting {
 bool lockAbandoned(const LockSighting &sighting);
 
 // Keeps every other program, and every other thread of this one, out of the
-// making of one demo file while this one makes it: desktops started together
+// making of one demo file while this one makes it: programs started together
 // on a new file would otherwise build into the same side file, delete each
 // other's work and the file itself. The lock is a file beside the database;
 // one left by a program of this desktop that died is taken over at once, one

@@ -704,7 +704,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     opts.procedures = catalog();
     opts.clock = clock;
     opts.named = named;
-    db::refuseUnwritableDemoFile(path, named);
+    db::refuseUnusableDemoFile(path, named);
     // Asked again once the build lock is had: another program may have made
     // the file while this one waited for the lock.
     const auto holdsNothing = [&] {

@@ -1,6 +1,7 @@
 #include "shell/clsCurrentuser.h"
 
 #include "builder/HospitalDb.h"
+#include "platform/db/DemoFolderDisk.h"
 #include "platform/db/SqlServerConnection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -362,8 +363,9 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
                                              "does not exist. Correct the setting, or remove it to use the default demo "
                                              "database.")
                                   .arg(file, ConnectionSettings::defaultPath()));
-        opener.quick = QFileInfo::exists(file);
         const bool named = !m_settings.demoFile.isEmpty();
+        db::refuseDemoFileInNetworkFolder(file, named, ConnectionSettings::defaultPath());
+        opener.quick = QFileInfo::exists(file);
         opener.open = [file, clock, named](const std::function<void(const QString &)> &progress, std::stop_token stop) {
             return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(
                 file, clock,

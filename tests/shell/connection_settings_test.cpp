@@ -6,6 +6,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "builder/HospitalDb.h"
 #include "platform/db/DemoConnection.h"
+#include "platform/db/DemoFolderDisk.h"
 #include "shell/ConnectTask.h"
 #include "shell/SettingsFile.h"
 #include "shell/clsCurrentuser.h"
@@ -807,5 +808,45 @@ TEST_F(SignInConnecting, MessagesAndTheHintAreNeverCut)
         }
         EXPECT_LE(dlg.width(), 1366);
         EXPECT_LE(dlg.height(), 768);
+    }
+}
+
+// A demo file in a network folder, named by demoFile or at the default place
+// (a home folder on a network disk), is refused at sign-in with the setting
+// that moves it to this computer's own disk; nothing is made in the folder.
+TEST_F(SignInConnecting, ADemoFileInANetworkFolderIsRefusedWithTheSettingThatMovesIt)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named by demoFile" : "default place");
+        QTemporaryDir dir;
+        const DataHome home(dir.path());
+        ConnectionSettings cs;
+        if (named) {
+            cs.demoFile = dir.filePath(QStringLiteral("ward.db"));
+            ASSERT_TRUE(QFile::copy(database().path(), cs.demoFile));
+        }
+        m_session.setSettings(cs);
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        db::setFolderDiskProbe([folder = dir.path()](const QString &path) {
+            return path.startsWith(folder) ? db::FolderDisk{QStringLiteral("cifs"), QStringLiteral("//files/homes"), folder}
+                                           : db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sda1"),
+                                                            QStringLiteral("/")};
+        });
+        QString said;
+        try {
+            m_session.connect(QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+            ADD_FAILURE() << "connected";
+        } catch (const db::DbError &e) {
+            said = e.description();
+        }
+        db::setFolderDiskProbe(nullptr);
+        EXPECT_FALSE(m_session.Connected());
+        for (const QString &words :
+             {QDir::toNativeSeparators(cs.effectiveDemoFile()), QStringLiteral("lies in a network folder"),
+              QStringLiteral("demoFile="), QDir::toNativeSeparators(ConnectionSettings::defaultPath()),
+              QStringLiteral("SQL Server")})
+            EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("[database]")), !named) << said.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 }

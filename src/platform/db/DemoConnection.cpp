@@ -1,6 +1,7 @@
 #include "platform/db/DemoConnection.h"
 
 #include "platform/app/ProgramLog.h"
+#include "platform/db/DemoFolderDisk.h"
 #include "platform/db/TsqlTranslator.h"
 
 #include <QDir>
@@ -265,8 +266,9 @@ QString readOnlyText(const QString &path)
 
 } // namespace
 
-void refuseUnwritableDemoFile(const QString &path, bool named)
+void refuseUnusableDemoFile(const QString &path, bool named)
 {
+    refuseDemoFileInNetworkFolder(path, named);
     const QFileInfo file(path);
     if (file.isDir()) {
         throw DbError(named ? QStringLiteral("The demo database %1 named by demoFile in the connection settings is a "
@@ -292,7 +294,7 @@ void refuseUnwritableDemoFile(const QString &path, bool named)
 
 std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
 {
-    refuseUnwritableDemoFile(options.path, options.named);
+    refuseUnusableDemoFile(options.path, options.named);
     std::unique_ptr<DemoConnection> c(new DemoConnection(options));
     const QByteArray path = options.path.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &c->m_db,

@@ -195,13 +195,14 @@ private:
 QString demoErrorText(int code, const QString &sqliteMessage, const QString &path, bool named = false);
 
 // Refuses, before SQLite opens it, a demo file the program cannot work
-// with: a folder in the file's place, a file this user may not write to, or
+// with: a file in a network folder (DemoFolderDisk.h), a folder in the
+// file's place, a file this user may not write to, or
 // a -wal or -shm file beside it that this user may not write (left by
 // another program). Opening a file only to find it read-only would leave
 // its journal files beside it, read-only like the file, and every save
 // would fail even after the file is made writable. Does nothing for a path
 // where there is nothing yet.
-void refuseUnwritableDemoFile(const QString &path, bool named = false);
+void refuseUnusableDemoFile(const QString &path, bool named = false);
 
 // The words for a demo file that cannot be made, made anew or written
 // because its folder (or, when the folder is not made yet, the nearest

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Where the demo database's file lies: on this computer's own disk, or in a
+// network folder (a disk of another computer mounted here). The demo
+// database keeps its write-ahead log's index in memory that only the
+// programs of one computer share, and file locks between computers on a
+// network file system are not to be relied on: two computers writing one
+// demo file lose saves that each was told were done. Several computers share
+// the hospital's SQL Server instead.
+namespace db {
+
+// The file system that holds a folder, as the system mounts it.
+struct FolderDisk {
+    QString fileSystem;  // its type: "ext4", "nfs4", "cifs", "fuse.sshfs", ...
+    QString source;      // what is mounted: a device, "server:/export", "//server/share", ...
+    QString mountPoint;  // the folder it is mounted on
+};
+
+// The file system that holds path: the file's own when it is there (its
+// links followed), else that of the nearest folder above it that is there.
+// Empty when the system does not say.
+FolderDisk folderDiskOf(const QString &path);
+
+// Whether a file system reaches another computer's disk: NFS, SMB/CIFS,
+// sshfs and the other network and cluster file systems, by their type, and
+// any user-space file system mounted from a "host:path" or "//host/share"
+// source. A folder path is given for the user-space file systems that show
+// their remote places as folders of their own ("sftp:host=...").
+bool isNetworkFileSystem(const FolderDisk &disk, const QString &path = QString());
+
+// The words that refuse a demo file lying in a network folder, empty when it
+// lies on this computer's own disk. named: the file is named by demoFile in
+// the connection settings (else it is the default one in the user's data
+// folder); settingsFile: the connection settings' file, when known, to name
+// in the words.
+QString networkFolderRefusalText(const QString &path, bool named, const QString &settingsFile = QString());
+
+// Refuses (DbError, with the words above) a demo file in a network folder,
+// before anything is opened, made or left beside it.
+void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QString &settingsFile = QString());
+
+// For tests: answers folderDiskOf in place of the system (nullptr: the
+// system again).
+using FolderDiskProbe = std::function<FolderDisk(const QString &path)>;
+void setFolderDiskProbe(FolderDiskProbe probe);
+
+} // namespace db
