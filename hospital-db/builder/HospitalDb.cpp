@@ -633,6 +633,19 @@ std::optional<FileSchema> schemaThrough(const QByteArray &name, int flags, int *
     return schema;
 }
 
+// Whether a file is in write-ahead logging (its header's read and write
+// versions 2) with no log beside it that holds anything.
+bool inWalWithoutLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    if (header.size() < 20 || !header.startsWith("SQLite format 3") || header.at(18) != 2 || header.at(19) != 2)
+        return false;
+    return QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+}
+
 // The schema of an existing file, read through a read-only connection that
 // changes nothing in it (opening it for the program would turn its journal
 // into write-ahead logging); empty when SQLite cannot read it that way, for
@@ -640,6 +653,16 @@ std::optional<FileSchema> schemaThrough(const QByteArray &name, int flags, int *
 std::optional<FileSchema> schemaReadOnly(const QString &path)
 {
     int code = SQLITE_OK;
+    const QByteArray asItLies = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()
+                                + QByteArrayLiteral("?immutable=1");
+    // A reader of a file in write-ahead logging makes the file's -wal and
+    // -shm beside it when they are not there, with the file's own rights:
+    // where this user writes the file only through its group or an access
+    // list, journals this user may not write, which the opening would then
+    // refuse. Without a log holding anything, the file holds all it has
+    // itself and is read as it lies, making nothing.
+    if (inWalWithoutLog(path))
+        return schemaThrough(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &code);
     std::optional<FileSchema> schema = schemaThrough(path.toUtf8(), SQLITE_OPEN_READONLY, &code);
     if (schema || code != SQLITE_READONLY_ROLLBACK)
         return schema;
@@ -647,8 +670,6 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
     // still beside it) cannot be read read-only without rolling the journal
     // back. Its names are read from the file as it lies, journal untouched;
     // the program's own opening would roll it back and switch the journal.
-    const QByteArray asItLies = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()
-                                + QByteArrayLiteral("?immutable=1");
     schema = schemaThrough(asItLies, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &code);
     // The file alone holding nothing says nothing of what the journal would
     // bring back: only the ordinary opening can tell whether it is empty.

@@ -94,6 +94,26 @@ TEST(DemoFileRights, AReadOnlyFileIsRefusedWithNothingLeftAndOpensOnceMadeWritab
     EXPECT_EQ(openAndSave(ward.path()).toStdString(), "");
 }
 
+// A demo file this user may write only through its group (another user
+// owns it, the owner's own write bit off) opens and saves, at every start:
+// the opening's look at the file makes no journals with the file's rights,
+// which this user could not write and which the opening would refuse as
+// another program's.
+TEST(DemoFileRights, AFileWritableThroughItsGroupOpensAtEveryStart)
+{
+    const WardFolder ward;
+    QFile(ward.path()).setPermissions(kReadOnly | QFile::WriteGroup);
+    OrdinaryUserRights rights;
+    if (!rights.held() || geteuid() == QFileInfo(ward.path()).ownerId() || getegid() != QFileInfo(ward.path()).groupId())
+        GTEST_SKIP() << "this user cannot take the rights of another member of the file's group here";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(openAndSave(ward.path()).toStdString(), "");
+        EXPECT_FALSE(QFileInfo::exists(ward.journal("-wal")));
+        EXPECT_FALSE(QFileInfo::exists(ward.journal("-shm")));
+    }
+}
+
 // Journal files another program left beside the demo file, which this user
 // may not write, are refused at sign-in by their names, with what to do: a
 // reading tool's (empty) journals and an index file may be deleted, a -wal
@@ -112,7 +132,7 @@ TEST(DemoFileRights, JournalsAnotherProgramLeftReadOnlyAreRefusedByName)
          "then delete those files, or make them writable for this user."},
         {"an index file alone", Left::IndexAlone, false, true, "then delete that file, or make it writable for this user."},
         {"a -wal file that holds saves", Left::WalWithSaves, true, false,
-         "then make them writable for this user (keep the -wal file: it holds saves not yet in the demo database)."},
+         "then make it writable for this user (keep the -wal file: it holds saves not yet in the demo database)."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,6 +171,8 @@ TEST(DemoFileRights, JournalsAnotherProgramLeftReadOnlyAreRefusedByName)
             EXPECT_EQ(refused.contains(ward.journal("-shm")), c.shmNamed) << refused.toStdString();
             EXPECT_TRUE(refused.contains(QStringLiteral("read-only for this user"))) << refused.toStdString();
             EXPECT_TRUE(refused.endsWith(QLatin1String(c.fix))) << refused.toStdString();
+            // One file is said as one file throughout.
+            EXPECT_EQ(refused.contains(QStringLiteral(" them ")), c.walNamed && c.shmNamed) << refused.toStdString();
             EXPECT_FALSE(refused.contains(QStringLiteral("readonly database"))) << refused.toStdString();
             if (c.left == Left::ByAReadingTool) {
                 // As told: with no program on the file, the journals deleted.

@@ -220,15 +220,17 @@ QString unwritableJournalsText(const QString &path, const QStringList &journals)
                               : QStringLiteral("The files %1 and %2 beside the demo database %3 are")
                                     .arg(QDir::toNativeSeparators(journals.first()),
                                          QDir::toNativeSeparators(journals.last()), path);
-    const QString fix = holdsSaves ? QStringLiteral("make them writable for this user (keep the -wal file: it holds "
+    const bool one = journals.size() == 1;
+    const QString them = one ? QStringLiteral("it") : QStringLiteral("them");
+    const QString fix = holdsSaves ? QStringLiteral("make %1 writable for this user (keep the -wal file: it holds "
                                                     "saves not yet in the demo database)")
-                                   : journals.size() == 1 ? QStringLiteral("delete that file, or make it writable for this user")
-                                                          : QStringLiteral("delete those files, or make them writable for "
-                                                                           "this user");
-    return QStringLiteral("%1 read-only for this user (another program made them with rights of its own). The program "
-                          "must write to them with the demo database (the station log, every save): close every "
-                          "program that uses the demo database, then %2.")
-        .arg(named, fix);
+                                         .arg(them)
+                                   : one ? QStringLiteral("delete that file, or make it writable for this user")
+                                         : QStringLiteral("delete those files, or make them writable for this user");
+    return QStringLiteral("%1 read-only for this user (another program made %2 with rights of its own). The program "
+                          "must write to %2 with the demo database (the station log, every save): close every "
+                          "program that uses the demo database, then %3.")
+        .arg(named, them, fix);
 }
 
 // The words for a demo file that is there and that this user may not write
