@@ -7,7 +7,7 @@ NS_PACKAGES=(
   libqt6sql6-odbc libqt6sql6-sqlite unixodbc-dev tdsodbc libsqliteodbc
   libsqlite3-dev libgtest-dev libbenchmark-dev libkainjow-mustache-dev
   xvfb xauth poppler-utils ccache libqt6opengl6-dev
-  fonts-liberation2 fonts-wine
+  fonts-liberation2 fonts-wine libfaketime
 )
 
 ns_install_packages() {
@@ -30,6 +30,8 @@ ns_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# ns_build [TARGET...]: builds the named targets (./run: the program alone),
+# or every target (the tests and benchmarks too) when none is named.
 ns_build() {
   local werror=OFF
   if [ "${CI:-}" = "true" ]; then
@@ -39,5 +41,10 @@ ns_build() {
   # the compiler cache of the first.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNS_WARNINGS_AS_ERRORS=$werror >/dev/null
-  cmake --build build --parallel "$(nproc)"
+  local targets=()
+  local t
+  for t in "$@"; do
+    targets+=(--target "$t")
+  done
+  cmake --build build --parallel "$(nproc)" "${targets[@]}"
 }

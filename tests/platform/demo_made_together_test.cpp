@@ -357,6 +357,107 @@ TEST(DemoDatabaseMadeTogether, ALocksAgeIsJudgedByItsFoldersTime)
     }
 }
 
+namespace {
+
+// Set in the copies of this test program that run under a moved clock.
+const char *const kMovedClockChild = "NS_TEST_LOCK_UNDER_MOVED_CLOCK";
+
+// The library that moves the clock a program reads (and nothing else: not
+// the file times, not the steady clock); empty where it is not installed.
+QString clockMover()
+{
+    for (const QString &lib : {QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"),
+                               QStringLiteral("/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1"),
+                               QStringLiteral("/usr/lib/faketime/libfaketime.so.1")})
+        if (QFileInfo::exists(lib))
+            return lib;
+    return {};
+}
+
+// Another desktop's lock, old by its folder's time, is taken over at once;
+// one the folder stamped just now is waited for. The lock times are the
+// folder's own, whatever this desktop's clock says.
+void judgeLocksByTheFoldersTime()
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    hospitaldb::createDemoDatabase(made, wardMorning());
+    const QString stamp = dir.filePath(QStringLiteral("stamp"));
+    makeEmptyFile(stamp);
+    const QDateTime folderNow = QFileInfo(stamp).lastModified().toUTC();
+
+    {
+        SCOPED_TRACE("another desktop's lock, three minutes old by the folder");
+        const QString path = dir.filePath(QStringLiteral("old.db"));
+        makeEmptyFile(path);
+        leaveLock(path + QStringLiteral(".lock"), LockLeft::OtherDesktop, folderNow.addSecs(-180));
+        std::stop_source giveUp;
+        bool waited = false;
+        const auto progress = [&](int done, int) {
+            if (done == 0) {
+                waited = true;
+                giveUp.request_stop();
+            }
+        };
+        EXPECT_EQ(opensTheWard(path, progress, giveUp.get_token()), "");
+        EXPECT_FALSE(waited) << "waited for an abandoned lock";
+    }
+    {
+        SCOPED_TRACE("another desktop's lock, made just now by the folder");
+        const QString path = dir.filePath(QStringLiteral("fresh.db"));
+        makeEmptyFile(path);
+        const QString lockPath = path + QStringLiteral(".lock");
+        leaveLock(lockPath, LockLeft::OtherDesktop, folderNow);
+        WaitingOpen open(path);
+        ASSERT_TRUE(open.saysItWaits()) << "took over a lock whose build may still run";
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(made, path));
+        ASSERT_TRUE(QFile::remove(lockPath));
+        EXPECT_GT(open.opened.get(), 0);
+        EXPECT_EQ(open.steps.load(), 0);
+    }
+}
+
+} // namespace
+
+// This desktop's clock may be set an hour wrong: a lock's age is still the
+// folder's. The judgement is run here, and again in copies of this program
+// whose clock is moved an hour back and an hour ahead.
+TEST(DemoDatabaseMadeTogether, ALocksAgeDoesNotDependOnThisDesktopsClock)
+{
+    ASSERT_NE(QSysInfo::machineHostName(), QLatin1String(kOtherDesktop));
+    if (qEnvironmentVariableIsSet(kMovedClockChild)) {
+        QTemporaryDir dir;
+        const QString stamp = dir.filePath(QStringLiteral("stamp"));
+        makeEmptyFile(stamp);
+        const qint64 apart = QFileInfo(stamp).lastModified().secsTo(QDateTime::currentDateTime());
+        ASSERT_GT(std::abs(apart), 1800) << "the clock was not moved";
+        judgeLocksByTheFoldersTime();
+        return;
+    }
+    judgeLocksByTheFoldersTime();
+    const QString mover = clockMover();
+    if (mover.isEmpty())
+        GTEST_SKIP() << "no library here moves a program's clock";
+    for (const char *offset : {"-1h", "+1h"}) {
+        SCOPED_TRACE(offset);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kMovedClockChild), QStringLiteral("1"));
+        env.insert(QStringLiteral("LD_PRELOAD"), mover);
+        env.insert(QStringLiteral("FAKETIME"), QLatin1String(offset));
+        env.insert(QStringLiteral("DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        env.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=DemoDatabaseMadeTogether.ALocksAgeDoesNotDependOnThisDesktopsClock")});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    }
+}
+
 // Another desktop's lock stamped an hour ahead that nobody touches is waited
 // for only as long as no build can take, on this program's own clock: then
 // it is taken over and the ward opens.
