@@ -228,6 +228,42 @@ TEST_F(OrderSaveTest, TheLaboratoryChargesTheLinesOfItsOwnSaveOnly)
               2);
 }
 
+// Two requests of one exam charged under one laboratory reference: revoking
+// one takes its own charge off the bill, not its neighbour's as well.
+TEST_F(OrderSaveTest, RevokingOneOfTwoRequestsOfAnExamUnderOneReferenceReversesItsOwnCharge)
+{
+    const QString billed = QStringLiteral("SELECT CAST(ISNULL(SUM(Amount), 0) AS int) FROM BILLING..tbBillDailyBill "
+                                          "WHERE IDNum = '261116' AND RevenueID = 'LB'");
+    const int before = scalar(billed);
+    orders::saveExamRequests(wardDb(), input(),
+                             {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA"),
+                              orderLine("LB", "CBC", "Complete blood count", "350", "HEMA")});
+    QStringList requests;
+    for (db::Recordset rs = wardDb().open(QStringLiteral("SELECT RequestNum FROM STATION..tbNurseCommunicationFile "
+                                                         "WHERE IDNum = '261116' AND ItemID = 'CBC' AND ReferenceNum = ? "
+                                                         "ORDER BY RequestID"),
+                                          {orders::gLabRequestReferenceNo});
+         !rs.eof(); rs.moveNext())
+        requests << rs.text(0);
+    ASSERT_EQ(requests.size(), 2);
+    ASSERT_EQ(scalar(billed), before + 700);
+
+    const struct {
+        int request;
+        int total;
+    } cases[] = {{1, before + 350}, {1, before + 350}, {0, before}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(requests[c.request].toStdString());
+        wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                               {requests[c.request], QStringLiteral("CNURSE"), QStringLiteral("ordered twice")});
+        EXPECT_EQ(scalar(billed), c.total);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND Amount = -350 "
+                                    "AND Quantity = -1"),
+                     {orders::gLabRequestReferenceNo}),
+              2);
+}
+
 TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
 {
     struct Case {
