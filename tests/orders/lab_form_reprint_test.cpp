@@ -27,6 +27,39 @@ protected:
     QList<OpenReport> printed;
 
     frmFinal *postedChart() { return patientChart(QStringLiteral("104228"), QStringLiteral("261118")); }
+    // Saves hematology exams of the chart's patient (261116) as the chart
+    // does while the laboratory charges directly; answers the slip, the
+    // laboratory's reference, they were charged under.
+    QString postLaboratory(const QStringList &exams)
+    {
+        orders::OrderSaveInput in;
+        in.hospitalNumber = QStringLiteral("104226");
+        in.admissionId = QStringLiteral("261116");
+        in.userId = QStringLiteral("SNURSE");
+        in.doctorCode = QStringLiteral("D005");
+        in.doctorName = QStringLiteral("Ocampo, Lourdes");
+        in.stationCode = QStringLiteral("NWX");
+        in.transplantId = QStringLiteral("0");
+        in.dialysisId = QStringLiteral("0");
+        in.serverNow = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9));
+        in.lbDirect = true;
+        QList<orders::OrderRow> rows;
+        for (const QString &exam : exams) {
+            orders::OrderRow r;
+            r.dept = QStringLiteral("LB");
+            r.code = exam;
+            r.description = exam;
+            r.quantity = QStringLiteral("1");
+            r.amount = QStringLiteral("350");
+            r.section = QStringLiteral("HEMA");
+            r.stat = QStringLiteral("N");
+            r.specimen = QStringLiteral("0");
+            r.amPickUp = QStringLiteral("0");
+            rows << r;
+        }
+        orders::saveExamRequests(wardDb(), in, rows);
+        return orders::gLabRequestReferenceNo;
+    }
     QStringList formRows()
     {
         QStringList out;
@@ -123,5 +156,55 @@ TEST_F(LabFormReprintTest, PrintWindowReprintsTheLastReferenceNumber)
     frmPrintRequestForm ok(*chart);
     child<QPushButton>(ok, "cmdOption_0")->click();
     EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(boxes.unexpected(), 0);
+}
+
+// A posted exam is one row of the list and one line of its reprinted form:
+// the line that reversed a revoked exam's charge is no second exam, and two
+// exams of one code on one slip are two rows, each with its own charge.
+TEST_F(LabFormReprintTest, EachPostedExamIsOneRowOfTheListAndOneLineOfItsForm)
+{
+    frmFinal *chart = patientChart();
+    const struct {
+        const char *what;
+        QStringList exams;
+        bool revoked;
+    } cases[] = {{"a charged exam revoked since", {"CBC"}, true}, {"one exam twice on one slip", {"CBC", "CBC"}, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString slip = postLaboratory(c.exams);
+        ASSERT_TRUE(slip.startsWith("LR-")) << slip.toStdString();
+        if (c.revoked)
+            wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                                   {text(QStringLiteral("SELECT RequestNum FROM STATION..tbNurseCommunicationFile "
+                                                        "WHERE ReferenceNum = ?"),
+                                         {slip}),
+                                    QStringLiteral("SNURSE"), QStringLiteral("wrong patient")});
+
+        frmReprintLabForm w(*chart);
+        ui::FlexGrid *g = w.list();
+        QList<int> rows;
+        QStringList requests;
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, 3).trimmed() == slip) {
+                rows << r;
+                requests << g->textMatrix(r, 10);
+            }
+        EXPECT_EQ(rows.size(), c.exams.size());
+        if (rows.isEmpty())
+            continue;
+        EXPECT_EQ(QSet<QString>(requests.begin(), requests.end()).size(), requests.size());
+
+        printed.clear();
+        g->setRow(rows[0]);
+        emit g->cellClickedAt(rows[0], 1);
+        boxes.queue(ui::Answer::Ok);  // no printer here
+        child<QPushButton>(w, "cmdOption_0")->click();
+        ASSERT_EQ(printed.size(), 1);
+        QStringList lines;
+        for (const QString &exam : c.exams)
+            lines << exam + QStringLiteral("/HEMA/N/SNURSE/SNURSE/SNURSE");
+        EXPECT_EQ(formRows(), lines);
+    }
     EXPECT_EQ(boxes.unexpected(), 0);
 }

@@ -187,6 +187,83 @@ TEST_F(OrderSaveTest, RevokingAChargedRequestTakesItsChargeOffTheBill)
               2);
 }
 
+// The laboratory's charging of a save bills that save's lines and no other:
+// what another nurse staged for the patient while the laboratory was not
+// charged directly stays uncharged and without a reference, the request she
+// revoked since included (no revocation could take its charge back).
+TEST_F(OrderSaveTest, TheLaboratoryChargesTheLinesOfItsOwnSaveOnly)
+{
+    const QString billed = QStringLiteral("SELECT CAST(ISNULL(SUM(Amount), 0) AS int) FROM BILLING..tbBillDailyBill "
+                                          "WHERE IDNum = '261116' AND RevenueID = 'LB'");
+    const int before = scalar(billed);
+    orders::OrderSaveInput off = input();
+    off.userId = QStringLiteral("CNURSE");
+    off.lbDirect = false;
+    const orders::OrderSaveResult earlier = orders::saveExamRequests(
+        wardDb(), off,
+        {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA"), orderLine("LB", "CHOL", "Cholesterol", "200", "CHEM")});
+    ASSERT_EQ(earlier.requestNumbers.size(), 2);
+    wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                           {earlier.requestNumbers[0], QStringLiteral("CNURSE"), QStringLiteral("wrong patient")});
+    ASSERT_EQ(scalar(billed), before);
+
+    const orders::OrderSaveResult own =
+        orders::saveExamRequests(wardDb(), input(), {orderLine("LB", "K", "Potassium", "250", "CHEM")});
+    ASSERT_EQ(own.requestNumbers.size(), 1);
+    const QString reference = orders::gLabRequestReferenceNo;
+    ASSERT_TRUE(reference.startsWith("LR-")) << reference.toStdString();
+    EXPECT_EQ(scalar(billed), before + 250);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE Refnum = ?"), {reference}), 1);
+
+    const auto state = [this](const QString &request) {
+        return text(QStringLiteral("SELECT ISNULL(RecordStatus, '-') + '/' + CAST(ISNULL(Charged, 0) AS varchar(1)) + '/' "
+                                   "+ ISNULL(ReferenceNum, '-') FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?"),
+                    {request});
+    };
+    EXPECT_EQ(state(earlier.requestNumbers[0]), "R/0/-");
+    EXPECT_EQ(state(earlier.requestNumbers[1]), "-/0/-");
+    EXPECT_EQ(state(own.requestNumbers[0]), "-/1/" + reference);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest WHERE IDNum = '261116' "
+                                    "AND UserID = 'CNURSE' AND ReferenceNum IS NULL")),
+              2);
+}
+
+// Two requests of one exam charged under one laboratory reference: revoking
+// one takes its own charge off the bill, not its neighbour's as well.
+TEST_F(OrderSaveTest, RevokingOneOfTwoRequestsOfAnExamUnderOneReferenceReversesItsOwnCharge)
+{
+    const QString billed = QStringLiteral("SELECT CAST(ISNULL(SUM(Amount), 0) AS int) FROM BILLING..tbBillDailyBill "
+                                          "WHERE IDNum = '261116' AND RevenueID = 'LB'");
+    const int before = scalar(billed);
+    orders::saveExamRequests(wardDb(), input(),
+                             {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA"),
+                              orderLine("LB", "CBC", "Complete blood count", "350", "HEMA")});
+    QStringList requests;
+    for (db::Recordset rs = wardDb().open(QStringLiteral("SELECT RequestNum FROM STATION..tbNurseCommunicationFile "
+                                                         "WHERE IDNum = '261116' AND ItemID = 'CBC' AND ReferenceNum = ? "
+                                                         "ORDER BY RequestID"),
+                                          {orders::gLabRequestReferenceNo});
+         !rs.eof(); rs.moveNext())
+        requests << rs.text(0);
+    ASSERT_EQ(requests.size(), 2);
+    ASSERT_EQ(scalar(billed), before + 700);
+
+    const struct {
+        int request;
+        int total;
+    } cases[] = {{1, before + 350}, {1, before + 350}, {0, before}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(requests[c.request].toStdString());
+        wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                               {requests[c.request], QStringLiteral("CNURSE"), QStringLiteral("ordered twice")});
+        EXPECT_EQ(scalar(billed), c.total);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND Amount = -350 "
+                                    "AND Quantity = -1"),
+                     {orders::gLabRequestReferenceNo}),
+              2);
+}
+
 TEST_F(OrderSaveTest, AFailureAnywhereRollsTheWholeOrderBack)
 {
     struct Case {
