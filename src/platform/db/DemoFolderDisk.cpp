@@ -127,8 +127,8 @@ QString networkFolderRefusalText(const QString &path, bool named, const QString 
     const QString folder = disk.mountPoint.isEmpty() ? QString()
                                                      : QStringLiteral(" (%1, a %2 file system)")
                                                            .arg(QDir::toNativeSeparators(disk.mountPoint), disk.fileSystem);
-    const QString fix = named ? QStringLiteral("Name a file on this computer's own disk by demoFile= in %1").arg(settings)
-                              : QStringLiteral("Move it to this computer's own disk: name a file there by demoFile= "
+    const QString fix = named ? QStringLiteral("Name a file on this computer's own disk by demoFile= in those settings")
+                              : QStringLiteral("Keep the demo database on this computer's own disk: name a file there by demoFile= "
                                                "in the [database] section of %1")
                                     .arg(settings);
     return QStringLiteral("%1 lies in a network folder%2. The demo database serves the programs of one computer, from "
@@ -140,8 +140,8 @@ QString networkFolderRefusalText(const QString &path, bool named, const QString 
 
 void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QString &settingsFile)
 {
-    // Said at sign-in, not written to the program's log: the log's folder
-    // is the user's data folder, which may be the network folder refused.
+    // The words are whole: the sign-in screen shows them and writes them to
+    // the program's log.
     const QString refusal = networkFolderRefusalText(path, named, settingsFile);
     if (!refusal.isEmpty())
         throw DbError(refusal);
