@@ -726,6 +726,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     opts.clock = clock;
     opts.named = named;
     db::refuseUnusableDemoFile(path, named);
+    opts.folderOnOwnDisk = true;
     // Asked again once the build lock is had: another program may have made
     // the file while this one waited for the lock.
     const auto holdsNothing = [&] {

@@ -268,9 +268,10 @@ QString readOnlyText(const QString &path)
 
 } // namespace
 
-void refuseUnusableDemoFile(const QString &path, bool named)
+void refuseUnusableDemoFile(const QString &path, bool named, bool folderOnOwnDisk)
 {
-    refuseDemoFileInNetworkFolder(path, named);
+    if (!folderOnOwnDisk)
+        refuseDemoFileInNetworkFolder(path, named);
     const QFileInfo file(path);
     if (file.isDir()) {
         throw DbError(named ? QStringLiteral("The demo database %1 named by demoFile in the connection settings is a "
@@ -296,7 +297,7 @@ void refuseUnusableDemoFile(const QString &path, bool named)
 
 std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
 {
-    refuseUnusableDemoFile(options.path, options.named);
+    refuseUnusableDemoFile(options.path, options.named, options.folderOnOwnDisk);
     std::unique_ptr<DemoConnection> c(new DemoConnection(options));
     const QByteArray path = options.path.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &c->m_db,

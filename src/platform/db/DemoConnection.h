@@ -45,6 +45,9 @@ struct DemoOptions {
     // file, it is not made anew when it is missing, so deleting a damaged
     // one mends nothing.
     bool named = false;
+    // The opener has already found the file's folder on this computer's own
+    // disk (refuseUnusableDemoFile): it is not asked of the system again.
+    bool folderOnOwnDisk = false;
 };
 
 // The demo hospital database: one SQLite file holding every hospital
@@ -202,7 +205,8 @@ QString demoErrorText(int code, const QString &sqliteMessage, const QString &pat
 // its journal files beside it, read-only like the file, and every save
 // would fail even after the file is made writable. Does nothing for a path
 // where there is nothing yet.
-void refuseUnusableDemoFile(const QString &path, bool named = false);
+// folderOnOwnDisk: the network folder's test was made already.
+void refuseUnusableDemoFile(const QString &path, bool named = false, bool folderOnOwnDisk = false);
 
 // The words for a demo file that cannot be made, made anew or written
 // because its folder (or, when the folder is not made yet, the nearest
