@@ -195,8 +195,8 @@ TEST_F(AdministeredMedsTest, TheDetailsOfATransactionTellARevocationFromAReturn)
 // 261119's paracetamol was issued on two slips. Under each medicine line the
 // transactions are that line's own slip's issue, its movements are that
 // slip's (with their own quantities), and a dose given on the line is
-// recorded under its own slip's issue. A line that names no slip keeps every
-// issue of the item.
+// recorded under its own slip's issue. A line whose slip is not known (while
+// its issues name theirs) keeps every issue of the item.
 TEST_F(AdministeredMedsTest, TheTransactionsOfALineAreItsOwnSlips)
 {
     // One tablet of the second slip came back; two of the first were revoked.
@@ -257,9 +257,10 @@ TEST_F(AdministeredMedsTest, TheTransactionsOfALineAreItsOwnSlips)
 
 // A dose is given from one issue of a medicine, and the list of
 // transactions shows under each issue only the doses given on its own line:
-// a slip that issued paracetamol twice (2 given from its first issue). The
-// dose is filed under its own line's issue (its transaction, the issue's
-// slip).
+// a slip that issued paracetamol twice (2 given from its first issue), and
+// mefenamic acid issued by the pharmacy outside the program (no slip)
+// between two issues of other slips. The dose is filed under its own line's
+// issue (its transaction, the issue's slip; none for the issue without).
 TEST_F(AdministeredMedsTest, EachIssueShowsAndTakesItsOwnDoses)
 {
     struct Issue {
@@ -280,6 +281,9 @@ TEST_F(AdministeredMedsTest, EachIssueShowsAndTakesItsOwnDoses)
     } const cases[] = {
         {"two issues of one slip", "PARA500", {{"C099992A", 3, 2}}, "C099992A", 1, "C099992A",
          "C099992A 2, C099992A 1 | C099993A 0 | C099992A 2, C099992A 1"},
+        {"an issue without slip beside other slips", "MEFE500",
+         {{"C099996A", 3, 30}, {nullptr, 2, 3}, {"C099997A", 3, 1}}, "", 0, "",
+         "C099996A 0 | - 1 | C099997A 0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
