@@ -104,13 +104,16 @@ bool hasRows(const ui::FlexGrid &g)
 
 // The issues of the item that one slip made. The procedure lists every
 // slip's issue of the item; under a medicine line only its own slip's are its
-// transactions (the first is picked, and a dose is recorded under it). When
-// the line names no slip, or no issue carries it, the list stays whole.
+// transactions (the first is picked, and a dose is recorded under it). A line
+// whose issue the pharmacy made outside the program names no slip: its
+// transactions are the issues that name none, never another slip's. When no
+// issue carries the line's slip (a line whose slip is not known), the list
+// stays whole.
 db::Recordset ofSlip(const db::Recordset &issues, const QString &slip)
 {
     // The transaction's request number (its charge slip).
     const int column = issues.columnIndex(QStringLiteral("Requestnum"));
-    if (column < 0 || slip.isEmpty())
+    if (column < 0)
         return issues;
     db::Recordset own(issues.columnNames());
     for (int r = 0; r < issues.recordCount(); ++r) {

@@ -129,6 +129,24 @@ TEST_P(MedicineProceduresTest, AnswerWhatTheProgramsRuleAnswers)
             }
     }
 
+    // The medicine's transactions: every issue, line or none, in the order
+    // of the stock card, each with the doses given on its own line (two
+    // issues of one slip are two issues).
+    const db::Recordset transactions = conn().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"), {kAdmission, kItem});
+    ASSERT_EQ(transactions.recordCount(), int(m_sequences.size()));
+    for (int r = 0; r < transactions.recordCount(); ++r) {
+        SCOPED_TRACE(testing::Message() << "transaction " << r);
+        const charges::IssuedLine *issue = nullptr;
+        for (const charges::IssuedLine &l : rule.lines())
+            if (QString::number(l.sequence) == m_sequences.value(r))
+                issue = &l;
+        ASSERT_NE(issue, nullptr);
+        EXPECT_EQ(db::Recordset::valueToDecimal(transactions.at(r, 3)), issue->issued);
+        EXPECT_EQ(db::Recordset::valueToDecimal(transactions.at(r, 4)).toPlainString().toStdString(),
+                  issue->given.toPlainString().toStdString());
+    }
+
     const db::Recordset check = conn().callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
                                                      {kAdmission, kItem, QStringLiteral("2")});
     ASSERT_EQ(check.recordCount(), 1);

@@ -195,8 +195,8 @@ TEST_F(AdministeredMedsTest, TheDetailsOfATransactionTellARevocationFromAReturn)
 // 261119's paracetamol was issued on two slips. Under each medicine line the
 // transactions are that line's own slip's issue, its movements are that
 // slip's (with their own quantities), and a dose given on the line is
-// recorded under its own slip's issue. A line that names no slip keeps every
-// issue of the item.
+// recorded under its own slip's issue. A line whose slip is not known (while
+// its issues name theirs) keeps every issue of the item.
 TEST_F(AdministeredMedsTest, TheTransactionsOfALineAreItsOwnSlips)
 {
     // One tablet of the second slip came back; two of the first were revoked.
@@ -253,6 +253,84 @@ TEST_F(AdministeredMedsTest, TheTransactionsOfALineAreItsOwnSlips)
     ASSERT_GT(line, 0);
     unknown->mshFlexList_Click(line);
     EXPECT_EQ(grid(*unknown, "mshflexMeds").rows() - 1, 2);
+}
+
+// A dose is given from one issue of a medicine, and the list of
+// transactions shows under each issue only the doses given on its own line:
+// a slip that issued paracetamol twice (2 given from its first issue), and
+// mefenamic acid issued by the pharmacy outside the program (no slip)
+// between two issues of other slips. The dose is filed under its own line's
+// issue (its transaction, the issue's slip; none for the issue without).
+TEST_F(AdministeredMedsTest, EachIssueShowsAndTakesItsOwnDoses)
+{
+    struct Issue {
+        const char *slip;   // nullptr: none
+        int quantity;
+        int hoursAgo;
+    };
+    struct Case {
+        const char *name;
+        const char *item;
+        QList<Issue> issued;   // besides the seed's, in this order
+        const char *slip;      // the line the dose is given on: its slip ("" none)...
+        int nth;               // ...and which of the slip's lines
+        const char *filedUnder;   // the dose's transaction as stored
+        // Under each line of the item, in the list's order, its transactions
+        // ("slip administered", "-" for no slip).
+        const char *shown;
+    } const cases[] = {
+        {"two issues of one slip", "PARA500", {{"C099992A", 3, 2}}, "C099992A", 1, "C099992A",
+         "C099992A 2, C099992A 1 | C099993A 0 | C099992A 2, C099992A 1"},
+        {"an issue without slip beside other slips", "MEFE500",
+         {{"C099996A", 3, 30}, {nullptr, 2, 3}, {"C099997A", 3, 1}}, "", 0, "",
+         "C099996A 0 | - 1 | C099997A 0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QLatin1String(c.item);
+        for (const Issue &i : c.issued)
+            exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, "
+                                "IDNum, HospNum, Amount, UserID, RevenueID, TransType) VALUES (?, 'PHMAIN', ?, ?, "
+                                "DATEADD(hour, ?, GETDATE()), '261119', '104229', ?, 'PHARM01', 'PH', '')"),
+                 {i.slip ? db::Param(QString::fromLatin1(i.slip)) : db::Param(db::Null), item, i.quantity, -i.hoursAgo,
+                  i.quantity * 5});
+        auto w = open();
+        ui::FlexGrid &list = grid(*w, "mshFlexList");
+        QList<int> lines;   // the item's lines, in the list's order
+        int doseLine = 0;
+        for (int r = 1, nth = c.nth; r < list.rows(); ++r) {
+            if (list.textMatrix(r, 1).trimmed() != item)
+                continue;
+            lines << r;
+            if (list.textMatrix(r, 11).trimmed() == QLatin1String(c.slip) && nth-- == 0)
+                doseLine = r;
+        }
+        ASSERT_GT(doseLine, 0);
+        w->mshFlexList_Click(doseLine);
+        control<QLineEdit>(*w, "txtQuantity")->setText(QStringLiteral("1"));
+        boxes.clear();
+        boxes.queue(ui::Answer::Yes);
+        w->cmdOption_Click(0);
+        ASSERT_EQ(boxes.last().text, "Administered medicines successfully recorded.");
+        const db::Recordset dose = wardDb().open(
+            QStringLiteral("SELECT TOP 1 RequestNum, ISNULL(TransRequestNum, '') FROM STATION..tbNurse_AdministeredMedicines "
+                           "ORDER BY TransNum DESC"));
+        EXPECT_EQ(dose.text(0), list.textMatrix(doseLine, 6).trimmed()) << "the line it was given on";
+        EXPECT_EQ(dose.text(1).toStdString(), c.filedUnder);
+
+        QStringList shown;
+        for (int line : std::as_const(lines)) {
+            w->mshFlexList_Click(line);
+            ui::FlexGrid &meds = grid(*w, "mshflexMeds");
+            QStringList transactions;
+            for (int r = 1; r < meds.rows(); ++r) {
+                const QString slip = meds.textMatrix(r, 6).trimmed();
+                transactions << (slip.isEmpty() ? QStringLiteral("-") : slip) + QLatin1Char(' ') + meds.textMatrix(r, 5);
+            }
+            shown << transactions.join(QLatin1String(", "));
+        }
+        EXPECT_EQ(shown.join(QLatin1String(" | ")).toStdString(), c.shown);
+    }
 }
 
 // A pharmacy issue is listed at the hour it was stored, to the second with
