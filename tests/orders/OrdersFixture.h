@@ -28,6 +28,23 @@ namespace testsupport {
 // over from an earlier test: no pick-list hooks, no bypass, no report.
 class OrdersTest : public PatientsTest {
 protected:
+    // The exam save of admission 261116 as the chart hands it over, signed
+    // by SNURSE for doctor D005 on the ward's morning of 12/14/2026; no
+    // section charges directly.
+    static orders::OrderSaveInput saveInputOf261116()
+    {
+        orders::OrderSaveInput in;
+        in.hospitalNumber = QStringLiteral("104226");
+        in.admissionId = QStringLiteral("261116");
+        in.userId = QStringLiteral("SNURSE");
+        in.doctorCode = QStringLiteral("D005");
+        in.doctorName = QStringLiteral("Ocampo, Lourdes");
+        in.stationCode = QStringLiteral("NWX");
+        in.transplantId = QStringLiteral("0");
+        in.dialysisId = QStringLiteral("0");
+        in.serverNow = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9));
+        return in;
+    }
     void SetUp() override
     {
         PatientsTest::SetUp();

@@ -32,16 +32,7 @@ protected:
     // laboratory's reference, they were charged under.
     QString postLaboratory(const QStringList &exams)
     {
-        orders::OrderSaveInput in;
-        in.hospitalNumber = QStringLiteral("104226");
-        in.admissionId = QStringLiteral("261116");
-        in.userId = QStringLiteral("SNURSE");
-        in.doctorCode = QStringLiteral("D005");
-        in.doctorName = QStringLiteral("Ocampo, Lourdes");
-        in.stationCode = QStringLiteral("NWX");
-        in.transplantId = QStringLiteral("0");
-        in.dialysisId = QStringLiteral("0");
-        in.serverNow = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9));
+        orders::OrderSaveInput in = saveInputOf261116();
         in.lbDirect = true;
         QList<orders::OrderRow> rows;
         for (const QString &exam : exams) {

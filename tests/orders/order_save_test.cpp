@@ -75,16 +75,7 @@ class OrderSaveTest : public OrdersTest {
 protected:
     orders::OrderSaveInput input()
     {
-        orders::OrderSaveInput in;
-        in.hospitalNumber = QStringLiteral("104226");
-        in.admissionId = QStringLiteral("261116");
-        in.userId = QStringLiteral("SNURSE");
-        in.doctorCode = QStringLiteral("D005");
-        in.doctorName = QStringLiteral("Ocampo, Lourdes");
-        in.stationCode = QStringLiteral("NWX");
-        in.transplantId = QStringLiteral("0");
-        in.dialysisId = QStringLiteral("0");
-        in.serverNow = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9));
+        orders::OrderSaveInput in = saveInputOf261116();
         in.lbDirect = in.xrDirect = in.usDirect = true;
         return in;
     }

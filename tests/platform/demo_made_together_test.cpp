@@ -143,6 +143,23 @@ std::string opensTheWard(const QString &path, const hospitaldb::BuildProgress &p
     }
 }
 
+// Opens the file as opensTheWard, giving the attempt up should it wait for
+// another program's build (waiting would be for ever on a lock nobody
+// releases): empty when the ward opened without a word of waiting.
+std::string opensWithoutWaiting(const QString &path)
+{
+    std::stop_source giveUp;
+    bool waited = false;
+    const auto progress = [&](int done, int) {
+        if (done == 0) {
+            waited = true;
+            giveUp.request_stop();
+        }
+    };
+    const std::string opened = opensTheWard(path, progress, giveUp.get_token());
+    return waited ? "waited for an abandoned lock" : opened;
+}
+
 void makeEmptyFile(const QString &path)
 {
     QFile empty(path);
@@ -279,17 +296,7 @@ TEST(DemoDatabaseMadeTogether, AnAbandonedLockIsTakenOver)
             makeEmptyFile(path);
         leaveLock(path + QStringLiteral(".lock"), c.left, longAgo());
 
-        // Waiting would be for ever: said, it gives the attempt up instead.
-        std::stop_source giveUp;
-        bool waited = false;
-        const auto progress = [&](int done, int) {
-            if (done == 0) {
-                waited = true;
-                giveUp.request_stop();
-            }
-        };
-        EXPECT_EQ(opensTheWard(path, progress, giveUp.get_token()), "");
-        EXPECT_FALSE(waited) << "waited for an abandoned lock";
+        EXPECT_EQ(opensWithoutWaiting(path), "");
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".building")));
     }
@@ -391,16 +398,7 @@ void judgeLocksByTheFoldersTime()
         const QString path = dir.filePath(QStringLiteral("old.db"));
         makeEmptyFile(path);
         leaveLock(path + QStringLiteral(".lock"), LockLeft::OtherDesktop, folderNow.addSecs(-180));
-        std::stop_source giveUp;
-        bool waited = false;
-        const auto progress = [&](int done, int) {
-            if (done == 0) {
-                waited = true;
-                giveUp.request_stop();
-            }
-        };
-        EXPECT_EQ(opensTheWard(path, progress, giveUp.get_token()), "");
-        EXPECT_FALSE(waited) << "waited for an abandoned lock";
+        EXPECT_EQ(opensWithoutWaiting(path), "");
     }
     {
         SCOPED_TRACE("another desktop's lock, made just now by the folder");
