@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <latch>
 #include <optional>
@@ -200,6 +201,17 @@ struct WaitingOpen {
         }
         return told.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
     }
+    // The other program's build ends: the file it made (a copy of `made`)
+    // takes the place of the empty one at `path` and its lock is let go.
+    // The opening then opens what it made, without a build of its own.
+    void otherBuildEnds(const QString &path, const QString &made, const std::function<void()> &releaseLock)
+    {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(made, path));
+        releaseLock();
+        EXPECT_GT(opened.get(), 0);
+        EXPECT_EQ(steps.load(), 0);
+    }
 };
 
 } // namespace
@@ -252,15 +264,12 @@ TEST(DemoDatabaseMadeTogether, AProgramWaitsForTheOtherBuildAndOpensWhatItMade)
         WaitingOpen open(path);
         // Until it says it waits (a build of its own instead ends the wait).
         ASSERT_TRUE(open.saysItWaits()) << "opened without waiting for the other program's build";
-        // The other build ends: its file takes the place of the empty one.
-        ASSERT_TRUE(QFile::remove(path));
-        ASSERT_TRUE(QFile::copy(made, path));
-        if (c.left)
-            ASSERT_TRUE(QFile::remove(lockPath));
-        else
-            live.unlock();
-        EXPECT_GT(open.opened.get(), 0);
-        EXPECT_EQ(open.steps.load(), 0);
+        open.otherBuildEnds(path, made, [&] {
+            if (c.left)
+                ASSERT_TRUE(QFile::remove(lockPath));
+            else
+                live.unlock();
+        });
     }
 }
 
@@ -408,11 +417,7 @@ void judgeLocksByTheFoldersTime()
         leaveLock(lockPath, LockLeft::OtherDesktop, folderNow);
         WaitingOpen open(path);
         ASSERT_TRUE(open.saysItWaits()) << "took over a lock whose build may still run";
-        ASSERT_TRUE(QFile::remove(path));
-        ASSERT_TRUE(QFile::copy(made, path));
-        ASSERT_TRUE(QFile::remove(lockPath));
-        EXPECT_GT(open.opened.get(), 0);
-        EXPECT_EQ(open.steps.load(), 0);
+        open.otherBuildEnds(path, made, [&] { ASSERT_TRUE(QFile::remove(lockPath)); });
     }
 }
 
@@ -544,9 +549,5 @@ TEST(DemoDatabaseMadeTogether, ALockAnotherWaiterTookMeanwhileIsNotRemoved)
     WaitingOpen open(path);
     ASSERT_TRUE(open.saysItWaits()) << "removed the lock the other waiter had just taken";
     // The other waiter's build ends.
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::copy(made, path));
-    ASSERT_TRUE(QFile::remove(lockPath));
-    EXPECT_GT(open.opened.get(), 0);
-    EXPECT_EQ(open.steps.load(), 0);
+    open.otherBuildEnds(path, made, [&] { ASSERT_TRUE(QFile::remove(lockPath)); });
 }
