@@ -67,6 +67,65 @@ TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom
     }
 }
 
+// Where two file systems are mounted at one folder (an automounter's trigger
+// and the share over it, or a local disk over a share), the files seen there
+// are the top one's: the one of the file's own device, else the later line.
+TEST(DemoFolderDisk, TheFileSystemOnTopAtAFolderHoldsItsFiles)
+{
+    struct Entry {
+        const char *device, *folder, *type, *source;
+        bool network;
+    };
+    const Entry trigger{"0:50", "/home/ward", "autofs", "systemd-1", false};
+    const Entry share{"0:51", "/home/ward", "nfs4", "files:/export/ward", true};
+    const Entry tmp{"0:52", "/mnt/ward\\040db", "tmpfs", "tmpfs", false};
+    const Entry sshShare{"0:53", "/mnt/ward\\040db", "fuse.sshfs", "nurse@ward-pc:/srv/ward", true};
+    const Entry disk{"8:17", "/home/ward", "ext4", "/dev/sdb1", false};
+    const struct {
+        Entry below, above;
+        const char *path;
+    } pairs[] = {
+        {trigger, share, "/home/ward/demo.db"},
+        {share, disk, "/home/ward/demo.db"},
+        {tmp, sshShare, "/mnt/ward db/demo.db"},
+        {sshShare, tmp, "/mnt/ward db/demo.db"},
+    };
+    const auto line = [](int id, const Entry &e) {
+        return QStringLiteral("%1 27 %2 / %3 rw,relatime shared:%1 - %4 %5 rw\n")
+            .arg(id)
+            .arg(QLatin1String(e.device), QLatin1String(e.folder), QLatin1String(e.type), QLatin1String(e.source))
+            .toUtf8();
+    };
+    const QByteArray root = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n";
+    for (const auto &p : pairs) {
+        for (const bool byDevice : {true, false}) {
+            SCOPED_TRACE(std::string(p.above.type) + " over " + p.below.type + (byDevice ? ", by device" : ", by order"));
+            const QByteArray table = root + line(60, p.below) + line(61, p.above);
+            const db::FolderDisk seen = db::folderDiskInMountTable(
+                table, byDevice ? QLatin1String(p.above.device) : QString(), QString::fromUtf8(p.path));
+            EXPECT_EQ(seen.fileSystem, QLatin1String(p.above.type));
+            EXPECT_EQ(seen.source, QLatin1String(p.above.source));
+            EXPECT_EQ(seen.mountPoint, QFileInfo(QString::fromUtf8(p.path)).path());
+            EXPECT_EQ(db::isNetworkFileSystem(seen), p.above.network);
+        }
+    }
+
+    // A share mounted at a folder below, then covered by a file system
+    // mounted over a folder above it: the file's device finds the cover.
+    const QByteArray covered = root + line(60, {"0:51", "/srv/ward", "nfs4", "files:/export/ward", true})
+                               + line(61, {"0:54", "/srv", "tmpfs", "tmpfs", false});
+    EXPECT_EQ(db::folderDiskInMountTable(covered, QStringLiteral("0:54"), QStringLiteral("/srv/ward/demo.db")).fileSystem,
+              QStringLiteral("tmpfs"));
+    // A device in no entry (a disk's inner volume) is judged by the folders;
+    // a folder holds only its own path and what lies under it.
+    const QByteArray beside = root + line(60, {"0:51", "/srv/ward", "nfs4", "files:/export/ward", true});
+    EXPECT_EQ(db::folderDiskInMountTable(beside, QStringLiteral("0:99"), QStringLiteral("/srv/ward/demo.db")).fileSystem,
+              QStringLiteral("nfs4"));
+    EXPECT_EQ(db::folderDiskInMountTable(beside, QStringLiteral("254:0"), QStringLiteral("/srv/ward2/demo.db")).fileSystem,
+              QStringLiteral("ext4"));
+    EXPECT_EQ(db::folderDiskInMountTable(beside, QString(), QStringLiteral("/srv/ward")).fileSystem, QStringLiteral("nfs4"));
+}
+
 // The system is asked of the nearest folder that is there: a demo file not
 // made yet, in folders not made yet, is judged by the disk they would be on.
 TEST(DemoFolderDisk, AFileNotThereYetIsJudgedByTheFolderAboveItThatIs)

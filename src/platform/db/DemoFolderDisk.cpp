@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -10,6 +11,11 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #endif
 
 namespace db {
@@ -57,6 +63,91 @@ const QSet<QString> &networkTypes()
     return types;
 }
 
+// A mount table's text unescaped: blanks, tabs, newlines and backslashes in
+// folder names and sources are written as octal escapes ("\040").
+QString unescapedMountField(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const QByteArray digits = field.mid(i + 1, 3);
+            bool ok = true;
+            for (const char d : digits)
+                ok = ok && d >= '0' && d <= '7';
+            if (ok) {
+                out.append(char(digits.toInt(nullptr, 8)));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+// Whether the folder mountPoint holds the absolute path.
+bool holds(const QString &mountPoint, const QString &path)
+{
+    if (mountPoint == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == mountPoint || (path.startsWith(mountPoint) && path.at(mountPoint.size()) == QLatin1Char('/'));
+}
+
+#ifdef Q_OS_LINUX
+// The kernel's own name for the file system that holds a path, by its
+// statfs type, for the kinds whose files lie elsewhere ("fuse": a user-space
+// one, which the mount table names); empty for the others.
+QString kernelFileSystemName(unsigned long type)
+{
+    switch (type) {
+    case 0x6969: return QStringLiteral("nfs");
+    case 0x517B: return QStringLiteral("smb");
+    case 0xFF534D42: return QStringLiteral("cifs");
+    case 0xFE534D42: return QStringLiteral("smb3");
+    case 0x5346414F:
+    case 0x6B414653: return QStringLiteral("afs");
+    case 0x73757245: return QStringLiteral("coda");
+    case 0x564C: return QStringLiteral("ncpfs");
+    case 0x00C36400: return QStringLiteral("ceph");
+    case 0x01161970: return QStringLiteral("gfs2");
+    case 0x7461636F: return QStringLiteral("ocfs2");
+    case 0x65735546: return QStringLiteral("fuse");
+    default: return QString();
+    }
+}
+
+// The file system on top at path, by the kernel's own answers for it: its
+// device picks its entry of the mount table, and its type stands when the
+// table cannot be read or names a file system of this computer where the
+// kernel names one that lies elsewhere.
+FolderDisk linuxFolderDisk(const QString &at)
+{
+    QString path = QFileInfo(at).canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(at);
+    const QByteArray native = QFile::encodeName(path);
+    QString device;
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0)
+        device = QStringLiteral("%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
+    QString kernelName;
+    struct statfs fs {};
+    if (::statfs(native.constData(), &fs) == 0)
+        kernelName = kernelFileSystemName(static_cast<unsigned long>(fs.f_type));
+
+    FolderDisk disk;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (table.open(QIODevice::ReadOnly))
+        disk = folderDiskInMountTable(table.readAll(), device, path);
+    if (!kernelName.isEmpty() && kernelName != QLatin1String("fuse") && !isNetworkFileSystem(disk))
+        disk = FolderDisk{kernelName, QString(), disk.mountPoint};
+    else if (disk.fileSystem.isEmpty())
+        disk.fileSystem = kernelName;
+    return disk;
+}
+#endif
+
 } // namespace
 
 void setFolderDiskProbe(FolderDiskProbe probe)
@@ -72,6 +163,12 @@ FolderDisk folderDiskOf(const QString &path)
     FolderDisk disk;
     if (at.isEmpty())
         return disk;
+#ifdef Q_OS_LINUX
+    // The mount table lists every file system mounted at a folder, the
+    // covered ones too; the kernel's device for the path says which one
+    // holds its files.
+    return linuxFolderDisk(at);
+#else
     const QStorageInfo storage(at);
     if (!storage.isValid())
         return disk;
@@ -87,6 +184,32 @@ FolderDisk folderDiskOf(const QString &path)
         disk.fileSystem = QStringLiteral("smb");
 #endif
     return disk;
+#endif
+}
+
+FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path)
+{
+    // Each line: id, parent id, major:minor, root, mount point, options,
+    // optional fields, "-", type, source, super options.
+    FolderDisk ofDevice;
+    FolderDisk nearest;
+    for (const QByteArray &line : mountInfo.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf(QByteArray("-"), 6);
+        if (fields.size() < 6 || dash < 0 || dash + 2 >= fields.size())
+            continue;
+        const FolderDisk entry{unescapedMountField(fields[dash + 1]), unescapedMountField(fields[dash + 2]),
+                               unescapedMountField(fields[4])};
+        if (!holds(entry.mountPoint, path))
+            continue;
+        // Of equal folders the later line, mounted over the earlier one.
+        if (entry.mountPoint.size() >= nearest.mountPoint.size())
+            nearest = entry;
+        if (!device.isEmpty() && QString::fromLatin1(fields[2]) == device
+            && entry.mountPoint.size() >= ofDevice.mountPoint.size())
+            ofDevice = entry;
+    }
+    return ofDevice.mountPoint.isEmpty() ? nearest : ofDevice;
 }
 
 bool isNetworkFileSystem(const FolderDisk &disk, const QString &path)

@@ -22,8 +22,18 @@ struct FolderDisk {
 
 // The file system that holds path: the file's own when it is there (its
 // links followed), else that of the nearest folder above it that is there.
-// Empty when the system does not say.
+// Where several file systems are mounted at one folder (an automounter's
+// trigger with the share mounted over it), it is the one on top, whose files
+// are seen there. Empty when the system does not say.
 FolderDisk folderDiskOf(const QString &path);
+
+// The file system that holds path by a Linux mount table (the text of
+// /proc/self/mountinfo, one mount a line, later lines mounted later): the
+// entry of path's own device ("major:minor" of its st_dev) whose folder holds
+// path most nearly, else, the device unknown or in no entry, the entry whose
+// folder holds path most nearly; of equals, the last mounted, which lies on
+// top. path is absolute with its links followed. Empty when no entry holds it.
+FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path);
 
 // Whether a file system reaches another computer's disk: NFS, SMB/CIFS,
 // sshfs and the other network and cluster file systems, by their type, and
