@@ -46,8 +46,20 @@ TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom
         {"fuse", "//server/share", "", true},
         {"fuse.rclone", "remote:", "", true},
         {"glusterfs", "gluster1:/vol", "", true},
+        // Unknown user-space file systems mounted from another computer.
+        {"fuse", "nurse@ward-pc:data", "", true},
+        {"fuse.mystery", "ward-pc:/srv/ward", "", true},
+        {"fuse.mystery", "[fd00::5]:/srv/ward", "", true},
+        {"fuse.mystery", "nurse@[fd00::5]:", "", true},
+        {"fuse.mystery", "https://files.hospital/dav", "", true},
+        {"fuse.mystery", "\\\\files\\ward", "", true},
+        // A desktop's mount of its remote places, every place in it.
         {"fuse.gvfsd-fuse", "gvfsd-fuse", "/run/user/1000/gvfs/sftp:host=ward-pc/home/db", true},
         {"fuse.gvfsd-fuse", "gvfsd-fuse", "/run/user/1000/gvfs/smb-share:server=files,share=ward/db", true},
+        {"fuse.gvfsd-fuse", "gvfsd-fuse", "/run/user/1000/gvfs/smb-share:domain=HOSPITAL,server=files,share=ward/db", true},
+        {"fuse.gvfsd-fuse", "gvfsd-fuse", "/run/user/1000/gvfs/google-drive:host=hospital.org,user=nurse/db", true},
+        {"fuse.gvfsd-fuse", "gvfsd-fuse", "/run/user/1000/gvfs/mtp:host=phone/db", true},
+        {"fuse.kio-fuse", "kio-fuse", "/run/user/1000/kio-fuse-AbCdEf/sftp/ward-pc/home/db", true},
         // This computer's own disks.
         {"ext4", "/dev/sda1", "", false},
         {"xfs", "/dev/mapper/vg-home", "", false},
@@ -56,7 +68,12 @@ TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom
         {"overlay", "overlay", "", false},
         {"fuseblk", "/dev/sdb1", "", false},
         {"fuse.fuse-overlayfs", "fuse-overlayfs", "", false},
-        {"fuse.gvfsd-fuse", "gvfsd-fuse", "/run/user/1000/gvfs/mtp:host=phone/db", false},
+        // Pooled disks: named with a colon, or by their folders; a folder's
+        // own name says nothing of the disk it lies on.
+        {"fuse.mergerfs", "pool:main", "", false},
+        {"fuse.mergerfs", "/mnt/disk1:/mnt/disk2", "", false},
+        {"fuse.mergerfs", "pool:main", "/srv/pool/sftp:host=x/db", false},
+        {"ext4", "/dev/sda1", "/home/nurse/smb-share:server=files,share=ward/db", false},
         {"", "", "", false},
     };
     for (const auto &c : cases) {

@@ -59,6 +59,9 @@ const QSet<QString> &networkTypes()
         QStringLiteral("gcsfuse"),   QStringLiteral("goofys"),    QStringLiteral("ceph-fuse"),
         QStringLiteral("juicefs"),   QStringLiteral("smbnetfs"),  QStringLiteral("afpfs"),
         QStringLiteral("afpfs-ng"),  QStringLiteral("nfs-ganesha"), QStringLiteral("webdavfs"),
+        // A desktop's user-space mount of its remote places: every folder
+        // under it is a place on another computer, a service or a device.
+        QStringLiteral("gvfsd-fuse"), QStringLiteral("kio-fuse"),
     };
     return types;
 }
@@ -212,7 +215,7 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
     return ofDevice.mountPoint.isEmpty() ? nearest : ofDevice;
 }
 
-bool isNetworkFileSystem(const FolderDisk &disk, const QString &path)
+bool isNetworkFileSystem(const FolderDisk &disk, const QString & /*path*/)
 {
     const QString type = disk.fileSystem.trimmed().toLower();
     if (type.isEmpty())
@@ -226,14 +229,14 @@ bool isNetworkFileSystem(const FolderDisk &disk, const QString &path)
     if (type.startsWith(QLatin1String("fuse.")) && networkTypes().contains(type.mid(5)))
         return true;
     // Mounted from another computer, whatever the file system calls itself:
-    // "user@host:/folder", "host:/export", "//host/share".
-    static const QRegularExpression remoteSource(QStringLiteral(R"(^(//[^/]|[^/\s:]+:))"));
-    if (remoteSource.match(disk.source.trimmed()).hasMatch())
-        return true;
-    // A desktop's user-space mount of its remote places, one folder each.
-    static const QRegularExpression remotePlace(
-        QStringLiteral(R"((^|/)(sftp|smb-share|dav|davs|ftp|ftps|afp-volume|nfs):[^/]*host=|(^|/)smb-share:server=)"));
-    return remotePlace.match(QDir::fromNativeSeparators(path)).hasMatch();
+    // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
+    // (a host may be "[ipv6]"). A local one is mounted from a device, its
+    // folders ("/mnt/a:/mnt/b") or a name, which may hold a colon
+    // ("pool:main") but names no host.
+    static const QRegularExpression remoteSource(
+        QStringLiteral(R"(^(//[^/\s]+/|\\\\[^\\\s]+\\|[a-z][a-z0-9+.-]*://[^/\s]|[^/\s@:]+@(\[[^\]\s]+\]|[^/\s:\[]+):|(\[[^\]\s]+\]|[^/\s:@\[]+):/))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return remoteSource.match(disk.source.trimmed()).hasMatch();
 }
 
 QString networkFolderRefusalText(const QString &path, bool named, const QString &settingsFile)

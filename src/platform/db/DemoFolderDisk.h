@@ -36,10 +36,12 @@ FolderDisk folderDiskOf(const QString &path);
 FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path);
 
 // Whether a file system reaches another computer's disk: NFS, SMB/CIFS,
-// sshfs and the other network and cluster file systems, by their type, and
-// any user-space file system mounted from a "host:path" or "//host/share"
-// source. A folder path is given for the user-space file systems that show
-// their remote places as folders of their own ("sftp:host=...").
+// sshfs and the other network and cluster file systems, by their type; a
+// desktop's user-space mount of its remote places (gvfs, kio-fuse) as a
+// whole; and any other user-space file system mounted from a source of a
+// remote shape ("host:/folder", "user@host:folder", "//host/share",
+// "scheme://host/..."). The file system is judged, not the folder's names:
+// path is not consulted.
 bool isNetworkFileSystem(const FolderDisk &disk, const QString &path = QString());
 
 // The words that refuse a demo file lying in a network folder, empty when it
