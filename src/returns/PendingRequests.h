@@ -30,9 +30,17 @@ QString requestedForReturnSql();
 // (no status), with its station log row, in one transaction. False, with
 // nothing written, when it is no longer pending: processed, revoked, or a
 // return the ward posted itself (its credit memo is on the stock card),
-// which only a new return can undo. Database errors reach the caller.
+// which only a new return can undo. A log row that cannot be written leaves
+// the revocation standing (the program log keeps the row), unless the
+// database undid the whole transaction with it: then a DbError says
+// nothing was revoked (revocationUndoneText). Database errors reach the
+// caller.
 bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const QString &chargeSlip,
                          const QString &itemCode, const QString &creditMemo, const QString &userId,
                          const QString &reason);
+
+// The refusal of a revocation that the database undid together with its
+// failed log row; `logFailure` is the database's reason.
+QString revocationUndoneText(const QString &logFailure);
 
 } // namespace returns

@@ -11,27 +11,31 @@
 
 namespace {
 
-void writeLogRow(const std::function<db::Connection &()> &conn, const QString &admissionId, const QString &remarks,
-                 const QString &userId, const QString &stationId)
+using ConnectionOf = std::function<db::Connection &()>;
+
+std::optional<QString> tryLogRow(const ConnectionOf &conn, const QString &admissionId, const QString &remarks,
+                                 const QString &userId, const QString &stationId)
 {
-    QString failure;
     try {
         conn().execute(
             QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
                            "Values(?,GetDate(), ?,?,Host_Name(),?)"),
             {admissionId, stationlog::fitRemarks(remarks), userId, stationId});
-        return;
+        return std::nullopt;
     } catch (const db::DbError &e) {
-        failure = e.description();
+        return e.description();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        return QString::fromUtf8(e.what());
     } catch (...) {
-        failure = QStringLiteral("unknown error");
+        return QStringLiteral("unknown error");
     }
-    // The nurse's action stands; the audit trail must at least show that a
-    // row is missing and what it would have said.
-    app::programLog(QStringLiteral("Station log not written (%1): admission \"%2\", remarks \"%3\", user \"%4\", station \"%5\"")
-                        .arg(failure, admissionId, remarks, userId, stationId));
+}
+
+void writeLogRow(const ConnectionOf &conn, const QString &admissionId, const QString &remarks,
+                 const QString &userId, const QString &stationId)
+{
+    if (const std::optional<QString> failure = tryLogRow(conn, admissionId, remarks, userId, stationId))
+        stationlog::noteMissingRow(*failure, admissionId, remarks, userId, stationId);
 }
 
 } // namespace
@@ -51,6 +55,21 @@ void SaveStationLogs(const QString &admissionId, const QString &remarks, const Q
 }
 
 namespace stationlog {
+
+std::optional<QString> tryWriteRow(db::Connection &conn, const QString &admissionId, const QString &remarks,
+                                   const QString &userId, const QString &stationId)
+{
+    return tryLogRow([&conn]() -> db::Connection & { return conn; }, admissionId, remarks, userId, stationId);
+}
+
+void noteMissingRow(const QString &failure, const QString &admissionId, const QString &remarks,
+                    const QString &userId, const QString &stationId)
+{
+    // The nurse's action stands; the audit trail must at least show that a
+    // row is missing and what it would have said.
+    app::programLog(QStringLiteral("Station log not written (%1): admission \"%2\", remarks \"%3\", user \"%4\", station \"%5\"")
+                        .arg(failure, admissionId, remarks, userId, stationId));
+}
 
 void writeRow(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
               const QString &stationId)

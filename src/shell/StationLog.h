@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -36,6 +37,22 @@ namespace stationlog {
 // own transaction.
 void writeRow(db::Connection &conn, const QString &admissionId, const QString &remarks, const QString &userId,
               const QString &stationId);
+
+// The row of an action that must stand or fall with it, written in the
+// action's transaction on its connection, errors caught as writeRow catches
+// them. Answers why the row was not written (none when it was) and notes
+// nothing yet: an engine may undo the whole transaction with the failed
+// insert, taking the action with it, so only the caller can tell whether
+// the action stands. Once it does, the caller notes the missing row
+// (noteMissingRow); when it was undone, the caller says so instead.
+std::optional<QString> tryWriteRow(db::Connection &conn, const QString &admissionId, const QString &remarks,
+                                   const QString &userId, const QString &stationId);
+
+// The program log's line for a row that was not written (`failure` is the
+// database's reason) while the action it records stands: its four values,
+// so that the row is not lost without a trace.
+void noteMissingRow(const QString &failure, const QString &admissionId, const QString &remarks,
+                    const QString &userId, const QString &stationId);
 
 // The length of STATION..tbStationLogs.Remarks (and of the procedure's
 // @Remarks), in characters.

@@ -166,9 +166,13 @@ TEST_F(PendingRequestsTest, APostedReturnIsNoRequestAndBothKindsAreListed)
 } // namespace
 
 #include "returns/frmPendingReturnedItems.h"
+#include "platform/app/ProgramLog.h"
+#include "platform/db/DemoConnection.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -198,6 +202,61 @@ TEST_F(PendingRequestsTest, WindowRefusesANonPendingRowBeforeTheSignIn)
 } // namespace
 
 namespace {
+
+// The revocation writes its log row in its own transaction. A row the
+// database refuses alone leaves the revocation standing, the row kept in the
+// program log. When the database undoes the whole transaction with the
+// refused row, the request is still pending: the nurse is told that nothing
+// was revoked, and the program log does not say the revocation stood.
+TEST_F(PendingRequestsTest, ARevocationWhoseLogRowFailsSaysWhetherItStands)
+{
+    const struct {
+        const char *what;
+        const char *refusal;  // the engine's: the row alone, or the whole transaction
+        bool stands;
+    } cases[] = {
+        {"the row alone refused", "ABORT", true},
+        {"the whole transaction undone", "ROLLBACK", false},
+    };
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM INVENTORY..TBPHARMACOMMUNICATION WHERE CreditMemo = '1005'"));
+        request(QString());
+        demo.runNativeScript(QStringLiteral("CREATE TRIGGER log_full BEFORE INSERT ON STATION__tbStationLogs "
+                                            "BEGIN SELECT RAISE(%1, 'disk full'); END;")
+                                 .arg(QLatin1String(c.refusal)));
+        const QString logPath = dir.filePath(QLatin1String(c.refusal) + QStringLiteral(".log"));
+        app::setProgramLogPath(logPath);
+        returns::frmPendingReturnedItems w(QStringLiteral("261118"));
+        for (int r = 1; r < w.grid().rows(); ++r)
+            if (w.grid().textMatrix(r, 7) == "PENDING")
+                w.grid().setRow(r);
+        queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("WRONG ITEM"));
+        boxes.clear();
+        w.revoke();
+        app::setProgramLogPath(QString());
+        demo.runNativeScript(QStringLiteral("DROP TRIGGER log_full;"));
+
+        EXPECT_EQ(status(QStringLiteral("1005")), c.stands ? "R" : "");
+        ASSERT_EQ(boxes.count(), 1);
+        if (c.stands) {
+            EXPECT_EQ(boxes.last().text, "You have successfully revoked PARACETAMOL 500MG TABLET.");
+        } else {
+            EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Nothing was revoked"))) << boxes.last().text.toStdString();
+            EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("disk full"))) << boxes.last().text.toStdString();
+            EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("still pending"))) << boxes.last().text.toStdString();
+        }
+        QFile file(logPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString logged = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(logged.contains(QStringLiteral("Station log not written")), c.stands) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("REVOKED POST RETURN REQUEST:C099980A:PARA500:1005:WRONG ITEM")))
+            << logged.toStdString();
+        EXPECT_EQ(logged.contains(QStringLiteral("not revoked")), !c.stands) << logged.toStdString();
+    }
+}
 
 // The list as the nurse reads it at the window's size: the grid's empty
 // first column hidden, every column of a request in view without scrolling,
