@@ -95,4 +95,9 @@ QString revocationUndoneText(const QString &logFailure)
            + QStringLiteral("), and the database undid the revocation with it. The request is still pending.");
 }
 
+QString pendingReturnRequestText()
+{
+    return QStringLiteral("Pending return request was detected for this item with the same chargeslip.");
+}
+
 } // namespace returns

@@ -25,6 +25,10 @@ bool hasOpenReturnRequest(db::Connection &conn, const QString &admissionId, cons
 // (alias S) grouped by admission, item and slip.
 QString requestedForReturnSql();
 
+// The words of a return refused because a request of the same item on the
+// same charge slip is still open, at the pick and at the Send.
+QString pendingReturnRequestText();
+
 // Revokes the return request of the admission, charge slip, item and credit
 // memo (a row of the list) that was sent to the pharmacy and is still open
 // (no status), with its station log row, in one transaction. False, with

@@ -5,6 +5,7 @@
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "returns/CreditMemos.h"
+#include "returns/PendingRequests.h"
 #include "rules/SaveGates.h"
 #include "rules/SlipChecks.h"
 #include "shell/Session.h"
@@ -53,6 +54,14 @@ QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<
                              > 12;
     db::Transaction tx(conn, db::Hold::admission(ctx.admissionId));
     rules::checkAgain(conn, rules::returnGates(), {adm, ctx.patientName, QString()});
+    // The pick refuses an item whose request waits at the pharmacy; another
+    // desktop may have sent one since this window picked it.
+    if (who.sendOnly) {
+        for (const ReturnLine &l : lines)
+            if (!l.chargeSlip.trimmed().isEmpty()
+                && hasOpenReturnRequest(conn, adm, l.chargeSlip.trimmed(), l.code.trimmed()))
+                throw ReturnRequestPending(pendingReturnRequestText());
+    }
     checkReturnable(conn, ctx, lines);
     const QString number = drawCreditMemo(conn);
     EraseCreditMemo(conn, who.userId, adm, number);

@@ -57,6 +57,13 @@ public:
     using db::DbError::DbError;
 };
 
+// A return sent to the pharmacy while a request of the same item on the
+// same charge slip is still open there (pendingReturnRequestText).
+class ReturnRequestPending : public ReturnRefused {
+public:
+    using ReturnRefused::ReturnRefused;
+};
+
 // Refuses (ReturnRefused) lines that together return more of an issue than
 // is left of it: issued less returned, revoked, asked of the pharmacy to be
 // returned, given and kept unused or going home (charges::IssueLeft).
@@ -67,8 +74,10 @@ void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList
 // marked with the station, the pharmacy's file, the billing adjustment, the
 // reason on the credit memo's movements and the slip's staged line. Send
 // only: the pharmacy's file alone. The return's conditions
-// (rules::returnGates) are asked again first, under the admission's hold.
-// Throws on a failure (rules::SaveRefused when a condition no longer holds,
+// (rules::returnGates) are asked again first, under the admission's hold,
+// and, for a Send, the pick's test of an open request of each line's item on
+// its slip. Throws on a failure (rules::SaveRefused when a condition no
+// longer holds, ReturnRequestPending for a line whose request is open,
 // ReturnRefused for more than is left to return, checkReturnable); nothing
 // stays.
 QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines,

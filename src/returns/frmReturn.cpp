@@ -296,8 +296,7 @@ void frmReturn::pickItem()
             return;
         if (gParameters.NoDirectReturnSupplies()) {
             if (hasOpenReturnRequest(conn, PatientID, slip, code)) {
-                ui::msgBox(QStringLiteral("Pending return request was detected for this item with the same chargeslip."),
-                           ui::Buttons::Ok, ui::Icon::Information, kNotification);
+                ui::msgBox(pendingReturnRequestText(), ui::Buttons::Ok, ui::Icon::Information, kNotification);
                 m_box->clear();
                 return;
             }
@@ -434,6 +433,11 @@ void frmReturn::post()
                                  ReturnSigning{userId, userName, gSupervisorId, reason, send}, GetServerDateTime());
         } catch (const rules::SaveRefused &refused) {
             rules::tell(refused.refusal());
+            refreshButtons();
+            return;
+        } catch (const ReturnRequestPending &refused) {
+            // Sent from another desktop since the pick: the pick's refusal.
+            ui::msgBox(refused.description(), ui::Buttons::Ok, ui::Icon::Information, kNotification);
             refreshButtons();
             return;
         } catch (const ReturnRefused &refused) {

@@ -2,6 +2,7 @@
 
 #include "charges/ChargePosting.h"
 #include "charges/clsDrug.h"
+#include "returns/PendingRequests.h"
 
 using namespace returns;
 using testsupport::ReturnsTest;
@@ -94,6 +95,49 @@ TEST_F(ReturnPostingTest, AFailurePartWayLeavesNothingAndTheCounterWhereItWas)
     demo.runNativeScript(QStringLiteral("DROP TRIGGER refuse_second"));
     EXPECT_EQ(postReturns(wardDb(), context(false), lines, who, QDateTime(QDate(2026, 12, 14), QTime(10, 0))), "1001");
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '1001'"), 2);
+}
+
+// Two desktops pick the same issue; the other's Send lands at the latest
+// moment, just before this Send takes the admission's hold. Under the hold
+// this Send finds the other's request still pending and is refused with the
+// pick's words, whether what it asks back would still fit what is left of
+// the issue or not; nothing of it is written.
+TEST_F(ReturnPostingTest, ASendIsRefusedWhileAnotherRequestOfItsIssueIsPending)
+{
+    const ReturnSigning who{QStringLiteral("SNURSE"), QString(), QString(), QString(), true};
+    const QDateTime now(QDate(2026, 12, 14), QTime(10, 0));
+    const struct {
+        const char *what;
+        const char *slip;  // paracetamol: 10 issued on C099980A, 6 on C099981A
+        int theirs, mine;
+    } cases[] = {
+        {"within what is left", "C099980A", 3, 3},
+        {"beyond what is left", "C099981A", 3, 4},
+    };
+    auto other = database().openAnother();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString slip = QLatin1String(c.slip);
+        wardDb().setBeforeLockHook([&](const QString &) {
+            postReturns(*other, context(false), {paracetamol(slip, c.theirs)}, who, now);
+        });
+        try {
+            postReturns(wardDb(), context(false), {paracetamol(slip, c.mine)}, who, now);
+            ADD_FAILURE() << "the second Send was accepted";
+        } catch (const ReturnRefused &refused) {
+            EXPECT_EQ(refused.description().toStdString(), pendingReturnRequestText().toStdString());
+            EXPECT_NE(dynamic_cast<const ReturnRequestPending *>(&refused), nullptr);
+        }
+        wardDb().setBeforeLockHook({});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE ChargeSlip = ? "
+                        "AND ItemID = 'PARA500'",
+                        {slip}),
+                  1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..TBPHARMACOMMUNICATION WHERE ChargeSlip = ? "
+                        "AND QtyReturned = ?",
+                        {slip, c.theirs}),
+                  1);
+    }
 }
 
 TEST_F(ReturnPostingTest, SlipParametersInOrder)

@@ -248,6 +248,39 @@ TEST_F(ReturnWindowTest, SendModeWritesOnlyTheRequestAndRefusesAPendingOne)
     EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "");
 }
 
+// This window picks paracetamol 3 on C099980A and waits; another desktop
+// sends the same. This Send is then refused with the pick's words, as the
+// pick would now refuse it, and writes nothing; the line stays.
+TEST_F(ReturnWindowTest, ASendOfAnItemAnotherDesktopSentMeanwhileIsRefused)
+{
+    setSwitch(QStringLiteral("NoDirectReturnSupplies"), QStringLiteral("1"));
+    auto w = open(false);
+    pickFromList(1);
+    enter(*w, QString());
+    ASSERT_EQ(cell(*w, 1, frmReturn::colSlip), "C099980A");
+    enter(*w, QStringLiteral("3"));
+    ASSERT_TRUE(w->HasCompleteRow());
+
+    auto other = database().openAnother();
+    const QString theirs = postReturns(
+        *other, context(false),
+        {ReturnLine{"C099980A", "PARA500", "PARACETAMOL", db::Decimal(10), db::Decimal(3), db::Decimal(15)}},
+        ReturnSigning{QStringLiteral("CNURSE"), QString(), QString(), QString(), true},
+        QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+
+    queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("RETURNED UNUSED"));
+    queueSupervisor();
+    boxes.clear();
+    w->post();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Pending return request was detected for this item with the same chargeslip.");
+    EXPECT_EQ(boxes.last().icon, ui::Icon::Information);
+    EXPECT_EQ(scalar("SELECT CreditMemo FROM INVENTORY..TBPHARMACOMMUNICATION WHERE ChargeSlip = 'C099980A'")
+                  .toString(),
+              theirs);
+    EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "PARA500");
+}
+
 TEST_F(ReturnWindowTest, TheChartOpensTheWindowWithItsProperties)
 {
     frmFinal *chart = openChart(QStringLiteral("104228"), QStringLiteral("261118"));
