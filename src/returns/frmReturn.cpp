@@ -248,6 +248,9 @@ void frmReturn::lineClose()
 // The items issued to the admission at the window's location that can still
 // be returned, by slip: what is left of each issue (lessGivenAndKept, the
 // same the save checks); the picked line's slip and returnable quantity.
+// An issue made without a charge slip is not offered: a return, its request
+// and its credit memo are keyed on the slip, and a line without one is
+// never posted.
 QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
 {
     db::Connection &conn = shell::connection();
@@ -257,14 +260,18 @@ QString frmReturn::issuedList(QString *slip, db::Decimal *returnable)
                        "SUM(S.Quantity) AS Returnable "
                        "FROM INVENTORY..tbInvStockcard S "
                        "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
-                       "WHERE S.IDNum = ? AND S.LocationID = ? AND S.Quantity > 0 "
+                       "WHERE S.IDNum = ? AND S.LocationID = ? AND S.Quantity > 0 AND ISNULL(S.Refnum, '') <> '' "
                        "GROUP BY S.IDNum, S.ItemID, M.ItemName, S.Refnum ORDER BY S.Refnum, S.ItemID"),
         {PatientID.trimmed(), location});
     // What came back, was asked back, was given or is kept unused or going
     // home, wherever it was posted, is not returnable.
     const db::Recordset left = lessGivenAndKept(conn, PatientID, rows);
-    if (left.isEmpty())
+    if (left.isEmpty()) {
+        ui::msgBox(isCSRMode ? QStringLiteral("No issued supplies left to return.")
+                             : QStringLiteral("No issued medicines left to return."),
+                   ui::Buttons::Ok, ui::Icon::Information, kNotification);
         return QString();
+    }
     frmCodeSearchList list(isCSRMode ? QStringLiteral("List of Issued Supplies") : QStringLiteral("List of Issued Medicines"),
                            left, this);
     if (ui::execModal(list) != QDialog::Accepted || list.pickedRecord() < 0)

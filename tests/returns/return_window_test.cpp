@@ -281,6 +281,51 @@ TEST_F(ReturnWindowTest, ASendOfAnItemAnotherDesktopSentMeanwhileIsRefused)
     EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "PARA500");
 }
 
+// The list offers what can be returned: an issue the pharmacy made without
+// a charge slip is not offered (a line without a slip is never posted), and
+// when nothing is left the pick says so and leaves the line blank.
+TEST_F(ReturnWindowTest, TheListOffersOnlyWhatCanBeReturnedAndSaysWhenNothingIs)
+{
+    const struct {
+        const char *what;
+        bool csr;
+        db::Param noSlip;   // the slip of an issue made without one
+        QStringList listed;
+        QList<ReturnLine> everything;  // returns all that is left
+        const char *nothingLeft;
+    } cases[] = {
+        {"medicines", false, db::Null, {"PARA500", "PARA500"},
+         {{"C099980A", "PARA500", "PARACETAMOL", db::Decimal(10), db::Decimal(10), db::Decimal(50)},
+          {"C099981A", "PARA500", "PARACETAMOL", db::Decimal(6), db::Decimal(6), db::Decimal(30)}},
+         "No issued medicines left to return."},
+        {"supplies", true, QString(), {"GAUZE44"},
+         {{"C099981A", "GAUZE44", "GAUZE", db::Decimal(5), db::Decimal(3), db::Decimal(45)}},
+         "No issued supplies left to return."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, LocationID, ItemID, Quantity, TransDate, "
+                            "IDNum, HospNum, Amount, UserID, RevenueID, TransType, PatientType) VALUES (?, ?, ?, 4, "
+                            "GETDATE(), '261118', '104228', 20, 'PHARM', ?, '', 'I')"),
+             {c.noSlip, c.csr ? "CSR" : "PHMAIN", c.csr ? "GAUZE44" : "PARA500", c.csr ? "CS" : "PH"});
+        auto w = open(c.csr);
+        QStringList listed;
+        pickFromList(0, &listed);
+        enter(*w, QString());
+        EXPECT_EQ(listed, c.listed);
+
+        postReturns(wardDb(), context(c.csr), c.everything,
+                    ReturnSigning{QStringLiteral("SNURSE"), QString(), QString(), QString(), false},
+                    QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        boxes.clear();
+        enter(*w, QString());
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.nothingLeft)});
+        if (boxes.count() > 0)
+            EXPECT_EQ(boxes.last().icon, ui::Icon::Information);
+        EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "");
+    }
+}
+
 TEST_F(ReturnWindowTest, TheChartOpensTheWindowWithItsProperties)
 {
     frmFinal *chart = openChart(QStringLiteral("104228"), QStringLiteral("261118"));
