@@ -15,12 +15,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
@@ -137,11 +137,11 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         QStringLiteral("database/connectionString"), QStringLiteral("database/signInIsServerLogin"),
         QStringLiteral("security/scrambleKey"), QStringLiteral("security/scrambleStartValue"),
         QStringLiteral("security/userAdminDeptCode")};
+    // Every value is read as written, by one rule (SettingsFileLines::text):
+    // a comma is part of a value, never a list of two (server=db01,1433 is a
+    // server with its port, and a scrambler's key with a comma is that key).
     const auto lines = shell::SettingsFileLines::read(path, known);
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        lines.fail(QString(), QStringLiteral("not a settings file."));
-    const QString backend = ini.value(QStringLiteral("database/backend"), QStringLiteral("demo")).toString().trimmed();
+    const QString backend = lines.text(QStringLiteral("database/backend"), QStringLiteral("demo")).trimmed();
     if (backend.compare(QLatin1String("sqlserver"), Qt::CaseInsensitive) == 0)
         s.backend = Backend::SqlServer;
     else if (backend.compare(QLatin1String("demo"), Qt::CaseInsensitive) == 0)
@@ -149,17 +149,17 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     else
         lines.fail(QStringLiteral("database/backend"),
                    QStringLiteral("unknown backend '%1' (it is demo or sqlserver).").arg(backend));
-    s.demoFile = ini.value(QStringLiteral("database/demoFile")).toString();
-    s.clock = ini.value(QStringLiteral("database/clock")).toString();
+    s.demoFile = lines.text(QStringLiteral("database/demoFile"));
+    s.clock = lines.text(QStringLiteral("database/clock"));
     try {
         db::ClockSetting::fromText(s.clock);
     } catch (const db::DbError &e) {
         lines.fail(QStringLiteral("database/clock"), e.description() + QStringLiteral(" (fixed:<date-time> or offset:<seconds>)."));
     }
-    s.driver = ini.value(QStringLiteral("database/driver"), s.driver).toString();
-    s.server = ini.value(QStringLiteral("database/server")).toString();
+    s.driver = lines.text(QStringLiteral("database/driver"), s.driver);
+    s.server = lines.text(QStringLiteral("database/server"));
     const auto whole = [&](const QString &key, int fallback, int low, int high) {
-        const QString text = ini.value(key, QString::number(fallback)).toString().trimmed();
+        const QString text = lines.text(key, QString::number(fallback)).trimmed();
         bool ok = false;
         const int n = text.toInt(&ok);
         if (!ok || n < low || n > high)
@@ -167,14 +167,14 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         return n;
     };
     s.port = whole(QStringLiteral("database/port"), s.port, 1, 65535);
-    s.database = ini.value(QStringLiteral("database/database"), s.database).toString();
-    s.tdsVersion = ini.value(QStringLiteral("database/tdsVersion"), s.tdsVersion).toString();
+    s.database = lines.text(QStringLiteral("database/database"), s.database);
+    s.tdsVersion = lines.text(QStringLiteral("database/tdsVersion"), s.tdsVersion);
     s.connectionString = connectionText(lines);
-    const QString serverLogin = ini.value(QStringLiteral("database/signInIsServerLogin"),
-                                          s.connectionString.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
-                                    .toString()
-                                    .trimmed()
-                                    .toLower();
+    const QString serverLogin =
+        lines.text(QStringLiteral("database/signInIsServerLogin"),
+                   s.connectionString.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
+            .trimmed()
+            .toLower();
     if (serverLogin == QLatin1String("true") || serverLogin == QLatin1String("1"))
         s.signInIsServerLogin = true;
     else if (serverLogin == QLatin1String("false") || serverLogin == QLatin1String("0"))
@@ -185,31 +185,47 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     if (s.backend == Backend::SqlServer && s.server.trimmed().isEmpty() && s.connectionString.trimmed().isEmpty())
         lines.fail(QStringLiteral("database/backend"),
                    QStringLiteral("the sqlserver backend needs a server or a connectionString."));
-    s.scrambleKey = ini.value(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey)).toString();
+    s.scrambleKey = lines.text(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey));
     // 0 (as saved when unset) means the default.
     s.scrambleStartValue = whole(QStringLiteral("security/scrambleStartValue"), modEncryption::kDefaultStartValue, 0, 255);
     if (s.scrambleStartValue > 0 && s.scrambleStartValue < 16)
         lines.fail(QStringLiteral("security/scrambleStartValue"), QStringLiteral("the start value must be 0 or from 16 to 255."));
-    s.userAdminDeptCode = ini.value(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).toString().trimmed();
+    s.userAdminDeptCode = lines.text(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).trimmed();
     return s;
 }
 
 void ConnectionSettings::save(const QString &path) const
 {
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("database/backend"), backend == Backend::SqlServer ? QStringLiteral("sqlserver") : QStringLiteral("demo"));
-    ini.setValue(QStringLiteral("database/demoFile"), demoFile);
-    ini.setValue(QStringLiteral("database/clock"), clock);
-    ini.setValue(QStringLiteral("database/driver"), driver);
-    ini.setValue(QStringLiteral("database/server"), server);
-    ini.setValue(QStringLiteral("database/port"), port);
-    ini.setValue(QStringLiteral("database/database"), database);
-    ini.setValue(QStringLiteral("database/tdsVersion"), tdsVersion);
-    ini.setValue(QStringLiteral("database/connectionString"), connectionString);
-    ini.setValue(QStringLiteral("database/signInIsServerLogin"), signInIsServerLogin);
-    ini.setValue(QStringLiteral("security/scrambleKey"), scrambleKey);
-    ini.setValue(QStringLiteral("security/scrambleStartValue"), scrambleStartValue);
-    ini.setValue(QStringLiteral("security/userAdminDeptCode"), userAdminDeptCode);
+    // Written by the rule load() reads with; the connection text always
+    // between quotes (only \" and \\ are escapes there).
+    const auto text = [](const QString &value) { return shell::SettingsFileLines::written(value); };
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    const QString kind = backend == Backend::SqlServer ? QStringLiteral("sqlserver") : QStringLiteral("demo");
+    QString connection = connectionString;
+    connection.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    const QStringList lines = {
+        QStringLiteral("[database]"),
+        QStringLiteral("backend=") + kind,
+        QStringLiteral("demoFile=") + text(demoFile),
+        QStringLiteral("clock=") + text(clock),
+        QStringLiteral("driver=") + text(driver),
+        QStringLiteral("server=") + text(server),
+        QStringLiteral("port=") + QString::number(port),
+        QStringLiteral("database=") + text(database),
+        QStringLiteral("tdsVersion=") + text(tdsVersion),
+        QStringLiteral("connectionString=\"") + connection + QLatin1Char('"'),
+        QStringLiteral("signInIsServerLogin=") + flag(signInIsServerLogin),
+        QString(),
+        QStringLiteral("[security]"),
+        QStringLiteral("scrambleKey=") + text(scrambleKey),
+        QStringLiteral("scrambleStartValue=") + QString::number(scrambleStartValue),
+        QStringLiteral("userAdminDeptCode=") + text(userAdminDeptCode),
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush())
+        throw shell::SettingsFileError(
+            QStringLiteral("The connection settings file %1 cannot be written: %2.").arg(path, file.errorString()));
 }
 
 QString ConnectionSettings::shownServer() const

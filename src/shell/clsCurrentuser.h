@@ -51,7 +51,11 @@ struct ConnectionSettings {
     // there but cannot be used (unreadable, a line that is no setting, an
     // unknown section, key or backend, a bad value) throws
     // shell::SettingsFileError naming the file and line.
+    // Every text value is read as written (shell::SettingsFileLines::text):
+    // a comma is part of it.
     static ConnectionSettings load(const QString &path = defaultPath());
+    // Writes the whole file, as load() reads it back; throws
+    // shell::SettingsFileError when it cannot.
     void save(const QString &path = defaultPath()) const;
     QString effectiveDemoFile() const;
     // The server and database that the sign-in screen names: the fields, or

@@ -93,6 +93,15 @@ TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
         {"bad clock", "[database]\nclock=tomorrow\n", "2: Invalid clock setting"},
         {"server missing", "[database]\nbackend=sqlserver\n", "2: the sqlserver backend needs a server"},
         {"bad start value", "[security]\nscrambleStartValue=7\n", "2: the start value must be 0 or from 16 to 255"},
+        {"port with a comma", "[database]\nbackend=sqlserver\nserver=db01\nport=1433,1\n",
+         "4: '1433,1' is not a whole number"},
+        {"';' glued to a value", "[security]\nscrambleKey=QZV;RTM\n", "2: 'QZV;RTM': a ';' right after a value"},
+        {"quote not closed", "[database]\nserver=\"db01, 1433\n", "2: the value has no closing quote"},
+        {"text after the closing quote", "[database]\nserver=\"db01\",1433\n",
+         "2: text after the closing quote of the value: ,1433"},
+        {"unknown escape", "[database]\ndemoFile=\"C:\\ward\\demo.db\"\n", "2: '\\w' in a quoted value is no escape"},
+        {"escape beyond a character", "[database]\ndemoFile=\"\\x12345\"\n",
+         "2: the escape \\x12345 in the quoted value stands for no character"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -105,6 +114,64 @@ TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
             EXPECT_TRUE(e.text().startsWith(path + QStringLiteral(", line ") + c.says)) << e.what();
         }
     }
+}
+
+// Every text value is read as written: a comma is part of it (an INI
+// reader's list of two read as empty text dropped the named demo file for a
+// new demo database, the server with its port, and changed the scrambler's
+// key); unquoted, backslashes stay and a remark after a blank is dropped;
+// between quotes the value keeps its blanks and ';', with the escapes such
+// values always had. What save() writes reads back the same.
+TEST(ConnectionSettingsFile, TextValuesAreReadAsWritten)
+{
+    using Field = QString ConnectionSettings::*;
+    const struct {
+        const char *section, *line;
+        Field field;
+        QString value;
+    } cases[] = {
+        {"database", "demoFile=/srv/ward,2/demo.db", &ConnectionSettings::demoFile, "/srv/ward,2/demo.db"},
+        {"database", "server=db01,1433", &ConnectionSettings::server, "db01,1433"},
+        {"database", "server=db01,1433   ; the port after a comma", &ConnectionSettings::server, "db01,1433"},
+        {"database", "server = db01, 1433 ", &ConnectionSettings::server, "db01, 1433"},
+        {"database", "server=db01\\WARD", &ConnectionSettings::server, "db01\\WARD"},
+        {"database", "server=", &ConnectionSettings::server, ""},
+        {"database", "driver=ODBC Driver 18, for SQL", &ConnectionSettings::driver, "ODBC Driver 18, for SQL"},
+        {"database", "database=STATION,B", &ConnectionSettings::database, "STATION,B"},
+        {"database", "tdsVersion=7,4", &ConnectionSettings::tdsVersion, "7,4"},
+        {"security", "scrambleKey=QZV,RTM", &ConnectionSettings::scrambleKey, "QZV,RTM"},
+        {"security", "scrambleKey=QZV#RTM", &ConnectionSettings::scrambleKey, "QZV#RTM"},
+        {"security", "userAdminDeptCode=USER,ADMIN", &ConnectionSettings::userAdminDeptCode, "USER,ADMIN"},
+        // Quoted, as before.
+        {"database", "server=\"db01,1433\"", &ConnectionSettings::server, "db01,1433"},
+        {"database", "server=\"db01,1433\"  ; quoted, a remark after it", &ConnectionSettings::server, "db01,1433"},
+        {"security", "scrambleKey=\" QZV;RTM \"", &ConnectionSettings::scrambleKey, " QZV;RTM "},
+        {"database", "demoFile=\"/srv/a \\\"b\\\" \\\\c\"", &ConnectionSettings::demoFile, "/srv/a \"b\" \\c"},
+        {"security", "scrambleKey=\"A\\tB\\x41\\101\\?\\'\"", &ConnectionSettings::scrambleKey, "A\tBAA?'"},
+        {"database", "server=\"\"", &ConnectionSettings::server, ""},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString path = writeFile(dir, QByteArray("[") + c.section + "]\n" + c.line + "\n");
+        EXPECT_EQ(ConnectionSettings::load(path).*c.field, c.value);
+    }
+
+    ConnectionSettings s;
+    s.demoFile = QStringLiteral("/srv/ward,2/demo;1.db");
+    s.server = QStringLiteral(" db01\\WARD,1433");
+    s.driver = QStringLiteral("Free\"TDS\"");
+    s.database = QStringLiteral("STATION\tB\x01a\n");
+    s.scrambleKey = QStringLiteral("QZV,RTM;\\x41 ");
+    s.userAdminDeptCode = QStringLiteral("USER,ADMIN");
+    s.connectionString = QStringLiteral("DSN=Hospital;APP=\"a,b\\c\"");
+    const QString path = dir.filePath(QStringLiteral("saved.ini"));
+    s.save(path);
+    const ConnectionSettings back = ConnectionSettings::load(path);
+    for (const Field f : {&ConnectionSettings::demoFile, &ConnectionSettings::server, &ConnectionSettings::driver,
+                          &ConnectionSettings::database, &ConnectionSettings::scrambleKey,
+                          &ConnectionSettings::userAdminDeptCode, &ConnectionSettings::connectionString})
+        EXPECT_EQ(back.*f, s.*f);
 }
 
 // A connection text is read whole, written as the README shows it: to the
