@@ -111,6 +111,33 @@ QString connectionText(const shell::SettingsFileLines &lines)
     return text;
 }
 
+// A demo file named by demoFile that is not there. A named file is where
+// the nurse's work is: a typing error must not silently give a new, empty
+// hospital there, so a missing one is refused, saying how to begin a new
+// one on purpose. Except where it is the way out of the default place's
+// refusal (the user's data folder lies in a network folder): the nurse was
+// told to name a file on this computer's own disk, and there is no demo
+// database of hers it could be mistaken for, so the file is made in its
+// folder. The folder must be there either way. Returns only when the file
+// is to be made.
+void refuseMissingNamedDemoFile(const QString &file)
+{
+    const QString settings = QDir::toNativeSeparators(ConnectionSettings::defaultPath());
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw db::DbError(QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
+                                         "does not exist, nor does its folder %3. Correct the setting, or remove it to "
+                                         "use the default demo database.")
+                              .arg(QDir::toNativeSeparators(file), settings, QDir::toNativeSeparators(folder)));
+    if (!db::networkFolderRefusalText(ConnectionSettings().effectiveDemoFile(), false).isEmpty())
+        return;
+    throw db::DbError(QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
+                                     "does not exist. Correct the setting, or remove it to use the default demo "
+                                     "database. To begin a new demo database by that name, make an empty file there "
+                                     "and sign in again: an empty file is made into a new demo database.")
+                          .arg(QDir::toNativeSeparators(file), settings));
+}
+
 } // namespace
 
 QString ConnectionSettings::defaultPath()
@@ -372,15 +399,12 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
     if (m_settings.backend == ConnectionSettings::Backend::Demo) {
         const QString file = m_settings.effectiveDemoFile();
         const db::ClockSetting clock = db::ClockSetting::fromText(m_settings.clock);
-        // Only the default demo file is made when it is missing; a named one
-        // that is not there is a mistake, not a new empty hospital.
-        if (!m_settings.demoFile.isEmpty() && !QFileInfo::exists(file))
-            throw db::DbError(QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
-                                             "does not exist. Correct the setting, or remove it to use the default demo "
-                                             "database.")
-                                  .arg(file, ConnectionSettings::defaultPath()));
         const bool named = !m_settings.demoFile.isEmpty();
+        // A file named in a network folder, there or not yet, is refused as
+        // such, so that nobody puts a file there only to be refused again.
         db::refuseDemoFileInNetworkFolder(file, named, ConnectionSettings::defaultPath());
+        if (named && !QFileInfo::exists(file))
+            refuseMissingNamedDemoFile(file);
         opener.quick = QFileInfo::exists(file);
         opener.open = [file, clock, named](const std::function<void(const QString &)> &progress, std::stop_token stop) {
             return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(

@@ -19,7 +19,11 @@ struct ConnectionSettings {
     Backend backend = Backend::Demo;
 
     // Demo database
-    QString demoFile;   // empty: demo-hospital.db in the user's data folder
+    // Empty: demo-hospital.db in the user's data folder. A named file that
+    // is missing is made only where the user's data folder lies in a network
+    // folder (the way out of that refusal); elsewhere it is refused as a
+    // likely typing error.
+    QString demoFile;
     QString clock;      // "fixed:<ISO date-time>", "offset:<seconds>" or empty
 
     // SQL Server

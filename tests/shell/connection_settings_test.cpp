@@ -43,6 +43,53 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
     return path;
 }
 
+// Answers which folders lie in a network folder in place of the system:
+// those under `network`, none else.
+class NetworkFolders {
+public:
+    explicit NetworkFolders(const QStringList &network)
+    {
+        db::setFolderDiskProbe([network](const QString &path) {
+            for (const QString &folder : network)
+                if (path.startsWith(folder))
+                    return db::FolderDisk{QStringLiteral("cifs"), QStringLiteral("//files/homes"), folder};
+            return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), QStringLiteral("/")};
+        });
+    }
+    ~NetworkFolders() { db::setFolderDiskProbe(nullptr); }
+    NetworkFolders(const NetworkFolders &) = delete;
+    NetworkFolders &operator=(const NetworkFolders &) = delete;
+};
+
+// An environment variable set for the test's time.
+class EnvSet {
+public:
+    EnvSet(const char *name, const QString &value)
+        : m_name(name), m_previous(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvSet()
+    {
+        if (m_had)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+    EnvSet(const EnvSet &) = delete;
+    EnvSet &operator=(const EnvSet &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_previous;
+    bool m_had;
+};
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 } // namespace
 
 TEST(ConnectionSettingsFile, OnlyAMissingFileMeansTheDemoDatabase)
@@ -256,6 +303,7 @@ protected:
 
 TEST_F(SignInConnecting, AMissingNamedDemoFileIsAnErrorNotANewHospital)
 {
+    const NetworkFolders none({});  // the user's data folder too is on this computer's own disk
     QTemporaryDir dir;
     ConnectionSettings cs;
     cs.demoFile = dir.filePath(QStringLiteral("typo.db"));
@@ -915,5 +963,138 @@ TEST_F(SignInConnecting, ADemoFileInANetworkFolderIsRefusedWithTheSettingThatMov
             EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
         EXPECT_EQ(said.contains(QStringLiteral("[database]")), !named) << said.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    }
+}
+
+
+// A home folder on a network disk: the sign-in refuses the default demo file
+// there and says to name a file on this computer's own disk by demoFile= in
+// the connection settings. Doing exactly that, with a file not made yet in a
+// folder of this computer's own disk, signs in: the file is made there.
+TEST_F(SignInConnecting, TheNetworkRefusalsAdviceFollowedToTheLetterSignsIn)
+{
+    QTemporaryDir home, local;
+    const DataHome data(home.path());
+    const QString settingsFile = local.filePath(QStringLiteral("connection.ini"));
+    const EnvSet settingsPath("NURSING_STATION_CONNECTION", settingsFile);
+    const NetworkFolders network({home.path()});
+
+    QString said;
+    {
+        clsCurrentuser session;
+        ASSERT_TRUE(session.settingsError().isEmpty()) << session.settingsError().toStdString();
+        try {
+            session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+            ADD_FAILURE() << "connected in a network folder";
+        } catch (const db::DbError &e) {
+            said = e.description();
+        }
+    }
+    ASSERT_TRUE(said.contains(QStringLiteral("name a file there by demoFile= in the [database] section of the "
+                                             "connection settings (%1)")
+                                  .arg(settingsFile)))
+        << said.toStdString();
+
+    const QString file = local.filePath(QStringLiteral("ward demo, 1.db"));
+    writeFile(local, ("[database]\ndemoFile=" + file + "\n").toUtf8());
+    clsCurrentuser session;
+    session.PasswordDeptCode = QStringLiteral("NWX");
+    ASSERT_EQ(session.settings().effectiveDemoFile(), file);
+    try {
+        session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    } catch (const db::DbError &e) {
+        FAIL() << e.what();
+    }
+    EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+    EXPECT_EQ(session.sqlConnection().open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    EXPECT_TRUE(entriesOf(home.path()).isEmpty()) << entriesOf(home.path()).join(' ').toStdString();
+}
+
+// Elsewhere a named demo file that is missing is refused (a typing error in
+// demoFile must not silently give a new, empty hospital where the nurse
+// expects her work), saying how to begin a new one there on purpose, which
+// then signs in. A missing folder is said as such, and a file named in a
+// network folder gets the network words, not "does not exist", so that
+// nobody puts a file there only to be refused again. Nothing is made.
+TEST_F(SignInConnecting, AMissingNamedDemoFileIsMadeOnlyAsTheWayOutOfTheNetworkRefusal)
+{
+    enum class Outcome { Made, Missing, FolderMissing, Network };
+    const struct {
+        const char *what;
+        bool homeOnNetwork;
+        const char *name;  // under the named folder
+        bool namedOnNetwork;
+        Outcome outcome;
+    } cases[] = {
+        {"local home, new file", false, "typo.db", false, Outcome::Missing},
+        {"local home, new file in a missing folder", false, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"network home, new file", true, "demo.db", false, Outcome::Made},
+        {"network home, new file in a missing folder", true, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"local home, new file in a network folder", false, "demo.db", true, Outcome::Network},
+        {"network home, new file in a network folder", true, "demo.db", true, Outcome::Network},
+        {"network home, new file in a missing network folder", true, "wrad/demo.db", true, Outcome::Network},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home, named;
+        const DataHome data(home.path());
+        QStringList network;
+        if (c.homeOnNetwork)
+            network << home.path();
+        if (c.namedOnNetwork)
+            network << named.path();
+        const NetworkFolders folders(network);
+        ConnectionSettings cs;
+        cs.demoFile = named.filePath(QLatin1String(c.name));
+        clsCurrentuser session;
+        session.setSettings(cs);
+        session.PasswordDeptCode = QStringLiteral("NWX");
+        QString said;
+        try {
+            session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        } catch (const db::DbError &e) {
+            said = e.description();
+        }
+        EXPECT_EQ(said.isEmpty(), c.outcome == Outcome::Made) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(cs.demoFile), c.outcome == Outcome::Made);
+        EXPECT_TRUE(entriesOf(home.path()).isEmpty());
+        switch (c.outcome) {
+        case Outcome::Made:
+            EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+            break;
+        case Outcome::Missing:
+        case Outcome::FolderMissing: {
+            for (const QString &words : {cs.demoFile, QStringLiteral("does not exist"),
+                                         QStringLiteral("named by demoFile in the connection settings")})
+                EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
+            const QString folder = QFileInfo(cs.demoFile).absolutePath();
+            EXPECT_EQ(said.contains(QStringLiteral("nor does its folder %1").arg(folder)),
+                      c.outcome == Outcome::FolderMissing)
+                << said.toStdString();
+            EXPECT_TRUE(entriesOf(named.path()).isEmpty());
+            break;
+        }
+        case Outcome::Network:
+            EXPECT_TRUE(said.contains(QStringLiteral("lies in a network folder"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("does not exist"))) << said.toStdString();
+            EXPECT_TRUE(entriesOf(named.path()).isEmpty());
+            break;
+        }
+        if (c.outcome != Outcome::Missing)
+            continue;
+        // Its advice, followed: an empty file of that name becomes a new demo
+        // database.
+        EXPECT_TRUE(said.contains(QStringLiteral("make an empty file there and sign in again"))) << said.toStdString();
+        {
+            QFile empty(cs.demoFile);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        try {
+            session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        } catch (const db::DbError &e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
     }
 }
