@@ -273,6 +273,12 @@ QString ConnectionSettings::shownDatabase() const
 
 QString ConnectionSettings::effectiveDemoFile() const
 {
+    // "~" and "~/..." name the home folder as in a shell; nothing else of a
+    // shell's is read ("~user", "$HOME" stay as written).
+    if (demoFile == QLatin1String("~"))
+        return QDir::homePath();
+    if (demoFile.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + demoFile.mid(1);
     if (!demoFile.isEmpty())
         return demoFile;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/demo-hospital.db");

@@ -19,10 +19,10 @@ struct ConnectionSettings {
     Backend backend = Backend::Demo;
 
     // Demo database
-    // Empty: demo-hospital.db in the user's data folder. A named file that
-    // is missing is made only where the user's data folder lies in a network
-    // folder (the way out of that refusal); elsewhere it is refused as a
-    // likely typing error.
+    // Empty: demo-hospital.db in the user's data folder. A leading "~/" (or
+    // a lone "~") is the home folder. A named file that is missing is made
+    // only where the user's data folder lies in a network folder (the way
+    // out of that refusal); elsewhere it is refused as a likely typing error.
     QString demoFile;
     QString clock;      // "fixed:<ISO date-time>", "offset:<seconds>" or empty
 

@@ -1098,3 +1098,40 @@ TEST_F(SignInConnecting, AMissingNamedDemoFileIsMadeOnlyAsTheWayOutOfTheNetworkR
         EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
     }
 }
+
+// "~" and "~/..." in demoFile name the home folder, as in a shell; nothing
+// else is expanded.
+TEST_F(SignInConnecting, ATildeInDemoFileIsTheHomeFolder)
+{
+    QTemporaryDir home;
+    const EnvSet homeIs("HOME", home.path());
+    const NetworkFolders none({});
+    const struct {
+        const char *written;
+        QString effective;
+    } cases[] = {
+        {"~/ward/demo.db", home.path() + QStringLiteral("/ward/demo.db")},
+        {"~", home.path()},
+        {"~nurse/demo.db", "~nurse/demo.db"},
+        {"/srv/~/demo.db", "/srv/~/demo.db"},
+        {"$HOME/demo.db", "$HOME/demo.db"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QByteArray("[database]\ndemoFile=") + c.written + "\n");
+        EXPECT_EQ(ConnectionSettings::load(path).effectiveDemoFile(), c.effective);
+    }
+
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("ward")));
+    ASSERT_TRUE(QFile::copy(database().path(), home.filePath(QStringLiteral("ward/demo.db"))));
+    ConnectionSettings cs;
+    cs.demoFile = QStringLiteral("~/ward/demo.db");
+    m_session.setSettings(cs);
+    try {
+        m_session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    } catch (const db::DbError &e) {
+        FAIL() << e.what();
+    }
+    EXPECT_TRUE(m_session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+}
