@@ -26,6 +26,20 @@ QString keysOf(const QStringList &known, const QString &section)
     return out.join(QStringLiteral(", "));
 }
 
+// The value of a digit in the base (8 or 16); -1 when it is none.
+int digitValue(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    int d = -1;
+    if (u >= u'0' && u <= u'9')
+        d = u - u'0';
+    else if (u >= u'a' && u <= u'f')
+        d = u - u'a' + 10;
+    else if (u >= u'A' && u <= u'F')
+        d = u - u'A' + 10;
+    return d < base ? d : -1;
+}
+
 } // namespace
 
 SettingsFileLines SettingsFileLines::read(const QString &path, const QStringList &known)
@@ -73,6 +87,123 @@ SettingsFileLines SettingsFileLines::read(const QString &path, const QStringList
         f.m_raw.insert(sectionKey, line.mid(eq + 1).trimmed());
     }
     return f;
+}
+
+QString SettingsFileLines::text(const QString &sectionKey, const QString &fallback) const
+{
+    if (!m_lines.contains(sectionKey))
+        return fallback;
+    const QString raw = m_raw.value(sectionKey);
+    if (!raw.startsWith(QLatin1Char('"'))) {
+        // Unquoted: as written. A ';' after a blank starts a remark; one glued
+        // to the value may belong to it (a key, a password scrambler's key)
+        // or start a remark, and neither reading is safe to guess.
+        const qsizetype semi = raw.indexOf(QLatin1Char(';'));
+        if (semi < 0)
+            return raw;
+        if (semi > 0 && raw[semi - 1] != QLatin1Char(' ') && raw[semi - 1] != QLatin1Char('\t'))
+            fail(sectionKey, QStringLiteral("'%1': a ';' right after a value may be part of it or start a remark. "
+                                            "Put a value that holds ';' between double quotes, and a blank before "
+                                            "the ';' of a remark.")
+                                 .arg(raw.left(80)));
+        return raw.left(semi).trimmed();
+    }
+    static const struct {
+        char written;
+        char16_t meant;
+    } escapes[] = {{'a', u'\a'}, {'b', u'\b'}, {'f', u'\f'},  {'n', u'\n'},  {'r', u'\r'}, {'t', u'\t'},
+                   {'v', u'\v'}, {'"', u'"'},   {'?', u'?'},   {'\'', u'\''}, {'\\', u'\\'}};
+    qsizetype i = 1;  // after the opening quote
+    // The character of an escape's digits from `from` on (all of them, as
+    // they have always been read); `end` is left after the last.
+    const auto code = [&](qsizetype from, int base, qsizetype &end) {
+        uint n = 0;
+        for (end = from; end < raw.size() && digitValue(raw[end], base) >= 0; ++end) {
+            n = n * uint(base) + uint(digitValue(raw[end], base));
+            if (n > 0xFFFF)
+                fail(sectionKey, QStringLiteral("the escape %1 in the quoted value stands for no character.")
+                                     .arg(raw.mid(i, end - i + 1)));
+        }
+        return QChar(char16_t(n));
+    };
+    QString value;
+    while (i < raw.size()) {
+        const QChar c = raw[i];
+        if (c == QLatin1Char('"')) {
+            const QString rest = raw.mid(i + 1).trimmed();
+            if (!rest.isEmpty() && !rest.startsWith(QLatin1Char(';')) && !rest.startsWith(QLatin1Char('#')))
+                fail(sectionKey, QStringLiteral("text after the closing quote of the value: %1").arg(rest.left(80)));
+            return value;
+        }
+        if (c != QLatin1Char('\\') || i + 1 >= raw.size()) {
+            value += c;
+            ++i;
+            continue;
+        }
+        const QChar e = raw[i + 1];
+        bool known = false;
+        for (const auto &esc : escapes) {
+            if (e == QLatin1Char(esc.written)) {
+                value += QChar(esc.meant);
+                i += 2;
+                known = true;
+                break;
+            }
+        }
+        if (known)
+            continue;
+        qsizetype end = 0;
+        if (e == QLatin1Char('x') && i + 2 < raw.size() && digitValue(raw[i + 2], 16) >= 0) {
+            value += code(i + 2, 16, end);
+            i = end;
+        } else if (digitValue(e, 8) >= 0) {
+            value += code(i + 1, 8, end);
+            i = end;
+        } else {
+            fail(sectionKey,
+                 QStringLiteral("'\\%1' in a quoted value is no escape (a backslash is written \\\\ there).").arg(e));
+        }
+    }
+    fail(sectionKey, QStringLiteral("the value has no closing quote."));
+}
+
+QString SettingsFileLines::written(const QString &value)
+{
+    bool quoted = value != value.trimmed();
+    for (const QChar c : value)
+        quoted = quoted || c == QLatin1Char(';') || c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f;
+    if (!quoted)
+        return value;
+    QString out = QStringLiteral("\"");
+    bool hexMayFollow = false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        // A hex digit right after a \x escape would be read as part of it.
+        if (hexMayFollow && digitValue(c, 16) >= 0) {
+            out += QStringLiteral("\\x%1").arg(uint(u), 0, 16);
+            continue;
+        }
+        hexMayFollow = false;
+        switch (u) {
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\a': out += QStringLiteral("\\a"); break;
+        case u'\b': out += QStringLiteral("\\b"); break;
+        case u'\f': out += QStringLiteral("\\f"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'\v': out += QStringLiteral("\\v"); break;
+        default:
+            if (u < 0x20 || u == 0x7f) {
+                out += QStringLiteral("\\x%1").arg(uint(u), 0, 16);
+                hexMayFollow = true;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + QLatin1Char('"');
 }
 
 void SettingsFileLines::fail(const QString &sectionKey, const QString &problem) const

@@ -33,8 +33,22 @@ public:
     // (no comment taken off, no quotes or escapes read); empty when the key
     // is not in the file.
     QString rawValue(const QString &sectionKey) const { return m_raw.value(sectionKey); }
+    // The text value of the key, read as written; `fallback` when the key is
+    // not in the file. Unquoted, it is the text after the '=' up to a remark
+    // (';' after a blank), commas, backslashes and inner blanks kept. Between
+    // double quotes it keeps its blanks and ';'; there a backslash starts an
+    // escape: \" \\ \a \b \f \n \r \t \v \? \' and \x<hex> or \<octal>
+    // digits; only a remark may follow the closing quote. A value that cannot
+    // be read so (a ';' glued to an unquoted value, a quote not closed, an
+    // unknown escape) throws SettingsFileError naming its line: it is never
+    // read as another value.
+    QString text(const QString &sectionKey, const QString &fallback = QString()) const;
     // "<file>, line <n>: <problem>" as a SettingsFileError.
     [[noreturn]] void fail(const QString &sectionKey, const QString &problem) const;
+
+    // A value as text() reads it back: unquoted where it can be, else
+    // between double quotes with its backslashes and quotes escaped.
+    static QString written(const QString &value);
 
 private:
     QString m_path;

@@ -15,12 +15,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
@@ -111,6 +111,33 @@ QString connectionText(const shell::SettingsFileLines &lines)
     return text;
 }
 
+// A demo file named by demoFile that is not there. A named file is where
+// the nurse's work is: a typing error must not silently give a new, empty
+// hospital there, so a missing one is refused, saying how to begin a new
+// one on purpose. Except where it is the way out of the default place's
+// refusal (the user's data folder lies in a network folder): the nurse was
+// told to name a file on this computer's own disk, and there is no demo
+// database of hers it could be mistaken for, so the file is made in its
+// folder. The folder must be there either way. Returns only when the file
+// is to be made.
+void refuseMissingNamedDemoFile(const QString &file)
+{
+    const QString settings = QDir::toNativeSeparators(ConnectionSettings::defaultPath());
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw db::DbError(QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
+                                         "does not exist, nor does its folder %3. Correct the setting, or remove it to "
+                                         "use the default demo database.")
+                              .arg(QDir::toNativeSeparators(file), settings, QDir::toNativeSeparators(folder)));
+    if (!db::networkFolderRefusalText(ConnectionSettings().effectiveDemoFile(), false).isEmpty())
+        return;
+    throw db::DbError(QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
+                                     "does not exist. Correct the setting, or remove it to use the default demo "
+                                     "database. To begin a new demo database by that name, make an empty file there "
+                                     "and sign in again: an empty file is made into a new demo database.")
+                          .arg(QDir::toNativeSeparators(file), settings));
+}
+
 } // namespace
 
 QString ConnectionSettings::defaultPath()
@@ -137,11 +164,11 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         QStringLiteral("database/connectionString"), QStringLiteral("database/signInIsServerLogin"),
         QStringLiteral("security/scrambleKey"), QStringLiteral("security/scrambleStartValue"),
         QStringLiteral("security/userAdminDeptCode")};
+    // Every value is read as written, by one rule (SettingsFileLines::text):
+    // a comma is part of a value, never a list of two (server=db01,1433 is a
+    // server with its port, and a scrambler's key with a comma is that key).
     const auto lines = shell::SettingsFileLines::read(path, known);
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        lines.fail(QString(), QStringLiteral("not a settings file."));
-    const QString backend = ini.value(QStringLiteral("database/backend"), QStringLiteral("demo")).toString().trimmed();
+    const QString backend = lines.text(QStringLiteral("database/backend"), QStringLiteral("demo")).trimmed();
     if (backend.compare(QLatin1String("sqlserver"), Qt::CaseInsensitive) == 0)
         s.backend = Backend::SqlServer;
     else if (backend.compare(QLatin1String("demo"), Qt::CaseInsensitive) == 0)
@@ -149,17 +176,17 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     else
         lines.fail(QStringLiteral("database/backend"),
                    QStringLiteral("unknown backend '%1' (it is demo or sqlserver).").arg(backend));
-    s.demoFile = ini.value(QStringLiteral("database/demoFile")).toString();
-    s.clock = ini.value(QStringLiteral("database/clock")).toString();
+    s.demoFile = lines.text(QStringLiteral("database/demoFile"));
+    s.clock = lines.text(QStringLiteral("database/clock"));
     try {
         db::ClockSetting::fromText(s.clock);
     } catch (const db::DbError &e) {
         lines.fail(QStringLiteral("database/clock"), e.description() + QStringLiteral(" (fixed:<date-time> or offset:<seconds>)."));
     }
-    s.driver = ini.value(QStringLiteral("database/driver"), s.driver).toString();
-    s.server = ini.value(QStringLiteral("database/server")).toString();
+    s.driver = lines.text(QStringLiteral("database/driver"), s.driver);
+    s.server = lines.text(QStringLiteral("database/server"));
     const auto whole = [&](const QString &key, int fallback, int low, int high) {
-        const QString text = ini.value(key, QString::number(fallback)).toString().trimmed();
+        const QString text = lines.text(key, QString::number(fallback)).trimmed();
         bool ok = false;
         const int n = text.toInt(&ok);
         if (!ok || n < low || n > high)
@@ -167,14 +194,14 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         return n;
     };
     s.port = whole(QStringLiteral("database/port"), s.port, 1, 65535);
-    s.database = ini.value(QStringLiteral("database/database"), s.database).toString();
-    s.tdsVersion = ini.value(QStringLiteral("database/tdsVersion"), s.tdsVersion).toString();
+    s.database = lines.text(QStringLiteral("database/database"), s.database);
+    s.tdsVersion = lines.text(QStringLiteral("database/tdsVersion"), s.tdsVersion);
     s.connectionString = connectionText(lines);
-    const QString serverLogin = ini.value(QStringLiteral("database/signInIsServerLogin"),
-                                          s.connectionString.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
-                                    .toString()
-                                    .trimmed()
-                                    .toLower();
+    const QString serverLogin =
+        lines.text(QStringLiteral("database/signInIsServerLogin"),
+                   s.connectionString.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
+            .trimmed()
+            .toLower();
     if (serverLogin == QLatin1String("true") || serverLogin == QLatin1String("1"))
         s.signInIsServerLogin = true;
     else if (serverLogin == QLatin1String("false") || serverLogin == QLatin1String("0"))
@@ -185,31 +212,47 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     if (s.backend == Backend::SqlServer && s.server.trimmed().isEmpty() && s.connectionString.trimmed().isEmpty())
         lines.fail(QStringLiteral("database/backend"),
                    QStringLiteral("the sqlserver backend needs a server or a connectionString."));
-    s.scrambleKey = ini.value(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey)).toString();
+    s.scrambleKey = lines.text(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey));
     // 0 (as saved when unset) means the default.
     s.scrambleStartValue = whole(QStringLiteral("security/scrambleStartValue"), modEncryption::kDefaultStartValue, 0, 255);
     if (s.scrambleStartValue > 0 && s.scrambleStartValue < 16)
         lines.fail(QStringLiteral("security/scrambleStartValue"), QStringLiteral("the start value must be 0 or from 16 to 255."));
-    s.userAdminDeptCode = ini.value(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).toString().trimmed();
+    s.userAdminDeptCode = lines.text(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).trimmed();
     return s;
 }
 
 void ConnectionSettings::save(const QString &path) const
 {
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("database/backend"), backend == Backend::SqlServer ? QStringLiteral("sqlserver") : QStringLiteral("demo"));
-    ini.setValue(QStringLiteral("database/demoFile"), demoFile);
-    ini.setValue(QStringLiteral("database/clock"), clock);
-    ini.setValue(QStringLiteral("database/driver"), driver);
-    ini.setValue(QStringLiteral("database/server"), server);
-    ini.setValue(QStringLiteral("database/port"), port);
-    ini.setValue(QStringLiteral("database/database"), database);
-    ini.setValue(QStringLiteral("database/tdsVersion"), tdsVersion);
-    ini.setValue(QStringLiteral("database/connectionString"), connectionString);
-    ini.setValue(QStringLiteral("database/signInIsServerLogin"), signInIsServerLogin);
-    ini.setValue(QStringLiteral("security/scrambleKey"), scrambleKey);
-    ini.setValue(QStringLiteral("security/scrambleStartValue"), scrambleStartValue);
-    ini.setValue(QStringLiteral("security/userAdminDeptCode"), userAdminDeptCode);
+    // Written by the rule load() reads with; the connection text always
+    // between quotes (only \" and \\ are escapes there).
+    const auto text = [](const QString &value) { return shell::SettingsFileLines::written(value); };
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    const QString kind = backend == Backend::SqlServer ? QStringLiteral("sqlserver") : QStringLiteral("demo");
+    QString connection = connectionString;
+    connection.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    const QStringList lines = {
+        QStringLiteral("[database]"),
+        QStringLiteral("backend=") + kind,
+        QStringLiteral("demoFile=") + text(demoFile),
+        QStringLiteral("clock=") + text(clock),
+        QStringLiteral("driver=") + text(driver),
+        QStringLiteral("server=") + text(server),
+        QStringLiteral("port=") + QString::number(port),
+        QStringLiteral("database=") + text(database),
+        QStringLiteral("tdsVersion=") + text(tdsVersion),
+        QStringLiteral("connectionString=\"") + connection + QLatin1Char('"'),
+        QStringLiteral("signInIsServerLogin=") + flag(signInIsServerLogin),
+        QString(),
+        QStringLiteral("[security]"),
+        QStringLiteral("scrambleKey=") + text(scrambleKey),
+        QStringLiteral("scrambleStartValue=") + QString::number(scrambleStartValue),
+        QStringLiteral("userAdminDeptCode=") + text(userAdminDeptCode),
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush())
+        throw shell::SettingsFileError(
+            QStringLiteral("The connection settings file %1 cannot be written: %2.").arg(path, file.errorString()));
 }
 
 QString ConnectionSettings::shownServer() const
@@ -230,6 +273,12 @@ QString ConnectionSettings::shownDatabase() const
 
 QString ConnectionSettings::effectiveDemoFile() const
 {
+    // "~" and "~/..." name the home folder as in a shell; nothing else of a
+    // shell's is read ("~user", "$HOME" stay as written).
+    if (demoFile == QLatin1String("~"))
+        return QDir::homePath();
+    if (demoFile.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + demoFile.mid(1);
     if (!demoFile.isEmpty())
         return demoFile;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/demo-hospital.db");
@@ -356,15 +405,12 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
     if (m_settings.backend == ConnectionSettings::Backend::Demo) {
         const QString file = m_settings.effectiveDemoFile();
         const db::ClockSetting clock = db::ClockSetting::fromText(m_settings.clock);
-        // Only the default demo file is made when it is missing; a named one
-        // that is not there is a mistake, not a new empty hospital.
-        if (!m_settings.demoFile.isEmpty() && !QFileInfo::exists(file))
-            throw db::DbError(QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
-                                             "does not exist. Correct the setting, or remove it to use the default demo "
-                                             "database.")
-                                  .arg(file, ConnectionSettings::defaultPath()));
         const bool named = !m_settings.demoFile.isEmpty();
+        // A file named in a network folder, there or not yet, is refused as
+        // such, so that nobody puts a file there only to be refused again.
         db::refuseDemoFileInNetworkFolder(file, named, ConnectionSettings::defaultPath());
+        if (named && !QFileInfo::exists(file))
+            refuseMissingNamedDemoFile(file);
         opener.quick = QFileInfo::exists(file);
         opener.open = [file, clock, named](const std::function<void(const QString &)> &progress, std::stop_token stop) {
             return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(

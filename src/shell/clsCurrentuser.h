@@ -19,7 +19,11 @@ struct ConnectionSettings {
     Backend backend = Backend::Demo;
 
     // Demo database
-    QString demoFile;   // empty: demo-hospital.db in the user's data folder
+    // Empty: demo-hospital.db in the user's data folder. A leading "~/" (or
+    // a lone "~") is the home folder. A named file that is missing is made
+    // only where the user's data folder lies in a network folder (the way
+    // out of that refusal); elsewhere it is refused as a likely typing error.
+    QString demoFile;
     QString clock;      // "fixed:<ISO date-time>", "offset:<seconds>" or empty
 
     // SQL Server
@@ -51,7 +55,11 @@ struct ConnectionSettings {
     // there but cannot be used (unreadable, a line that is no setting, an
     // unknown section, key or backend, a bad value) throws
     // shell::SettingsFileError naming the file and line.
+    // Every text value is read as written (shell::SettingsFileLines::text):
+    // a comma is part of it.
     static ConnectionSettings load(const QString &path = defaultPath());
+    // Writes the whole file, as load() reads it back; throws
+    // shell::SettingsFileError when it cannot.
     void save(const QString &path = defaultPath()) const;
     QString effectiveDemoFile() const;
     // The server and database that the sign-in screen names: the fields, or

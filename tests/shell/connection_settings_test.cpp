@@ -43,6 +43,53 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
     return path;
 }
 
+// Answers which folders lie in a network folder in place of the system:
+// those under `network`, none else.
+class NetworkFolders {
+public:
+    explicit NetworkFolders(const QStringList &network)
+    {
+        db::setFolderDiskProbe([network](const QString &path) {
+            for (const QString &folder : network)
+                if (path.startsWith(folder))
+                    return db::FolderDisk{QStringLiteral("cifs"), QStringLiteral("//files/homes"), folder};
+            return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), QStringLiteral("/")};
+        });
+    }
+    ~NetworkFolders() { db::setFolderDiskProbe(nullptr); }
+    NetworkFolders(const NetworkFolders &) = delete;
+    NetworkFolders &operator=(const NetworkFolders &) = delete;
+};
+
+// An environment variable set for the test's time.
+class EnvSet {
+public:
+    EnvSet(const char *name, const QString &value)
+        : m_name(name), m_previous(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvSet()
+    {
+        if (m_had)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+    EnvSet(const EnvSet &) = delete;
+    EnvSet &operator=(const EnvSet &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_previous;
+    bool m_had;
+};
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 } // namespace
 
 TEST(ConnectionSettingsFile, OnlyAMissingFileMeansTheDemoDatabase)
@@ -93,6 +140,15 @@ TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
         {"bad clock", "[database]\nclock=tomorrow\n", "2: Invalid clock setting"},
         {"server missing", "[database]\nbackend=sqlserver\n", "2: the sqlserver backend needs a server"},
         {"bad start value", "[security]\nscrambleStartValue=7\n", "2: the start value must be 0 or from 16 to 255"},
+        {"port with a comma", "[database]\nbackend=sqlserver\nserver=db01\nport=1433,1\n",
+         "4: '1433,1' is not a whole number"},
+        {"';' glued to a value", "[security]\nscrambleKey=QZV;RTM\n", "2: 'QZV;RTM': a ';' right after a value"},
+        {"quote not closed", "[database]\nserver=\"db01, 1433\n", "2: the value has no closing quote"},
+        {"text after the closing quote", "[database]\nserver=\"db01\",1433\n",
+         "2: text after the closing quote of the value: ,1433"},
+        {"unknown escape", "[database]\ndemoFile=\"C:\\ward\\demo.db\"\n", "2: '\\w' in a quoted value is no escape"},
+        {"escape beyond a character", "[database]\ndemoFile=\"\\x12345\"\n",
+         "2: the escape \\x12345 in the quoted value stands for no character"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -105,6 +161,64 @@ TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
             EXPECT_TRUE(e.text().startsWith(path + QStringLiteral(", line ") + c.says)) << e.what();
         }
     }
+}
+
+// Every text value is read as written: a comma is part of it (an INI
+// reader's list of two read as empty text dropped the named demo file for a
+// new demo database, the server with its port, and changed the scrambler's
+// key); unquoted, backslashes stay and a remark after a blank is dropped;
+// between quotes the value keeps its blanks and ';', with the escapes such
+// values always had. What save() writes reads back the same.
+TEST(ConnectionSettingsFile, TextValuesAreReadAsWritten)
+{
+    using Field = QString ConnectionSettings::*;
+    const struct {
+        const char *section, *line;
+        Field field;
+        QString value;
+    } cases[] = {
+        {"database", "demoFile=/srv/ward,2/demo.db", &ConnectionSettings::demoFile, "/srv/ward,2/demo.db"},
+        {"database", "server=db01,1433", &ConnectionSettings::server, "db01,1433"},
+        {"database", "server=db01,1433   ; the port after a comma", &ConnectionSettings::server, "db01,1433"},
+        {"database", "server = db01, 1433 ", &ConnectionSettings::server, "db01, 1433"},
+        {"database", "server=db01\\WARD", &ConnectionSettings::server, "db01\\WARD"},
+        {"database", "server=", &ConnectionSettings::server, ""},
+        {"database", "driver=ODBC Driver 18, for SQL", &ConnectionSettings::driver, "ODBC Driver 18, for SQL"},
+        {"database", "database=STATION,B", &ConnectionSettings::database, "STATION,B"},
+        {"database", "tdsVersion=7,4", &ConnectionSettings::tdsVersion, "7,4"},
+        {"security", "scrambleKey=QZV,RTM", &ConnectionSettings::scrambleKey, "QZV,RTM"},
+        {"security", "scrambleKey=QZV#RTM", &ConnectionSettings::scrambleKey, "QZV#RTM"},
+        {"security", "userAdminDeptCode=USER,ADMIN", &ConnectionSettings::userAdminDeptCode, "USER,ADMIN"},
+        // Quoted, as before.
+        {"database", "server=\"db01,1433\"", &ConnectionSettings::server, "db01,1433"},
+        {"database", "server=\"db01,1433\"  ; quoted, a remark after it", &ConnectionSettings::server, "db01,1433"},
+        {"security", "scrambleKey=\" QZV;RTM \"", &ConnectionSettings::scrambleKey, " QZV;RTM "},
+        {"database", "demoFile=\"/srv/a \\\"b\\\" \\\\c\"", &ConnectionSettings::demoFile, "/srv/a \"b\" \\c"},
+        {"security", "scrambleKey=\"A\\tB\\x41\\101\\?\\'\"", &ConnectionSettings::scrambleKey, "A\tBAA?'"},
+        {"database", "server=\"\"", &ConnectionSettings::server, ""},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString path = writeFile(dir, QByteArray("[") + c.section + "]\n" + c.line + "\n");
+        EXPECT_EQ(ConnectionSettings::load(path).*c.field, c.value);
+    }
+
+    ConnectionSettings s;
+    s.demoFile = QStringLiteral("/srv/ward,2/demo;1.db");
+    s.server = QStringLiteral(" db01\\WARD,1433");
+    s.driver = QStringLiteral("Free\"TDS\"");
+    s.database = QStringLiteral("STATION\tB\x01a\n");
+    s.scrambleKey = QStringLiteral("QZV,RTM;\\x41 ");
+    s.userAdminDeptCode = QStringLiteral("USER,ADMIN");
+    s.connectionString = QStringLiteral("DSN=Hospital;APP=\"a,b\\c\"");
+    const QString path = dir.filePath(QStringLiteral("saved.ini"));
+    s.save(path);
+    const ConnectionSettings back = ConnectionSettings::load(path);
+    for (const Field f : {&ConnectionSettings::demoFile, &ConnectionSettings::server, &ConnectionSettings::driver,
+                          &ConnectionSettings::database, &ConnectionSettings::scrambleKey,
+                          &ConnectionSettings::userAdminDeptCode, &ConnectionSettings::connectionString})
+        EXPECT_EQ(back.*f, s.*f);
 }
 
 // A connection text is read whole, written as the README shows it: to the
@@ -189,6 +303,7 @@ protected:
 
 TEST_F(SignInConnecting, AMissingNamedDemoFileIsAnErrorNotANewHospital)
 {
+    const NetworkFolders none({});  // the user's data folder too is on this computer's own disk
     QTemporaryDir dir;
     ConnectionSettings cs;
     cs.demoFile = dir.filePath(QStringLiteral("typo.db"));
@@ -849,4 +964,174 @@ TEST_F(SignInConnecting, ADemoFileInANetworkFolderIsRefusedWithTheSettingThatMov
         EXPECT_EQ(said.contains(QStringLiteral("[database]")), !named) << said.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
+}
+
+
+// A home folder on a network disk: the sign-in refuses the default demo file
+// there and says to name a file on this computer's own disk by demoFile= in
+// the connection settings. Doing exactly that, with a file not made yet in a
+// folder of this computer's own disk, signs in: the file is made there.
+TEST_F(SignInConnecting, TheNetworkRefusalsAdviceFollowedToTheLetterSignsIn)
+{
+    QTemporaryDir home, local;
+    const DataHome data(home.path());
+    const QString settingsFile = local.filePath(QStringLiteral("connection.ini"));
+    const EnvSet settingsPath("NURSING_STATION_CONNECTION", settingsFile);
+    const NetworkFolders network({home.path()});
+
+    QString said;
+    {
+        clsCurrentuser session;
+        ASSERT_TRUE(session.settingsError().isEmpty()) << session.settingsError().toStdString();
+        try {
+            session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+            ADD_FAILURE() << "connected in a network folder";
+        } catch (const db::DbError &e) {
+            said = e.description();
+        }
+    }
+    ASSERT_TRUE(said.contains(QStringLiteral("name a file there by demoFile= in the [database] section of the "
+                                             "connection settings (%1)")
+                                  .arg(settingsFile)))
+        << said.toStdString();
+
+    const QString file = local.filePath(QStringLiteral("ward demo, 1.db"));
+    writeFile(local, ("[database]\ndemoFile=" + file + "\n").toUtf8());
+    clsCurrentuser session;
+    session.PasswordDeptCode = QStringLiteral("NWX");
+    ASSERT_EQ(session.settings().effectiveDemoFile(), file);
+    try {
+        session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    } catch (const db::DbError &e) {
+        FAIL() << e.what();
+    }
+    EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+    EXPECT_EQ(session.sqlConnection().open("SELECT COUNT(*) FROM STATION..tbNWXChargeSlip").integer(0), 1);
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    EXPECT_TRUE(entriesOf(home.path()).isEmpty()) << entriesOf(home.path()).join(' ').toStdString();
+}
+
+// Elsewhere a named demo file that is missing is refused (a typing error in
+// demoFile must not silently give a new, empty hospital where the nurse
+// expects her work), saying how to begin a new one there on purpose, which
+// then signs in. A missing folder is said as such, and a file named in a
+// network folder gets the network words, not "does not exist", so that
+// nobody puts a file there only to be refused again. Nothing is made.
+TEST_F(SignInConnecting, AMissingNamedDemoFileIsMadeOnlyAsTheWayOutOfTheNetworkRefusal)
+{
+    enum class Outcome { Made, Missing, FolderMissing, Network };
+    const struct {
+        const char *what;
+        bool homeOnNetwork;
+        const char *name;  // under the named folder
+        bool namedOnNetwork;
+        Outcome outcome;
+    } cases[] = {
+        {"local home, new file", false, "typo.db", false, Outcome::Missing},
+        {"local home, new file in a missing folder", false, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"network home, new file", true, "demo.db", false, Outcome::Made},
+        {"network home, new file in a missing folder", true, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"local home, new file in a network folder", false, "demo.db", true, Outcome::Network},
+        {"network home, new file in a network folder", true, "demo.db", true, Outcome::Network},
+        {"network home, new file in a missing network folder", true, "wrad/demo.db", true, Outcome::Network},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home, named;
+        const DataHome data(home.path());
+        QStringList network;
+        if (c.homeOnNetwork)
+            network << home.path();
+        if (c.namedOnNetwork)
+            network << named.path();
+        const NetworkFolders folders(network);
+        ConnectionSettings cs;
+        cs.demoFile = named.filePath(QLatin1String(c.name));
+        clsCurrentuser session;
+        session.setSettings(cs);
+        session.PasswordDeptCode = QStringLiteral("NWX");
+        QString said;
+        try {
+            session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        } catch (const db::DbError &e) {
+            said = e.description();
+        }
+        EXPECT_EQ(said.isEmpty(), c.outcome == Outcome::Made) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(cs.demoFile), c.outcome == Outcome::Made);
+        EXPECT_TRUE(entriesOf(home.path()).isEmpty());
+        switch (c.outcome) {
+        case Outcome::Made:
+            EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+            break;
+        case Outcome::Missing:
+        case Outcome::FolderMissing: {
+            for (const QString &words : {cs.demoFile, QStringLiteral("does not exist"),
+                                         QStringLiteral("named by demoFile in the connection settings")})
+                EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
+            const QString folder = QFileInfo(cs.demoFile).absolutePath();
+            EXPECT_EQ(said.contains(QStringLiteral("nor does its folder %1").arg(folder)),
+                      c.outcome == Outcome::FolderMissing)
+                << said.toStdString();
+            EXPECT_TRUE(entriesOf(named.path()).isEmpty());
+            break;
+        }
+        case Outcome::Network:
+            EXPECT_TRUE(said.contains(QStringLiteral("lies in a network folder"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("does not exist"))) << said.toStdString();
+            EXPECT_TRUE(entriesOf(named.path()).isEmpty());
+            break;
+        }
+        if (c.outcome != Outcome::Missing)
+            continue;
+        // Its advice, followed: an empty file of that name becomes a new demo
+        // database.
+        EXPECT_TRUE(said.contains(QStringLiteral("make an empty file there and sign in again"))) << said.toStdString();
+        {
+            QFile empty(cs.demoFile);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        try {
+            session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        } catch (const db::DbError &e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+    }
+}
+
+// "~" and "~/..." in demoFile name the home folder, as in a shell; nothing
+// else is expanded.
+TEST_F(SignInConnecting, ATildeInDemoFileIsTheHomeFolder)
+{
+    QTemporaryDir home;
+    const EnvSet homeIs("HOME", home.path());
+    const NetworkFolders none({});
+    const struct {
+        const char *written;
+        QString effective;
+    } cases[] = {
+        {"~/ward/demo.db", home.path() + QStringLiteral("/ward/demo.db")},
+        {"~", home.path()},
+        {"~nurse/demo.db", "~nurse/demo.db"},
+        {"/srv/~/demo.db", "/srv/~/demo.db"},
+        {"$HOME/demo.db", "$HOME/demo.db"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QByteArray("[database]\ndemoFile=") + c.written + "\n");
+        EXPECT_EQ(ConnectionSettings::load(path).effectiveDemoFile(), c.effective);
+    }
+
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("ward")));
+    ASSERT_TRUE(QFile::copy(database().path(), home.filePath(QStringLiteral("ward/demo.db"))));
+    ConnectionSettings cs;
+    cs.demoFile = QStringLiteral("~/ward/demo.db");
+    m_session.setSettings(cs);
+    try {
+        m_session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+    } catch (const db::DbError &e) {
+        FAIL() << e.what();
+    }
+    EXPECT_TRUE(m_session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
 }
