@@ -41,9 +41,15 @@ int monthOffset(const QDate &day, const QDate &serverDay)
 
 QTime readStartingTime(const QString &text)
 {
-    const QString t = text.trimmed().toUpper();
+    // Read as a nurse types a time: the hour alone or with its minutes (and
+    // seconds) before AM or PM, with or without a blank, in either case; or
+    // the 24-hour h:mm.
+    QString t = text.simplified().toUpper();
+    if (t.size() > 2 && (t.endsWith(QLatin1String("AM")) || t.endsWith(QLatin1String("PM")))
+        && t.at(t.size() - 3) != QLatin1Char(' '))
+        t.insert(t.size() - 2, QLatin1Char(' '));
     const QLocale c = QLocale::c();
-    for (const char *format : {"h:mm:ss AP", "h:mm AP", "h:mm:ssAP", "h:mmAP", "H:mm:ss", "H:mm"}) {
+    for (const char *format : {"h:mm:ss AP", "h:mm AP", "h AP", "H:mm:ss", "H:mm"}) {
         const QTime time = c.toTime(t, QLatin1String(format));
         if (time.isValid())
             return time;

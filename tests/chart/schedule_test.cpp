@@ -169,6 +169,7 @@ TEST_F(ScheduleOperation, TheStartingTimeMustBeLaterThanTheServers)
         {"2026-12-14T10:00:00", "9:00:00 AM", 0, QStringLiteral("Invalid Time of Operation"), {}},
         {"2026-12-14T09:59:59", "10:00:00 AM", 0, QString(), QDateTime(QDate(2026, 12, 14), QTime(10, 0))},
         {"2026-12-14T10:00:00", "7:30 AM", 1, QString(), QDateTime(QDate(2026, 12, 15), QTime(7, 30))},
+        {"2026-12-14T10:00:00", "7 PM", 0, QString(), QDateTime(QDate(2026, 12, 14), QTime(19, 0))},
         {"2026-12-14T10:00:00", "half past", 1,
          QStringLiteral("The starting time \"half past\" is not a time of day.\n\nPlease notify your IT department."), {}},
     };
@@ -190,6 +191,52 @@ TEST_F(ScheduleOperation, TheStartingTimeMustBeLaterThanTheServers)
             EXPECT_EQ(QString(boxes.last().text).replace(QLatin1String("\r\n"), QLatin1String("\n")), c.message);
             EXPECT_EQ(requests(), 0);
         }
+    }
+}
+
+// A starting time is read as a nurse types a time of day: the hour alone or
+// with minutes and seconds before AM or PM, with or without the blank, in
+// either case, or the 24-hour h:mm; what is no time of day is refused.
+TEST(ScheduleStartingTime, ReadsWhatANurseTypesAsATimeOfDay)
+{
+    const struct {
+        const char *typed;
+        QTime read;  // invalid (no text): refused
+    } cases[] = {
+        {"8:00:00 AM", QTime(8, 0)},
+        {"12:00:00 PM", QTime(12, 0)},
+        {"12:00:00 AM", QTime(0, 0)},
+        {"11:59:59 PM", QTime(23, 59, 59)},
+        {"7 PM", QTime(19, 0)},
+        {"7PM", QTime(19, 0)},
+        {"7 pm", QTime(19, 0)},
+        {"7am", QTime(7, 0)},
+        {"12 AM", QTime(0, 0)},
+        {"12 PM", QTime(12, 0)},
+        {"7:30 PM", QTime(19, 30)},
+        {"7:30pm", QTime(19, 30)},
+        {"07:30:15 pm", QTime(19, 30, 15)},
+        {"  7   PM ", QTime(19, 0)},
+        {"19:00", QTime(19, 0)},
+        {"7:05", QTime(7, 5)},
+        {"0:00", QTime(0, 0)},
+        {"23:59:59", QTime(23, 59, 59)},
+        {"", QTime()},
+        {"half past", QTime()},
+        {"PM", QTime()},
+        {"7", QTime()},
+        {"seven PM", QTime()},
+        {"13 PM", QTime()},
+        {"7:60 PM", QTime()},
+        {"7.30 PM", QTime()},
+        {"24:00", QTime()},
+        {"7 PMX", QTime()},
+        {"7 P M", QTime()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QTime read = chartrecords::readStartingTime(QLatin1String(c.typed));
+        EXPECT_EQ(read.toString(QStringLiteral("HH:mm:ss")).toStdString(), c.read.toString(QStringLiteral("HH:mm:ss")).toStdString());
     }
 }
 

@@ -235,6 +235,44 @@ TEST_F(Notices, ADietWhoseLogRowFailsIsNotRecorded)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDietNotice")), 0);
 }
 
+// The list for discharge instructions holds the ward's patients still in it
+// and those discharged today, the server's calendar day: at ten in the
+// morning, a discharge at midnight is today's; one a second before, or the
+// evening before within the last 24 hours, is not.
+TEST_F(Notices, TheDischargeSheetListHoldsTodaysDischargesByTheServersDay)
+{
+    exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                        "VALUES ('261160', ?, 'CNURSE', 'F')"),
+         {now().addDays(-2)});
+    const QDate today = now().date();
+    const struct {
+        const char *what;
+        QDateTime discharged;  // invalid (NULL): still in the ward
+        bool listed;
+    } cases[] = {
+        {"still in the ward", QDateTime(), true},
+        {"today at midnight", QDateTime(today, QTime(0, 0)), true},
+        {"a second before now", now().addSecs(-1), true},
+        {"now", now(), true},
+        {"later today", QDateTime(today, QTime(23, 59, 59)), true},
+        {"a second before midnight", QDateTime(today.addDays(-1), QTime(23, 59, 59)), false},
+        {"yesterday evening", QDateTime(today.addDays(-1), QTime(20, 0)), false},
+        {"24 hours ago", now().addDays(-1), false},
+        {"tomorrow at midnight", QDateTime(today.addDays(1), QTime(0, 0)), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261160'"),
+             {c.discharged});
+        bool listed = false;
+        for (db::Recordset rs = wardDb().callProcedure(
+                 QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"), {gStationCode});
+             !rs.eof(); rs.moveNext())
+            listed = listed || rs.text(0) == QLatin1String("261160");
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
 TEST_F(Notices, DischargeSheetsAreColouredSavedOnceAndUpdatedOnARetry)
 {
     exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "

@@ -219,6 +219,56 @@ TEST_F(OrderSaveTest, TheLaboratoryChargesTheLinesOfItsOwnSaveOnly)
               2);
 }
 
+// The laboratory's charging gives its reference only to staged lines whose
+// requests are still pending and uncharged: a line the save's own nurse
+// staged whose request was revoked, or which the laboratory charged under a
+// reference of its own meanwhile, is left without it, so that the request
+// form of the reference lists the one exam it bills and no other.
+TEST_F(OrderSaveTest, TheLaboratoryLeavesStaleStagedLinesOutOfItsReference)
+{
+    const QString billed = QStringLiteral("SELECT CAST(ISNULL(SUM(Amount), 0) AS int) FROM BILLING..tbBillDailyBill "
+                                          "WHERE IDNum = '261116' AND RevenueID = 'LB'");
+    const int before = scalar(billed);
+    orders::OrderSaveInput staged = input();
+    staged.lbDirect = false;
+    const orders::OrderSaveResult save = orders::saveExamRequests(
+        wardDb(), staged,
+        {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA"), orderLine("LB", "CHOL", "Cholesterol", "200", "CHEM"),
+         orderLine("LB", "K", "Potassium", "250", "CHEM")});
+    ASSERT_EQ(save.requestNumbers.size(), 3);
+    const QString revoked = save.requestNumbers[0], chargedElsewhere = save.requestNumbers[1],
+                  pending = save.requestNumbers[2];
+    wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                           {revoked, staged.userId, QStringLiteral("wrong patient")});
+    wardDb().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET Charged = 1, ReferenceNum = 'LR-LAB' "
+                                    "WHERE RequestNum = ?"),
+                     {chargedElsewhere});
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest WHERE IDNum = '261116' "
+                                    "AND UserID = ? AND ReferenceNum IS NULL"),
+                     {staged.userId}),
+              3);
+
+    wardDb().callProcedure(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {QStringLiteral("261116")});
+
+    const QString reference = text(QStringLiteral("SELECT ReferenceNum FROM STATION..tbNurse_StatRequest WHERE RequestNum = ?"),
+                                   {pending});
+    ASSERT_TRUE(reference.startsWith("LR-")) << reference.toStdString();
+    for (const QString &stale : {revoked, chargedElsewhere})
+        EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(ReferenceNum, '-') FROM STATION..tbNurse_StatRequest WHERE RequestNum = ?"),
+                       {stale})
+                      .toStdString(),
+                  "-")
+            << stale.toStdString();
+    const db::Recordset form = wardDb().callProcedure(QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
+                                                      {QStringLiteral("261116"), staged.userId, reference});
+    ASSERT_EQ(form.recordCount(), 1);
+    EXPECT_EQ(form.text(QStringLiteral("ExamID")), "K");
+    EXPECT_EQ(scalar(billed), before + 250);
+    EXPECT_EQ(text(QStringLiteral("SELECT ReferenceNum FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?"),
+                   {chargedElsewhere}),
+              "LR-LAB");
+}
+
 // Two requests of one exam charged under one laboratory reference: revoking
 // one takes its own charge off the bill, not its neighbour's as well.
 TEST_F(OrderSaveTest, RevokingOneOfTwoRequestsOfAnExamUnderOneReferenceReversesItsOwnCharge)

@@ -94,21 +94,85 @@ TEST(DemoFileRights, AReadOnlyFileIsRefusedWithNothingLeftAndOpensOnceMadeWritab
     EXPECT_EQ(openAndSave(ward.path()).toStdString(), "");
 }
 
+// What lay beside a demo file each time a connection opened it for writing:
+// the names of its journals there then ("-wal", "-shm"), one entry an
+// opening. It stands in front of SQLite's own files while it lives.
+class OpeningsForWriting {
+public:
+    explicit OpeningsForWriting(const QString &path)
+        : m_path(QFileInfo(path).absoluteFilePath()), m_base(sqlite3_vfs_find(nullptr))
+    {
+        m_shim.vfs = *m_base;
+        m_shim.vfs.zName = "openings-for-writing";
+        m_shim.vfs.pNext = nullptr;
+        m_shim.vfs.xOpen = &OpeningsForWriting::open;
+        m_shim.watch = this;
+        sqlite3_vfs_register(&m_shim.vfs, 1);
+    }
+    ~OpeningsForWriting()
+    {
+        sqlite3_vfs_unregister(&m_shim.vfs);
+        sqlite3_vfs_register(m_base, 1);
+    }
+    OpeningsForWriting(const OpeningsForWriting &) = delete;
+    OpeningsForWriting &operator=(const OpeningsForWriting &) = delete;
+
+    QStringList seen;
+
+private:
+    struct Shim {
+        sqlite3_vfs vfs;
+        OpeningsForWriting *watch;
+    };
+    static int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        OpeningsForWriting *watch = reinterpret_cast<Shim *>(vfs)->watch;
+        if (name && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)
+            && QFileInfo(QString::fromUtf8(name)).absoluteFilePath() == watch->m_path) {
+            QStringList beside;
+            for (const char *suffix : {"-wal", "-shm"})
+                if (QFileInfo::exists(watch->m_path + QLatin1String(suffix)))
+                    beside << QLatin1String(suffix);
+            watch->seen << beside.join(u' ');
+        }
+        return watch->m_base->xOpen(watch->m_base, name, file, flags, outFlags);
+    }
+
+    QString m_path;
+    sqlite3_vfs *m_base;
+    Shim m_shim;
+};
+
 // A demo file this user may write only through its group (another user
 // owns it, the owner's own write bit off) opens and saves, at every start:
-// the opening's look at the file makes no journals with the file's rights,
-// which this user could not write and which the opening would refuse as
-// another program's.
+// the opening's look at the file, in write-ahead logging with no log beside
+// it, makes no journals with the file's rights, which this user could not
+// write and which the opening would refuse as another program's. Where this
+// user cannot be another member of the file's group (a developer's own run:
+// the files it makes are its own), the file is this user's own and the look
+// is watched: when the program opens the file for its work, no journal lies
+// beside it.
 TEST(DemoFileRights, AFileWritableThroughItsGroupOpensAtEveryStart)
 {
     const WardFolder ward;
     QFile(ward.path()).setPermissions(kReadOnly | QFile::WriteGroup);
+    bool throughGroup = false;
+    {
+        OrdinaryUserRights probe;
+        const QFileInfo file(ward.path());
+        throughGroup = probe.held() && geteuid() != file.ownerId() && getegid() == file.groupId();
+    }
+    if (!throughGroup)
+        QFile(ward.path()).setPermissions(kEveryone);
+    SCOPED_TRACE(throughGroup ? "written through its group" : "this user's own file");
     OrdinaryUserRights rights;
-    if (!rights.held() || geteuid() == QFileInfo(ward.path()).ownerId() || getegid() != QFileInfo(ward.path()).groupId())
-        GTEST_SKIP() << "this user cannot take the rights of another member of the file's group here";
+    OpeningsForWriting openings(ward.path());
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
+        openings.seen.clear();
         EXPECT_EQ(openAndSave(ward.path()).toStdString(), "");
+        ASSERT_FALSE(openings.seen.isEmpty()) << "the program did not open the file for writing";
+        EXPECT_EQ(openings.seen.first().toStdString(), "") << "journals beside the file when the program opened it";
         EXPECT_FALSE(QFileInfo::exists(ward.journal("-wal")));
         EXPECT_FALSE(QFileInfo::exists(ward.journal("-shm")));
     }

@@ -1,9 +1,11 @@
 -- The ward's patients with a final discharge order (sent, processed or
 -- forwarded) whose discharge instructions and medication sheet are not
--- written yet: those still in the ward and those discharged within the last
--- day. Columns by position: admission no., hospital no., patient name, date
--- discharged (Null while in the ward), date ordered, date admitted, room,
--- attending doctor.
+-- written yet: those still in the ward and those discharged today, from the
+-- server's midnight to the next (the last 24 hours would bring back, in the
+-- morning, patients who went home last night); a range of the discharge
+-- date, which the ward's index reads for the main window's poll. Columns by
+-- position: admission no., hospital no., patient name, date discharged (Null
+-- while in the ward), date ordered, date admitted, room, attending doctor.
 CREATE PROCEDURE Station..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet
     @StationCode varchar(10)
 AS
@@ -19,7 +21,9 @@ SELECT P.IDNum,
 FROM PATIENT_DATA..tbPatient P
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 WHERE P.StationID = @StationCode
-  AND (P.DcrDate IS NULL OR P.DcrDate BETWEEN DATEADD(day, -1, GETDATE()) AND GETDATE())
+  AND (P.DcrDate IS NULL
+       OR (P.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
+           AND P.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)))
   AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
                WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
   AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = P.IDNum)
