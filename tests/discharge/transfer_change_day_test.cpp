@@ -1,10 +1,13 @@
 #include "TransferFixture.h"
 
+#include "discharge/transfer/frmDischargeComm.h"
 #include "discharge/transfer/frmDischargeMenu.h"
 #include "platform/db/DemoConnection.h"
+#include "platform/ui/FlexGrid.h"
 #include "support/TimeZone.h"
 
 #include <QDateTimeEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimeEdit>
 
@@ -79,5 +82,47 @@ TEST_F(ChangeDayTransfer, TheDischargeDateAndTransferTimeOfAStayBegunInASkippedH
         EXPECT_FALSE(dlg.saveNewRoom());
         EXPECT_EQ(boxes.texts().join(QLatin1Char('|')).toStdString(), "Invalid Transfer Time.");
         closeWindows();
+    }
+}
+
+// The discharge list's stay admitted at 02:15 that day is discharged at the
+// server's time on a desktop in any zone: its admission is read from the
+// list as the reading it shows, and the discharge date is stored as shown.
+TEST_F(ChangeDayTransfer, AStayBegunInASkippedHourIsDischargedFromTheList)
+{
+    for (const char *zone : {"Asia/Manila", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        const ScopedTimeZone desktop(zone);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = '2027-03-14 02:15:00', DcrDate = NULL, "
+                            "ResultID = NULL, DispositionID = NULL WHERE IDNum = '261131'"));
+        exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '261131'"));
+        exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                            "VALUES ('261131', ?, 'CNURSE', 'P')"),
+             {gServerNow.addSecs(-3600)});
+        setMember(QStringLiteral("261131"), false);
+
+        frmDischargeComm dlg;
+        int row = 0;
+        for (int r = 1; r < dlg.list()->rows(); ++r)
+            if (dlg.list()->textMatrix(r, 1).trimmed() == QLatin1String("261131"))
+                row = r;
+        ASSERT_GT(row, 0);
+        dlg.openRow(row);
+        EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtADMTime"))->text(), QStringLiteral("02:15:00 AM"));
+        EXPECT_EQ(child<QDateTimeEdit>(dlg, QStringLiteral("dtpDCR_0"))->text(), QStringLiteral("03/14/2027 10:00:00 AM"));
+        child<QRadioButton>(dlg, QStringLiteral("optResults_1"))->setChecked(true);
+        child<QRadioButton>(dlg, QStringLiteral("optDisposition_0"))->setChecked(true);
+        child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"))->setPlainText(QStringLiteral("DENGUE FEVER"));
+        boxes.clear();
+        boxes.queue({Answer::Yes, Answer::Ok});
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        dlg.save();
+        ASSERT_FALSE(boxes.texts().isEmpty());
+        EXPECT_EQ(boxes.texts().last().toStdString(), "Patient successfully discharged.");
+        EXPECT_EQ(wardDb()
+                      .open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '261131' "
+                                           "AND CONVERT(varchar(19), DcrDate, 120) = '2027-03-14 10:00:00'"))
+                      .integer(0),
+                  1);
     }
 }
