@@ -140,6 +140,32 @@ void BM_RawSqliteQt(benchmark::State &state)
 }
 BENCHMARK(BM_RawSqliteQt)->Unit(benchmark::kMicrosecond);
 
+// Reading the date cells of a fetched result, as a list does that compares
+// its rows' times or shows them in the old form: every row's date-time, its
+// text, and its order against the row before.
+void BM_ReadDates(benchmark::State &state)
+{
+    auto conn = gDatabase.open();
+    const db::Recordset rs = conn->open(kLayerSql, {"NWX", kFrom});
+    int done = 0;
+    for (auto _ : state) {
+        QDateTime before;
+        int ordered = 0;
+        qsizetype shown = 0;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const QDateTime at = db::Recordset::valueToDateTime(rs.at(r, 1));
+            ordered += before <= at ? 1 : 0;
+            shown += db::Recordset::valueToText(rs.at(r, 1)).size();
+            before = at;
+        }
+        benchmark::DoNotOptimize(shown);
+        done += ordered == rs.recordCount() && ordered > 0 ? 1 : 0;
+    }
+    state.counters["done"] = done;
+    state.counters["rows"] = rs.recordCount();
+}
+BENCHMARK(BM_ReadDates)->Unit(benchmark::kMicrosecond);
+
 double quantile(std::vector<double> v, double q)
 {
     if (v.empty())

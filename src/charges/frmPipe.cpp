@@ -1,5 +1,6 @@
 #include "charges/frmPipe.h"
 
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
@@ -35,11 +36,14 @@ void frmPipe::showEvent(QShowEvent *event)
 
 db::Decimal frmPipe::amountFor(const db::Decimal &rate, const QDateTime &start, const QDateTime &stop)
 {
-    if (!start.isValid() || !stop.isValid() || stop <= start)
+    // The hours the clock strikes between the two readings, counted on its
+    // face: a zone's half-hour offset or a change to or from summer time
+    // adds or drops none.
+    const QDateTime from = db::clockReading(start), to = db::clockReading(stop);
+    if (!from.isValid() || !to.isValid() || to <= from)
         return db::Decimal();
-    const qint64 startHour = start.toSecsSinceEpoch() / 3600;
-    const qint64 stopHour = stop.toSecsSinceEpoch() / 3600;
-    return rate * db::Decimal(static_cast<long long>(stopHour - startHour));
+    const auto hourOf = [](const QDateTime &t) { return t.date().toJulianDay() * 24 + t.time().hour(); };
+    return rate * db::Decimal(static_cast<long long>(hourOf(to) - hourOf(from)));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "chart/ChartPages.h"
 #include "patients/frmFinal.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/ui/ErrorBox.h"
@@ -186,7 +187,7 @@ void NursesNotesPage::save()
         ui->cmdSaveNotes_0->setEnabled(false);
         conn.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
                            {m_chart.box(QStringLiteral("txtId")),
-                            QDateTime(ui->dtpNotes_0->date(), ui->dtpNotes_1->time()),
+                            db::clockReading(ui->dtpNotes_0->date(), ui->dtpNotes_1->time()),
                             storedNoteText(ui->txtNotesEntry->toPlainText()), ui->cboShift_0->currentText(),
                             gValidatedUserId, gStationCode});
         tx.commit();
@@ -295,7 +296,8 @@ void NursesNotesPage::update()
         conn, db::Hold::admission(m_chart.box(QStringLiteral("txtId"))), m_loadedNote,
         [transNum](db::Connection &c) { return readNote(c, transNum); }, [&] {
             conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
-                               {ui->cboShift_1->currentText(), QDateTime(ui->dtpNotes_2->date(), ui->dtpNotes_3->time()),
+                               {ui->cboShift_1->currentText(),
+                                db::clockReading(ui->dtpNotes_2->date(), ui->dtpNotes_3->time()),
                                 storedNoteText(ui->txtPrevNotes->toPlainText()), transNum});
         });
     if (changedElsewhere) {

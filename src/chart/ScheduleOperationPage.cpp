@@ -3,6 +3,7 @@
 #include "chart/ChartPages.h"
 #include "patients/ChartTargets.h"
 #include "patients/frmFinal.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
@@ -215,7 +216,7 @@ void ScheduleOperationPage::save()
         ShowErrorMessage(QStringLiteral("The starting time \"%1\" is not a time of day.").arg(ui->cboStartTime->currentText()));
         return;
     }
-    const QDateTime scheduled(ui->dtpSchedule_0->date(), start);
+    const QDateTime scheduled = db::clockReading(ui->dtpSchedule_0->date(), start);
     if (scheduled <= gServerNow) {
         ::ui::msgBox(QStringLiteral("Invalid Time of Operation"), ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
         return;
@@ -258,7 +259,7 @@ void ScheduleOperationPage::Schedule1_DblClick(int value)
         return;
     }
     ui->txtScheduleRoom_2->setText(s->currentRoom());
-    ui->txtDuration_5->setText(text::oldDateText(s->currentDate().startOfDay()));
+    ui->txtDuration_5->setText(text::oldDateText(db::clockReading(s->currentDate())));
     ui->txtDuration_2->setText(text::oldDateText(s->currentStart()));
     ui->txtDuration_3->setText(QString::number(s->currentLength()));
     ui->txtDuration_4->setPlainText(s->currentDescription());

@@ -1,9 +1,12 @@
 #include "results/LabTrendChart.h"
 
+#include "platform/db/ClockReading.h"
+
+#include <QCategoryAxis>
 #include <QChart>
-#include <QDateTimeAxis>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -45,7 +48,8 @@ QImage drawLineChart(const report::LineChart &data, const QSize &size)
     double lo = 0, hi = 0;
     QDateTime first, last;
     for (int i = 0; i < data.points.size(); ++i) {
-        const auto &[when, value] = data.points[i];
+        const auto &[at, value] = data.points[i];
+        const QDateTime when = db::clockReading(at);
         line->append(qreal(when.toMSecsSinceEpoch()), value);
         dots->append(qreal(when.toMSecsSinceEpoch()), value);
         lo = i == 0 ? value : qMin(lo, value);
@@ -56,13 +60,31 @@ QImage drawLineChart(const report::LineChart &data, const QSize &size)
     chart->addSeries(line);
     chart->addSeries(dots);
 
-    auto *x = new QDateTimeAxis;
-    // Results of a few days are told apart by their time too.
-    x->setFormat(first.isValid() && first.daysTo(last) < 3 ? QStringLiteral("MM/dd hh:mm") : QStringLiteral("MM/dd/yy"));
+    // The results' times are clock readings (UTC-spec date-times), and so
+    // is the axis: a date-time axis of the charts would label them in the
+    // desktop's zone, so the axis's labels are written here, from the
+    // readings at evenly spaced marks.
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setTitleText(QStringLiteral("Result date"));
     if (first.isValid()) {
+        // Results of a few days are told apart by their time too.
+        const QString format = first.daysTo(last) < 3 ? QStringLiteral("MM/dd hh:mm") : QStringLiteral("MM/dd/yy");
         // One result still gets a readable axis: a day either side.
-        x->setRange(first.addSecs(first == last ? -86400 : -3600), last.addSecs(first == last ? 86400 : 3600));
+        const qint64 from = first.addSecs(first == last ? -86400 : -3600).toMSecsSinceEpoch();
+        const qint64 to = last.addSecs(first == last ? 86400 : 3600).toMSecsSinceEpoch();
+        x->setRange(qreal(from), qreal(to));
+        x->setStartValue(qreal(from));
+        constexpr int kMarks = 5;
+        QString previous;
+        for (int i = 0; i < kMarks; ++i) {
+            const qint64 at = from + (to - from) * i / (kMarks - 1);
+            const QString label = QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(at, Qt::UTC), format);
+            // Marks closer than the labels tell apart share the first's label.
+            if (label != previous)
+                x->append(label, qreal(at));
+            previous = label;
+        }
     }
     auto *y = new QValueAxis;
     const double pad = hi > lo ? (hi - lo) * 0.15 : (hi == 0 ? 1 : qAbs(hi) * 0.15);

@@ -1,6 +1,7 @@
 #include "shell/Polls.h"
 
 #include "platform/components/PatientSearch.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
@@ -82,7 +83,7 @@ qint64 clockMinutesBetween(const QDateTime &from, const QDateTime &to)
     // Calendar arithmetic on the clock readings, as the ward's clock shows
     // them: no time zone or daylight-saving step gets in between.
     const auto minute = [](const QDateTime &t) {
-        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), Qt::UTC);
+        return db::clockReading(t.date(), QTime(t.time().hour(), t.time().minute()));
     };
     return minute(from).secsTo(minute(to)) / 60;
 }

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "platform/app/ProgramLog.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBox.h"
 #include "shell/Session.h"
@@ -97,7 +98,7 @@ public:
         // A bare time of day ("17:00:00") is how the cut-off is often kept.
         const QTime t = QTime::fromString(m_rs.text(c).trimmed(), QStringLiteral("H:mm:ss"));
         if (t.isValid())
-            target = QDateTime(QDate(1899, 12, 30), t);
+            target = db::clockReading(QDate(1899, 12, 30), t);
     }
 
 private:

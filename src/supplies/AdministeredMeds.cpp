@@ -3,6 +3,7 @@
 #include "charges/IssueLeft.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/SqlServerEmulation.h"
 #include "platform/text/OldForms.h"
 
 #include <algorithm>
@@ -31,10 +32,7 @@ QDateTime storedDateTime(const QVariant &value)
         return dt;
     // Finer fractions of a second than a date value keeps.
     const QString head = value.toString().trimmed().left(19);
-    dt = QDateTime::fromString(head, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(head, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    return dt;
+    return head.size() == 19 ? db::parseDemoDateTime(head) : QDateTime();
 }
 
 std::optional<LastAdvance> lastAdvance(db::Connection &conn, const QString &idNum, const QString &drugId)

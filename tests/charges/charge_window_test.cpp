@@ -11,6 +11,7 @@
 #include "shell/frmReportViewer.h"
 #include "shell/mdiOrMenu.h"
 #include "support/TestFolders.h"
+#include "support/TimeZone.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -337,6 +338,62 @@ TEST_F(ChargeWindowTest, PipedOxygenStartsAndStopsForItsOwnPatient)
     EXPECT_EQ(frmPipe::amountFor(db::Decimal(100), QDateTime(QDate(2026, 1, 1), QTime(9, 59)),
                                  QDateTime(QDate(2026, 1, 1), QTime(10, 0))),
               db::Decimal(100));
+}
+
+// The amount counts the hours the ward's clock strikes while the oxygen
+// runs, whatever the desktop's zone: none in a half hour of a zone half an
+// hour off the hour, three from 00:30 to 03:30 on the days New York's
+// clocks skip or repeat an hour.
+TEST_F(ChargeWindowTest, PipedOxygenIsChargedByTheHoursTheClockStrikes)
+{
+    const struct {
+        const char *zone;
+        QDate day;
+        QTime start, stop;
+        const char *amount;
+    } cases[] = {
+        {"Asia/Kolkata", QDate(2026, 12, 14), QTime(10, 15), QTime(10, 45), "0"},
+        {"Asia/Kolkata", QDate(2026, 12, 14), QTime(10, 15), QTime(11, 45), "100"},
+        {"America/New_York", QDate(2027, 3, 14), QTime(0, 30), QTime(3, 30), "300"},
+        {"America/New_York", QDate(2027, 11, 7), QTime(0, 30), QTime(3, 30), "300"},
+        {"America/New_York", QDate(2027, 11, 7), QTime(1, 10), QTime(1, 50), "0"},
+    };
+    const ChargeContext patient = contextFor("261113", "104223", "312-B");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.day.toString(Qt::ISODate).toStdString() + " "
+                     + c.start.toString().toStdString());
+        const testsupport::ScopedTimeZone zone(c.zone);
+        exec("DELETE FROM STATION..tbOpenCloseTank WHERE IDNum = '261113'");
+        setServerNow(QDateTime(c.day, c.start));
+        {
+            frmPipe pipe(patient);
+            pipe.Code = "OX-PIPE";
+            dialogs.queue([](QDialog &d) {
+                child<QPushButton>(d, "lblSave")->click();
+                return int(QDialog::Accepted);
+            });
+            ui::execModal(pipe);
+        }
+        setServerNow(QDateTime(c.day, c.stop));
+        frmPipe pipe(patient);
+        pipe.Code = "OX-PIPE";
+        QString consumed;
+        dialogs.queue([&consumed](QDialog &d) {
+            consumed = child<QLabel>(d, "lblConsumed")->text();
+            return int(QDialog::Rejected);
+        });
+        ui::execModal(pipe);
+        EXPECT_EQ(consumed, QLatin1String(c.amount));
+    }
+
+    // Counted on the clock's face also for times a caller holds as the
+    // desktop's local times.
+    const testsupport::ScopedTimeZone kolkata("Asia/Kolkata");
+    const QDate day(2026, 12, 14);
+    EXPECT_EQ(frmPipe::amountFor(db::Decimal(100), QDateTime(day, QTime(9, 59)), QDateTime(day, QTime(10, 0))),
+              db::Decimal(100));
+    EXPECT_EQ(frmPipe::amountFor(db::Decimal(100), QDateTime(day, QTime(10, 15)), QDateTime(day, QTime(10, 45))),
+              db::Decimal(0));
 }
 
 // The professional-fee picker opens with the first fee shown selected and

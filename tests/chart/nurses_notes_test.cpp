@@ -3,6 +3,7 @@
 #include "chart/NursesNotesPage.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/KeyFilter.h"
+#include "support/TimeZone.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -323,4 +324,36 @@ TEST_F(NursesNotes, ThePageBuiltOnItsFirstChoiceKeepsTheChartsKeyPreview)
     reload->stop();
     QTest::keyClick(entry, Qt::Key_F5);
     EXPECT_TRUE(reload->isActive());
+}
+
+namespace {
+
+// The ward on 14 March 2027, the day New York's clocks skip from 02:00 to
+// 03:00.
+class ChangeDayNursesNotes : public NursesNotes {
+protected:
+    db::ClockSetting clock() const override
+    {
+        return db::ClockSetting::fromText(QStringLiteral("fixed:2027-03-14T10:00:00"));
+    }
+};
+
+} // namespace
+
+// A note written for a time the desktop's zone skips is stored, read back
+// and corrected at that time, as the ward's clock reads it.
+TEST_F(ChangeDayNursesNotes, ANoteForAnHourTheDesktopsZoneSkipsKeepsItsTime)
+{
+    const testsupport::ScopedTimeZone newYork("America/New_York");
+    open();
+    c<QTimeEdit>("dtpNotes_1")->setTime(QTime(2, 30));
+    const int id = writeNote(QStringLiteral("Fever spike, paracetamol given."));
+    const db::Recordset stored =
+        wardDb().open(QStringLiteral("SELECT TransDate FROM STATION..tbNurseNotes WHERE TransNum = ?"), {id});
+    ASSERT_FALSE(stored.eof());
+    EXPECT_EQ(stored.text(0), QStringLiteral("3/14/2027 2:30:00 AM"));
+
+    pick(id);
+    EXPECT_EQ(c<QDateEdit>("dtpNotes_2")->date(), QDate(2027, 3, 14));
+    EXPECT_EQ(c<QTimeEdit>("dtpNotes_3")->time(), QTime(2, 30));
 }

@@ -4,6 +4,8 @@
 #include "patients/frmSearch.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/DaySchedule.h"
+#include "platform/db/ClockReading.h"
+#include "support/TimeZone.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -339,4 +341,45 @@ TEST_F(ScheduleOperation, TheProcedureNameTakesTheRoomOfItsHiddenCode)
     EXPECT_FALSE(edit("txtOperation_0")->isVisible());
     EXPECT_EQ(edit("txtOperation_1")->x(), edit("txtSurgeon_0")->x());
     EXPECT_EQ(edit("txtOperation_1")->geometry().right(), edit("txtSurgeon_1")->geometry().right());
+}
+
+// The scheduled moment is compared with the server's as the ward's clock
+// reads both, on a desktop in any zone: New York's, on an ordinary day and
+// on the day its clocks skip from 02:00 to 03:00.
+TEST_F(ScheduleOperation, TheStartingTimeIsComparedOnTheWardsClockInEveryZone)
+{
+    const testsupport::ScopedTimeZone newYork("America/New_York");
+    open();
+    struct Case {
+        const char *server, *start;
+        QString message;  // empty: saved
+        QDateTime stored;
+    };
+    const Case cases[] = {
+        {"2026-12-14T10:00:00", "9:00:00 AM", QStringLiteral("Invalid Time of Operation"), {}},
+        {"2026-12-14T09:59:59", "10:00:00 AM", QString(), db::clockReading(QDate(2026, 12, 14), QTime(10, 0))},
+        {"2027-03-14T01:30:00", "2:00:00 AM", QString(), db::clockReading(QDate(2027, 3, 14), QTime(2, 0))},
+        {"2027-03-14T03:30:00", "2:00:00 AM", QStringLiteral("Invalid Time of Operation"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " " + c.start);
+        setServerTime(c.server);
+        page->ResetScheduleEntry();
+        wardDb().execute(QStringLiteral("DELETE FROM SCHEDULE..tbORScheduleRequest"));
+        fillRequest();
+        setStart(QLatin1String(c.start));
+        boxes.clear();
+        click(0);
+        ASSERT_EQ(boxes.count(), 1);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(boxes.last().text.toStdString(), "Schedule data successfully saved.");
+            const QDateTime stored =
+                wardDb().open(QStringLiteral("SELECT ScheduleDate FROM SCHEDULE..tbORScheduleRequest")).dateTime(0);
+            EXPECT_EQ(stored.date(), c.stored.date());
+            EXPECT_EQ(stored.time(), c.stored.time());
+        } else {
+            EXPECT_EQ(boxes.last().text, c.message);
+            EXPECT_EQ(requests(), 0);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "discharge/caserate/CaseRateStore.h"
 
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
@@ -206,7 +207,7 @@ void writeOrder(db::Connection &conn, const CaseRateOrderValue &order, bool send
     v.user = user;
     v.noticeDate = noticeDate();
     v.orderedDate = order.ordered;
-    v.billUpTo = order.billUpTo.startOfDay();
+    v.billUpTo = db::clockReading(order.billUpTo);
     v.operationDate = order.operation;
     v.remarks = order.remarks;
     v.status = send ? QStringLiteral("F") : QStringLiteral("S");

@@ -5,6 +5,7 @@
 #include "discharge/caserate/CaseRateGrids.h"
 #include "discharge/caserate/CaseRateLookups.h"
 #include "discharge/caserate/CaseRateStore.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
@@ -622,9 +623,9 @@ discharge::CaseRateOrderValue frmHBPSCaseRate::orderValue() const
     v.typedFees = ui->txtMedicalFees->toPlainText();
     v.withOperation = optWithOperation0->isChecked();
     v.typedOperation = ui->txtOperation->toPlainText();
-    v.ordered = QDateTime(ui->dtpOrder->date(), ui->dtpOrderTime->time());
+    v.ordered = db::clockReading(ui->dtpOrder->date(), ui->dtpOrderTime->time());
     v.billUpTo = ui->dtpBill->date();
-    v.operation = QDateTime(ui->dtpOperation->date(), ui->dtpOperTime->time());
+    v.operation = db::clockReading(ui->dtpOperation->date(), ui->dtpOperTime->time());
     v.remarks = ui->txtRemarks->toPlainText();
     v.checklistEditable = ui->fraCheckList->isEnabled() && ui->mshFlexCheckList->isEnabled();
     for (int r = 1; r < ui->mshFlexCheckList->rows(); ++r)

@@ -2,6 +2,7 @@
 #include "platform/ui/WindowFrame.h"
 
 #include "patients/PatientContext.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
@@ -229,8 +230,8 @@ void frmHBPS::send()
     try {
         db::Connection &conn = shell::connection();
         GetServerDateTime();
-        const QDateTime ordered(ui->dtpOrder->date(), ui->dtpOrderTime->time());
-        const QDateTime operation(ui->dtpOperation->date(), ui->dtpOperTime->time());
+        const QDateTime ordered = db::clockReading(ui->dtpOrder->date(), ui->dtpOrderTime->time());
+        const QDateTime operation = db::clockReading(ui->dtpOperation->date(), ui->dtpOperTime->time());
         if (gIsClearFinalDiag && ui->txtMedDiagnosis->toPlainText().trimmed().isEmpty()) {
             ::ui::msgBox(QStringLiteral("Please enter final diagnosis."), ::ui::Buttons::Ok, ::ui::Icon::Critical, kNotification);
             ui->txtMedDiagnosis->setFocus();
@@ -256,7 +257,7 @@ void frmHBPS::send()
         v.user = gValidatedUserId;
         v.noticeDate = GetServerDateTime();
         v.orderedDate = ordered;
-        v.billUpTo = ui->dtpBill->date().startOfDay();
+        v.billUpTo = db::clockReading(ui->dtpBill->date());
         v.operationDate = operation;
         v.finalDiagnosis = ui->txtMedDiagnosis->toPlainText();
         v.operation = ui->optWithOperation_0->isChecked() ? ui->txtOperation->toPlainText() : QString();

@@ -1,6 +1,7 @@
 #include "discharge/transfer/DischargeSave.h"
 
 #include "platform/components/PatientSearch.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "shell/StationLog.h"
@@ -11,9 +12,7 @@ namespace {
 
 QDateTime toSecond(const QDateTime &dt)
 {
-    QDateTime out = dt;
-    out.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
-    return out;
+    return db::clockReading(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
 }
 
 QString withoutLineBreaks(QString text)
@@ -48,10 +47,11 @@ bool isExemptFromStayRule(const QString &resultCode, const QString &dispositionC
 
 bool isValidDischargeDate(const QDateTime &value, const QDateTime &admission, const QDateTime &serverNow)
 {
-    if (!value.isValid() || !admission.isValid() || !serverNow.isValid())
+    // Compared as the clock readings they show, to the second.
+    const QDateTime v = toSecond(value), from = toSecond(admission), to = toSecond(serverNow);
+    if (!v.isValid() || !from.isValid() || !to.isValid())
         return false;
-    const QDateTime v = toSecond(value);
-    return toSecond(admission) <= v && v <= toSecond(serverNow);
+    return from <= v && v <= to;
 }
 
 DischargeCheck checkDischarge(const DischargeForm &form, const DischargeCheckSettings &settings,

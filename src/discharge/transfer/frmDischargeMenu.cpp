@@ -6,6 +6,7 @@
 #include "patients/PatientContext.h"
 #include "patients/frmFinal.h"
 #include "patients/frmSearch.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
@@ -38,7 +39,7 @@ constexpr int kTransferTab = 1;
 
 QDateTime toSecond(const QDateTime &dt)
 {
-    return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    return db::clockReading(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
 }
 
 // Runs one of the chart's request-list reloads; a reload that answers
@@ -191,8 +192,7 @@ bool frmDischargeMenu::transferMomentValid(QDateTime &moment)
         moment = now;
         return true;
     }
-    moment = QDateTime(now.date(), ui->dtpTimeTransfer->time());
-    moment = toSecond(moment);
+    moment = toSecond(db::clockReading(now.date(), ui->dtpTimeTransfer->time()));
     if (m_admissionDate.isValid() && toSecond(m_admissionDate) <= moment && moment <= now)
         return true;
     info(QStringLiteral("Invalid Transfer Time."), ::ui::Icon::Critical);

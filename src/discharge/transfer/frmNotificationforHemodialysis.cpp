@@ -3,6 +3,7 @@
 #include "discharge/transfer/TransferCommon.h"
 #include "patients/PatientContext.h"
 #include "platform/components/PatientSearch.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
@@ -247,7 +248,7 @@ bool frmNotificationforHemodialysis::save()
     const QString dialysate = QString::number(
         checkedIndex({ui->optDialysate_0, ui->optDialysate_1, ui->optDialysate_2, ui->optDialysate_3, ui->optDialysate_4}));
     try {
-        const QDateTime treatment(ui->dtpHemo_0->date(), ui->dtpHemo_1->time());
+        const QDateTime treatment = db::clockReading(ui->dtpHemo_0->date(), ui->dtpHemo_1->time());
         const QString refusal = discharge::transfer::sendHemodialysisNotice(
             shell::connection(), m_hospNum, m_idNum, [] { return GetServerDateTime(); },
             {ui->lblData_6->text(), ui->lblData_7->text(), ui->lblData_8->text().left(1), treatment,

@@ -15,7 +15,9 @@ namespace db {
 
 QDateTime ClockSetting::now() const
 {
-    const QDateTime base = fixed ? *fixed : QDateTime::currentDateTime();
+    // The desktop's clock stands in for the server's: its reading, what the
+    // desktop's clock shows now.
+    const QDateTime base = clockReading(fixed ? *fixed : QDateTime::currentDateTime());
     return base.addSecs(offsetSeconds);
 }
 
@@ -26,7 +28,13 @@ ClockSetting ClockSetting::fromText(const QString &text)
     if (t.isEmpty())
         return c;
     if (t.startsWith(QLatin1String("fixed:"), Qt::CaseInsensitive)) {
-        QDateTime dt = QDateTime::fromString(t.mid(6).trimmed(), Qt::ISODate);
+        // A reading of the server's clock, valid in every zone of the
+        // desktop ("2027-03-14T02:30:00" too, which New York skips); other
+        // ISO forms ("2026-03-01T08:00") as the clock reading they name.
+        const QString value = t.mid(6).trimmed();
+        QDateTime dt = parseDemoDateTime(value);
+        if (!dt.isValid())
+            dt = clockReading(QDateTime::fromString(value, Qt::ISODate));
         if (!dt.isValid())
             throw DbError(QStringLiteral("Invalid clock setting: %1").arg(text));
         c.fixed = dt;

@@ -16,8 +16,9 @@ struct sqlite3_stmt;
 namespace db {
 
 // The server clock of the demo database: the desktop's clock, or a fixed
-// instant, moved by an offset. Tests fix it so that time rules are
-// deterministic.
+// reading, moved by an offset. Tests fix it so that time rules are
+// deterministic. Its time is a clock reading (ClockReading.h): a fixed value
+// is taken by its date and time, whatever its spec.
 struct ClockSetting {
     std::optional<QDateTime> fixed;
     qint64 offsetSeconds = 0;

@@ -16,7 +16,7 @@ QString Param::debugText() const
     case Kind::Decimal:
         return m_dec.toPlainString();
     case Kind::DateTime:
-        return m_dt.toString(Qt::ISODateWithMs);
+        return m_dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     case Kind::Boolean:
         return m_int ? QStringLiteral("1") : QStringLiteral("0");
     }

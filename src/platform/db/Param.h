@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/ClockReading.h"
 #include "platform/db/Decimal.h"
 
 #include <QDate>
@@ -32,8 +33,9 @@ public:
     Param(long long v) : m_kind(Kind::Integer), m_int(v) {}
     Param(unsigned v) : m_kind(Kind::Integer), m_int(v) {}
     Param(db::Decimal v) : m_kind(Kind::Decimal), m_dec(v) {}
-    Param(const QDateTime &v) : m_kind(v.isValid() ? Kind::DateTime : Kind::Null), m_dt(v) {}
-    Param(QDate v) : m_kind(v.isValid() ? Kind::DateTime : Kind::Null), m_dt(v.startOfDay()) {}
+    // A date-time goes as the clock reading it shows (ClockReading.h).
+    Param(const QDateTime &v) : m_dt(clockReading(v)) { m_kind = m_dt.isValid() ? Kind::DateTime : Kind::Null; }
+    Param(QDate v) : m_dt(clockReading(v)) { m_kind = m_dt.isValid() ? Kind::DateTime : Kind::Null; }
     Param(bool v) : m_kind(Kind::Boolean), m_int(v ? 1 : 0) {}
     // No implicit double: amounts are Decimal.
     Param(double) = delete;

@@ -362,9 +362,9 @@ QDateTime Recordset::valueToDateTime(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QDateTime();
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
+        return clockReading(*static_cast<const QDateTime *>(v.constData()));
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
+        return clockReading(v.toDate());
     const QString t = v.toString().trimmed();
     QDateTime dt = parseDemoDateTime(t);
     if (!dt.isValid())

@@ -193,8 +193,13 @@ QVariant SqlServerConnection::fromDriverValue(const QVariant &value, const QSqlF
     case QMetaType::SChar:
     case QMetaType::UChar:
         return QVariant(value.toLongLong());
+    // The driver builds local times of the desktop from the server's
+    // readings; one the desktop's zone skips is invalid there but keeps
+    // its fields, which are the reading.
+    case QMetaType::QDateTime:
+        return QVariant(clockReading(value.toDateTime()));
     case QMetaType::QDate:
-        return QVariant(value.toDate().startOfDay());
+        return QVariant(clockReading(value.toDate()));
     default:
         return value;
     }

@@ -1090,7 +1090,7 @@ void nsDateDiff(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void nsGetDate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     const auto *env = static_cast<const ServerEnvironment *>(sqlite3_user_data(ctx));
-    const QDateTime now = env && env->now ? env->now() : QDateTime::currentDateTime();
+    const QDateTime now = env && env->now ? env->now() : clockReading(QDateTime::currentDateTime());
     resultText(ctx, demoDateTimeText(now));
 }
 
@@ -1630,9 +1630,10 @@ bool isSupportedDateStyle(int style)
 
 QString demoDateTimeText(const QDateTime &dt)
 {
-    if (!dt.isValid())
+    const QDateTime reading = clockReading(dt);
+    if (!reading.isValid())
         return {};
-    return canonicalText(Moment{dt.date().toJulianDay(), dt.time().msecsSinceStartOfDay()});
+    return canonicalText(Moment{reading.date().toJulianDay(), reading.time().msecsSinceStartOfDay()});
 }
 
 QDateTime parseDemoDateTime(const QString &text)
@@ -1668,11 +1669,7 @@ QDateTime parseDemoDateTime(const QString &text)
                 ms *= 10;
         }
     }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, s, ms);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
+    return clockReading(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
 
 void registerSqlServerEmulation(sqlite3 *handle, const ServerEnvironment *env)

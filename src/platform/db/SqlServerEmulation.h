@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/ClockReading.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -27,9 +29,11 @@ void registerSqlServerEmulation(sqlite3 *handle, const ServerEnvironment *env);
 
 // The canonical text of a date-time in the demo database:
 // "yyyy-MM-dd HH:mm:ss", with ".zzz" only when there are milliseconds, so
-// that equal instants compare equal as text and order correctly.
+// that equal readings compare equal as text and order correctly. The text
+// is the clock reading the value shows (clockReading), whatever its spec.
 QString demoDateTimeText(const QDateTime &dt);
-// Reads that text back (also "yyyy-MM-dd" and the ISO 'T' form); invalid otherwise.
+// Reads that text back as a clock reading (also "yyyy-MM-dd" and the ISO
+// 'T' form); invalid otherwise.
 QDateTime parseDemoDateTime(const QString &text);
 
 // Whether CONVERT(varchar, <date-time>, style) and CONVERT(datetime, <text>,

@@ -1,5 +1,7 @@
 #include "platform/text/OldForms.h"
 
+#include "platform/db/ClockReading.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -154,9 +156,10 @@ db::Decimal groupedNumber(const QString &text)
 
 QString usDateTime(const QDateTime &dt)
 {
-    if (!dt.isValid())
+    const QDateTime reading = db::clockReading(dt);
+    if (!reading.isValid())
         return QString();
-    return QLocale::c().toString(dt, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    return QLocale::c().toString(reading, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
 }
 
 QString usDate(const QDate &d)
@@ -168,12 +171,13 @@ QString usDate(const QDate &d)
 
 QString oldDateText(const QDateTime &dt)
 {
-    if (!dt.isValid())
+    const QDateTime reading = db::clockReading(dt);
+    if (!reading.isValid())
         return QString();
     const QLocale c = QLocale::c();
-    if (dt.time() == QTime(0, 0))
-        return c.toString(dt.date(), QStringLiteral("M/d/yyyy"));
-    return c.toString(dt, QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    if (reading.time() == QTime(0, 0))
+        return c.toString(reading.date(), QStringLiteral("M/d/yyyy"));
+    return c.toString(reading, QStringLiteral("M/d/yyyy h:mm:ss AP"));
 }
 
 QDateTime parseOldDateTime(const QString &text)
@@ -201,10 +205,7 @@ QDateTime parseOldDateTime(const QString &text)
                 h += 12;
         }
     }
-    const QTime t(h, mi, s);
-    if (!t.isValid())
-        return QDateTime();
-    return QDateTime(d, t);
+    return db::clockReading(d, QTime(h, mi, s));
 }
 
 namespace {

@@ -69,8 +69,8 @@ QString usDate(const QDate &d);
 // or "3/1/2026" when the time is midnight.
 QString oldDateText(const QDateTime &dt);
 
-// Reads "m/d/yyyy", "m/d/yyyy h:mm[:ss] AM/PM" and "m/d/yyyy H:mm[:ss]";
-// invalid otherwise.
+// Reads "m/d/yyyy", "m/d/yyyy h:mm[:ss] AM/PM" and "m/d/yyyy H:mm[:ss]" as
+// the clock reading they show (db::clockReading); invalid otherwise.
 QDateTime parseOldDateTime(const QString &text);
 
 } // namespace text

@@ -1,8 +1,10 @@
 #include "shell/report/ReportEngine.h"
 
+#include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
+#include "platform/db/SqlServerEmulation.h"
 #include "platform/text/OldForms.h"
 #include "platform/text/RtfText.h"
 #include "shell/Reports.h"
@@ -104,21 +106,21 @@ QString fieldTypeName(FieldType t)
     return QString();
 }
 
+// A date typed or handed over as text, as the clock reading it names:
+// "m/d/yyyy[ h:mm[:ss] AM/PM]", "yyyy-MM-dd[ HH:mm:ss[.zzz]]" (or with 'T'),
+// and the same with slashes, "yyyy/MM/dd[ HH:mm:ss]".
 QDateTime readDateTime(const QString &t)
 {
-    QDateTime dt = text::parseOldDateTime(t);
+    const QDateTime dt = text::parseOldDateTime(t);
     if (dt.isValid())
         return dt;
-    for (const char *fmt : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd",
-                            "yyyy/MM/dd", "yyyy/MM/dd HH:mm:ss"}) {
-        dt = QDateTime::fromString(t, QLatin1String(fmt));
-        if (dt.isValid())
-            return dt;
-        const QDate d = QDate::fromString(t, QLatin1String(fmt));
-        if (d.isValid())
-            return d.startOfDay();
+    if (t.size() >= 10 && t[4] == u'/' && t[7] == u'/') {
+        QString dashed = t;
+        dashed[4] = u'-';
+        dashed[7] = u'-';
+        return db::parseDemoDateTime(dashed);
     }
-    return QDateTime();
+    return db::parseDemoDateTime(t);
 }
 
 [[noreturn]] void wrongValue(const ParameterField &field, const QVariant &given)
@@ -447,9 +449,9 @@ QVariant fieldValue(const ParameterField &field, const QVariant &given)
     case FieldType::DateTime: {
         QDateTime dt;
         if (given.typeId() == QMetaType::QDateTime)
-            dt = given.toDateTime();
+            dt = db::clockReading(given.toDateTime());
         else if (given.typeId() == QMetaType::QDate)
-            dt = given.toDate().startOfDay();
+            dt = db::clockReading(given.toDate());
         else if (isText && t.isEmpty())
             return QVariant();  // an empty date text is no date
         else if (isText)
@@ -457,7 +459,7 @@ QVariant fieldValue(const ParameterField &field, const QVariant &given)
         if (!dt.isValid())
             wrongValue(field, given);
         if (field.type == FieldType::Date)
-            dt = dt.date().startOfDay();
+            dt = db::clockReading(dt.date());
         return dt;
     }
     case FieldType::Number: {
