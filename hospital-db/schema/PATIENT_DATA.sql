@@ -123,6 +123,8 @@ CREATE INDEX ix_hospnum ON PATIENT_DATA..tbPatient (HospNum);
 CREATE INDEX ix_station ON PATIENT_DATA..tbPatient (StationID, DcrDate);
 -- The ward's discharged patients not yet billed (its patient list).
 CREATE INDEX ix_station_billing ON PATIENT_DATA..tbPatient (StationID, BillingDate);
+-- Who is in a room (a revoke back into the room left asks).
+CREATE INDEX ix_room ON PATIENT_DATA..tbPatient (RoomID);
 
 -- The ward-side extension of an admission (also of an emergency-room or
 -- out-patient visit that the ward keeps), one row per admission. The Okey
@@ -193,6 +195,7 @@ CREATE TABLE PATIENT_DATA..tbOutPatient (
 );
 CREATE INDEX ix_hospnum ON PATIENT_DATA..tbOutPatient (HospNum);
 CREATE INDEX ix_station ON PATIENT_DATA..tbOutPatient (StationID, DcrDate);
+CREATE INDEX ix_room ON PATIENT_DATA..tbOutPatient (RoomID);
 
 -- The history of an emergency-room or out-patient visit.
 CREATE TABLE PATIENT_DATA..tbOutpatientHistory (

@@ -29,10 +29,14 @@ std::optional<PendingRoomTransfer> pendingRoomTransfer(db::Connection &conn, con
 
 bool roomTakenByAnother(db::Connection &conn, const QString &room, const QString &admissionId)
 {
-    return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM PATIENT_DATA..tbPatient "
-                                     "WHERE RoomID = ? AND IDNum <> ? AND DcrDate IS NULL"),
-                      {room.trimmed(), admissionId.trimmed()})
-                .isEmpty();
+    // An emergency-room or out-patient visit moved into a ward room is in
+    // it as an admission is: both tables keep who is in a room.
+    const db::Params params{room.trimmed(), admissionId.trimmed()};
+    for (const char *sql : {"SELECT TOP 1 1 FROM PATIENT_DATA..tbPatient WHERE RoomID = ? AND IDNum <> ? AND DcrDate IS NULL",
+                            "SELECT TOP 1 1 FROM PATIENT_DATA..tbOutPatient WHERE RoomID = ? AND IDNum <> ? AND DcrDate IS NULL"})
+        if (!conn.open(QString::fromLatin1(sql), params).isEmpty())
+            return true;
+    return false;
 }
 
 QList<db::Hold> roomTransferHolds(const QString &admissionId, const QString &oldRoom, const QString &newRoom,

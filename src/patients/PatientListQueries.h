@@ -76,7 +76,7 @@ QList<db::Hold> roomTransferHolds(const QString &admissionId, const QString &old
                                   RoomTransferAnswer answer);
 
 // Whether a patient still in the hospital other than the admission is in
-// the room now.
+// the room now: an admission, or an emergency-room or out-patient visit.
 bool roomTakenByAnother(db::Connection &conn, const QString &room, const QString &admissionId);
 
 // What the nurse is told when a revoke finds the old room taken.

@@ -1,6 +1,7 @@
 #include "returns/PatientInfo.h"
 
 #include "platform/db/Connection.h"
+#include "rules/AccountChecks.h"
 
 namespace returns {
 
@@ -9,20 +10,20 @@ namespace {
 // The stay's row with its patient, ward and room: an admission among the
 // in-patients, or an emergency-room or out-patient visit among the
 // out-patients, whose attending doctor is its first doctor.
-db::Recordset stayRow(db::Connection &conn, const QString &id, bool visit)
+db::Recordset stayRow(db::Connection &conn, const QString &id)
 {
+    const rules::StayTables tables = rules::stayTablesOf(id);
     return conn.open(
         QStringLiteral("SELECT A.IDNum, A.HospNum, ISNULL(A.StationID, '') AS StationID, ISNULL(S.Station, '') AS Station, "
                        "ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '') AS Name, "
                        "ISNULL(A.%1, '') AS Doctor, ISNULL(A.RoomID, '') AS RoomID, "
                        "ISNULL(R.RoomClassID, '') AS RoomClass, ISNULL(A.Age, '') AS Age, ISNULL(M.Sex, '') AS Sex "
-                       "FROM PATIENT_DATA..%2 A "
+                       "FROM %2 A "
                        "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = A.HospNum "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoStation S ON S.StationID = A.StationID "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.RoomID "
                        "WHERE A.IDNum = ?")
-            .arg(visit ? QStringLiteral("Doctor1") : QStringLiteral("AttendingDr1"),
-                 visit ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient")),
+            .arg(tables.visit ? QStringLiteral("Doctor1") : QStringLiteral("AttendingDr1"), tables.stay),
         {id});
 }
 
@@ -33,11 +34,7 @@ std::optional<PatientInfo> LoadInfo(db::Connection &conn, const QString &admissi
     const QString id = admissionNumber.trimmed();
     if (id.isEmpty())
         return std::nullopt;
-    // A number is looked for among the admissions first, as the patient
-    // component does, so that the letter's case never hides a stay.
-    db::Recordset rs = stayRow(conn, id, false);
-    if (rs.eof())
-        rs = stayRow(conn, id, true);
+    const db::Recordset rs = stayRow(conn, id);
     if (rs.eof())
         return std::nullopt;
     PatientInfo p;

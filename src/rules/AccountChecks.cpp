@@ -19,6 +19,13 @@ bool isOutPatientNumber(const QString &admissionId)
     return admissionId.trimmed().endsWith(QLatin1Char('B'), Qt::CaseSensitive);
 }
 
+StayTables stayTablesOf(const QString &admissionId)
+{
+    if (isOutPatientNumber(admissionId))
+        return {true, QStringLiteral("PATIENT_DATA..tbOutPatient"), QStringLiteral("PATIENT_DATA..tbOutpatientHistory")};
+    return {false, QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("PATIENT_DATA..tbPatientHistory")};
+}
+
 } // namespace rules
 
 namespace {

@@ -21,6 +21,17 @@ namespace rules {
 // "B" is an emergency-room or out-patient stay.
 bool isOutPatientNumber(const QString &admissionId);
 
+// The tables that keep a stay, by its number (the one rule of where a stay
+// is kept): an emergency-room or out-patient visit in tbOutPatient with its
+// history in tbOutpatientHistory, an admission in tbPatient with its history
+// in tbPatientHistory. Full names, for the program's own SQL texts.
+struct StayTables {
+    bool visit = false;
+    QString stay;
+    QString history;
+};
+StayTables stayTablesOf(const QString &admissionId);
+
 // Whether the patient is an HMO member (class exactly "P"), on the
 // connection given; errors reach the caller.
 bool isHmoPatient(db::Connection &conn, const QString &admissionId);

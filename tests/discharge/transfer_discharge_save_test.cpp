@@ -738,3 +738,153 @@ TEST(DischargeChecks, TheSavesRefusalIsAFunctionOfTheFormTheSettingsAndTheLookup
             EXPECT_TRUE(check.codesAccepted);
     }
 }
+
+namespace {
+
+// The emergency-room visit 45002B, kept on the ward (tbOutPatient), whose
+// final discharge order billing has processed.
+class VisitDischarge : public DischargeSave {
+protected:
+    static QString visit() { return QStringLiteral("45002B"); }
+    void SetUp() override
+    {
+        DischargeSave::SetUp();
+        setMember(visit(), false);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AdmDate = ? WHERE IDNum = ?"),
+             {now().addSecs(-3600 * 30), visit()});
+    }
+    void orderProcessed(const char *status)
+    {
+        exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {visit()});
+        exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                            "VALUES (?, ?, 'CNURSE', ?)"),
+             {visit(), now().addSecs(-3600), QString::fromLatin1(status)});
+    }
+    static int rowOf(frmDischargeComm &dlg, const QString &admissionId)
+    {
+        for (int r = 1; r < dlg.list()->rows(); ++r)
+            if (dlg.list()->textMatrix(r, 1).trimmed() == admissionId)
+                return r;
+        return 0;
+    }
+    QString visitRow(const char *sql) { return text(QLatin1String(sql), {visit()}); }
+};
+
+} // namespace
+
+// A visit the ward keeps is one of its patients: once billing has processed
+// its order it is on the discharge list, and its discharge from there
+// writes the visit's own rows.
+TEST_F(VisitDischarge, IsListedOnceProcessedAndItsDischargeWritesTheVisitsRows)
+{
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AutoBillingDate = 1"));
+    LoadSettingsFrom(wardDb());
+    orderProcessed("F");
+    {
+        frmDischargeComm dlg;
+        EXPECT_EQ(rowOf(dlg, visit()), 0) << "sent, not yet processed by billing";
+    }
+    orderProcessed("P");
+    frmDischargeComm dlg;
+    const int row = rowOf(dlg, visit());
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(dlg.list()->textMatrix(row, 2).trimmed(), "104261");
+    EXPECT_EQ(dlg.list()->textMatrix(row, 7).trimmed(), "ER-2");
+    EXPECT_EQ(dlg.list()->textMatrix(row, 8).trimmed(), "D003");
+    open(dlg, visit());
+    EXPECT_EQ(dlg.openedAdmission(), visit());
+    choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+    enter(dlg, QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
+    queueDischargeAnswers();
+    dlg.save();
+    EXPECT_EQ(boxes.texts().last(), "Patient successfully discharged.");
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT DcrDate FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {visit()})
+                  .dateTime(0),
+              now());
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {visit()})
+                  .dateTime(0),
+              now());
+    EXPECT_EQ(visitRow("SELECT FinalDiagnosis FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?"),
+              "DENGUE FEVER WITHOUT WARNING SIGNS");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {visit()}), 0);
+    ASSERT_FALSE(logRemarks(visit()).isEmpty());
+    EXPECT_TRUE(logRemarks(visit()).last().startsWith(QStringLiteral("Discharged patient; Saved Result: 2;")));
+    EXPECT_EQ(rowOf(dlg, visit()), 0) << "discharged, no longer listed";
+}
+
+// The 24-hour rule of an insured patient counts a visit's stay as it counts
+// an admission's.
+TEST_F(VisitDischarge, TheStayRuleCountsTheVisitsHours)
+{
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET PHICOneDay = 1"));
+    LoadSettingsFrom(wardDb());
+    setMember(visit(), true);
+    orderProcessed("P");
+    for (const int hours : {8, 30}) {
+        SCOPED_TRACE(hours);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AdmDate = ? WHERE IDNum = ?"),
+             {now().addSecs(-3600 * hours), visit()});
+        boxes.clear();
+        frmDischargeComm dlg;
+        open(dlg, visit());
+        choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+        enter(dlg, QStringLiteral("DENGUE FEVER"));
+        if (hours >= 24)
+            queueDischargeAnswers();
+        dlg.save();
+        EXPECT_EQ(boxes.texts().last(), hours < 24 ? kStayMessage : QStringLiteral("Patient successfully discharged."));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ? "
+                                        "AND DcrDate IS NOT NULL"),
+                         {visit()}),
+                  hours < 24 ? 0 : 1);
+    }
+}
+
+// What a visit's record has no place for (the result and disposition of the
+// save-only mode, a reason for transfer or against advice) is refused in
+// words, never told saved, and nothing of the save is written.
+TEST_F(VisitDischarge, WhatAVisitsRecordCannotKeepIsRefusedAndNothingIsWritten)
+{
+    orderProcessed("P");
+    struct Case {
+        bool saveOnly;
+        const char *disposition, *reason, *transferTo;
+        const char *told;
+    } cases[] = {
+        {true, "1", "", "",
+         "Nothing was saved: 45002B is an emergency-room or out-patient visit, whose record has no place for a result "
+         "and disposition. Nothing was saved."},
+        {false, "2", "For cardiac catheterization", "NEXWALD HEART INSTITUTE",
+         "The patient was not discharged: 45002B is an emergency-room or out-patient visit, whose record has no place "
+         "for a reason for transfer or a receiving hospital. Nothing was saved."},
+        {false, "5", "Financial reasons; family will care", "",
+         "The patient was not discharged: 45002B is an emergency-room or out-patient visit, whose record has no place "
+         "for a reason for DAMA/HAMA. Nothing was saved."},
+    };
+    const QString stored = visitRow("SELECT ISNULL(FinalDiagnosis, '') FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = ?"), {c.saveOnly ? 1 : 0});
+        LoadSettingsFrom(wardDb());
+        const int logRows = int(logRemarks(visit()).size());
+        boxes.clear();
+        frmDischargeComm dlg;
+        open(dlg, visit());
+        choose(dlg, false, QStringLiteral("2"), QLatin1String(c.disposition));
+        enter(dlg, QStringLiteral("DENGUE FEVER"), QLatin1String(c.reason), QLatin1String(c.transferTo));
+        if (c.saveOnly) {
+            boxes.queue(Answer::Ok);
+            queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        } else {
+            queueDischargeAnswers();
+        }
+        dlg.save();
+        EXPECT_EQ(boxes.texts().last(), QLatin1String(c.told));
+        EXPECT_EQ(visitRow("SELECT CASE WHEN DcrDate IS NULL THEN '' ELSE 'D' END FROM PATIENT_DATA..tbOutPatient "
+                           "WHERE IDNum = ?"),
+                  "");
+        EXPECT_EQ(visitRow("SELECT ISNULL(FinalDiagnosis, '') FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?"),
+                  stored);
+        EXPECT_EQ(int(logRemarks(visit()).size()), logRows);
+    }
+}

@@ -81,31 +81,46 @@ TEST_F(Notices, NotificationsComingAndSentAreListedAndOnlyIncomingOnesConfirmed)
 
 // A revoke takes the patient back to the room left: not when another
 // patient has been moved into it meanwhile, which would leave two patients
-// in one bed.
+// in one bed; an emergency-room visit moved into the room is such a patient
+// as an admission is.
 TEST_F(Notices, ARevokeIntoARoomAnotherPatientIsInNowIsRefused)
 {
-    frmProcessNotification dlg;
-    dlg.loadList();
-    dlg.rowClicked(1);
-    ASSERT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtInfo_3"))->text(), "ICU-3");
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = 'ICU-3' WHERE IDNum = '261109'"));
-    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
-    boxes.queue({Answer::Yes, Answer::Ok});
-    dlg.revokeRequest();
-    EXPECT_EQ(boxes.texts().last(), "The room transfer was not revoked: another patient is now in room ICU-3, the room "
-                                    "the patient left.");
-    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "|");
-    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "321-4");
+    const struct {
+        const char *table, *stay;
+    } occupants[] = {{"tbPatient", "261109"}, {"tbOutPatient", "45003B"}};
+    for (const auto &o : occupants) {
+        SCOPED_TRACE(o.stay);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ProcessedBy = NULL "
+                            "WHERE IDNum = '261127'"));
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '321-4' WHERE IDNum = '261127'"));
+        boxes.clear();
+        frmProcessNotification dlg;
+        dlg.loadList();
+        dlg.rowClicked(1);
+        ASSERT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtInfo_3"))->text(), "ICU-3");
+        exec(QStringLiteral("UPDATE PATIENT_DATA..%1 SET RoomID = 'ICU-3' WHERE IDNum = ?").arg(QLatin1String(o.table)),
+             {QString::fromLatin1(o.stay)});
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.queue({Answer::Yes, Answer::Ok});
+        dlg.revokeRequest();
+        EXPECT_EQ(boxes.texts().last(), "The room transfer was not revoked: another patient is now in room ICU-3, the "
+                                        "room the patient left.");
+        EXPECT_EQ(noteStatus(QStringLiteral("261127")), "|");
+        EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "321-4");
 
-    // Once the room is free again the revoke goes through.
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261109'"), {now()});
-    dlg.loadList();
-    dlg.rowClicked(1);
-    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
-    boxes.queue({Answer::Yes, Answer::Ok});
-    dlg.revokeRequest();
-    EXPECT_EQ(noteStatus(QStringLiteral("261127")), "R|CNURSE");
-    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "ICU-3");
+        // Once the room is free again the revoke goes through.
+        exec(QStringLiteral("UPDATE PATIENT_DATA..%1 SET DcrDate = ? WHERE IDNum = ?").arg(QLatin1String(o.table)),
+             {now(), QString::fromLatin1(o.stay)});
+        dlg.loadList();
+        dlg.rowClicked(1);
+        queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+        boxes.queue({Answer::Yes, Answer::Ok});
+        dlg.revokeRequest();
+        EXPECT_EQ(noteStatus(QStringLiteral("261127")), "R|CNURSE");
+        EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261127'")), "ICU-3");
+        exec(QStringLiteral("UPDATE PATIENT_DATA..%1 SET RoomID = 'X' WHERE IDNum = ?").arg(QLatin1String(o.table)),
+             {QString::fromLatin1(o.stay)});
+    }
 }
 
 TEST_F(Notices, AConfirmationCarriesTheSignedInNurseAndASettledOneIsNotWrittenAgain)

@@ -2,6 +2,7 @@
 
 #include "discharge/transfer/frmDischargeMenu.h"
 #include "discharge/transfer/frmProcessNotification.h"
+#include "patients/PatientListQueries.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ForwardingConnection.h"
 #include "support/SilentProceduresConnection.h"
@@ -350,6 +351,49 @@ TEST_F(RoomTransfer, ARevokedNoticeTakesAVisitBack)
               "R");
 }
 
+// A visit moved into the room an admission left holds it as an admission
+// would: the revoke of that admission's transfer (the patient list's answer)
+// is refused, and both stay where they are.
+TEST_F(RoomTransfer, ARevokeIntoTheRoomAVisitWasMovedIntoIsRefused)
+{
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsValidateRoomTransfer = 0"));
+    LoadSettingsFrom(wardDb());
+    exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' "
+                        "WHERE IDNum IN ('261119', '45001B', '261129') AND ISNULL(RecordStatus, '') = ''"));
+    const struct {
+        const char *hospitalNumber, *stay, *table;  // the stay moved into 320-2 after 261119 left it
+    } cases[] = {{"104239", "261129", "tbPatient"}, {"104260", "45001B", "tbOutPatient"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stay);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '320-2', StationID = 'NWX' WHERE IDNum = '261119'"));
+        exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = '261119'"));
+        const QString roomOf = QStringLiteral("SELECT RoomID FROM PATIENT_DATA..%1 WHERE IDNum = ?").arg(QLatin1String(c.table));
+        const QString roomBefore = text(roomOf, {QString::fromLatin1(c.stay)});
+        for (const auto &[hospitalNumber, stay, room] :
+             {std::tuple{"104229", "261119", "504"}, std::tuple{c.hospitalNumber, c.stay, "320-2"}}) {
+            frmFinal *chart = chartOf(hospitalNumber, stay);
+            frmDischargeMenu dlg(*chart);
+            typeRoom(dlg, QLatin1String(room));
+            boxes.clear();
+            queueTransferAnswers();
+            ASSERT_TRUE(dlg.saveNewRoom()) << stay << ": " << boxes.texts().join('\n').toStdString();
+            closeWindows();
+        }
+        ASSERT_EQ(text(roomOf, {QString::fromLatin1(c.stay)}), "320-2");
+        const auto transfer = patients::pendingRoomTransfer(wardDb(), QStringLiteral("261119"));
+        ASSERT_TRUE(transfer);
+        EXPECT_EQ(patients::settleRoomTransfer(wardDb(), QStringLiteral("104229"), QStringLiteral("261119"),
+                                               QStringLiteral("CNURSE"), *transfer, patients::RoomTransferAnswer::Revoke),
+                  patients::SettleOutcome::RoomTaken);
+        EXPECT_EQ(patientText("RoomID", QStringLiteral("261119")), "504");
+        EXPECT_EQ(text(roomOf, {QString::fromLatin1(c.stay)}), "320-2");
+        EXPECT_TRUE(patients::pendingRoomTransfer(wardDb(), QStringLiteral("261119")));
+        exec(QStringLiteral("UPDATE PATIENT_DATA..%1 SET RoomID = ?, StationID = 'NWX' WHERE IDNum = ?").arg(QLatin1String(c.table)),
+             {roomBefore, QString::fromLatin1(c.stay)});
+        exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE IDNum = ?"), {QString::fromLatin1(c.stay)});
+    }
+}
+
 // A visit another desktop moved while the window was open is not moved
 // again over that move: the save says where the patient is now.
 TEST_F(RoomTransfer, AVisitMovedMeanwhileIsNotMovedAgain)
@@ -611,8 +655,9 @@ TEST_F(RoomTransferOnTheServer, ATransferIsToldDoneOnlyWhenTheStayIsInItsNewRoom
             EXPECT_EQ(text(room, {QString::fromLatin1(c.admission)}), QLatin1String(c.newRoom));
         } else {
             EXPECT_EQ(boxes.texts().last(),
-                      QStringLiteral("The patient was not moved to room %1: after the transfer the stay is not in that room. "
-                                     "Nothing was saved.")
+                      QStringLiteral("The patient was not moved to room %1: the database did not move the stay into "
+                                     "that room, so nothing was saved. Please refresh the patient list and try again; "
+                                     "if the patient is still not moved, notify your IT department.")
                           .arg(QLatin1String(c.newRoom)));
             EXPECT_EQ(boxes.last().icon, ui::Icon::Exclamation);
             EXPECT_EQ(text(room, {QString::fromLatin1(c.admission)}), QLatin1String(c.oldRoom));

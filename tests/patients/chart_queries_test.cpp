@@ -113,22 +113,47 @@ TEST_F(ChartQueries, ARoomTransferIsConfirmedOrRevokedUnderTheSignedInUser)
 }
 
 // A revoke takes the patient back to the room left; another patient moved
-// into it meanwhile keeps it, and the transfer stays pending.
+// into it meanwhile keeps it, and the transfer stays pending: an admission,
+// or an emergency-room visit moved into the ward's room. A patient
+// discharged from the room no longer holds it.
 TEST_F(ChartQueries, ARevokeIntoARoomAnotherPatientIsInNowIsRefused)
 {
-    const auto pending = patients::pendingRoomTransfer(wardDb(), QStringLiteral("261113"));
-    ASSERT_TRUE(pending);
-    ASSERT_EQ(pending->oldRoom, "322-6");
-    wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '322-6' WHERE IDNum = '261109'"));
-    EXPECT_EQ(patients::settleRoomTransfer(wardDb(), QStringLiteral("104223"), QStringLiteral("261113"),
-                                           QStringLiteral("CNURSE"), *pending, patients::RoomTransferAnswer::Revoke),
-              patients::SettleOutcome::RoomTaken);
-    EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261113'")), "312-B");
-    EXPECT_TRUE(patients::pendingRoomTransfer(wardDb(), QStringLiteral("261113")));
-    // Confirming keeps the patient where he is: no room to take back.
-    EXPECT_EQ(patients::settleRoomTransfer(wardDb(), QStringLiteral("104223"), QStringLiteral("261113"),
-                                           QStringLiteral("CNURSE"), *pending, patients::RoomTransferAnswer::Confirm),
-              patients::SettleOutcome::Settled);
+    const struct {
+        const char *table, *stay;  // another stay moved into 322-6
+        bool taken;
+    } cases[] = {
+        {"tbPatient", "261109", true},
+        {"tbOutPatient", "45001B", true},
+        {"tbOutPatient", "44991B", false},  // discharged from the emergency room
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stay);
+        // 261113 in 312-B, its transfer from 322-6 pending.
+        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, "
+                                        "ProcessedBy = NULL WHERE IDNum = '261113'"));
+        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '312-B' WHERE IDNum = '261113'"));
+        const auto pending = patients::pendingRoomTransfer(wardDb(), QStringLiteral("261113"));
+        ASSERT_TRUE(pending);
+        ASSERT_EQ(pending->oldRoom, "322-6");
+        const QString room = QStringLiteral("SELECT RoomID FROM PATIENT_DATA..%1 WHERE IDNum = ?").arg(QLatin1String(c.table));
+        const QString roomBefore = text(room, {QString::fromLatin1(c.stay)});
+        const QString move = QStringLiteral("UPDATE PATIENT_DATA..%1 SET RoomID = ? WHERE IDNum = ?").arg(QLatin1String(c.table));
+        wardDb().execute(move, {QStringLiteral("322-6"), QString::fromLatin1(c.stay)});
+        EXPECT_EQ(patients::settleRoomTransfer(wardDb(), QStringLiteral("104223"), QStringLiteral("261113"),
+                                               QStringLiteral("CNURSE"), *pending, patients::RoomTransferAnswer::Revoke),
+                  c.taken ? patients::SettleOutcome::RoomTaken : patients::SettleOutcome::Settled);
+        EXPECT_EQ(text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '261113'")),
+                  c.taken ? "312-B" : "322-6");
+        EXPECT_EQ(bool(patients::pendingRoomTransfer(wardDb(), QStringLiteral("261113"))), c.taken);
+        if (c.taken) {
+            // Confirming keeps the patient where he is: no room to take back.
+            EXPECT_EQ(patients::settleRoomTransfer(wardDb(), QStringLiteral("104223"), QStringLiteral("261113"),
+                                                   QStringLiteral("CNURSE"), *pending,
+                                                   patients::RoomTransferAnswer::Confirm),
+                      patients::SettleOutcome::Settled);
+        }
+        wardDb().execute(move, {roomBefore, QString::fromLatin1(c.stay)});
+    }
 }
 
 TEST_F(ChartQueries, ThePatientListSearchesByOneCriterion)

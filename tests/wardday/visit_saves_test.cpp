@@ -751,3 +751,53 @@ TEST_F(DoctorsNotStored, TheSaveSaysTheDoctorsWereNotSaved)
         closeWindows();
     }
 }
+
+namespace {
+
+using VisitDoctors = WardTest;
+
+} // namespace
+
+// A visit keeps a third doctor (tbOutPatient.Doctor3): Add Additional
+// Doctors shows it as Attending Dr.3 and stores the one typed there, dated
+// as an admission's is; a fourth the visit has no place for is still refused
+// in words.
+TEST_F(VisitDoctors, TheThirdDoctorIsShownAndStored)
+{
+    signIn(QStringLiteral("CNURSE"));
+    const QString visit = QStringLiteral("45002B");
+    const struct {
+        int slot;
+        bool stored;
+    } cases[] = {{2, true}, {3, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slot);
+        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET Doctor3 = 'D004' WHERE IDNum = ?"), {visit});
+        wardDb().execute(QStringLiteral("DELETE FROM STATION..TBUPDATEDRLOGS WHERE IDNUM = ?"), {visit});
+        frmFinal *chart = openChart(QStringLiteral("104261"), visit);
+        QString shownCode, shownName;
+        dialogs.queue([&](QDialog &d) {
+            auto &dlg = dynamic_cast<frmDoctors &>(d);
+            shownCode = dlg.code(2);
+            shownName = dlg.doctorName(2);
+            dlg.setCode(c.slot, QStringLiteral("D006"));
+            queueSignIn();
+            dlg.save();
+            return int(QDialog::Rejected);
+        });
+        boxes.clear();
+        chart->sideButton(frmFinal::btnDoctors)->click();
+        EXPECT_EQ(shownCode, "D004");
+        EXPECT_FALSE(shownName.trimmed().isEmpty());
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{c.stored ? QStringLiteral("Successfully updated patient's doctors.")
+                                       : QStringLiteral("The patient's doctors were not saved: Attending Dr.4 \"D006\" "
+                                                        "was not stored for this stay. Nothing was saved.")});
+        EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(Doctor3, '') FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {visit}),
+                  c.stored ? "D006" : "D004");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBUPDATEDRLOGS WHERE IDNUM = ? AND DR3 IS NOT NULL"),
+                         {visit}),
+                  c.stored ? 1 : 0);
+        closeWindows();
+    }
+}

@@ -3,7 +3,8 @@
 -- (or revoke, which takes the patient back). The admission number names an
 -- in-patient stay or an emergency-room or out-patient visit (a number ending
 -- in "B", kept in tbOutPatient); either moves the same way, a visit taking
--- the rate of its room from the room itself.
+-- the rate of its room from the room itself. Only the statements of the
+-- stay's kind run: each pair is guarded by the number's last letter.
 CREATE PROCEDURE PATIENT_DATA..sp_Adm_RoomTransfer
     @IDNum varchar(20),
     @RoomID varchar(20),
@@ -17,18 +18,20 @@ INSERT INTO PATIENT_DATA..tbRoom_Transfer_Communication (IDNum, HospNum, Origina
     OriginalStationID, DestinationStationID, RoomRate, RequestDate, RequestedBy, RecordStatus)
 SELECT P.IDNum, P.HospNum, P.RoomID, R.RoomID, P.StationID, R.StationID, @RoomRate, @TransferDate, @UserID, NULL
 FROM PATIENT_DATA..tbPatient P, BUILD_FILE..tbCoRoom R
-WHERE P.IDNum = @IDNum AND R.RoomID = @RoomID AND ISNULL(P.StationID, '') <> ISNULL(R.StationID, '');
-INSERT INTO PATIENT_DATA..tbRoom_Transfer_Communication (IDNum, HospNum, OriginalRoomID, DestinationRoomID,
-    OriginalStationID, DestinationStationID, RoomRate, RequestDate, RequestedBy, RecordStatus)
-SELECT O.IDNum, O.HospNum, O.RoomID, R.RoomID, O.StationID, R.StationID, @RoomRate, @TransferDate, @UserID, NULL
-FROM PATIENT_DATA..tbOutPatient O, BUILD_FILE..tbCoRoom R
-WHERE O.IDNum = @IDNum AND R.RoomID = @RoomID AND ISNULL(O.StationID, '') <> ISNULL(R.StationID, '');
+WHERE RIGHT(RTRIM(@IDNum), 1) <> 'B'
+  AND P.IDNum = @IDNum AND R.RoomID = @RoomID AND ISNULL(P.StationID, '') <> ISNULL(R.StationID, '');
 UPDATE PATIENT_DATA..tbPatient
    SET RoomID = @RoomID,
        StationID = ISNULL((SELECT TOP 1 StationID FROM BUILD_FILE..tbCoRoom WHERE RoomID = @RoomID), StationID),
        RoomRate = @RoomRate
- WHERE IDNum = @IDNum;
+ WHERE RIGHT(RTRIM(@IDNum), 1) <> 'B' AND IDNum = @IDNum;
+INSERT INTO PATIENT_DATA..tbRoom_Transfer_Communication (IDNum, HospNum, OriginalRoomID, DestinationRoomID,
+    OriginalStationID, DestinationStationID, RoomRate, RequestDate, RequestedBy, RecordStatus)
+SELECT O.IDNum, O.HospNum, O.RoomID, R.RoomID, O.StationID, R.StationID, @RoomRate, @TransferDate, @UserID, NULL
+FROM PATIENT_DATA..tbOutPatient O, BUILD_FILE..tbCoRoom R
+WHERE RIGHT(RTRIM(@IDNum), 1) = 'B'
+  AND O.IDNum = @IDNum AND R.RoomID = @RoomID AND ISNULL(O.StationID, '') <> ISNULL(R.StationID, '');
 UPDATE PATIENT_DATA..tbOutPatient
    SET RoomID = @RoomID,
        StationID = ISNULL((SELECT TOP 1 StationID FROM BUILD_FILE..tbCoRoom WHERE RoomID = @RoomID), StationID)
- WHERE IDNum = @IDNum;
+ WHERE RIGHT(RTRIM(@IDNum), 1) = 'B' AND IDNum = @IDNum;

@@ -1,6 +1,7 @@
 -- Attending doctors 3 to 15 of an admission with their names: 3 to 5 from
 -- the admission's AttendingDr5 to AttendingDr7, 6 to 15 from tbPatientDoctors.
--- "" for a slot without a doctor.
+-- An emergency-room or out-patient visit (kept in tbOutPatient) has a third
+-- doctor (Doctor3) and no others. "" for a slot without a doctor.
 CREATE PROCEDURE STATION..Nurse_LoadPxDoctors
     @IDNum varchar(20)
 AS
@@ -55,4 +56,11 @@ LEFT OUTER JOIN PATIENT_DATA..tbPatientDoctors S14 ON S14.IDNum = P.IDNum AND S1
 LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D14 ON D14.DoctorID = S14.DoctorID
 LEFT OUTER JOIN PATIENT_DATA..tbPatientDoctors S15 ON S15.IDNum = P.IDNum AND S15.Slot = 15
 LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D15 ON D15.DoctorID = S15.DoctorID
-WHERE P.IDNum = RTRIM(@IDNum);
+WHERE P.IDNum = RTRIM(@IDNum)
+UNION ALL
+SELECT ISNULL(O.Doctor3, ''),
+       CASE ISNULL(O.Doctor3, '') WHEN '' THEN '' ELSE RTRIM(ISNULL(D3.Lastname, '') + ', ' + ISNULL(D3.Firstname, '') + ' ' + ISNULL(D3.Middlename, '')) END,
+       '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', ''
+FROM PATIENT_DATA..tbOutPatient O
+LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D3 ON D3.DoctorID = O.Doctor3
+WHERE O.IDNum = RTRIM(@IDNum);

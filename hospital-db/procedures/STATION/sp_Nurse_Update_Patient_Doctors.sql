@@ -3,8 +3,9 @@
 -- doctor on the admission, attending doctors 6 to 15 in tbPatientDoctors.
 -- A call with the ten-code form leaves doctors 6 to 15 empty. Every slot whose
 -- doctor changes is dated in TBUPDATEDRLOGS. An emergency-room or out-patient
--- visit (kept in tbOutPatient) keeps its first and second doctors; it has no
--- place for the others.
+-- visit (kept in tbOutPatient) keeps its first, second and third doctors
+-- (Doctor1 to Doctor3, from the first three slots); it has no place for the
+-- others.
 CREATE PROCEDURE STATION..sp_Nurse_Update_Patient_Doctors
     @IDNum varchar(20),
     @Dr0 varchar(20) = '',
@@ -30,7 +31,8 @@ WHERE NOT EXISTS (SELECT 1 FROM STATION..TBUPDATEDRLOGS WHERE IDNUM = RTRIM(@IDN
 UPDATE STATION..TBUPDATEDRLOGS
    SET DR2 = CASE WHEN ISNULL((SELECT ISNULL(AttendingDr2, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = RTRIM(@IDNum)),
                               (SELECT ISNULL(Doctor2, '') FROM PATIENT_DATA..tbOutPatient WHERE IDNum = RTRIM(@IDNum))) <> ISNULL(@Dr1, '') THEN GETDATE() ELSE DR2 END,
-       DR3 = CASE WHEN (SELECT ISNULL(AttendingDr5, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = RTRIM(@IDNum)) <> ISNULL(@Dr2, '') THEN GETDATE() ELSE DR3 END,
+       DR3 = CASE WHEN ISNULL((SELECT ISNULL(AttendingDr5, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = RTRIM(@IDNum)),
+                              (SELECT ISNULL(Doctor3, '') FROM PATIENT_DATA..tbOutPatient WHERE IDNum = RTRIM(@IDNum))) <> ISNULL(@Dr2, '') THEN GETDATE() ELSE DR3 END,
        DR4 = CASE WHEN (SELECT ISNULL(AttendingDr6, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = RTRIM(@IDNum)) <> ISNULL(@Dr3, '') THEN GETDATE() ELSE DR4 END,
        DR5 = CASE WHEN (SELECT ISNULL(AttendingDr7, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = RTRIM(@IDNum)) <> ISNULL(@Dr4, '') THEN GETDATE() ELSE DR5 END,
        DR16 = CASE WHEN (SELECT ISNULL(AdmittingDr, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = RTRIM(@IDNum)) <> ISNULL(@Dr5, '') THEN GETDATE() ELSE DR16 END,
@@ -57,7 +59,8 @@ UPDATE PATIENT_DATA..tbPatient
  WHERE IDNum = RTRIM(@IDNum);
 UPDATE PATIENT_DATA..tbOutPatient
    SET Doctor1 = @Dr0,
-       Doctor2 = @Dr1
+       Doctor2 = @Dr1,
+       Doctor3 = @Dr2
  WHERE IDNum = RTRIM(@IDNum);
 DELETE FROM PATIENT_DATA..tbPatientDoctors WHERE IDNum = RTRIM(@IDNum);
 INSERT INTO PATIENT_DATA..tbPatientDoctors (IDNum, Slot, DoctorID)

@@ -4,6 +4,7 @@
 #include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "rules/AccountChecks.h"
 #include "shell/StationLog.h"
 
 namespace discharge {
@@ -159,12 +160,25 @@ QString noHistoryMessage(const QString &admissionId, SaveMode mode)
                             "Please notify your IT department.");
 }
 
+QString notKeptMessage(const QString &admissionId, SaveMode mode, const QString &what)
+{
+    const QString done = mode == SaveMode::Discharge ? QStringLiteral("The patient was not discharged")
+                                                     : QStringLiteral("Nothing was saved");
+    return done + QStringLiteral(": ") + admissionId.trimmed()
+           + QStringLiteral(" is an emergency-room or out-patient visit, whose record has no place for ") + what
+           + QStringLiteral(". Nothing was saved.");
+}
+
 db::LoadedRecord dischargeRecordOf(db::Connection &conn, const QString &admissionId)
 {
+    // A visit's record keeps its final diagnosis only: no codes, no reasons.
     const db::Recordset rs = conn.open(
-        QStringLiteral("SELECT H.FinalDiagnosis, H.HAMAReason, P.ResultID, P.DispositionID, P.ReasonReferredTo, "
-                       "P.ReferredTo, P.HospID FROM PATIENT_DATA..tbPatient P "
-                       "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum WHERE P.IDNum = ?"),
+        rules::stayTablesOf(admissionId).visit
+            ? QStringLiteral("SELECT H.FinalDiagnosis FROM PATIENT_DATA..tbOutPatient P "
+                             "LEFT OUTER JOIN PATIENT_DATA..tbOutpatientHistory H ON H.IDNum = P.IDNum WHERE P.IDNum = ?")
+            : QStringLiteral("SELECT H.FinalDiagnosis, H.HAMAReason, P.ResultID, P.DispositionID, P.ReasonReferredTo, "
+                             "P.ReferredTo, P.HospID FROM PATIENT_DATA..tbPatient P "
+                             "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum WHERE P.IDNum = ?"),
         {admissionId.trimmed()});
     db::LoadedRecord record;
     if (rs.eof())
@@ -179,6 +193,10 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                           SaveMode mode, bool autoBillingDate, const QString &userId, const QString &stationCode)
 {
     const QString id = entry.admissionId.trimmed();
+    // An emergency-room or out-patient visit on the ward is discharged as an
+    // admission is, into its own record: its discharge and billing dates,
+    // and its final diagnosis in its history.
+    const rules::StayTables tables = rules::stayTablesOf(id);
     // A save that ends without its writes: all of them are undone.
     struct Undone {
         SaveOutcome outcome;
@@ -186,6 +204,17 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
         bool refresh = false;
     };
     const bool discharging = mode == SaveMode::Discharge;
+    // What the entry asks to store that a visit's record has no place for:
+    // refused before anything is written, never told saved.
+    if (tables.visit) {
+        const QString d = entry.dispositionCode.trimmed();
+        const bool reasonGiven = (d == QLatin1String(kDispositionHama) || d == QLatin1String(kDispositionTransferred))
+                                 && !(entry.reason.trimmed().isEmpty() && entry.transferTo.trimmed().isEmpty());
+        if (mode == SaveMode::SaveOnly)
+            return SaveOutcome::ResultNotKept;
+        if (reasonGiven)
+            return SaveOutcome::ReasonNotKept;
+    }
     stationlog::RowOfSave log(
         {discharging ? QStringLiteral("The patient was not discharged") : QStringLiteral("Nothing was saved"),
          discharging ? QStringLiteral("discharge") : QStringLiteral("save"), QString(),
@@ -206,8 +235,7 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                 // record, which the admitting program makes: without it the
                 // diagnosis would be stored nowhere while the nurse is told
                 // it was saved.
-                if (conn.open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {id})
-                        .isEmpty())
+                if (conn.open(QStringLiteral("SELECT 1 FROM %1 WHERE IDNum = ?").arg(tables.history), {id}).isEmpty())
                     throw Undone{SaveOutcome::NoHistory};
                 if (mode == SaveMode::Discharge) {
                     if (!admission)
@@ -217,9 +245,8 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                                                        entry.room, entry.doctorCode))
                         throw Undone{SaveOutcome::NotDischarged};
                 }
-                if (conn.execute(
-                        QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
-                        {entry.finalDiagnosis.trimmed(), id})
+                if (conn.execute(QStringLiteral("UPDATE %1 SET FinalDiagnosis = ? WHERE IDNum = ?").arg(tables.history),
+                                 {entry.finalDiagnosis.trimmed(), id})
                     == 0)
                     throw Undone{SaveOutcome::NoHistory, true};
                 if (mode == SaveMode::SaveOnly) {
@@ -227,12 +254,16 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                                      "UPDATE PATIENT_DATA..tbPatient SET DispositionID = ?, ResultID = ? WHERE IDNum = ?"),
                                  {entry.dispositionCode, entry.resultCode, id});
                 } else if (autoBillingDate) {
-                    conn.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE() "
-                                                "WHERE IDNum = ? AND BillingDate IS NULL"),
+                    conn.execute(QStringLiteral("UPDATE %1 SET BillingDate = GETDATE() "
+                                                "WHERE IDNum = ? AND BillingDate IS NULL")
+                                     .arg(tables.stay),
                                  {id});
                 }
                 const QString d = entry.dispositionCode.trimmed();
-                if (d == QLatin1String(kDispositionHama)) {
+                if (tables.visit) {
+                    // No reasons to write or to empty: refused above when
+                    // one was given.
+                } else if (d == QLatin1String(kDispositionHama)) {
                     saveReferral(conn, id, QString(), QString());
                     saveHamaReason(conn, id, entry.reason);
                 } else if (d == QLatin1String(kDispositionTransferred)) {

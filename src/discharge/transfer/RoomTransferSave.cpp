@@ -14,10 +14,8 @@ namespace {
 // when the stay is in neither.
 QString roomOfStay(db::Connection &conn, const QString &admissionId)
 {
-    const db::Recordset rs = conn.open(rules::isOutPatientNumber(admissionId)
-                                           ? QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
-                                           : QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                                       {admissionId});
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT RoomID FROM %1 WHERE IDNum = ?").arg(rules::stayTablesOf(admissionId).stay), {admissionId});
     return rs.eof() ? QString() : rs.text(QStringLiteral("RoomID")).trimmed();
 }
 

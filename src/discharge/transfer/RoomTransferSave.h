@@ -33,7 +33,7 @@ struct RoomTransfer {
 enum class TransferRefusal {
     None,         // transferred (or the request sent)
     RoomChanged,  // the patient is no longer in the room the window showed
-    NotMoved,     // after the transfer the stay was not in the new room
+    NotMoved,     // the procedure did not move the stay into the new room
 };
 
 struct TransferOutcome {

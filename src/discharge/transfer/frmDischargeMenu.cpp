@@ -268,7 +268,9 @@ bool frmDischargeMenu::saveNewRoom()
         }
         if (done.refusal == discharge::transfer::TransferRefusal::NotMoved) {
             info(QStringLiteral("The patient was not moved to room ") + room
-                     + QStringLiteral(": after the transfer the stay is not in that room. Nothing was saved."),
+                     + QStringLiteral(": the database did not move the stay into that room, so nothing was saved. "
+                                      "Please refresh the patient list and try again; if the patient is still not "
+                                      "moved, notify your IT department."),
                  ::ui::Icon::Exclamation);
             return false;
         }
