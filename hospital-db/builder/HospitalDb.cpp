@@ -697,7 +697,8 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
     throw db::DbError(QStringLiteral("The file %1 is not a demo hospital database%2: it has none of the hospital's "
                                      "tables. Nothing in it was changed. Name the demo hospital database by demoFile in "
                                      "the connection settings, %3.")
-                          .arg(path, holds, way));
+                          .arg(path, holds, way),
+                      QString(), db::DbError::Kind::Refused);
 }
 
 // Each index of the schema files: its name as the file names it (upper

@@ -19,6 +19,7 @@ namespace {
 struct Outcome {
     std::unique_ptr<db::Connection> connection;
     QString error;
+    bool reached = false;
 };
 
 } // namespace
@@ -65,6 +66,7 @@ void ConnectTask::start(Open open)
             outcome->connection = open(progress, stop);
         } catch (const db::DbError &e) {
             outcome->error = e.description();
+            outcome->reached = e.kind() == db::DbError::Kind::Refused || e.kind() == db::DbError::Kind::Damaged;
         } catch (const std::exception &e) {
             outcome->error = QString::fromLocal8Bit(e.what());
         }
@@ -83,7 +85,8 @@ void ConnectTask::start(Open open)
                 emit task->connected();
             } else {
                 emit task->failed(outcome->error.isEmpty() ? QStringLiteral("The connection could not be opened.")
-                                                           : outcome->error);
+                                                           : outcome->error,
+                                  outcome->reached);
             }
         });
     }).detach();

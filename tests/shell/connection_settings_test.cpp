@@ -46,16 +46,20 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
 }
 
 // Answers which folders lie in a network folder in place of the system:
-// those under `network`, none else.
+// those under `network`, none else; those under `untold` lie on a file
+// system the program does not know.
 class NetworkFolders {
 public:
-    explicit NetworkFolders(const QStringList &network)
+    explicit NetworkFolders(const QStringList &network, const QStringList &untold = {})
     {
-        db::setFolderDiskProbe([network, asked = m_asked](const QString &path) {
+        db::setFolderDiskProbe([network, untold, asked = m_asked](const QString &path) {
             ++*asked;
             for (const QString &folder : network)
                 if (path.startsWith(folder))
                     return db::FolderDisk{QStringLiteral("cifs"), QStringLiteral("//files/homes"), folder};
+            for (const QString &folder : untold)
+                if (path.startsWith(folder))
+                    return db::FolderDisk{QStringLiteral("fuse.wardfs"), QStringLiteral("wardfs"), folder};
             return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), QStringLiteral("/")};
         });
     }
@@ -944,7 +948,7 @@ TEST_F(SignInConnecting, MessagesAndTheHintAreNeverCut)
     } cases[] = {
         {"wrong password", database().path(), true, "Invalid user ID or password"},
         {"wrong password, short file name", QStringLiteral("d.db"), true, "Invalid user ID or password"},
-        {"missing named file", QStringLiteral("d.db"), false, "Cannot reach the database: "},
+        {"missing named file", QStringLiteral("d.db"), false, "The demo database file "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1028,31 +1032,37 @@ TEST_F(SignInConnecting, ADemoFileInANetworkFolderIsRefusedWithTheSettingThatMov
 TEST_F(SignInConnecting, AMissingNamedDemoFileIsRefusedWithWordsThatLeadToASignIn)
 {
     enum class Outcome { Missing, FolderMissing, Network };
+    // Where the home folder lies: on this computer's own disk, in a network
+    // folder, or on a file system the program cannot tell.
+    enum class Home { Local, Network, CannotTell };
     const struct {
         const char *what;
-        bool homeOnNetwork;
+        Home home;
         const char *name;  // under the named folder
         bool namedOnNetwork;
         Outcome outcome;
     } cases[] = {
-        {"local home, new file", false, "typo.db", false, Outcome::Missing},
-        {"local home, new file in a missing folder", false, "wrad/demo.db", false, Outcome::FolderMissing},
-        {"network home, new file", true, "dmeo.db", false, Outcome::Missing},
-        {"network home, new file in a missing folder", true, "wrad/demo.db", false, Outcome::FolderMissing},
-        {"local home, new file in a network folder", false, "demo.db", true, Outcome::Network},
-        {"network home, new file in a network folder", true, "demo.db", true, Outcome::Network},
-        {"network home, new file in a missing network folder", true, "wrad/demo.db", true, Outcome::Network},
+        {"local home, new file", Home::Local, "typo.db", false, Outcome::Missing},
+        {"local home, new file in a missing folder", Home::Local, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"network home, new file", Home::Network, "dmeo.db", false, Outcome::Missing},
+        {"network home, new file in a missing folder", Home::Network, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"untold home, new file", Home::CannotTell, "dmeo.db", false, Outcome::Missing},
+        {"untold home, new file in a missing folder", Home::CannotTell, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"local home, new file in a network folder", Home::Local, "demo.db", true, Outcome::Network},
+        {"network home, new file in a network folder", Home::Network, "demo.db", true, Outcome::Network},
+        {"network home, new file in a missing network folder", Home::Network, "wrad/demo.db", true, Outcome::Network},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir home, named;
         const DataHome data(home.path());
         QStringList network;
-        if (c.homeOnNetwork)
+        if (c.home == Home::Network)
             network << home.path();
         if (c.namedOnNetwork)
             network << named.path();
-        const NetworkFolders folders(network);
+        const NetworkFolders folders(network, c.home == Home::CannotTell ? QStringList{home.path()} : QStringList{});
+        const bool homeRefused = c.home != Home::Local;
         ConnectionSettings cs;
         cs.demoFile = named.filePath(QLatin1String(c.name));
         clsCurrentuser session;
@@ -1079,15 +1089,23 @@ TEST_F(SignInConnecting, AMissingNamedDemoFileIsRefusedWithWordsThatLeadToASignI
                       c.outcome == Outcome::FolderMissing)
                 << said.toStdString();
             // Removing the setting leads to the default place, which is
-            // refused where it lies in a network folder.
-            EXPECT_EQ(said.contains(QStringLiteral("remove it to use the default demo database")), !c.homeOnNetwork)
+            // refused where it lies in a network folder, or in one the
+            // program cannot tell is on this computer's own disk: the words
+            // say which.
+            EXPECT_EQ(said.contains(QStringLiteral("remove it to use the default demo database")), !homeRefused)
                 << said.toStdString();
-            if (c.homeOnNetwork)
+            if (homeRefused)
                 EXPECT_TRUE(said.contains(
                     c.outcome == Outcome::FolderMissing
                         ? QStringLiteral("name a file in an existing folder on this computer's own disk")
                         : QStringLiteral("name a file on this computer's own disk")))
                     << said.toStdString();
+            EXPECT_EQ(said.contains(QStringLiteral("lies in a network folder")), c.home == Home::Network)
+                << said.toStdString();
+            EXPECT_EQ(said.contains(QStringLiteral("lies in a folder that the program cannot tell is on this "
+                                                   "computer's own disk")),
+                      c.home == Home::CannotTell)
+                << said.toStdString();
             break;
         }
         case Outcome::Network:
@@ -1202,7 +1220,14 @@ TEST_F(SignInConnecting, TheNetworkRefusalsAdviceFollowedToTheLetterSignsInOnThe
 
     signInOnScreen(dlg, QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     ASSERT_TRUE(dlg.isVisible());
-    EXPECT_TRUE(status->text().contains(QStringLiteral("lies in a network folder"))) << status->text().toStdString();
+    // The file was reached and refused: the words say so, and say what was
+    // not made (the program's own log is written in the same folder).
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("The demo database %1 lies in a network folder")
+                                              .arg(ConnectionSettings().effectiveDemoFile())))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(
+        QStringLiteral("The demo database was neither opened nor made, and no journal file was made beside it.")))
+        << status->text().toStdString();
     EXPECT_TRUE(status->text().contains(
         QStringLiteral("by demoFile= in the [database] section of the connection settings (%1)").arg(settingsFile)))
         << status->text().toStdString();
@@ -1213,6 +1238,8 @@ TEST_F(SignInConnecting, TheNetworkRefusalsAdviceFollowedToTheLetterSignsInOnThe
     ASSERT_TRUE(dlg.isVisible());
     EXPECT_EQ(server->text(), QStringLiteral("Demo database: ") + file);
     const QString said = status->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The demo database file %1 named by demoFile").arg(file)))
+        << said.toStdString();
     for (const QString &words : {file, QStringLiteral("does not exist"), QStringLiteral("on this computer's own disk"),
                                  QStringLiteral("make an empty file there and sign in again")})
         EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
@@ -1271,6 +1298,9 @@ TEST_F(SignInConnecting, EachOKReadsTheSettingsFileAnew)
                                               .arg(settingsFile)))
         << status->text().toStdString();
     EXPECT_FALSE(session.Connected());
+    // The screen names no file that the unusable settings no longer name.
+    EXPECT_EQ(server->text(), QStringLiteral("Database: none, the connection settings (%1) cannot be used").arg(settingsFile));
+    EXPECT_FALSE(demoUsers->isVisibleTo(&dlg));
 
     // How the server is reached is the test's; what the screen names and
     // what becomes of the demo file's connection are the component's.
@@ -1442,6 +1472,69 @@ TEST_F(SignInConnecting, OneSignInAsksOnceWhereTheDemoFileLies)
     EXPECT_THROW(hospitaldb::openDemoDatabase(path), db::DbError);
     EXPECT_EQ(network.asked(), 1);
 }
+
+#ifdef Q_OS_LINUX
+// The system's mount table is read once a sign-in attempt also where the
+// attempt asks of more than one folder: a refused missing named file (the
+// default place is judged for its words) and a file on a user-space file
+// system over a folder (that folder is judged in turn).
+TEST_F(SignInConnecting, OneSignInReadsTheMountTableOnce)
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char *folder : {"home", "disk", "mnt"})
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
+    const DataHome home(root + QStringLiteral("/home"));
+    // The folder mnt shows the folder disk (bindfs); the rest lies on the
+    // root's disk.
+    const QByteArray table = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n60 27 0:60 / " + root.toUtf8()
+                             + "/mnt rw,relatime - fuse.bindfs " + root.toUtf8() + "/disk rw\n";
+    auto reads = std::make_shared<int>(0);
+    db::setFolderDiskSystemCalls({[](const QByteArray &) { return QString(); },
+                                  [](const QByteArray &) { return std::optional<quint64>(); },
+                                  [table, reads] {
+                                      ++*reads;
+                                      return std::optional<QByteArray>(table);
+                                  }});
+    struct Restore {
+        ~Restore() { db::setFolderDiskSystemCalls({}); }
+    } restore;
+    const struct {
+        const char *what;
+        const char *file;  // under the test's folder
+        bool there;
+    } cases[] = {
+        {"a file on this computer's disk", "disk/ward.db", true},
+        {"a file on a user-space file system over a folder", "mnt/ward.db", true},
+        {"a missing named file", "disk/typo.db", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectionSettings cs;
+        cs.demoFile = root + QLatin1Char('/') + QLatin1String(c.file);
+        if (c.there)
+            ASSERT_TRUE(QFile::copy(database().path(), cs.demoFile));
+        clsCurrentuser session;
+        session.setSettings(cs);
+        session.PasswordDeptCode = QStringLiteral("NWX");
+        *reads = 0;
+        if (c.there) {
+            ASSERT_NO_THROW(session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+            EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+        } else {
+            try {
+                session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+                ADD_FAILURE() << "connected";
+            } catch (const db::DbError &e) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("does not exist"))) << e.what();
+                EXPECT_TRUE(e.description().contains(QStringLiteral("remove it to use the default demo database")))
+                    << e.what();
+            }
+        }
+        EXPECT_EQ(*reads, 1);
+    }
+}
+#endif
 
 // A relative demoFile is read from the program's working folder; its words
 // name the whole path it was read as, and say where that was read from

@@ -194,7 +194,8 @@ namespace {
 DbError readOnlyRefusal(const DemoOptions &options, const QString &sqliteMessage)
 {
     app::programLog(QStringLiteral("The demo database %1 cannot be written: %2").arg(options.path, sqliteMessage));
-    return DbError(demoErrorText(SQLITE_READONLY, QString(), options.path, options.named));
+    return DbError(demoErrorText(SQLITE_READONLY, QString(), options.path, options.named), QString(),
+                   DbError::Kind::Refused);
 }
 
 // The files SQLite keeps beside a demo file in write-ahead logging, which
@@ -289,7 +290,8 @@ void refuseUnusableDemoFile(const QString &path, bool named, bool folderOnOwnDis
                             : QStringLiteral("The demo database %1 is a folder, not a file. Close the program and move "
                                              "that folder away: at the next start a new demo database is made in its "
                                              "place.")
-                                  .arg(path));
+                                  .arg(path),
+                      QString(), DbError::Kind::Refused);
     }
     if (!file.exists())
         return;
@@ -299,7 +301,7 @@ void refuseUnusableDemoFile(const QString &path, bool named, bool folderOnOwnDis
     const QString unwritable = unwritableFileText(path);
     if (!unwritable.isEmpty()) {
         app::programLog(QStringLiteral("Refused at opening: %1").arg(unwritable));
-        throw DbError(unwritable);
+        throw DbError(unwritable, QString(), DbError::Kind::Refused);
     }
 }
 
