@@ -1,5 +1,7 @@
 #include "shell/ConnectTask.h"
 
+#include "platform/db/DbRefusal.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <thread>
@@ -66,7 +68,7 @@ void ConnectTask::start(Open open)
             outcome->connection = open(progress, stop);
         } catch (const db::DbError &e) {
             outcome->error = e.description();
-            outcome->reached = e.kind() == db::DbError::Kind::Refused || e.kind() == db::DbError::Kind::Damaged;
+            outcome->reached = db::reachedAndRefused(e);
         } catch (const std::exception &e) {
             outcome->error = QString::fromLocal8Bit(e.what());
         }

@@ -35,8 +35,8 @@ public:
 signals:
     void progress(const QString &text);
     void connected();
-    // reached: the database was reached and refused (db::DbError's kind
-    // Refused or Damaged); message then says what was found.
+    // reached: the database was reached and refused (db::reachedAndRefused);
+    // message then says what was found.
     void failed(const QString &message, bool reached);
 
 private:

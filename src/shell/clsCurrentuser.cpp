@@ -1,6 +1,7 @@
 #include "shell/clsCurrentuser.h"
 
 #include "builder/HospitalDb.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/DemoFolderDisk.h"
 #include "platform/db/SqlServerConnection.h"
 #include "platform/ui/ErrorBox.h"
@@ -150,18 +151,16 @@ QString connectionText(const shell::SettingsFileLines &lines)
                                                  .arg(elsewhere)
                                            : QStringLiteral("Correct the setting, or remove it to use the default "
                                                             "demo database.");
-        throw db::DbError(QStringLiteral("%1, nor does its folder %2%3. %4")
-                              .arg(head, QDir::toNativeSeparators(folder), relative, fix),
-                          QString(), db::DbError::Kind::Refused);
+        throw db::DbRefusal(QStringLiteral("%1, nor does its folder %2%3. %4")
+                                .arg(head, QDir::toNativeSeparators(folder), relative, fix));
     }
     const QString fix =
         defaultRefused
             ? QStringLiteral("Correct the setting to name a file on this computer's own disk (%1).").arg(elsewhere)
             : QStringLiteral("Correct the setting, or remove it to use the default demo database.");
-    throw db::DbError(QStringLiteral("%1%2. %3 To begin a new demo database by that name, make an empty file there and "
-                                     "sign in again: an empty file is made into a new demo database.")
-                          .arg(head, relative, fix),
-                      QString(), db::DbError::Kind::Refused);
+    throw db::DbRefusal(QStringLiteral("%1%2. %3 To begin a new demo database by that name, make an empty file there "
+                                       "and sign in again: an empty file is made into a new demo database.")
+                            .arg(head, relative, fix));
 }
 
 // Whether a connection opened under `was` is the one that `now` asks for:

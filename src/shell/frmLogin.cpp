@@ -2,7 +2,7 @@
 #include "platform/ui/EscKey.h"
 
 #include "platform/app/ProgramLog.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/ui/KeyFilter.h"
 #include "shell/ConnectTask.h"
 #include "shell/clsCurrentuser.h"
@@ -12,14 +12,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 
-namespace {
-
-bool reachedAndRefused(const db::DbError &e)
-{
-    return e.kind() == db::DbError::Kind::Refused || e.kind() == db::DbError::Kind::Damaged;
-}
-
-} // namespace
 
 frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmLogin>()), m_session(session)
@@ -86,7 +78,7 @@ void frmLogin::showSettings()
     // them before is not what the next OK connects to.
     if (!m_session.settingsError().isEmpty()) {
         ui->lblServer->setText(tr("Database: none, the connection settings (%1) cannot be used")
-                                   .arg(QDir::toNativeSeparators(m_session.settingsFile())));
+                                   .arg(QDir::toNativeSeparators(ConnectionSettings::defaultPath())));
         ui->lblDemoUsers->setHidden(true);
         fitToTexts();
         return;
@@ -144,7 +136,7 @@ void frmLogin::confirm()
             showStatus(tr("The connection settings cannot be used: %1 Correct the file and sign in again.")
                            .arg(e.description()));
         } else {
-            showRefusal(e.description(), reachedAndRefused(e));
+            showRefusal(e.description(), db::reachedAndRefused(e));
         }
         ui->txtPassword->clear();
         ui->txtPassword->setFocus();
@@ -162,7 +154,7 @@ void frmLogin::signInWith(const QString &user, const QString &password)
         }
         showStatus(tr("Invalid user ID or password, or the user may not work at this station."));
     } catch (const db::DbError &e) {
-        showRefusal(e.description(), reachedAndRefused(e));
+        showRefusal(e.description(), db::reachedAndRefused(e));
     }
     ui->txtPassword->clear();
     ui->txtPassword->setFocus();

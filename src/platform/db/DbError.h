@@ -13,11 +13,8 @@ public:
     // Damaged: the database file itself cannot be read; nothing the user
     // does in the program can mend it. Busy: another desktop's save held
     // what this one needed for longer than it may wait; nothing is wrong,
-    // nothing was saved and trying again in a moment will do. Refused: the
-    // database was reached and is not used (a demo file where it may not
-    // lie, missing, read-only or not a demo hospital's); the description
-    // says what was found and how to mend it.
-    enum class Kind { Statement, Damaged, Busy, Refused };
+    // nothing was saved and trying again in a moment will do.
+    enum class Kind { Statement, Damaged, Busy };
 
     explicit DbError(const QString &description, const QString &sql = {}, Kind kind = Kind::Statement)
         : std::runtime_error(description.toStdString()), m_description(description), m_sql(sql), m_kind(kind) {}

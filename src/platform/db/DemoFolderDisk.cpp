@@ -1,6 +1,6 @@
 #include "platform/db/DemoFolderDisk.h"
 
-#include "platform/db/DbError.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/FolderJudgement.h"
 
 #include <QDir>
@@ -347,7 +347,7 @@ void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QStrin
     // the program's log.
     const QString refusal = networkFolderRefusalText(path, named, settingsFile, look);
     if (!refusal.isEmpty())
-        throw DbError(refusal, QString(), DbError::Kind::Refused);
+        throw DbRefusal(refusal);
 }
 
 } // namespace db
