@@ -695,9 +695,9 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
     const QString way = named ? QStringLiteral("or remove the setting to use the default demo database")
                               : QStringLiteral("or move this file away to have a new demo database made in its place");
     throw db::DbRefusal(QStringLiteral("The file %1 is not a demo hospital database%2: it has none of the hospital's "
-                                     "tables. Nothing in it was changed. Name the demo hospital database by demoFile in "
-                                     "the connection settings, %3.")
-                          .arg(path, holds, way));
+                                       "tables. Nothing in it was changed. Name the demo hospital database by demoFile "
+                                       "in the connection settings, %3.")
+                            .arg(path, holds, way));
 }
 
 // Each index of the schema files: its name as the file names it (upper

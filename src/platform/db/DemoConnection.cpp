@@ -284,13 +284,13 @@ void refuseUnusableDemoFile(const QString &path, bool named, bool folderOnOwnDis
     const QFileInfo file(path);
     if (file.isDir()) {
         throw DbRefusal(named ? QStringLiteral("The demo database %1 named by demoFile in the connection settings is a "
-                                             "folder, not a file. Name the demo database's file by demoFile, or remove "
-                                             "the setting to use the default demo database.")
-                                  .arg(path)
-                            : QStringLiteral("The demo database %1 is a folder, not a file. Close the program and move "
-                                             "that folder away: at the next start a new demo database is made in its "
-                                             "place.")
-                                  .arg(path));
+                                               "folder, not a file. Name the demo database's file by demoFile, or remove "
+                                               "the setting to use the default demo database.")
+                                    .arg(path)
+                              : QStringLiteral("The demo database %1 is a folder, not a file. Close the program and move "
+                                               "that folder away: at the next start a new demo database is made in its "
+                                               "place.")
+                                    .arg(path));
     }
     if (!file.exists())
         return;

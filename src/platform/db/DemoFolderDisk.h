@@ -100,8 +100,8 @@ FolderVerdict folderVerdictOf(const QString &path, FolderLook *look = nullptr);
 QString networkFolderRefusalText(const QString &path, bool named, const QString &settingsFile = QString(),
                                  FolderLook *look = nullptr);
 
-// Refuses (DbError, with the words above) a demo file in a network folder,
-// before anything is opened, made or left beside it.
+// Refuses (DbRefusal, with the words above) a demo file in a network
+// folder, before anything is opened, made or left beside it.
 void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QString &settingsFile = QString(),
                                    FolderLook *look = nullptr);
 
