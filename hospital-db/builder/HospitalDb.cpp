@@ -6,7 +6,7 @@
 #include "native/NativeProcedures.h"
 #include "platform/app/ProgramLog.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "platform/db/TsqlTranslator.h"
 #include "platform/pharmacy/MedicineLines.h"
@@ -694,10 +694,10 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
                                                    own.size() > 3 ? QStringLiteral(", ...") : QString());
     const QString way = named ? QStringLiteral("or remove the setting to use the default demo database")
                               : QStringLiteral("or move this file away to have a new demo database made in its place");
-    throw db::DbError(QStringLiteral("The file %1 is not a demo hospital database%2: it has none of the hospital's "
-                                     "tables. Nothing in it was changed. Name the demo hospital database by demoFile in "
-                                     "the connection settings, %3.")
-                          .arg(path, holds, way));
+    throw db::DbRefusal(QStringLiteral("The file %1 is not a demo hospital database%2: it has none of the hospital's "
+                                       "tables. Nothing in it was changed. Name the demo hospital database by demoFile "
+                                       "in the connection settings, %3.")
+                            .arg(path, holds, way));
 }
 
 // Each index of the schema files: its name as the file names it (upper

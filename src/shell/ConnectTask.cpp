@@ -1,5 +1,7 @@
 #include "shell/ConnectTask.h"
 
+#include "platform/db/DbRefusal.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <thread>
@@ -19,6 +21,7 @@ namespace {
 struct Outcome {
     std::unique_ptr<db::Connection> connection;
     QString error;
+    bool reached = false;
 };
 
 } // namespace
@@ -65,6 +68,7 @@ void ConnectTask::start(Open open)
             outcome->connection = open(progress, stop);
         } catch (const db::DbError &e) {
             outcome->error = e.description();
+            outcome->reached = db::reachedAndRefused(e);
         } catch (const std::exception &e) {
             outcome->error = QString::fromLocal8Bit(e.what());
         }
@@ -83,7 +87,8 @@ void ConnectTask::start(Open open)
                 emit task->connected();
             } else {
                 emit task->failed(outcome->error.isEmpty() ? QStringLiteral("The connection could not be opened.")
-                                                           : outcome->error);
+                                                           : outcome->error,
+                                  outcome->reached);
             }
         });
     }).detach();

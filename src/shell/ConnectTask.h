@@ -35,7 +35,9 @@ public:
 signals:
     void progress(const QString &text);
     void connected();
-    void failed(const QString &message);
+    // reached: the database was reached and refused (db::reachedAndRefused);
+    // message then says what was found.
+    void failed(const QString &message, bool reached);
 
 private:
     struct Attempt;

@@ -1,6 +1,7 @@
 #include "shell/clsCurrentuser.h"
 
 #include "builder/HospitalDb.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/DemoFolderDisk.h"
 #include "platform/db/SqlServerConnection.h"
 #include "platform/ui/ErrorBox.h"
@@ -114,12 +115,14 @@ QString connectionText(const shell::SettingsFileLines &lines)
 // A demo file named by demoFile that is not there. A named file is where
 // the nurse's work is: a typing error must not silently give a new, empty
 // hospital there, so a missing one is refused, saying how to begin a new one
-// on purpose. The words lead to a sign-in: where the default place lies in a
-// network folder, removing the setting would only meet that refusal, so they
-// say to name a file on this computer's own disk instead. file: the named
-// file as it is opened, absolute.
+// on purpose. The words lead to a sign-in: where the default place is
+// refused (a network folder, or one the program cannot tell is on this
+// computer's own disk), removing the setting would only meet that refusal,
+// so they say to name a file on this computer's own disk instead. file: the
+// named file as it is opened, absolute; look: the sign-in's look at where
+// files lie.
 [[noreturn]] void refuseMissingNamedDemoFile(const ConnectionSettings &settings, const QString &file,
-                                             const QString &settingsFile)
+                                             const QString &settingsFile, db::FolderLook &look)
 {
     const QString head = QStringLiteral("The demo database file %1 named by demoFile in the connection settings (%2) "
                                         "does not exist")
@@ -132,10 +135,15 @@ QString connectionText(const shell::SettingsFileLines &lines)
                                        .arg(settings.demoFile, QDir::toNativeSeparators(QDir::currentPath()))
                                  : QString();
     const QString defaultFile = ConnectionSettings().effectiveDemoFile();
-    const bool defaultRefused = !db::networkFolderRefusalText(defaultFile, false).isEmpty();
+    const db::FolderVerdict defaultPlace = db::folderVerdictOf(defaultFile, &look);
+    const bool defaultRefused = defaultPlace != db::FolderVerdict::OwnDisk;
     const QString elsewhere =
-        QStringLiteral("the default demo database, %1, lies in a network folder and cannot be used")
-            .arg(QDir::toNativeSeparators(defaultFile));
+        defaultPlace == db::FolderVerdict::Network
+            ? QStringLiteral("the default demo database, %1, lies in a network folder and cannot be used")
+                  .arg(QDir::toNativeSeparators(defaultFile))
+            : QStringLiteral("the default demo database, %1, lies in a folder that the program cannot tell is on this "
+                             "computer's own disk, and cannot be used")
+                  .arg(QDir::toNativeSeparators(defaultFile));
     const QString folder = QFileInfo(file).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         const QString fix = defaultRefused ? QStringLiteral("Correct the setting: name a file in an existing folder on "
@@ -143,16 +151,16 @@ QString connectionText(const shell::SettingsFileLines &lines)
                                                  .arg(elsewhere)
                                            : QStringLiteral("Correct the setting, or remove it to use the default "
                                                             "demo database.");
-        throw db::DbError(QStringLiteral("%1, nor does its folder %2%3. %4")
-                              .arg(head, QDir::toNativeSeparators(folder), relative, fix));
+        throw db::DbRefusal(QStringLiteral("%1, nor does its folder %2%3. %4")
+                                .arg(head, QDir::toNativeSeparators(folder), relative, fix));
     }
     const QString fix =
         defaultRefused
             ? QStringLiteral("Correct the setting to name a file on this computer's own disk (%1).").arg(elsewhere)
             : QStringLiteral("Correct the setting, or remove it to use the default demo database.");
-    throw db::DbError(QStringLiteral("%1%2. %3 To begin a new demo database by that name, make an empty file there and "
-                                     "sign in again: an empty file is made into a new demo database.")
-                          .arg(head, relative, fix));
+    throw db::DbRefusal(QStringLiteral("%1%2. %3 To begin a new demo database by that name, make an empty file there "
+                                       "and sign in again: an empty file is made into a new demo database.")
+                            .arg(head, relative, fix));
 }
 
 // Whether a connection opened under `was` is the one that `now` asks for:
@@ -459,12 +467,15 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
         const QString file = QDir::current().absoluteFilePath(m_settings.effectiveDemoFile());
         const db::ClockSetting clock = db::ClockSetting::fromText(m_settings.clock);
         const bool named = !m_settings.demoFile.isEmpty();
+        // One look at where files lie serves the whole attempt: the system's
+        // mount table is read once.
+        db::FolderLook look;
         try {
             // A file named in a network folder, there or not yet, is refused
             // as such, so that nobody puts a file there only to be refused
             // again. Judged at every attempt, also for the open connection:
             // a share mounted over its folder since would take the saves.
-            db::refuseDemoFileInNetworkFolder(file, named, m_settingsFile);
+            db::refuseDemoFileInNetworkFolder(file, named, m_settingsFile, &look);
         } catch (const db::DbError &) {
             m_conn.reset();
             throw;
@@ -472,7 +483,7 @@ ConnectionOpener clsCurrentuser::connectionOpener(const QString &userId, const Q
         if (m_conn)
             return opener;
         if (named && !QFileInfo::exists(file))
-            refuseMissingNamedDemoFile(m_settings, file, m_settingsFile);
+            refuseMissingNamedDemoFile(m_settings, file, m_settingsFile, look);
         opener.quick = QFileInfo::exists(file);
         opener.open = [file, clock, named](const std::function<void(const QString &)> &progress, std::stop_token stop) {
             return std::unique_ptr<db::Connection>(hospitaldb::openDemoDatabase(

@@ -2,14 +2,16 @@
 #include "platform/ui/EscKey.h"
 
 #include "platform/app/ProgramLog.h"
-#include "platform/db/DbError.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/ui/KeyFilter.h"
 #include "shell/ConnectTask.h"
 #include "shell/clsCurrentuser.h"
 #include "ui_frmLogin.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
+
 
 frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmLogin>()), m_session(session)
@@ -36,10 +38,9 @@ frmLogin::frmLogin(clsCurrentuser &session, QWidget *parent)
         m_session.setConnection(m_task->takeConnection());
         signInWith(ui->txtUserID->text().trimmed(), ui->txtPassword->text());
     });
-    connect(m_task, &shell::ConnectTask::failed, this, [this](const QString &message) {
+    connect(m_task, &shell::ConnectTask::failed, this, [this](const QString &message, bool reached) {
         setConnecting(false);
-        app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + message);
-        showStatus(tr("Cannot reach the database: %1").arg(message));
+        showRefusal(message, reached);
         ui->txtPassword->clear();
         ui->txtPassword->setFocus();
     });
@@ -73,6 +74,15 @@ void frmLogin::keyPressEvent(QKeyEvent *event)
 void frmLogin::showSettings()
 {
     const ConnectionSettings &s = m_session.settings();
+    // Settings that cannot be used name no database: what was read from
+    // them before is not what the next OK connects to.
+    if (!m_session.settingsError().isEmpty()) {
+        ui->lblServer->setText(tr("Database: none, the connection settings (%1) cannot be used")
+                                   .arg(QDir::toNativeSeparators(ConnectionSettings::defaultPath())));
+        ui->lblDemoUsers->setHidden(true);
+        fitToTexts();
+        return;
+    }
     const bool demo = s.backend == ConnectionSettings::Backend::Demo;
     ui->lblServer->setText(demo ? tr("Demo database: %1").arg(s.effectiveDemoFile())
                                 : tr("Server: %1   Database: %2").arg(s.shownServer(), s.shownDatabase()));
@@ -126,8 +136,7 @@ void frmLogin::confirm()
             showStatus(tr("The connection settings cannot be used: %1 Correct the file and sign in again.")
                            .arg(e.description()));
         } else {
-            app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + e.description());
-            showStatus(tr("Cannot reach the database: %1").arg(e.description()));
+            showRefusal(e.description(), db::reachedAndRefused(e));
         }
         ui->txtPassword->clear();
         ui->txtPassword->setFocus();
@@ -145,8 +154,7 @@ void frmLogin::signInWith(const QString &user, const QString &password)
         }
         showStatus(tr("Invalid user ID or password, or the user may not work at this station."));
     } catch (const db::DbError &e) {
-        app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + e.description());
-        showStatus(tr("Cannot reach the database: %1").arg(e.description()));
+        showRefusal(e.description(), db::reachedAndRefused(e));
     }
     ui->txtPassword->clear();
     ui->txtPassword->setFocus();
@@ -168,6 +176,21 @@ void frmLogin::showStatus(const QString &text)
 {
     ui->lblError->setText(text);
     fitToTexts();
+}
+
+void frmLogin::showRefusal(const QString &description, bool reached)
+{
+    // A database reached and refused (a demo file where it may not lie,
+    // missing, read-only, damaged or another program's) is said by the
+    // refusal's own words, which say what was found; only one that could
+    // not be reached is said to be out of reach.
+    if (reached) {
+        app::programLog(QStringLiteral("Sign-in: the database was reached and refused: ") + description);
+        showStatus(description);
+        return;
+    }
+    app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + description);
+    showStatus(tr("Cannot reach the database: %1").arg(description));
 }
 
 void frmLogin::fitToTexts()

@@ -38,6 +38,9 @@ private:
     // Says `text` under the fields and grows the window so that no text of
     // it is cut.
     void showStatus(const QString &text);
+    // Says and logs an attempt that did not sign in for the database layer;
+    // reached: the database was reached and refused.
+    void showRefusal(const QString &description, bool reached);
     void fitToTexts();
 
     std::unique_ptr<Ui::frmLogin> ui;

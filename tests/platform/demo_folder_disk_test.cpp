@@ -7,9 +7,12 @@
 #include "platform/db/DemoFolderDisk.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -46,11 +49,39 @@ public:
     SystemAnswers(const QString &device, std::optional<quint64> type, std::optional<QByteArray> table)
     {
         db::setFolderDiskSystemCalls({[device](const QByteArray &) { return device; },
-                                      [type](const QByteArray &) { return type; }, [table] { return table; }});
+                                      [type](const QByteArray &) { return type; },
+                                      [table, reads = m_reads] {
+                                          ++*reads;
+                                          return table;
+                                      }});
     }
     ~SystemAnswers() { db::setFolderDiskSystemCalls({}); }
     SystemAnswers(const SystemAnswers &) = delete;
     SystemAnswers &operator=(const SystemAnswers &) = delete;
+
+    // How often the mount table was read.
+    int tableReads() const { return *m_reads; }
+
+private:
+    std::shared_ptr<int> m_reads = std::make_shared<int>(0);
+};
+
+// Answers the extended attributes of files in place of the system: those
+// given, by file and name; none else.
+class Attributes {
+public:
+    explicit Attributes(QHash<QPair<QString, QString>, QByteArray> values = {})
+    {
+        db::setExtendedAttributeReader([values](const QByteArray &path, const QByteArray &name) -> std::optional<QByteArray> {
+            const auto found = values.constFind({QFile::decodeName(path), QString::fromLatin1(name)});
+            if (found == values.constEnd())
+                return std::nullopt;
+            return *found;
+        });
+    }
+    ~Attributes() { db::setExtendedAttributeReader(nullptr); }
+    Attributes(const Attributes &) = delete;
+    Attributes &operator=(const Attributes &) = delete;
 };
 
 // One line of a Linux mount table, its folder written as the kernel writes
@@ -69,9 +100,10 @@ const QByteArray kRootLine = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n";
 
 TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom)
 {
-    // The folders a pool is mounted from are judged in turn: on this
-    // computer's own disk here.
+    // The folders a file system over folders keeps its files in are judged
+    // in turn: on this computer's own disk here. No pool tells its branches.
     const MountedAs pooled(QStringLiteral("/elsewhere"), {QStringLiteral("nfs4"), QStringLiteral("files:/x"), {}});
+    const Attributes none;
     const struct {
         const char *type, *source, *path;
         bool network;
@@ -108,13 +140,16 @@ TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom
         {"tmpfs", "tmpfs", "", false},
         {"overlay", "overlay", "", false},
         {"fuseblk", "/dev/sdb1", "", false},
-        {"fuse.fuse-overlayfs", "fuse-overlayfs", "", false},
-        // Pooled disks: named with a colon, or by their folders; a folder's
-        // own name says nothing of the disk it lies on.
-        {"fuse.mergerfs", "pool:main", "", false},
-        {"fuse.mergerfs", "/mnt/disk1:/mnt/disk2", "", false},
-        {"fuse.mergerfs", "pool:main", "/srv/pool/sftp:host=x/db", false},
+        {"fuse.bindfs", "/srv/disk", "", false},
+        // A folder's own name says nothing of the disk it lies on.
+        {"fuse.bindfs", "/srv/disk", "/srv/pool/sftp:host=x/db", false},
         {"ext4", "/dev/sda1", "/home/nurse/smb-share:server=files,share=ward/db", false},
+        // Over folders it cannot find: the name a pool is mounted from, or
+        // folders it names that its branches need not be, where the pool
+        // does not tell its branches; an overlay that names no layer.
+        {"fuse.mergerfs", "pool:main", "", true},
+        {"fuse.mergerfs", "/mnt/disk1:/mnt/disk2", "", true},
+        {"fuse.fuse-overlayfs", "fuse-overlayfs", "", true},
         // The system does not say: not known to be this computer's own disk.
         {"", "", "", true},
     };
@@ -254,6 +289,7 @@ TEST(DemoFolderDisk, ADemoFileOnThisComputersDiskOpens)
 TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
 {
     const MountedAs elsewhere(QStringLiteral("/elsewhere"), {QStringLiteral("nfs4"), QStringLiteral("files:/x"), {}});
+    const Attributes none;
     const struct {
         const char *type, *source;
         bool opens;
@@ -279,6 +315,24 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
         {"fuse", "/dev/sda1", false},
         {"autofs", "systemd-1", false},
         {"devtmpfs", "udev", false},
+        // A kernel kind it does not know, also from a device: a cluster file
+        // system on a disk several computers share is mounted from a device
+        // on each of them.
+        {"vxfs", "/dev/vx/dsk/wardgroup/wardvol", false},
+        {"acfs", "/dev/asm/wardvol-123", false},
+        {"mystery", "/dev/sdb1", false},
+        // User-space kinds whose folders cannot be found: encfs,
+        // fuse-overlayfs and securefs name none, a pool's name drops what
+        // its branches' names share (and tells no branch here), and plain
+        // "fuse" names no program (bindfs from a folder, ntfs-3g on an
+        // image file).
+        {"fuse.encfs", "encfs", false},
+        {"fuse.fuse-overlayfs", "fuse-overlayfs", false},
+        {"fuse.securefs", "securefs", false},
+        {"fuse.mergerfs", "pool:main", false},
+        {"fuse.mergerfs", "disk1:nas", false},
+        {"fuse", "/srv/disk/ward", false},
+        {"fuse", "/srv/disk/ward.img", false},
         // Kinds of this computer's folders, mounted from another computer.
         {"fuse.bindfs", "nurse@ward-pc:/srv/ward", false},
         {"fuse.mergerfs", "ward-pc:/srv/a", false},
@@ -298,13 +352,10 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
         {"tmpfs", "tmpfs", true},
         {"ramfs", "ramfs", true},
         {"overlay", "overlay", true},
-        // User-space kinds of this computer's disks and folders, by a name
-        // or a device.
-        {"fuse.mergerfs", "pool:main", true},
-        {"fuse.fuse-overlayfs", "fuse-overlayfs", true},
-        {"fuse.encfs", "encfs", true},
-        {"fuse.securefs", "securefs", true},
+        // User-space kinds on this computer's devices.
         {"fuse.ntfs-3g", "/dev/sdb1", true},
+        {"fuse.ext4", "/dev/sdc1", true},
+        {"fuse.ext2", "/dev/sdc2", true},
         // Windows (a mapped network drive is said as smb) and macOS.
         {"NTFS", "\\\\?\\Volume{4c1b02c1-d990-11dc-99ae-806e6f6e6963}\\", true},
         {"ReFS", "\\\\?\\Volume{4c1b02c2-d990-11dc-99ae-806e6f6e6963}\\", true},
@@ -323,11 +374,15 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
     }
 }
 
-// A user-space file system of this computer's folders is judged by the
-// folders its source names, each in turn by the file system it lies on:
-// over a network folder it is refused, over this computer's own disk it
-// opens, and where its folders cannot be judged (a pattern that matches no
-// folder, a branch that is no folder, a file system over itself) it is
+// A file system over folders is judged by the folders it keeps its files
+// in, each in turn by the file system it lies on: the folder its source
+// names (bindfs, gocryptfs, cryfs, ecryptfs), the image file or device of
+// fuse2fs, the branches mergerfs tells on its control file ".mergerfs" (not
+// the name it is mounted from, which drops what the branches' names share).
+// Over a network folder it is refused, over this computer's own disk it
+// opens, and where its folders cannot be found or judged (a pool that does
+// not tell its branches, a pattern that matches no folder, a branch that is
+// no folder, a file system over itself, a kind that names no folder) it is
 // refused.
 TEST(DemoFolderDisk, AFileSystemOverFoldersIsJudgedByTheFoldersInTurn)
 {
@@ -355,46 +410,74 @@ TEST(DemoFolderDisk, AFileSystemOverFoldersIsJudgedByTheFoldersInTurn)
             return db::FolderDisk{QStringLiteral("fuse.bindfs"), disk, onDisk};
         return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), QStringLiteral("/")};
     });
+    const QString pool = QStringLiteral("/srv/ward");
+    const QString control = pool + QStringLiteral("/.mergerfs");
     const struct {
         const char *type, *source;  // in folders named by the probe's answers above
+        const char *attribute;      // what mergerfs's control file tells, by name
+        const char *branches;
         bool opens;
     } cases[] = {
-        {"fuse.bindfs", "{disk}/ward", true},
-        {"fuse.bindfs", "{share}/ward", false},
-        {"fuse.bindfs", "{share}", false},
-        {"fuse.mergerfs", "{disk}/pool1:{disk}/pool2", true},
-        {"fuse.mergerfs", "{disk}/pool1:{share}/pool1", false},
-        {"fuse.mergerfs", "{disk}/pool1=RW:{disk}/pool2=NC,100G", true},
-        {"fuse.mergerfs", "{share}/pool1=RO:{disk}/pool2=RW", false},
-        {"fuse.mergerfs", "{disk}/pool*", true},
-        {"fuse.mergerfs", "{disk}/pool*:{share}/pool*", false},
-        {"fuse.mergerfs", "{disk}/none*", false},
-        {"fuse.mergerfs", "{disk}/pool1:main", false},
-        {"fuse.encfs", "{disk}/.ward-crypt", true},
-        {"fuse.encfs", "{share}/.ward-crypt", false},
-        {"fuse.gocryptfs", "{share}/cipher", false},
-        {"fuse.securefs", "{disk}/cipher", true},
-        {"fuse.cryfs", "cryfs@{disk}/base", true},
-        {"fuse.cryfs", "cryfs@{share}/base", false},
-        {"ecryptfs", "{disk}/.Private", true},
-        {"ecryptfs", "{share}/.Private", false},
-        {"fuse.fuse2fs", "{disk}/ward.img", true},
-        {"fuse.fuse2fs", "{share}/ward.img", false},
+        {"fuse.bindfs", "{disk}/ward", nullptr, nullptr, true},
+        {"fuse.bindfs", "{share}/ward", nullptr, nullptr, false},
+        {"fuse.bindfs", "{share}", nullptr, nullptr, false},
+        {"fuse.gocryptfs", "{disk}/cipher", nullptr, nullptr, true},
+        {"fuse.gocryptfs", "{share}/cipher", nullptr, nullptr, false},
+        {"fuse.cryfs", "cryfs@{disk}/base", nullptr, nullptr, true},
+        {"fuse.cryfs", "cryfs@{share}/base", nullptr, nullptr, false},
+        {"ecryptfs", "{disk}/.Private", nullptr, nullptr, true},
+        {"ecryptfs", "{share}/.Private", nullptr, nullptr, false},
+        // fuse2fs, by its image's folder or its device.
+        {"fuse.ext4", "{disk}/ward.img", nullptr, nullptr, true},
+        {"fuse.ext4", "{share}/ward.img", nullptr, nullptr, false},
+        {"fuse.ext3", "/dev/sdc1", nullptr, nullptr, true},
+        {"fuse.fuse2fs", "{disk}/ward.img", nullptr, nullptr, true},
+        {"fuse.fuse2fs", "{share}/ward.img", nullptr, nullptr, false},
+        // Kinds that name no folder they keep their files in, whatever they
+        // are mounted from.
+        {"fuse.encfs", "{disk}/.ward-crypt", nullptr, nullptr, false},
+        {"fuse.encfs", "encfs", nullptr, nullptr, false},
+        {"fuse.securefs", "{disk}/cipher", nullptr, nullptr, false},
+        {"fuse.fuse-overlayfs", "fuse-overlayfs", nullptr, nullptr, false},
+        {"fuse", "{disk}/ward", nullptr, nullptr, false},
+        // Pools, by the branches they tell (each with its mode, perhaps a
+        // pattern), never by the name they are mounted from.
+        {"fuse.mergerfs", "pool1:pool2", "user.mergerfs.branches", "{disk}/pool1=RW:{disk}/pool2=RW", true},
+        {"fuse.mergerfs", "disk:share", "user.mergerfs.branches", "{disk}/pool1=RW:{share}/pool1=RW", false},
+        {"fuse.mergerfs", "pool1:pool2", "user.mergerfs.branches", "{disk}/pool1=RW:{disk}/pool2=NC,100G", true},
+        {"fuse.mergerfs", "share:disk", "user.mergerfs.branches", "{share}/pool1=RO:{disk}/pool2=RW", false},
+        {"fuse.mergerfs", "pool*", "user.mergerfs.branches", "{disk}/pool*=RW", true},
+        {"fuse.mergerfs", "pool*", "user.mergerfs.branches", "{disk}/pool*:{share}/pool*", false},
+        {"fuse.mergerfs", "none*", "user.mergerfs.branches", "{disk}/none*", false},
+        {"fuse.mergerfs", "pool1:main", "user.mergerfs.branches", "{disk}/pool1:main", false},
+        {"fuse.mergerfs", "ondisk:onshare", "user.mergerfs.branches", "{ondisk}/a=RW:{onshare}/b=RW", false},
+        {"fuse.mergerfs", "pool1:pool2", "user.mergerfs.srcmounts", "{disk}/pool1:{disk}/pool2", true},
+        {"fuse.mergerfs", "disk:share", "user.mergerfs.srcmounts", "{disk}/pool1:{share}/pool1", false},
+        {"fuse.mergerfs", "{disk}/pool1:{disk}/pool2", nullptr, nullptr, false},
+        {"fuse.mergerfs", "disk1:nas", nullptr, nullptr, false},
         // Over a folder of another such file system, and that one over
         // its folder; over itself it cannot be judged.
-        {"fuse.bindfs", "{ondisk}/ward", true},
-        {"fuse.bindfs", "{onshare}/ward", false},
-        {"fuse.bindfs", "{self}", false},
+        {"fuse.bindfs", "{ondisk}/ward", nullptr, nullptr, true},
+        {"fuse.bindfs", "{onshare}/ward", nullptr, nullptr, false},
+        {"fuse.bindfs", "{self}", nullptr, nullptr, false},
+    };
+    const auto inFolders = [&](const char *text) {
+        return QString::fromUtf8(text)
+            .replace(QLatin1String("{disk}"), disk)
+            .replace(QLatin1String("{share}"), share)
+            .replace(QLatin1String("{ondisk}"), onDisk)
+            .replace(QLatin1String("{onshare}"), onShare)
+            .replace(QLatin1String("{self}"), self);
     };
     for (const auto &c : cases) {
-        const QString source = QString::fromUtf8(c.source)
-                                   .replace(QLatin1String("{disk}"), disk)
-                                   .replace(QLatin1String("{share}"), share)
-                                   .replace(QLatin1String("{ondisk}"), onDisk)
-                                   .replace(QLatin1String("{onshare}"), onShare)
-                                   .replace(QLatin1String("{self}"), self);
-        SCOPED_TRACE(std::string(c.type) + " from " + source.toStdString());
-        EXPECT_EQ(db::isNetworkFileSystem({QLatin1String(c.type), source, QStringLiteral("/srv/ward")}), !c.opens);
+        const QString source = inFolders(c.source);
+        SCOPED_TRACE(std::string(c.type) + " from " + source.toStdString() + " telling "
+                     + (c.branches ? inFolders(c.branches).toStdString() : "nothing"));
+        QHash<QPair<QString, QString>, QByteArray> told;
+        if (c.attribute)
+            told.insert({control, QLatin1String(c.attribute)}, inFolders(c.branches).toUtf8());
+        const Attributes attributes(told);
+        EXPECT_EQ(db::isNetworkFileSystem({QLatin1String(c.type), source, pool}), !c.opens);
     }
 
     // The refusal names the file system and the one its folder lies on.
@@ -451,7 +534,9 @@ TEST(DemoFolderDisk, TheRefusalNamesTheFileSystemAndBothStepsThatSignIn)
             EXPECT_TRUE(said.startsWith(where + kind.lies + QStringLiteral(". "))) << said.toStdString();
             for (const QString &words :
                  {QStringLiteral("The demo database serves the programs of one computer, from that computer's own disk"),
-                  QStringLiteral("Nothing was opened or made."), steps, QStringLiteral("SQL Server")})
+                  QStringLiteral("The demo database was neither opened nor made, and no journal file was made "
+                                 "beside it."),
+                  steps, QStringLiteral("SQL Server")})
                 EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
         }
     }
@@ -556,7 +641,8 @@ TEST(DemoFolderDisk, TheKernelsNetworkTypeOverrulesTheMountTable)
         {"ext4", "/dev/sda1", 0xEF53, "ext4", true},
         {"ext4", "/dev/sda1", 0x01021994, "ext4", true},
         {"ext4", "/dev/sda1", 0x12345678, "ext4", true},
-        {"fuse.mergerfs", "pool:main", 0x65735546, "fuse.mergerfs", true},
+        {"fuse.ext4", "/dev/sdc1", 0x65735546, "fuse.ext4", true},
+        {"fuse.mergerfs", "pool:main", 0x65735546, "fuse.mergerfs", false},
         {"fuseblk", "/dev/sdb1", 0x65735546, "fuseblk", true},
     };
     for (const auto &c : cases) {
@@ -567,6 +653,50 @@ TEST(DemoFolderDisk, TheKernelsNetworkTypeOverrulesTheMountTable)
         EXPECT_EQ(seen.fileSystem, QLatin1String(c.seen));
         EXPECT_EQ(seen.mountPoint, folder);
         EXPECT_EQ(db::isNetworkFileSystem(seen), !c.opens);
+    }
+}
+
+// A pool as mergerfs mounts it by default: named by what is left of its
+// branches' names ("disk:share"), its branches told whole on its control
+// file. Judged through the live look, one reading of the mount table serves
+// the file and every folder under it in turn; a refusal of a missing file
+// that also judges another place reads it no more.
+TEST(DemoFolderDisk, APoolIsJudgedByTheBranchesItTellsWithOneReadingOfTheMountTable)
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char *folder : {"pool", "disk", "share", "mnt/disk"})
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
+    const QString pool = root + QStringLiteral("/pool");
+    const QByteArray table = kRootLine + mountLine(60, "0:60", root + QStringLiteral("/share"), "fuse.sshfs", "nurse@ward-pc:/srv/ward")
+                             + mountLine(61, "0:61", root + QStringLiteral("/mnt/disk"), "fuse.bindfs", (root + QStringLiteral("/disk")).toUtf8().constData())
+                             + mountLine(62, "0:62", pool, "fuse.mergerfs", "disk:share");
+    const struct {
+        const char *branches;  // as the control file tells them
+        bool opens;
+    } cases[] = {
+        {"{root}/disk=RW:{root}/mnt/disk=RW", true},
+        {"{root}/disk=RW:{root}/share=NC", false},
+        {"{root}/mnt/disk=RW:{root}/share=RW", false},
+        {nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.branches ? c.branches : "nothing told");
+        QHash<QPair<QString, QString>, QByteArray> told;
+        if (c.branches)
+            told.insert({pool + QStringLiteral("/.mergerfs"), QStringLiteral("user.mergerfs.branches")},
+                        QByteArray(c.branches).replace("{root}", root.toUtf8()));
+        const Attributes attributes(told);
+        // The device is left unsaid: each folder is found by its place.
+        const SystemAnswers answers(QString(), std::nullopt, table);
+        const QString file = pool + QStringLiteral("/demo.db");
+        const QString said = db::networkFolderRefusalText(file, true);
+        EXPECT_EQ(said.isEmpty(), c.opens) << said.toStdString();
+        EXPECT_EQ(answers.tableReads(), 1);
+        db::FolderLook look;
+        EXPECT_EQ(db::folderVerdictOf(file, &look) == db::FolderVerdict::OwnDisk, c.opens);
+        EXPECT_EQ(db::folderVerdictOf(root + QStringLiteral("/share/demo.db"), &look), db::FolderVerdict::Network);
+        EXPECT_EQ(answers.tableReads(), 2);
     }
 }
 #endif

@@ -1,7 +1,8 @@
-// The connection settings file and the sign-in's connecting: a file that
-// cannot be used is said (file and line) and never replaced by the demo
-// database; a named demo file that is missing is an error; the connection is
-// opened without blocking the sign-in screen, which can give the attempt up.
+// The sign-in's connecting: connection settings that cannot be used are said
+// (file and line) and never replaced by the demo database; a named demo file
+// that is missing is an error; the connection is opened without blocking the
+// sign-in screen, which can give the attempt up. (The settings file's reader
+// is tested in settings_file_reader_test.cpp.)
 #include "platform/app/ProgramLog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -46,16 +47,20 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
 }
 
 // Answers which folders lie in a network folder in place of the system:
-// those under `network`, none else.
+// those under `network`, none else; those under `untold` lie on a file
+// system the program does not know.
 class NetworkFolders {
 public:
-    explicit NetworkFolders(const QStringList &network)
+    explicit NetworkFolders(const QStringList &network, const QStringList &untold = {})
     {
-        db::setFolderDiskProbe([network, asked = m_asked](const QString &path) {
+        db::setFolderDiskProbe([network, untold, asked = m_asked](const QString &path) {
             ++*asked;
             for (const QString &folder : network)
                 if (path.startsWith(folder))
                     return db::FolderDisk{QStringLiteral("cifs"), QStringLiteral("//files/homes"), folder};
+            for (const QString &folder : untold)
+                if (path.startsWith(folder))
+                    return db::FolderDisk{QStringLiteral("fuse.wardfs"), QStringLiteral("wardfs"), folder};
             return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), QStringLiteral("/")};
         });
     }
@@ -101,240 +106,6 @@ QStringList entriesOf(const QString &folder)
 }
 
 } // namespace
-
-TEST(ConnectionSettingsFile, OnlyAMissingFileMeansTheDemoDatabase)
-{
-    QTemporaryDir dir;
-    const ConnectionSettings missing = ConnectionSettings::load(dir.filePath(QStringLiteral("none.ini")));
-    EXPECT_EQ(missing.backend, ConnectionSettings::Backend::Demo);
-    EXPECT_TRUE(missing.demoFile.isEmpty());
-
-    // What save() writes reads back, comments and blank lines allowed.
-    ConnectionSettings s;
-    s.backend = ConnectionSettings::Backend::SqlServer;
-    s.server = QStringLiteral("db01");
-    s.port = 1500;
-    s.connectionString = QStringLiteral("DSN=Hospital;APP=x");
-    s.signInIsServerLogin = false;
-    const QString path = dir.filePath(QStringLiteral("saved.ini"));
-    s.save(path);
-    {
-        QFile f(path);
-        f.open(QIODevice::Append);
-        f.write("\n; a comment\n# another\n\n");
-    }
-    const ConnectionSettings back = ConnectionSettings::load(path);
-    EXPECT_EQ(back.backend, ConnectionSettings::Backend::SqlServer);
-    EXPECT_EQ(back.server, "db01");
-    EXPECT_EQ(back.port, 1500);
-    EXPECT_EQ(back.connectionString, "DSN=Hospital;APP=x");
-    EXPECT_FALSE(back.signInIsServerLogin);
-}
-
-TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
-{
-    struct Case {
-        const char *what;
-        QByteArray text;
-        QString says;  // after "<file>, line "
-    } cases[] = {
-        {"garbage", "\x01\x02garbage\x7f\n", "1: not a setting"},
-        {"binary", QByteArray("[database]\nbackend=demo\n\0\0\xff\xfe", 28), "3: this is not text"},
-        {"unknown backend", "[database]\n\nbackend=sqlsrv\nserver=db01\n", "3: unknown backend 'sqlsrv'"},
-        {"misspelt key", "[database]\nbackend=sqlserver\nsevrer=db01\n", "3: unknown setting 'sevrer' in [database]"},
-        {"key in another case", "[database]\nBackend=sqlserver\n", "2: unknown setting 'Backend'"},
-        {"unknown section", "[databse]\nbackend=sqlserver\n", "1: unknown section [databse]"},
-        {"key outside a section", "backend=sqlserver\n", "1: the setting backend is outside any section"},
-        {"bad port", "[database]\nbackend=sqlserver\nserver=db01\nport=14x3\n", "4: '14x3' is not a whole number"},
-        {"bad flag", "[database]\nsignInIsServerLogin=perhaps\n", "2: 'perhaps' is neither true nor false"},
-        {"bad clock", "[database]\nclock=tomorrow\n", "2: Invalid clock setting"},
-        {"server missing", "[database]\nbackend=sqlserver\n", "2: the sqlserver backend needs a server"},
-        {"bad start value", "[security]\nscrambleStartValue=7\n", "2: the start value must be 0 or from 16 to 255"},
-        {"port with a comma", "[database]\nbackend=sqlserver\nserver=db01\nport=1433,1\n",
-         "4: '1433,1' is not a whole number"},
-        {"';' glued to a value", "[security]\nscrambleKey=QZV;RTM\n", "2: 'QZV;RTM': a ';' right after a value"},
-        {"quote not closed", "[database]\nserver=\"db01, 1433\n", "2: the value has no closing quote"},
-        {"text after the closing quote", "[database]\nserver=\"db01\",1433\n",
-         "2: text after the closing quote of the value: ,1433"},
-        {"unknown escape", "[database]\ndemoFile=\"C:\\ward\\demo.db\"\n", "2: '\\w' in a quoted value is no escape"},
-        {"escape beyond a character", "[database]\ndemoFile=\"\\x12345\"\n",
-         "2: the escape \\x12345 in the quoted value stands for no character"},
-        // A key given twice: the last line must not win without a word.
-        {"key given twice", "[database]\nbackend=sqlserver\nserver=db01\nserver=db02\n",
-         "4: the setting server in [database] is given a second time (first on line 3)"},
-        {"key given twice, its section too",
-         "[database]\nserver=db01\n[security]\nscrambleKey=K\n[database]\nserver = db02\n",
-         "6: the setting server in [database] is given a second time (first on line 2)"},
-        {"key given twice, once empty", "[database]\ndemoFile=/srv/ward/demo.db\ndemoFile=\n",
-         "3: the setting demoFile in [database] is given a second time (first on line 2)"},
-        // A ';' right after the '=' may begin the value or a remark.
-        {"';' right after the '=' of a file", "[database]\ndemoFile=;/srv/ward/demo.db\n",
-         "2: ';/srv/ward/demo.db': a ';' right after the '=' may begin the value or a remark"},
-        {"';' right after the '=' of a key", "[security]\nscrambleKey=;Kx9\n", "2: ';Kx9': a ';' right after the '='"},
-        {"';' right after the '=' and a blank before it", "[database]\nserver =;db01 ; the server\n",
-         "2: ';db01 ; the server': a ';' right after the '='"},
-        {"';' alone right after the '='", "[database]\nserver=;\n", "2: ';': a ';' right after the '='"},
-        // NUL would end the value where it is handed on.
-        {"NUL as \\0", "[database]\ndemoFile=\"/srv/ward/\\0demo.db\"\n", "2: the quoted value holds the character NUL"},
-        {"NUL as \\x0", "[database]\ndemoFile=\"\\x0\"\n", "2: the quoted value holds the character NUL"},
-        {"NUL as \\000", "[database]\ndemoFile=\"/srv/ward/demo.db\\000\"   ; remark\n",
-         "2: the quoted value holds the character NUL"},
-        {"NUL in a key", "[security]\nscrambleKey=\"QZV\\x00RTM\"\n", "2: the quoted value holds the character NUL"},
-        {"NUL in a server", "[database]\nbackend=sqlserver\nserver=\"db01\\0\"\n",
-         "3: the quoted value holds the character NUL"},
-        // Only "~" and "~/" are the home folder.
-        {"~user", "[database]\ndemoFile=~ward/x.db\n",
-         "2: '~ward/x.db': only ~ alone and ~/ at the start name the home folder"},
-        {"~user alone", "[database]\n\ndemoFile=~nurse\n", "3: '~nurse': only ~ alone and ~/ at the start"},
-    };
-    QTemporaryDir dir;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString path = writeFile(dir, c.text);
-        try {
-            ConnectionSettings::load(path);
-            ADD_FAILURE() << "accepted";
-        } catch (const shell::SettingsFileError &e) {
-            EXPECT_TRUE(e.text().startsWith(path + QStringLiteral(", line ") + c.says)) << e.what();
-        }
-    }
-
-    // A section given again holds keys of its own; none is given twice.
-    const QString again = writeFile(dir, "[database]\nserver=db01\n[security]\nscrambleKey=K\n[database]\nport=1500\n");
-    const ConnectionSettings s = ConnectionSettings::load(again);
-    EXPECT_EQ(s.server, "db01");
-    EXPECT_EQ(s.port, 1500);
-    EXPECT_EQ(s.scrambleKey, "K");
-}
-
-// Every text value is read as written: a comma is part of it (an INI
-// reader's list of two read as empty text dropped the named demo file for a
-// new demo database, the server with its port, and changed the scrambler's
-// key); unquoted, backslashes stay and a remark after a blank is dropped;
-// between quotes the value keeps its blanks and ';', with the escapes such
-// values always had. What save() writes reads back the same.
-TEST(ConnectionSettingsFile, TextValuesAreReadAsWritten)
-{
-    using Field = QString ConnectionSettings::*;
-    const struct {
-        const char *section, *line;
-        Field field;
-        QString value;
-    } cases[] = {
-        {"database", "demoFile=/srv/ward,2/demo.db", &ConnectionSettings::demoFile, "/srv/ward,2/demo.db"},
-        {"database", "server=db01,1433", &ConnectionSettings::server, "db01,1433"},
-        {"database", "server=db01,1433   ; the port after a comma", &ConnectionSettings::server, "db01,1433"},
-        {"database", "server = db01, 1433 ", &ConnectionSettings::server, "db01, 1433"},
-        {"database", "server=db01\\WARD", &ConnectionSettings::server, "db01\\WARD"},
-        {"database", "server=", &ConnectionSettings::server, ""},
-        {"database", "driver=ODBC Driver 18, for SQL", &ConnectionSettings::driver, "ODBC Driver 18, for SQL"},
-        {"database", "database=STATION,B", &ConnectionSettings::database, "STATION,B"},
-        {"database", "tdsVersion=7,4", &ConnectionSettings::tdsVersion, "7,4"},
-        {"security", "scrambleKey=QZV,RTM", &ConnectionSettings::scrambleKey, "QZV,RTM"},
-        {"security", "scrambleKey=QZV#RTM", &ConnectionSettings::scrambleKey, "QZV#RTM"},
-        {"security", "userAdminDeptCode=USER,ADMIN", &ConnectionSettings::userAdminDeptCode, "USER,ADMIN"},
-        // Quoted, as before.
-        {"database", "server=\"db01,1433\"", &ConnectionSettings::server, "db01,1433"},
-        {"database", "server=\"db01,1433\"  ; quoted, a remark after it", &ConnectionSettings::server, "db01,1433"},
-        {"security", "scrambleKey=\" QZV;RTM \"", &ConnectionSettings::scrambleKey, " QZV;RTM "},
-        {"database", "demoFile=\"/srv/a \\\"b\\\" \\\\c\"", &ConnectionSettings::demoFile, "/srv/a \"b\" \\c"},
-        {"security", "scrambleKey=\"A\\tB\\x41\\101\\?\\'\"", &ConnectionSettings::scrambleKey, "A\tBAA?'"},
-        {"database", "server=\"\"", &ConnectionSettings::server, ""},
-        // An empty value with a remark after a blank stays empty; a value
-        // that begins with ';' is written between quotes.
-        {"database", "demoFile= ; the default demo database", &ConnectionSettings::demoFile, ""},
-        {"database", "demoFile=\t; the default demo database", &ConnectionSettings::demoFile, ""},
-        {"security", "scrambleKey=\";Kx9\"", &ConnectionSettings::scrambleKey, ";Kx9"},
-        {"database", "demoFile=~/ward/demo.db", &ConnectionSettings::demoFile, "~/ward/demo.db"},
-    };
-    QTemporaryDir dir;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.line);
-        const QString path = writeFile(dir, QByteArray("[") + c.section + "]\n" + c.line + "\n");
-        EXPECT_EQ(ConnectionSettings::load(path).*c.field, c.value);
-    }
-
-    ConnectionSettings s;
-    s.demoFile = QStringLiteral("/srv/ward,2/demo;1.db");
-    s.server = QStringLiteral(" db01\\WARD,1433");
-    s.driver = QStringLiteral("Free\"TDS\"");
-    s.database = QStringLiteral("STATION\tB\x01a\n");
-    s.scrambleKey = QStringLiteral(";QZV,RTM;\\x41 ");
-    s.userAdminDeptCode = QStringLiteral("USER,ADMIN");
-    s.connectionString = QStringLiteral("DSN=Hospital;APP=\"a,b\\c\"");
-    const QString path = dir.filePath(QStringLiteral("saved.ini"));
-    s.save(path);
-    const ConnectionSettings back = ConnectionSettings::load(path);
-    for (const Field f : {&ConnectionSettings::demoFile, &ConnectionSettings::server, &ConnectionSettings::driver,
-                          &ConnectionSettings::database, &ConnectionSettings::scrambleKey,
-                          &ConnectionSettings::userAdminDeptCode, &ConnectionSettings::connectionString})
-        EXPECT_EQ(back.*f, s.*f);
-}
-
-// A connection text is read whole, written as the README shows it: to the
-// end of its line, or between double quotes with a remark after them; the
-// sign-in screen names its server and database.
-TEST(ConnectionSettingsFile, AConnectionTextIsReadWholeQuotedOrNot)
-{
-    const QString freeTds = QStringLiteral(
-        "DRIVER={FreeTDS};SERVER=db01.hospital.local;PORT=1433;DATABASE=STATION;UID=nurse_station;PWD=<password>;"
-        "TDS_Version=7.4;ClientCharset=UTF-8;Encryption=require");
-    const QString dsn = QStringLiteral("DSN=HospitalSql;UID=nurse_station;PWD=<password>");
-    const QString instance = QStringLiteral("DRIVER={FreeTDS};SERVER=db01\\WARD;DATABASE=WARDS;PWD={a;b}}c}");
-    struct Case {
-        QString line;
-        QString text, server, database;
-    } cases[] = {
-        {QStringLiteral("connectionString=") + freeTds, freeTds, "db01.hospital.local", "STATION"},
-        {QStringLiteral("connectionString=\"") + freeTds + QStringLiteral("\""), freeTds, "db01.hospital.local", "STATION"},
-        {QStringLiteral("connectionString = ") + dsn + QStringLiteral("  "), dsn, "", ""},
-        {QStringLiteral("connectionString=\"") + dsn + QStringLiteral("\"   ; the data source below"), dsn, "", ""},
-        {QStringLiteral("connectionString=\"DSN=HospitalSql\"   ; a whole ODBC connection text instead of the fields"),
-         "DSN=HospitalSql", "", ""},
-        {QStringLiteral("connectionString=") + instance, instance, "db01\\WARD", "WARDS"},
-        {QStringLiteral("connectionString=\"DRIVER={FreeTDS};SERVER=db01\\\\WARD;DATABASE=WARDS;PWD={a;b}}c}\""), instance,
-         "db01\\WARD", "WARDS"},
-    };
-    QTemporaryDir dir;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.line.toStdString());
-        const QString path = writeFile(dir, ("[database]\nbackend=sqlserver\n" + c.line + "\n").toUtf8());
-        const ConnectionSettings s = ConnectionSettings::load(path);
-        EXPECT_EQ(s.connectionString, c.text);
-        EXPECT_EQ(s.shownServer(), c.server);
-        EXPECT_EQ(s.shownDatabase(), c.database);
-        // What save() writes reads back the same.
-        s.save(path);
-        EXPECT_EQ(ConnectionSettings::load(path).connectionString, c.text);
-
-        clsCurrentuser session;
-        session.setSettings(s);
-        frmLogin dlg(session);
-        EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblServer"))->text(),
-                  QStringLiteral("Server: %1   Database: %2").arg(c.server, c.database));
-    }
-
-    // A remark after an unquoted text, or a broken quote, is said with its line.
-    const struct {
-        const char *line;
-        const char *says;
-    } bad[] = {
-        {"connectionString=DSN=HospitalSql   ; a whole ODBC connection text instead of the fields",
-         "'a whole ODBC connection text instead of the fields' is not a keyword=value part"},
-        {"connectionString=\"DSN=HospitalSql", "the connection text has no closing quote"},
-        {"connectionString=\"DSN=HospitalSql\" UID=x", "text after the closing quote of the connection text: UID=x"},
-    };
-    for (const auto &b : bad) {
-        SCOPED_TRACE(b.line);
-        const QString path = writeFile(dir, QByteArray("[database]\nbackend=sqlserver\n") + b.line + "\n");
-        try {
-            ConnectionSettings::load(path);
-            ADD_FAILURE() << "accepted";
-        } catch (const shell::SettingsFileError &e) {
-            EXPECT_TRUE(e.text().startsWith(path + QStringLiteral(", line 3: ") + QLatin1String(b.says))) << e.what();
-        }
-    }
-}
 
 class SignInConnecting : public testsupport::DemoDbTest {
 protected:
@@ -944,7 +715,7 @@ TEST_F(SignInConnecting, MessagesAndTheHintAreNeverCut)
     } cases[] = {
         {"wrong password", database().path(), true, "Invalid user ID or password"},
         {"wrong password, short file name", QStringLiteral("d.db"), true, "Invalid user ID or password"},
-        {"missing named file", QStringLiteral("d.db"), false, "Cannot reach the database: "},
+        {"missing named file", QStringLiteral("d.db"), false, "The demo database file "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1028,31 +799,37 @@ TEST_F(SignInConnecting, ADemoFileInANetworkFolderIsRefusedWithTheSettingThatMov
 TEST_F(SignInConnecting, AMissingNamedDemoFileIsRefusedWithWordsThatLeadToASignIn)
 {
     enum class Outcome { Missing, FolderMissing, Network };
+    // Where the home folder lies: on this computer's own disk, in a network
+    // folder, or on a file system the program cannot tell.
+    enum class Home { Local, Network, CannotTell };
     const struct {
         const char *what;
-        bool homeOnNetwork;
+        Home home;
         const char *name;  // under the named folder
         bool namedOnNetwork;
         Outcome outcome;
     } cases[] = {
-        {"local home, new file", false, "typo.db", false, Outcome::Missing},
-        {"local home, new file in a missing folder", false, "wrad/demo.db", false, Outcome::FolderMissing},
-        {"network home, new file", true, "dmeo.db", false, Outcome::Missing},
-        {"network home, new file in a missing folder", true, "wrad/demo.db", false, Outcome::FolderMissing},
-        {"local home, new file in a network folder", false, "demo.db", true, Outcome::Network},
-        {"network home, new file in a network folder", true, "demo.db", true, Outcome::Network},
-        {"network home, new file in a missing network folder", true, "wrad/demo.db", true, Outcome::Network},
+        {"local home, new file", Home::Local, "typo.db", false, Outcome::Missing},
+        {"local home, new file in a missing folder", Home::Local, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"network home, new file", Home::Network, "dmeo.db", false, Outcome::Missing},
+        {"network home, new file in a missing folder", Home::Network, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"untold home, new file", Home::CannotTell, "dmeo.db", false, Outcome::Missing},
+        {"untold home, new file in a missing folder", Home::CannotTell, "wrad/demo.db", false, Outcome::FolderMissing},
+        {"local home, new file in a network folder", Home::Local, "demo.db", true, Outcome::Network},
+        {"network home, new file in a network folder", Home::Network, "demo.db", true, Outcome::Network},
+        {"network home, new file in a missing network folder", Home::Network, "wrad/demo.db", true, Outcome::Network},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir home, named;
         const DataHome data(home.path());
         QStringList network;
-        if (c.homeOnNetwork)
+        if (c.home == Home::Network)
             network << home.path();
         if (c.namedOnNetwork)
             network << named.path();
-        const NetworkFolders folders(network);
+        const NetworkFolders folders(network, c.home == Home::CannotTell ? QStringList{home.path()} : QStringList{});
+        const bool homeRefused = c.home != Home::Local;
         ConnectionSettings cs;
         cs.demoFile = named.filePath(QLatin1String(c.name));
         clsCurrentuser session;
@@ -1079,15 +856,23 @@ TEST_F(SignInConnecting, AMissingNamedDemoFileIsRefusedWithWordsThatLeadToASignI
                       c.outcome == Outcome::FolderMissing)
                 << said.toStdString();
             // Removing the setting leads to the default place, which is
-            // refused where it lies in a network folder.
-            EXPECT_EQ(said.contains(QStringLiteral("remove it to use the default demo database")), !c.homeOnNetwork)
+            // refused where it lies in a network folder, or in one the
+            // program cannot tell is on this computer's own disk: the words
+            // say which.
+            EXPECT_EQ(said.contains(QStringLiteral("remove it to use the default demo database")), !homeRefused)
                 << said.toStdString();
-            if (c.homeOnNetwork)
+            if (homeRefused)
                 EXPECT_TRUE(said.contains(
                     c.outcome == Outcome::FolderMissing
                         ? QStringLiteral("name a file in an existing folder on this computer's own disk")
                         : QStringLiteral("name a file on this computer's own disk")))
                     << said.toStdString();
+            EXPECT_EQ(said.contains(QStringLiteral("lies in a network folder")), c.home == Home::Network)
+                << said.toStdString();
+            EXPECT_EQ(said.contains(QStringLiteral("lies in a folder that the program cannot tell is on this "
+                                                   "computer's own disk")),
+                      c.home == Home::CannotTell)
+                << said.toStdString();
             break;
         }
         case Outcome::Network:
@@ -1202,7 +987,14 @@ TEST_F(SignInConnecting, TheNetworkRefusalsAdviceFollowedToTheLetterSignsInOnThe
 
     signInOnScreen(dlg, QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     ASSERT_TRUE(dlg.isVisible());
-    EXPECT_TRUE(status->text().contains(QStringLiteral("lies in a network folder"))) << status->text().toStdString();
+    // The file was reached and refused: the words say so, and say what was
+    // not made (the program's own log is written in the same folder).
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("The demo database %1 lies in a network folder")
+                                              .arg(ConnectionSettings().effectiveDemoFile())))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(
+        QStringLiteral("The demo database was neither opened nor made, and no journal file was made beside it.")))
+        << status->text().toStdString();
     EXPECT_TRUE(status->text().contains(
         QStringLiteral("by demoFile= in the [database] section of the connection settings (%1)").arg(settingsFile)))
         << status->text().toStdString();
@@ -1213,6 +1005,8 @@ TEST_F(SignInConnecting, TheNetworkRefusalsAdviceFollowedToTheLetterSignsInOnThe
     ASSERT_TRUE(dlg.isVisible());
     EXPECT_EQ(server->text(), QStringLiteral("Demo database: ") + file);
     const QString said = status->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The demo database file %1 named by demoFile").arg(file)))
+        << said.toStdString();
     for (const QString &words : {file, QStringLiteral("does not exist"), QStringLiteral("on this computer's own disk"),
                                  QStringLiteral("make an empty file there and sign in again")})
         EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
@@ -1271,6 +1065,9 @@ TEST_F(SignInConnecting, EachOKReadsTheSettingsFileAnew)
                                               .arg(settingsFile)))
         << status->text().toStdString();
     EXPECT_FALSE(session.Connected());
+    // The screen names no file that the unusable settings no longer name.
+    EXPECT_EQ(server->text(), QStringLiteral("Database: none, the connection settings (%1) cannot be used").arg(settingsFile));
+    EXPECT_FALSE(demoUsers->isVisibleTo(&dlg));
 
     // How the server is reached is the test's; what the screen names and
     // what becomes of the demo file's connection are the component's.
@@ -1442,6 +1239,69 @@ TEST_F(SignInConnecting, OneSignInAsksOnceWhereTheDemoFileLies)
     EXPECT_THROW(hospitaldb::openDemoDatabase(path), db::DbError);
     EXPECT_EQ(network.asked(), 1);
 }
+
+#ifdef Q_OS_LINUX
+// The system's mount table is read once a sign-in attempt also where the
+// attempt asks of more than one folder: a refused missing named file (the
+// default place is judged for its words) and a file on a user-space file
+// system over a folder (that folder is judged in turn).
+TEST_F(SignInConnecting, OneSignInReadsTheMountTableOnce)
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char *folder : {"home", "disk", "mnt"})
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
+    const DataHome home(root + QStringLiteral("/home"));
+    // The folder mnt shows the folder disk (bindfs); the rest lies on the
+    // root's disk.
+    const QByteArray table = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n60 27 0:60 / " + root.toUtf8()
+                             + "/mnt rw,relatime - fuse.bindfs " + root.toUtf8() + "/disk rw\n";
+    auto reads = std::make_shared<int>(0);
+    db::setFolderDiskSystemCalls({[](const QByteArray &) { return QString(); },
+                                  [](const QByteArray &) { return std::optional<quint64>(); },
+                                  [table, reads] {
+                                      ++*reads;
+                                      return std::optional<QByteArray>(table);
+                                  }});
+    struct Restore {
+        ~Restore() { db::setFolderDiskSystemCalls({}); }
+    } restore;
+    const struct {
+        const char *what;
+        const char *file;  // under the test's folder
+        bool there;
+    } cases[] = {
+        {"a file on this computer's disk", "disk/ward.db", true},
+        {"a file on a user-space file system over a folder", "mnt/ward.db", true},
+        {"a missing named file", "disk/typo.db", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectionSettings cs;
+        cs.demoFile = root + QLatin1Char('/') + QLatin1String(c.file);
+        if (c.there)
+            ASSERT_TRUE(QFile::copy(database().path(), cs.demoFile));
+        clsCurrentuser session;
+        session.setSettings(cs);
+        session.PasswordDeptCode = QStringLiteral("NWX");
+        *reads = 0;
+        if (c.there) {
+            ASSERT_NO_THROW(session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+            EXPECT_TRUE(session.signIn(QStringLiteral("CNURSE"), QStringLiteral("charge123")));
+        } else {
+            try {
+                session.connect(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+                ADD_FAILURE() << "connected";
+            } catch (const db::DbError &e) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("does not exist"))) << e.what();
+                EXPECT_TRUE(e.description().contains(QStringLiteral("remove it to use the default demo database")))
+                    << e.what();
+            }
+        }
+        EXPECT_EQ(*reads, 1);
+    }
+}
+#endif
 
 // A relative demoFile is read from the program's working folder; its words
 // name the whole path it was read as, and say where that was read from

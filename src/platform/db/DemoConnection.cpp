@@ -1,6 +1,7 @@
 #include "platform/db/DemoConnection.h"
 
 #include "platform/app/ProgramLog.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/DemoFolderDisk.h"
 #include "platform/db/TsqlTranslator.h"
 
@@ -191,10 +192,10 @@ namespace {
 // read-only: the file itself, or its folder, where SQLite makes the file's
 // write-ahead log and shared-memory index beside it. The engine's own words
 // are for the program's log.
-DbError readOnlyRefusal(const DemoOptions &options, const QString &sqliteMessage)
+DbRefusal readOnlyRefusal(const DemoOptions &options, const QString &sqliteMessage)
 {
     app::programLog(QStringLiteral("The demo database %1 cannot be written: %2").arg(options.path, sqliteMessage));
-    return DbError(demoErrorText(SQLITE_READONLY, QString(), options.path, options.named));
+    return DbRefusal(demoErrorText(SQLITE_READONLY, QString(), options.path, options.named));
 }
 
 // The files SQLite keeps beside a demo file in write-ahead logging, which
@@ -282,14 +283,14 @@ void refuseUnusableDemoFile(const QString &path, bool named, bool folderOnOwnDis
         refuseDemoFileInNetworkFolder(path, named);
     const QFileInfo file(path);
     if (file.isDir()) {
-        throw DbError(named ? QStringLiteral("The demo database %1 named by demoFile in the connection settings is a "
-                                             "folder, not a file. Name the demo database's file by demoFile, or remove "
-                                             "the setting to use the default demo database.")
-                                  .arg(path)
-                            : QStringLiteral("The demo database %1 is a folder, not a file. Close the program and move "
-                                             "that folder away: at the next start a new demo database is made in its "
-                                             "place.")
-                                  .arg(path));
+        throw DbRefusal(named ? QStringLiteral("The demo database %1 named by demoFile in the connection settings is a "
+                                               "folder, not a file. Name the demo database's file by demoFile, or remove "
+                                               "the setting to use the default demo database.")
+                                    .arg(path)
+                              : QStringLiteral("The demo database %1 is a folder, not a file. Close the program and move "
+                                               "that folder away: at the next start a new demo database is made in its "
+                                               "place.")
+                                    .arg(path));
     }
     if (!file.exists())
         return;
@@ -299,7 +300,7 @@ void refuseUnusableDemoFile(const QString &path, bool named, bool folderOnOwnDis
     const QString unwritable = unwritableFileText(path);
     if (!unwritable.isEmpty()) {
         app::programLog(QStringLiteral("Refused at opening: %1").arg(unwritable));
-        throw DbError(unwritable);
+        throw DbRefusal(unwritable);
     }
 }
 

@@ -23,11 +23,26 @@ struct FolderDisk {
     QString mountPoint;  // the folder it is mounted on
 };
 
-// The file system that holds path: the file's own when it is there (its
-// links followed), else that of the nearest folder above it that is there.
-// Where several file systems are mounted at one folder (an automounter's
-// trigger with the share mounted over it), it is the one on top, whose files
-// are seen there. Empty when the system does not say.
+// One look at where files lie, made for one sign-in: the system's mount
+// table is read at the first folder asked and serves every folder asked
+// after it (a second file, and the folders that a file system over folders
+// keeps its files in, each in turn).
+class FolderLook {
+public:
+    // The file system that holds path: the file's own when it is there (its
+    // links followed), else that of the nearest folder above it that is
+    // there. Where several file systems are mounted at one folder (an
+    // automounter's trigger with the share mounted over it), it is the one
+    // on top, whose files are seen there. Empty when the system does not
+    // say.
+    FolderDisk diskOf(const QString &path);
+
+private:
+    // The mount table's text once read (none inside: it cannot be read).
+    std::optional<std::optional<QByteArray>> m_mountTable;
+};
+
+// The file system that holds path, by a look of its own (FolderLook::diskOf).
 FolderDisk folderDiskOf(const QString &path);
 
 // The file system that holds path by a Linux mount table (the text of
@@ -38,26 +53,42 @@ FolderDisk folderDiskOf(const QString &path);
 // top. path is absolute with its links followed. Empty when no entry holds it.
 FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path);
 
+// What the program knows of where a file system keeps its files.
+enum class FolderVerdict {
+    OwnDisk,     // this computer's own disk
+    Network,     // another computer's disk, or a disk several computers share
+    CannotTell,  // a kind the program does not know, or whose folders it cannot find
+};
+
 // Whether a file system is not surely this computer's own disk: true for
 // every kind the program does not know to keep its files on this computer's
 // own disks, so that a kind it does not know is refused, not guessed (a
 // wrong refusal costs one setting; a wrong opening loses saves). Known to be
-// this computer's own disk: the file systems of its block devices (ext4,
-// xfs, btrfs, vfat, NTFS, apfs, ..., and any other kernel file system
-// mounted from a device node, fuseblk included), memory (tmpfs, ramfs),
-// overlay, and pools and subvolumes named by their pool (zfs, btrfs); and
-// the user-space kinds that keep their files in folders of this computer
-// (mergerfs, bindfs, fuse2fs, ntfs-3g, encrypted folders such as encfs,
-// gocryptfs, cryfs, securefs and ecryptfs), where the folders their source
-// names are judged in turn, and none is mounted from a source of a remote
-// shape ("host:/folder", "user@host:folder", "//host/share",
-// "scheme://host/..."). NFS, SMB/CIFS, sshfs, a virtual machine's view of
-// its host's folders and the other network and cluster file systems are
-// refused by their type, a desktop's user-space mount of its remote places
-// (gvfs, kio-fuse) as a whole, and an empty type (the system does not say)
-// too. The file system is judged, not the folder's names: path is not
-// consulted.
+// this computer's own disk: the kernel's file systems of its block devices
+// (ext4, xfs, btrfs, vfat, NTFS, apfs, ...; a kernel kind it does not know
+// is refused even from a device, as a cluster file system on a disk several
+// computers share is mounted from a device on each of them), fuseblk (a
+// user-space one on a block device the kernel opened for it), memory
+// (tmpfs, ramfs), overlay, pools and subvolumes named by their pool (zfs,
+// btrfs); and a user-space file system over folders where every folder it
+// keeps its files in is found and judged so in turn: bindfs, gocryptfs,
+// cryfs ("cryfs@/folder") and the kernel's ecryptfs by the folder their
+// source names, fuse2fs ("fuse.ext4") by its image file's folder or its
+// device, mergerfs by the branches its control file ".mergerfs" tells. One
+// whose folders cannot be found (encfs, fuse-overlayfs and securefs name
+// none; plain "fuse" names no program) is refused. NFS, SMB/CIFS, sshfs, a
+// virtual machine's view of its host's folders and the other network and
+// cluster file systems are refused by their type, a desktop's user-space
+// mount of its remote places (gvfs, kio-fuse) as a whole, a user-space one
+// mounted from a source of a remote shape ("host:/folder",
+// "user@host:folder", "//host/share", "scheme://host/...") whatever its
+// kind, and an empty type (the system does not say) too. The file system is
+// judged, not the folder's names: path is not consulted.
 bool isNetworkFileSystem(const FolderDisk &disk, const QString &path = QString());
+
+// What the program knows of where the file path lies (look: the sign-in's
+// look, else one of its own).
+FolderVerdict folderVerdictOf(const QString &path, FolderLook *look = nullptr);
 
 // The words that refuse a demo file lying in a network folder, or on a file
 // system that the program cannot tell to be this computer's own disk (they
@@ -65,12 +96,14 @@ bool isNetworkFileSystem(const FolderDisk &disk, const QString &path = QString()
 // computer's own disk. named: the file is named by demoFile in the
 // connection settings (else it is the default one in the user's data
 // folder); settingsFile: the connection settings' file, when known, to name
-// in the words.
-QString networkFolderRefusalText(const QString &path, bool named, const QString &settingsFile = QString());
+// in the words; look: the sign-in's look, else one of its own.
+QString networkFolderRefusalText(const QString &path, bool named, const QString &settingsFile = QString(),
+                                 FolderLook *look = nullptr);
 
-// Refuses (DbError, with the words above) a demo file in a network folder,
-// before anything is opened, made or left beside it.
-void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QString &settingsFile = QString());
+// Refuses (DbRefusal, with the words above) a demo file in a network
+// folder, before anything is opened, made or left beside it.
+void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QString &settingsFile = QString(),
+                                   FolderLook *look = nullptr);
 
 // For tests: answers folderDiskOf in place of the system (nullptr: the
 // system again).
@@ -93,5 +126,11 @@ struct FolderDiskSystemCalls {
 };
 // Replaces them ({}: the system again).
 void setFolderDiskSystemCalls(FolderDiskSystemCalls calls);
+
+// The value of the extended attribute name of the file path (getxattr);
+// none when it cannot be read. mergerfs tells its branches so.
+using ExtendedAttributeReader = std::function<std::optional<QByteArray>(const QByteArray &path, const QByteArray &name)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setExtendedAttributeReader(ExtendedAttributeReader reader);
 
 } // namespace db

@@ -1,0 +1,242 @@
+#include "platform/db/FolderJudgement.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+namespace db::folders {
+
+namespace {
+
+// Kernel and user-space file systems whose files lie on another computer's
+// disk (or on a disk several computers share), by type; a user-space one by
+// the name after "fuse.".
+const QSet<QString> &networkTypes()
+{
+    static const QSet<QString> types = {
+        QStringLiteral("nfs"),       QStringLiteral("nfs4"),      QStringLiteral("cifs"),
+        QStringLiteral("smb"),       QStringLiteral("smb2"),      QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),     QStringLiteral("ncpfs"),     QStringLiteral("ncp"),
+        QStringLiteral("afs"),       QStringLiteral("coda"),      QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"), QStringLiteral("lustre"),    QStringLiteral("gpfs"),
+        QStringLiteral("beegfs"),    QStringLiteral("ocfs2"),     QStringLiteral("gfs2"),
+        QStringLiteral("orangefs"),  QStringLiteral("pvfs2"),     QStringLiteral("davfs"),
+        QStringLiteral("webdav"),    QStringLiteral("sshfs"),     QStringLiteral("s3fs"),
+        QStringLiteral("rclone"),    QStringLiteral("curlftpfs"), QStringLiteral("ftpfs"),
+        QStringLiteral("gcsfuse"),   QStringLiteral("goofys"),    QStringLiteral("ceph-fuse"),
+        QStringLiteral("juicefs"),   QStringLiteral("smbnetfs"),  QStringLiteral("afpfs"),
+        QStringLiteral("afpfs-ng"),  QStringLiteral("nfs-ganesha"), QStringLiteral("webdavfs"),
+        QStringLiteral("mfs"),       QStringLiteral("moosefs"),   QStringLiteral("lizardfs"),
+        QStringLiteral("seaweedfs"), QStringLiteral("weed"),      QStringLiteral("blobfuse"),
+        QStringLiteral("blobfuse2"), QStringLiteral("geesefs"),   QStringLiteral("mount-s3"),
+        QStringLiteral("ossfs"),     QStringLiteral("onedriver"), QStringLiteral("google-drive-ocamlfuse"),
+        // A virtual machine's view of its host's folders, which the host
+        // and other machines use too.
+        QStringLiteral("9p"),        QStringLiteral("v9fs"),      QStringLiteral("virtiofs"),
+        QStringLiteral("vboxsf"),    QStringLiteral("vmhgfs"),    QStringLiteral("vmhgfs-fuse"),
+        QStringLiteral("prl_fs"),
+        // A desktop's user-space mount of its remote places: every folder
+        // under it is a place on another computer, a service or a device.
+        QStringLiteral("gvfsd-fuse"), QStringLiteral("kio-fuse"),
+    };
+    return types;
+}
+
+// Kernel file systems that keep their files on this computer's own block
+// devices or in its memory, by type as Linux, Windows, macOS and the BSDs
+// name them. A pool's or a subvolume's name stands as the source of zfs and
+// btrfs; overlay's layers are folders of this computer.
+const QSet<QString> &localTypes()
+{
+    static const QSet<QString> types = {
+        // Linux
+        QStringLiteral("ext2"),     QStringLiteral("ext3"),     QStringLiteral("ext4"),
+        QStringLiteral("ext4dev"),  QStringLiteral("xfs"),      QStringLiteral("btrfs"),
+        QStringLiteral("f2fs"),     QStringLiteral("jfs"),      QStringLiteral("reiserfs"),
+        QStringLiteral("nilfs2"),   QStringLiteral("bcachefs"), QStringLiteral("vfat"),
+        QStringLiteral("msdos"),    QStringLiteral("exfat"),    QStringLiteral("ntfs"),
+        QStringLiteral("ntfs3"),    QStringLiteral("hfs"),      QStringLiteral("hfsplus"),
+        QStringLiteral("iso9660"),  QStringLiteral("udf"),      QStringLiteral("squashfs"),
+        QStringLiteral("erofs"),    QStringLiteral("minix"),    QStringLiteral("zfs"),
+        QStringLiteral("tmpfs"),    QStringLiteral("ramfs"),    QStringLiteral("overlay"),
+        QStringLiteral("zonefs"),
+        // Windows (a mapped network drive is said as "smb")
+        QStringLiteral("refs"),     QStringLiteral("fat"),      QStringLiteral("fat32"),
+        QStringLiteral("cdfs"),
+        // macOS and the BSDs
+        QStringLiteral("apfs"),     QStringLiteral("ufs"),      QStringLiteral("ffs"),
+    };
+    return types;
+}
+
+// How a file system over folders finds the folders it keeps its files in,
+// by its type.
+enum class Under {
+    SourceFolder,       // the folder its source names ("cryfs@/folder" for cryfs)
+    SourceFileOrDevice, // a device, or an image file in a folder
+    ControlFile,        // its branches, told by its control file (mergerfs)
+};
+
+const QHash<QString, Under> &kindsOverFolders()
+{
+    static const QHash<QString, Under> kinds = {
+        {QStringLiteral("fuse.bindfs"), Under::SourceFolder},
+        {QStringLiteral("fuse.gocryptfs"), Under::SourceFolder},
+        {QStringLiteral("fuse.cryfs"), Under::SourceFolder},
+        {QStringLiteral("ecryptfs"), Under::SourceFolder},
+        // fuse2fs shows as "fuse.ext4" (ext2, ext3) from its image or device.
+        {QStringLiteral("fuse.fuse2fs"), Under::SourceFileOrDevice},
+        {QStringLiteral("fuse.ext2"), Under::SourceFileOrDevice},
+        {QStringLiteral("fuse.ext3"), Under::SourceFileOrDevice},
+        {QStringLiteral("fuse.ext4"), Under::SourceFileOrDevice},
+        {QStringLiteral("fuse.ntfs-3g"), Under::SourceFileOrDevice},
+        {QStringLiteral("fuse.ntfs"), Under::SourceFileOrDevice},
+        {QStringLiteral("fuse.mergerfs"), Under::ControlFile},
+    };
+    return kinds;
+}
+
+// Folders in turn: a user-space file system over a folder that is itself
+// such a file system, and so on, is judged this deep and no deeper.
+constexpr int kDeepestFolderInTurn = 4;
+
+bool hasPattern(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('['));
+}
+
+// The folders of mergerfs's branches as its control file tells them,
+// "/mnt/a=RW:/mnt/b=NC,100G", each perhaps a pattern ("/mnt/disk*"); none
+// where one is no folder's full name or a pattern that matches no folder.
+std::optional<QStringList> foldersOfBranches(const QString &branches)
+{
+    static const QRegularExpression branchMode(QStringLiteral(R"(=(RW|RO|NC)(,[^:/]*)?$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList folders;
+    for (QString branch : branches.trimmed().split(QLatin1Char(':'))) {
+        branch.remove(branchMode);
+        if (!branch.startsWith(QLatin1Char('/')))
+            return std::nullopt;
+        const QFileInfo at(branch);
+        const QString name = at.fileName();
+        if (!hasPattern(name)) {
+            folders << branch;
+            continue;
+        }
+        const QString parent = at.path();
+        if (hasPattern(parent))
+            return std::nullopt;
+        const QStringList matches = QDir(parent).entryList({name}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (matches.isEmpty())
+            return std::nullopt;
+        for (const QString &match : matches)
+            folders << parent + QLatin1Char('/') + match;
+    }
+    return folders;
+}
+
+// The folders (or files) a file system over folders keeps its files in:
+// none for a device, nullopt where they cannot be found.
+std::optional<QStringList> foldersUnder(const FolderDisk &disk, Under under)
+{
+    QString source = disk.source.trimmed();
+    switch (under) {
+    case Under::SourceFolder: {
+        static const QRegularExpression namedAt(QStringLiteral(R"(^cryfs@(?=/))"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        source.remove(namedAt);
+        if (!source.startsWith(QLatin1Char('/')))
+            return std::nullopt;
+        return QStringList{source};
+    }
+    case Under::SourceFileOrDevice:
+        if (source.startsWith(QLatin1String("/dev/")))
+            return QStringList();
+        if (!source.startsWith(QLatin1Char('/')))
+            return std::nullopt;
+        return QStringList{source};
+    case Under::ControlFile: {
+        // The name it is mounted from drops what the branches' names have
+        // in common ("disk1:nas"); the control file at its root tells them
+        // whole ("srcmounts" in older versions).
+        if (disk.mountPoint.isEmpty())
+            return std::nullopt;
+        const QString control = QDir(disk.mountPoint).filePath(QStringLiteral(".mergerfs"));
+        std::optional<QByteArray> branches = extendedAttribute(control, "user.mergerfs.branches");
+        if (!branches)
+            branches = extendedAttribute(control, "user.mergerfs.srcmounts");
+        if (!branches)
+            return std::nullopt;
+        return foldersOfBranches(QString::fromUtf8(*branches));
+    }
+    }
+    return std::nullopt;
+}
+
+Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
+{
+    const QString type = disk.fileSystem.trimmed().toLower();
+    if (type.isEmpty())
+        return {FolderVerdict::CannotTell, disk};
+    if (networkTypes().contains(type))
+        return {FolderVerdict::Network, disk};
+    const bool userSpace = isUserSpaceType(type);
+    const QString kind = type.startsWith(QLatin1String("fuse.")) ? type.mid(5) : type;
+    if (userSpace && networkTypes().contains(kind))
+        return {FolderVerdict::Network, disk};
+    const QString source = disk.source.trimmed();
+    // Mounted from another computer, whatever the file system calls itself:
+    // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
+    // (a host may be "[ipv6]"). A local one is mounted from a device, a
+    // folder or a name, which may hold a colon ("disk1:nas") but names no
+    // host.
+    static const QRegularExpression remoteSource(
+        QStringLiteral(R"(^(//[^/\s]+/|\\\\[^\\\s]+\\|[a-z][a-z0-9+.-]*://[^/\s]|[^/\s@:]+@(\[[^\]\s]+\]|[^/\s:\[]+):|(\[[^\]\s]+\]|[^/\s:@\[]+):/))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (userSpace && remoteSource.match(source).hasMatch())
+        return {FolderVerdict::Network, disk};
+    // This computer's block devices and memory (fuseblk: a user-space file
+    // system on a block device that the kernel opened for it).
+    if (type == QLatin1String("fuseblk") || localTypes().contains(type))
+        return {FolderVerdict::OwnDisk, disk};
+    // Any other kind is not known: plain "fuse" names no program, the
+    // folders of encfs, fuse-overlayfs and securefs cannot be found, and a
+    // kernel kind not named above may be a cluster file system on a disk
+    // several computers share, mounted from a device on each of them.
+    const auto over = kindsOverFolders().constFind(type);
+    if (over == kindsOverFolders().constEnd())
+        return {FolderVerdict::CannotTell, disk};
+    const std::optional<QStringList> folders = foldersUnder(disk, *over);
+    if (!folders)
+        return {FolderVerdict::CannotTell, disk};
+    for (const QString &folder : *folders) {
+        if (depth >= kDeepestFolderInTurn)
+            return {FolderVerdict::CannotTell, disk};
+        const Judgement below = judgeAt(look.diskOf(folder), look, depth + 1);
+        if (below.verdict != FolderVerdict::OwnDisk)
+            return below;
+    }
+    return {FolderVerdict::OwnDisk, disk};
+}
+
+} // namespace
+
+bool isUserSpaceType(const QString &type)
+{
+    return type == QLatin1String("fuse") || type == QLatin1String("fuseblk") || type.startsWith(QLatin1String("fuse."));
+}
+
+bool isNetworkType(const QString &type)
+{
+    return networkTypes().contains(type);
+}
+
+Judgement judge(const FolderDisk &disk, FolderLook &look)
+{
+    return judgeAt(disk, look, 0);
+}
+
+} // namespace db::folders
