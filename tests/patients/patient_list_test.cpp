@@ -174,7 +174,7 @@ TEST_F(PatientList, SearchesByNameHospitalAndAdmissionNumber)
     searchBy(*list, 2, QStringLiteral("999999"));
     boxes.clear();
     ui::FlexGrid &g = grid(*list);
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, 1)).center());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, frmSearch::colName)).center());
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("No records found.")});
     EXPECT_TRUE(child<QLabel>(*list, QStringLiteral("lblRecNum"))->text().isEmpty());
 }
