@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "chart/ChartRecords.h"
 #include "chart/Confinement.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/SqlServerEmulation.h"
 
 #include <QCoreApplication>
@@ -128,7 +129,7 @@ void BM_NoteSave(benchmark::State &state)
     bench::timed(state, [&] {
         conn->beginTransaction();
         conn->callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
-                            {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("Bench note."),
+                            {id, db::clockReading(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("Bench note."),
                              QStringLiteral("6AM-2PM"), QStringLiteral("SNURSE"), QStringLiteral("NWX")});
     }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] {
         return conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseNotes WHERE IDNum = ? "
@@ -140,15 +141,21 @@ void BM_VitalSignSave(benchmark::State &state)
 {
     auto conn = gDatabase.open();
     const QString id = someAdmission(*conn);
+    // Done when the save added a row of the admission's: its seeded rows
+    // hold the same values, so they are counted before and after (untimed,
+    // before the rollback).
+    const auto vitalSignRows = [&] {
+        return conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseVitalSigns WHERE IDNum = ?"), {id})
+            .value(0)
+            .toInt();
+    };
+    const int before = vitalSignRows();
     bench::timed(state, [&] {
         conn->beginTransaction();
         conn->callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"),
-                            {id, QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("120/80"),
+                            {id, db::clockReading(QDate(2026, 12, 14), QTime(10, 0)), QStringLiteral("120/80"),
                              QStringLiteral("37.5"), QStringLiteral("80"), QStringLiteral("20"), QStringLiteral("SNURSE")});
-    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] {
-        return conn->runNative(QStringLiteral("SELECT COUNT(*) FROM STATION__tbNurseVitalSigns WHERE IDNum = ? "
-                                              "AND BloodPressure = '120/80' AND Encoder = 'SNURSE'"), {id}).value(0).toInt() > 0;
-    });
+    }, bench::kAfterWarmUp, [&] { conn->rollbackTransaction(); }, [&] { return vitalSignRows() == before + 1; });
 }
 
 void BM_ProfileSave(benchmark::State &state)
@@ -165,7 +172,7 @@ void BM_ProfileSave(benchmark::State &state)
         db::Params profile{hosp, id, QStringLiteral("Brief history.")};
         for (int i = 0; i < 20; ++i)
             profile << QString();
-        profile << QDateTime(QDate(2026, 12, 14), QTime(10, 0)) << QStringLiteral("SNURSE") << QString() << QString();
+        profile << db::clockReading(QDate(2026, 12, 14), QTime(10, 0)) << QStringLiteral("SNURSE") << QString() << QString();
         conn->callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profile);
         conn->execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
                                      "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),

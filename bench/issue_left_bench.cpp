@@ -20,6 +20,7 @@
 #include "charges/IssueLeft.h"
 #include "charges/clsDrug.h"
 #include "chart/Confinement.h"
+#include "platform/db/ClockReading.h"
 #include "platform/db/SqlServerEmulation.h"
 #include "returns/ReturnPosting.h"
 #include "rules/SaveGates.h"
@@ -187,7 +188,7 @@ void BM_DoseSave(benchmark::State &state)
     a.itemCode = itemOf(kUsedIssue);
     a.lineRequestNum = a.transRequestNum = line.text(0);
     a.quantity = db::Decimal(1);
-    a.administeredAt = QDateTime(QDate(2024, 3, 2), QTime(9, 0));
+    a.administeredAt = db::clockReading(QDate(2024, 3, 2), QTime(9, 0));
     a.userId = QStringLiteral("SNURSE");
     // Done when the save wrote the dose: one more row of the line's doses,
     // counted (untimed) before the rollback.
@@ -257,7 +258,7 @@ void BM_OneLineReturn(benchmark::State &state)
         creditMemo.clear();
         conn.beginTransaction();
         try {
-            creditMemo = returns::postReturns(conn, ctx, {line}, who, QDateTime(QDate(2024, 3, 2), QTime(9, 0)));
+            creditMemo = returns::postReturns(conn, ctx, {line}, who, db::clockReading(QDate(2024, 3, 2), QTime(9, 0)));
         } catch (const rules::SaveRefused &) {
             // refused by its conditions: nothing written
         }

@@ -32,6 +32,14 @@ void info(const QString &text)
     ::ui::msgBox(text, ::ui::Buttons::Ok, ::ui::Icon::Information, kNotification);
 }
 
+QString startingTimeRefusal(const QString &typed)
+{
+    return QStringLiteral("The starting time \"%1\" is not a time of day. Type the hour, with its minutes if "
+                          "any, and AM or PM, as \"7 PM\" or \"7:30 AM\"; or the hour of the 24-hour clock "
+                          "and its minutes, as \"19:30\".")
+        .arg(typed);
+}
+
 } // namespace
 
 int monthOffset(const QDate &day, const QDate &serverDay)
@@ -216,7 +224,9 @@ void ScheduleOperationPage::save()
     }
     const QTime start = readStartingTime(ui->cboStartTime->currentText());
     if (!start.isValid()) {
-        ShowErrorMessage(QStringLiteral("The starting time \"%1\" is not a time of day.").arg(ui->cboStartTime->currentText()));
+        // A typing error: the nurse mends it, so she is told what reads.
+        info(startingTimeRefusal(ui->cboStartTime->currentText()));
+        ui->cboStartTime->setFocus();
         return;
     }
     const QDateTime scheduled = db::clockReading(ui->dtpSchedule_0->date(), start);

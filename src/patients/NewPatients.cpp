@@ -69,12 +69,13 @@ Acknowledgement AcknowledgePatient(db::Connection &conn, const QString &hospital
                            {admissionId, visit, hospitalNumber, balance, userId});
     }
     // The acknowledgement stands or falls with its log row: the engine may
-    // undo both together, which the waiting list tells.
-    stationlog::RowOfSave log({QStringLiteral("The patient was not acknowledged"), QStringLiteral("acknowledgement"),
-                               QStringLiteral("The patient is still on the list of new patients."),
-                               QStringLiteral("Patient not acknowledged")},
+    // undo both together.
+    stationlog::RowOfSave log({.nothingDone = QStringLiteral("The patient was not acknowledged"),
+                               .action = QStringLiteral("acknowledgement"),
+                               .stillSo = QStringLiteral("The patient is still on the list of new patients."),
+                               .notDone = QStringLiteral("Patient not acknowledged")},
                               admissionId, stationlog::acknowledgedRemark(), userId, gStationCode);
-    log.write(conn, [&] { return !waitsForAcknowledgement(conn, gStationCode, admissionId); });
+    log.write(conn);
     tx.commit();
     log.committed();
     return Acknowledgement::Acknowledged;

@@ -204,6 +204,16 @@ void frmSearch::loadWindow()
 
 void frmSearch::search()
 {
+    // A new search leaves no patient chosen: the menus that read the
+    // selected patient wait for the next choice.
+    gSelectedPatient = SelectedPatient();
+    setMenu("mnuInfo", false);
+    setMenu("mnuLedger", false);
+    searchAgain();
+}
+
+void frmSearch::searchAgain()
+{
     LoadPatientList();
     gPatientListHoverRow = 1;
     setMenu("mnuInquiry", false);
@@ -214,12 +224,7 @@ void frmSearch::LoadPatientList()
 {
     const QScopedValueRollback settingWidths(m_settingWidths, true);
     ::ui::FlexGrid *g = ui->mshflexList;
-    // A new search leaves no patient chosen: the menus that read the
-    // selected patient wait for the next choice.
-    gSelectedPatient = SelectedPatient();
     gPatientType = QStringLiteral("I");
-    setMenu("mnuInfo", false);
-    setMenu("mnuLedger", false);
     ui->lblRecNum->clear();
     g->setEnabled(true);
     resetGrid();
@@ -332,7 +337,10 @@ void frmSearch::currentRow(int row)
     } else {
         ui->lblLegend_1->hide();
     }
-    ui->lblRecNum->setText(recNumText(row, g->rows() - 1));
+    // The one empty row a search that found nothing leaves is no record.
+    const bool noRecords = g->rows() == 2 && g->textMatrix(1, colHospNum).isEmpty()
+                           && g->textMatrix(1, colAdmNum).isEmpty();
+    ui->lblRecNum->setText(noRecords ? QString() : recNumText(row, g->rows() - 1));
 }
 
 void frmSearch::choosePatient(int row)
@@ -502,7 +510,10 @@ void frmSearch::openChartByLink(int link)
         return;
     frmFinal *chart = frmFinal::open(m_main ? m_main->mdiArea() : nullptr, g->textMatrix(row, colHospNum),
                                      g->textMatrix(row, colAdmNum), pages[link]);
-    search();
+    // The list is searched again as it was searched; the patient whose
+    // chart opened stays chosen, so only Inquiry and Request Status wait
+    // for the next click.
+    searchAgain();
     // The re-search gives the list the focus, which would bring it back over
     // the chart just opened: the chart ends in front and active.
     bringChartToFront(chart);
@@ -567,9 +578,26 @@ bool frmSearch::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        for (int i = 0; i < 3; ++i)
-            if (watched == searchBox(*ui, i))
+        // While another window takes the main window's whole area, the list
+        // is hidden for a moment and the focus moves on inside it by
+        // itself, then is put back where it went as the list shows again:
+        // neither is the nurse moving into a box, and the criterion she
+        // searched with stays for Refresh.
+        for (int i = 0; i < 3; ++i) {
+            QLineEdit *box = searchBox(*ui, i);
+            if (watched != box)
+                continue;
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (!box->isVisible()) {
+                m_focusMovedAloneTo = box;
+            } else if (m_focusMovedAloneTo == box
+                       && (reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason)) {
+                m_focusMovedAloneTo = nullptr;
+            } else {
+                m_focusMovedAloneTo = nullptr;
                 onSearchBoxFocus(i);
+            }
+        }
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::HoverEnter) {
         QLabel *links[] = {ui->lblProcedures_0, ui->lblProcedures_1, ui->lblProcedures_2};
         for (int i = 0; i < 3; ++i) {

@@ -75,6 +75,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The search without forgetting the chosen patient: what a link runs
+    // after opening the chart.
+    void searchAgain();
     void LoadPatientList();
     void resetGrid();
     void currentRow(int row);
@@ -90,4 +93,8 @@ private:
     QPointer<mdiOrMenu> m_main;
     QHash<int, int> m_nurseWidths;  // the columns the nurse dragged, by column
     bool m_settingWidths = false;
+    // The search box the focus moved to by itself while the list was hidden
+    // for a moment; its focus put back as the list shows again is no choice
+    // of the nurse's.
+    QPointer<QWidget> m_focusMovedAloneTo;
 };

@@ -15,8 +15,10 @@ const QString kList = QStringLiteral("STATION..LoadPendingReturnedItems");
 
 stationlog::UndoneWords revocationUndoneWords()
 {
-    return {QStringLiteral("Nothing was revoked"), QStringLiteral("revocation"),
-            QStringLiteral("The request is still pending."), QStringLiteral("Return request not revoked")};
+    return {.nothingDone = QStringLiteral("Nothing was revoked"),
+            .action = QStringLiteral("revocation"),
+            .stillSo = QStringLiteral("The request is still pending."),
+            .notDone = QStringLiteral("Return request not revoked")};
 }
 
 } // namespace
@@ -75,14 +77,8 @@ bool revokeReturnRequest(db::Connection &conn, const QString &admissionId, const
                               gStationCode);
     // An engine may undo the whole transaction with the failed log row (a
     // full disk, a trigger that rolls back): the revocation is then gone
-    // with it and the request is still pending, which the request itself
-    // tells: it no longer carries the revocation's mark.
-    log.write(conn, [&] {
-        return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNum = ? "
-                                         "AND ChargeSlip = ? AND ItemID = ? AND CreditMemo = ? AND RecordStatus = 'R'"),
-                          keys)
-                    .eof();
-    });
+    // with it and the request is still pending.
+    log.write(conn);
     tx.commit();
     log.committed();
     return true;

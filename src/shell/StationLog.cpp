@@ -87,12 +87,12 @@ RowOfSave::RowOfSave(UndoneWords words, QString admissionId, QString remarks, QS
 {
 }
 
-void RowOfSave::write(db::Connection &conn, const std::function<bool()> &saveStands)
+void RowOfSave::write(db::Connection &conn)
 {
     m_failure = tryWriteRow(conn, m_admissionId, m_remarks, m_userId, m_stationId);
-    // Only the save's own change tells whether the engine took it back with
-    // the row: the connection still counts its transaction open either way.
-    if (!m_failure || saveStands())
+    // The connection still counts its transaction open either way: the
+    // engine tells whether it took the save back with the row.
+    if (!m_failure || conn.transactionStillOpen())
         return;
     app::programLog(QStringLiteral("%1: its station log row failed (%2) and the database undid the %3 with it: "
                                    "admission \"%4\", remarks \"%5\", user \"%6\", station \"%7\"")

@@ -73,12 +73,14 @@ class RowOfSave {
 public:
     RowOfSave(UndoneWords words, QString admissionId, QString remarks, QString userId, QString stationId);
 
-    // Writes the row through `conn`. When the row is refused, `saveStands`
-    // reads through `conn` whether the save's own change is still there.
-    // When it is gone, the program log says that the save was undone and
-    // DbError carries the nurse's words: the caller's transaction rolls back
-    // and its window shows them.
-    void write(db::Connection &conn, const std::function<bool()> &saveStands);
+    // Writes the row through `conn`. When the row is refused, the engine
+    // tells whether it undid the save's transaction with it
+    // (Connection::transactionStillOpen); the save's data is not read again,
+    // since another desktop may make the same change once the hold is gone.
+    // When it was undone, the program log says so and DbError carries the
+    // nurse's words: the caller's transaction rolls back and its window
+    // shows them.
+    void write(db::Connection &conn);
     // After the save committed: a refused row goes to the program log with
     // its four values (noteMissingRow).
     void committed() const;

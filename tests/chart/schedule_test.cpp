@@ -156,10 +156,17 @@ TEST_F(ScheduleOperation, SavesARequestWithItsElevenValues)
 }
 
 // The scheduled moment must be later than the server's, to the second; a
-// starting time is read as a time of day or refused with the error box.
+// starting time is read as a time of day or refused with words that say
+// what to type instead.
 TEST_F(ScheduleOperation, TheStartingTimeMustBeLaterThanTheServers)
 {
     open();
+    const auto notATime = [](const QString &typed) {
+        return QStringLiteral("The starting time \"%1\" is not a time of day. Type the hour, with its minutes if "
+                              "any, and AM or PM, as \"7 PM\" or \"7:30 AM\"; or the hour of the 24-hour clock "
+                              "and its minutes, as \"19:30\".")
+            .arg(typed);
+    };
     struct Case {
         const char *server, *start;
         int days;
@@ -173,8 +180,10 @@ TEST_F(ScheduleOperation, TheStartingTimeMustBeLaterThanTheServers)
         {"2026-12-14T10:00:00", "7:30 AM", 1, QString(), db::clockReading(QDate(2026, 12, 15), QTime(7, 30))},
         {"2026-12-14T10:00:00", "7 PM", 0, QString(), db::clockReading(QDate(2026, 12, 14), QTime(19, 0))},
         {"2026-12-14T10:00:00", "7 P.M.", 0, QString(), db::clockReading(QDate(2026, 12, 14), QTime(19, 0))},
-        {"2026-12-14T10:00:00", "half past", 1,
-         QStringLiteral("The starting time \"half past\" is not a time of day.\n\nPlease notify your IT department."), {}},
+        // A typing error is the nurse's to mend: she is told what reads,
+        // not sent to the IT department.
+        {"2026-12-14T10:00:00", "half past", 1, notATime(QStringLiteral("half past")), {}},
+        {"2026-12-14T10:00:00", "7 P M", 1, notATime(QStringLiteral("7 P M")), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.server) + " " + c.start);

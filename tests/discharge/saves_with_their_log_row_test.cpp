@@ -202,3 +202,49 @@ TEST_F(SavesWithTheirLogRow, ASaveWhoseLogRowFailsSaysWhetherItStands)
         }
     }
 }
+
+// A discharge entry saved again with the values it already holds writes
+// nothing that differs: whether the engine undid it with its refused log row
+// is the engine's to tell. Refused alone, the row leaves the save standing
+// and the nurse is told it was saved; undone with the row, it is said undone.
+TEST_F(SavesWithTheirLogRow, ASaveOfTheStoredValuesSaysWhetherItStands)
+{
+    saveDischarge(QStringLiteral("261132"), true);
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    ASSERT_TRUE(boxes.last().text.startsWith(QLatin1String("Information successfully saved.")));
+    const struct {
+        const char *refusal;
+        bool stands;
+    } failures[] = {{"ABORT", true}, {"ROLLBACK", false}};
+    auto &demo = dynamic_cast<db::DemoConnection &>(wardDb());
+    QTemporaryDir dir;
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.refusal);
+        demo.runNativeScript(QStringLiteral("CREATE TRIGGER log_full BEFORE INSERT ON STATION__tbStationLogs "
+                                            "BEGIN SELECT RAISE(%1, 'disk full'); END;")
+                                 .arg(QLatin1String(f.refusal)));
+        const QString logPath = dir.filePath(QLatin1String(f.refusal) + QStringLiteral(".log"));
+        app::setProgramLogPath(logPath);
+        boxes.clear();
+        saveDischarge(QStringLiteral("261132"), true);
+        app::setProgramLogPath(QString());
+        demo.runNativeScript(QStringLiteral("DROP TRIGGER log_full;"));
+
+        EXPECT_FALSE(wardDb().inTransaction());
+        EXPECT_TRUE(saved(QStringLiteral("261132")));
+        ASSERT_FALSE(boxes.texts().isEmpty());
+        const QString told = boxes.last().text;
+        if (f.stands)
+            EXPECT_TRUE(told.startsWith(QLatin1String("Information successfully saved."))) << told.toStdString();
+        else
+            EXPECT_TRUE(told.contains(QStringLiteral("Nothing was saved: the station log could not record the save "
+                                                     "(disk full), and the database undid the save with it.")))
+                << told.toStdString();
+        QFile file(logPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString logged = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(logged.contains(QStringLiteral("Station log not written (disk full)")), f.stands)
+            << logged.toStdString();
+        EXPECT_EQ(logged.contains(QStringLiteral("Discharge entry not saved")), !f.stands) << logged.toStdString();
+    }
+}

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include "platform/ui/MdiWindows.h"
 
 using testsupport::child;
@@ -105,6 +106,57 @@ TEST_F(InTheMainWindow, TheListOpensAsAChildAndDrivesThePatientMenus)
     QApplication::processEvents();
     for (const char *item : {"mnuRS", "mnuMaintained", "mnuInfo", "mnuLedger"})
         EXPECT_FALSE(enabled(item)) << item;
+}
+
+// A link opens the chart as the double-click does, for the patient chosen:
+// the list is searched again with the nurse's criterion, which stays in its
+// box for Refresh, and of the patient's menus only Inquiry and Request
+// Status wait for the next click.
+TEST_F(InTheMainWindow, ALinkKeepsTheChosenPatientsMenusAndTheNursesSearch)
+{
+    main->openWindow(QStringLiteral("frmSearch"));
+    frmSearch *list = frmSearch::instance();
+    QLineEdit *name = child<QLineEdit>(*list, QStringLiteral("txtSearch_0"));
+    const auto listed = [&] {
+        QStringList ids;
+        for (int r = 1; r < list->grid()->rows(); ++r)
+            ids << list->grid()->textMatrix(r, frmSearch::colAdmNum);
+        return ids;
+    };
+    name->setFocus();
+    QApplication::processEvents();
+    name->setText(QStringLiteral("SANT"));
+    QTest::keyClick(name, Qt::Key_Return);
+    const QStringList found = listed();
+    ASSERT_EQ(QStringList(found).size(), 2);
+    ASSERT_TRUE(found.contains(QStringLiteral("261121")));
+    for (int link = 0; link < 3; ++link) {
+        SCOPED_TRACE(link);
+        const int row = rowOf(*list, "261121");
+        QTest::mouseClick(list->grid()->viewport(), Qt::LeftButton, {},
+                          list->grid()->visualRect(list->grid()->model()->index(row - 1, 1)).center());
+        ASSERT_EQ(gSelectedPatient.admissionId, "261121");
+        QTest::mouseClick(child<QLabel>(*list, QStringLiteral("lblProcedures_%1").arg(link)), Qt::LeftButton);
+        frmFinal *chart = frmFinal::instance();
+        ASSERT_TRUE(chart);
+        runFirstTick(*chart);
+        QApplication::processEvents();
+        for (const char *item : {"mnuInquiry", "mnuRS"})
+            EXPECT_FALSE(enabled(item)) << item;
+        for (const char *item : {"mnuInfo", "mnuLedger"})
+            EXPECT_TRUE(enabled(item)) << item;
+        EXPECT_EQ(gSelectedPatient.admissionId, "261121");
+        EXPECT_EQ(listed(), found);
+
+        // Back to the list: the nurse's search is still there to refresh.
+        boxes.queue(ui::Answer::Yes);
+        chart->cmdExit_Click();
+        QApplication::processEvents();
+        ASSERT_FALSE(frmFinal::instance());
+        EXPECT_EQ(name->text(), "SANT");
+        child<QPushButton>(*list, QStringLiteral("Command2"))->click();
+        EXPECT_EQ(listed(), found);
+    }
 }
 
 TEST_F(InTheMainWindow, TheChartOpensBesideTheListAndGoesBackToIt)

@@ -168,6 +168,15 @@ TEST_F(PatientList, SearchesByNameHospitalAndAdmissionNumber)
     child<QLineEdit>(*list, QStringLiteral("txtSearch_2"))->setText(QStringLiteral("26115"));
     child<QRadioButton>(*list, QStringLiteral("optSearchType_1"))->click();
     EXPECT_EQ(listed(*list), (QStringList{"261150", "261151"}));
+
+    // A click on the empty row of a search that found nothing finds no
+    // record and counts none.
+    searchBy(*list, 2, QStringLiteral("999999"));
+    boxes.clear();
+    ui::FlexGrid &g = grid(*list);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, frmSearch::colName)).center());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("No records found.")});
+    EXPECT_TRUE(child<QLabel>(*list, QStringLiteral("lblRecNum"))->text().isEmpty());
 }
 
 TEST_F(PatientList, HostileTextInEverySearchBoxFindsOnlyItself)
@@ -355,9 +364,10 @@ TEST_F(PatientList, DoubleClickOpensTheChartOnItsFirstPageAndLinksOnTheirs)
     EXPECT_EQ(frmFinal::instance()->tabs()->currentIndex(), 2);
     EXPECT_TRUE(gReloadORSchedule);
     EXPECT_FALSE(gReloadNeuroResults);
-    // The link searches again: row 1 is current and nothing is chosen.
+    // The link searches again: row 1 is current, and the patient whose
+    // chart opened stays chosen.
     EXPECT_EQ(grid(*list).row(), 1);
-    EXPECT_TRUE(gSelectedPatient.isEmpty());
+    EXPECT_EQ(gSelectedPatient.admissionId, "261102");
 }
 
 } // namespace

@@ -290,6 +290,37 @@ TEST_F(DemoDbTest, TransactionsNestLikeTheServer)
     EXPECT_THROW(conn().rollbackTransaction(), db::DbError);
 }
 
+// A statement the engine refuses may take the whole transaction with it
+// (a trigger that rolls back, a full disk) or only itself: the program's
+// count says open either way, the engine tells which.
+TEST_F(DemoDbTest, TheEngineTellsWhetherItUndidTheTransaction)
+{
+    const struct {
+        const char *refusal;
+        bool stillOpen;
+    } cases[] = {{"ABORT", true}, {"ROLLBACK", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        conn().runNativeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON STATION__tbStationLogs "
+                                              "BEGIN SELECT RAISE(%1, 'refused'); END;")
+                                   .arg(QLatin1String(c.refusal)));
+        {
+            db::Transaction tx(conn(), db::Hold::admission(QStringLiteral("261101")));
+            EXPECT_TRUE(conn().transactionStillOpen());
+            conn().execute("UPDATE PATIENT_DATA..tbHospitalInfo SET Company = ?", {"Written"});
+            EXPECT_TRUE(conn().transactionStillOpen());
+            EXPECT_THROW(conn().execute("INSERT INTO STATION..tbStationLogs (Idnum, Remarks) VALUES (?, ?)",
+                                        {"261101", "X"}),
+                         db::DbError);
+            EXPECT_TRUE(conn().inTransaction());
+            EXPECT_EQ(conn().transactionStillOpen(), c.stillOpen);
+        }
+        EXPECT_FALSE(conn().transactionStillOpen());
+        EXPECT_NE(hospitalName(conn()), "Written");
+        conn().runNativeScript(QStringLiteral("DROP TRIGGER refuse;"));
+    }
+}
+
 TEST_F(DemoDbTest, TwoDesktopsNeverDrawTheSameNumber)
 {
     constexpr int kDraws = 1000;

@@ -750,6 +750,13 @@ TEST_F(SqlServerOverOdbc, ServerOnlyStatementsSendTheirTSql)
         {"number series", [&] { m_conn->drawNextNumber("STATION..CHARGE_SERIES", "LAST_NO"); },
          SqlServerConnection::nextNumberText("STATION..CHARGE_SERIES", "LAST_NO")},
         {"server clock", [&] { m_conn->serverNow(); }, "SELECT GETDATE()"},
+        // Asked inside a transaction; outside one nothing is sent.
+        {"transaction still open",
+         [&] {
+             db::Transaction tx(*m_conn, db::Hold::ownRecordOnly());
+             m_conn->transactionStillOpen();
+         },
+         "SELECT @@TRANCOUNT"},
     };
     for (const auto &c : cases) {
         try {
@@ -760,6 +767,7 @@ TEST_F(SqlServerOverOdbc, ServerOnlyStatementsSendTheirTSql)
             EXPECT_FALSE(e.description().isEmpty()) << c.name;
         }
     }
+    EXPECT_FALSE(m_conn->transactionStillOpen());
     // Names that are not identifiers never reach the driver.
     EXPECT_THROW(m_conn->callProcedure("sp_Admit; DROP TABLE notes"), DbError);
     EXPECT_THROW(m_conn->drawNextNumber("STATION..CHARGE_SERIES", "LAST_NO]; DROP TABLE notes; --"), DbError);

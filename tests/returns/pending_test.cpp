@@ -109,6 +109,49 @@ TEST_F(PendingRequestsTest, ARequestProcessedDuringTheRevocationIsNotRevoked)
     EXPECT_NE(status(QStringLiteral("1005")), "R");
 }
 
+// The engine undoes the whole revocation with its refused log row. Whether
+// it did is asked of the engine, not read from the request: once the hold
+// is gone another desktop may revoke the same request, and its revocation
+// must not make this one read as standing.
+TEST_F(PendingRequestsTest, ARevocationUndoneWithItsLogRowIsSaidUndoneWhateverAnotherDesktopDidSince)
+{
+    request(QString());
+    auto otherDesktop = database().openAnother();
+    struct SameRevocationMeanwhile : testsupport::ForwardingConnection {
+        SameRevocationMeanwhile(db::Connection &inner, db::Connection &other)
+            : ForwardingConnection(inner), other(other)
+        {
+        }
+        int execute(const QString &sql, const db::Params &p) override
+        {
+            try {
+                return ForwardingConnection::execute(sql, p);
+            } catch (const db::DbError &) {
+                if (sql.contains(QLatin1String("tbStationLogs"), Qt::CaseInsensitive))
+                    other.execute(QStringLiteral("UPDATE INVENTORY..TBPHARMACOMMUNICATION SET RecordStatus = 'R' "
+                                                 "WHERE CreditMemo = '1005'"),
+                                  {});
+                throw;
+            }
+        }
+        db::Connection &other;
+    } server(wardDb(), *otherDesktop);
+    conn().runNativeScript(QStringLiteral("CREATE TRIGGER log_full BEFORE INSERT ON STATION__tbStationLogs "
+                                          "BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END;"));
+    try {
+        revokeReturnRequest(server, QStringLiteral("261118"), QStringLiteral("C099980A"), QStringLiteral("PARA500"),
+                            QStringLiteral("1005"), QStringLiteral("SNURSE"), QString());
+        ADD_FAILURE() << "the revocation was said done";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), revocationUndoneText(QStringLiteral("disk full")));
+    }
+    conn().runNativeScript(QStringLiteral("DROP TRIGGER log_full;"));
+    EXPECT_FALSE(wardDb().inTransaction());
+    EXPECT_EQ(logs(), 0);
+    // The other desktop's revocation stands.
+    EXPECT_EQ(status(QStringLiteral("1005")), "R");
+}
+
 // Only returns sent to the pharmacy and not posted are requests: a return
 // the ward posted itself is neither listed nor revoked. The list holds the
 // admission's requests of both kinds (medicines and supplies), and each is

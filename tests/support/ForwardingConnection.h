@@ -23,6 +23,7 @@ public:
     void commitTransaction() override { m_inner.commitTransaction(); }
     void rollbackTransaction() override { m_inner.rollbackTransaction(); }
     bool inTransaction() const override { return m_inner.inTransaction(); }
+    bool transactionStillOpen() override { return m_inner.transactionStillOpen(); }
     bool procedureExists(const QString &n) override { return m_inner.procedureExists(n); }
     int procedureParameterCount(const QString &n) override { return m_inner.procedureParameterCount(n); }
     std::int64_t drawNextNumber(const QString &t, const QString &c) override { return m_inner.drawNextNumber(t, c); }

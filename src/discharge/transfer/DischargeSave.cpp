@@ -216,9 +216,12 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
             return SaveOutcome::ReasonNotKept;
     }
     stationlog::RowOfSave log(
-        {discharging ? QStringLiteral("The patient was not discharged") : QStringLiteral("Nothing was saved"),
-         discharging ? QStringLiteral("discharge") : QStringLiteral("save"), QString(),
-         discharging ? QStringLiteral("Patient not discharged") : QStringLiteral("Discharge entry not saved")},
+        {.nothingDone = discharging ? QStringLiteral("The patient was not discharged")
+                                    : QStringLiteral("Nothing was saved"),
+         .action = discharging ? QStringLiteral("discharge") : QStringLiteral("save"),
+         .stillSo = QString(),
+         .notDone = discharging ? QStringLiteral("Patient not discharged")
+                                : QStringLiteral("Discharge entry not saved")},
         id,
         stationlog::dischargeRemark(entry.resultCode, entry.finalDiagnosis, entry.dispositionCode, entry.reason,
                                     entry.transferTo),
@@ -274,11 +277,8 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                     saveHamaReason(conn, id, QString());
                 }
                 // The save stands or falls with its log row: the engine may
-                // undo both together. The record was what the window showed
-                // when the save began, under the hold: it shows otherwise
-                // only while the save's writes are there. A save that wrote
-                // the record as it was cannot tell, and is undone.
-                log.write(conn, [&] { return dischargeRecordOf(conn, id) != entry.shown; });
+                // undo both together.
+                log.write(conn);
             });
         if (changedElsewhere)
             return SaveOutcome::ChangedElsewhere;

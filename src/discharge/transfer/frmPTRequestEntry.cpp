@@ -266,18 +266,14 @@ bool frmPTRequestEntry::revoke()
             return false;
         }
         // The cancellation stands or falls with its log row: the engine may
-        // undo both together, which the request tells by its state.
-        stationlog::RowOfSave log({QStringLiteral("Nothing was canceled"), QStringLiteral("cancellation"),
-                                   QStringLiteral("The request is still pending."),
-                                   QStringLiteral("Rehabilitation request not canceled")},
+        // undo both together.
+        stationlog::RowOfSave log({.nothingDone = QStringLiteral("Nothing was canceled"),
+                                   .action = QStringLiteral("cancellation"),
+                                   .stillSo = QStringLiteral("The request is still pending."),
+                                   .notDone = QStringLiteral("Rehabilitation request not canceled")},
                                   ui->txtId->text(), stationlog::cancelledRehabRemark(requestNumber), gValidatedUserId,
                                   gStationCode);
-        log.write(conn, [&] {
-            return !conn.open(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNursePTRequestLink "
-                                             "WHERE Requestnum = ? AND Status = 'C'"),
-                              {requestNumber.toInt()})
-                        .eof();
-        });
+        log.write(conn);
         tx.commit();
         log.committed();
     } catch (const db::DbError &e) {

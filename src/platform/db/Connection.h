@@ -109,6 +109,13 @@ public:
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
     virtual bool inTransaction() const = 0;
+    // Whether the engine itself still keeps the transaction open, asked of
+    // it once the transaction has written: a failed statement may make the
+    // engine undo the whole transaction (a full disk, a trigger that rolls
+    // back) while the count above still says open. Demo database: the
+    // file's autocommit state; SQL Server: @@TRANCOUNT. A stand-in
+    // connection of a test answers its count.
+    virtual bool transactionStillOpen() { return inTransaction(); }
 
     // Takes `hold` for the current transaction (it ends with the outermost
     // commit or rollback), waiting while another desktop's save holds it; a

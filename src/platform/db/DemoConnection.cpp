@@ -937,6 +937,15 @@ void DemoConnection::rollbackTransaction()
     runWaitingOtherSave();
 }
 
+bool DemoConnection::transactionStillOpen()
+{
+    // Before its first write the transaction holds nothing of the file's
+    // yet, so there is nothing the engine could have undone.
+    if (m_tranCount == 0)
+        return false;
+    return !m_writeBegun || !sqlite3_get_autocommit(m_db);
+}
+
 bool DemoConnection::procedureExists(const QString &fullName)
 {
     return m_options.procedures && m_options.procedures->find(fullName);

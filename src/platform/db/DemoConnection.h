@@ -69,6 +69,7 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_tranCount > 0; }
+    bool transactionStillOpen() override;
     // The file's write lock, taken at once: one file holds every admission,
     // so a save's hold is the whole file's, waiting for another desktop's
     // write as long as the busy timeout (then refused with

@@ -597,6 +597,17 @@ void SqlServerConnection::rollbackTransaction()
         throw DbError(errorText(db.lastError()), sql);
 }
 
+bool SqlServerConnection::transactionStillOpen()
+{
+    if (m_transactionDepth == 0)
+        return false;
+    // A statement the server ends the transaction for (a trigger's
+    // ROLLBACK, an error under XACT_ABORT) leaves the count at 0. Selecting
+    // no table starts no implicit transaction of its own.
+    const Recordset rs = open(transactionStillOpenText());
+    return !rs.isEmpty() && rs.integer(0) > 0;
+}
+
 QString SqlServerConnection::holdText()
 {
     // An application lock lives in the database it is taken in. Called

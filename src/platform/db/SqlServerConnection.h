@@ -54,6 +54,8 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool inTransaction() const override { return m_transactionDepth > 0; }
+    // Asks the server's @@TRANCOUNT (transactionStillOpenText).
+    bool transactionStillOpen() override;
     // An exclusive application lock (sp_getapplock) on the hold's resource,
     // taken in the station database whatever database the connection opened
     // (a lock lives in one database), owned by the transaction: the server
@@ -113,6 +115,8 @@ public:
     // call to, not a namesake of another schema). No row: no procedure.
     // Throws DbError on a name that is not one.
     static QString parameterCountText(const QString &fullName);
+    // The question of transactionStillOpen: the server's transaction count.
+    static QString transactionStillOpenText() { return QStringLiteral("SELECT @@TRANCOUNT"); }
     // The batch that adds one to the counter column of the first row of the
     // table and selects the new value. Throws DbError on a bad name.
     static QString nextNumberText(const QString &table, const QString &column);
