@@ -1068,6 +1068,9 @@ TEST_F(SignInConnecting, EachOKReadsTheSettingsFileAnew)
     // The screen names no file that the unusable settings no longer name.
     EXPECT_EQ(server->text(), QStringLiteral("Database: none, the connection settings (%1) cannot be used").arg(settingsFile));
     EXPECT_FALSE(demoUsers->isVisibleTo(&dlg));
+    // The line is read whole, wrapped within the window, not cut at its edge.
+    EXPECT_LE(server->minimumSizeHint().width(), server->width());
+    EXPECT_GE(server->height(), server->heightForWidth(server->width()));
 
     // How the server is reached is the test's; what the screen names and
     // what becomes of the demo file's connection are the component's.
