@@ -13,6 +13,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/clsCurrentuser.h"
 #include "shell/frmLogin.h"
+#include "shell/SettingsFileWriter.h"
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
@@ -36,15 +37,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QStringLiteral("connection.ini"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(text);
-    return path;
-}
 
 // Answers which folders lie in a network folder in place of the system:
 // those under `network`, none else; those under `untold` lie on a file

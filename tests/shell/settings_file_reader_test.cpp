@@ -4,24 +4,12 @@
 #include "shell/SettingsFile.h"
 #include "shell/clsCurrentuser.h"
 #include "shell/frmLogin.h"
+#include "shell/SettingsFileWriter.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QStringLiteral("connection.ini"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(text);
-    return path;
-}
-
-} // namespace
 
 TEST(ConnectionSettingsFile, OnlyAMissingFileMeansTheDemoDatabase)
 {
