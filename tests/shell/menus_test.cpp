@@ -507,7 +507,9 @@ TEST_F(Menus, TheCensusAndTheDischargesAreOfTheServersDayAsItIsNow)
         admitted += int(census.integer(QStringLiteral("AdmittedToday")));
         discharged += int(census.integer(QStringLiteral("DischargedToday")));
     }
-    EXPECT_EQ(admitted, 3);
+    // Three admissions and the emergency-room visits 45002B and 45003B,
+    // which the ward keeps.
+    EXPECT_EQ(admitted, 5);
     EXPECT_EQ(discharged, 1);
 
     gServerNow = kServerNow.addDays(-1);

@@ -1,6 +1,9 @@
 -- Prepares the discharge report of a ward for a day: the patients the ward
 -- discharged on that date, for this desktop (earlier rows of this desktop
--- are dropped first).
+-- are dropped first). The ward's patients are its admissions and the
+-- emergency-room or out-patient visits moved into one of its rooms (kept in
+-- tbOutPatient, whose record has no result, disposition or discharging
+-- user: Null for a visit).
 CREATE PROCEDURE STATION..Nurse_dischargeList
     @StationCode varchar(10),
     @ReportDate datetime
@@ -15,4 +18,13 @@ FROM PATIENT_DATA..tbPatient P
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 WHERE P.StationID = @StationCode
   AND P.DcrDate >= @ReportDate
-  AND P.DcrDate < DATEADD(day, 1, @ReportDate);
+  AND P.DcrDate < DATEADD(day, 1, @ReportDate)
+UNION ALL
+SELECT HOST_NAME(), @StationCode, @ReportDate, O.IDNum, O.HospNum,
+       RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')),
+       O.RoomID, O.AdmDate, O.DcrDate, NULL, NULL, NULL
+FROM PATIENT_DATA..tbOutPatient O
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
+WHERE O.StationID = @StationCode
+  AND O.DcrDate >= @ReportDate
+  AND O.DcrDate < DATEADD(day, 1, @ReportDate);
