@@ -12,44 +12,41 @@
 CREATE PROCEDURE Station..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet
     @StationCode varchar(10)
 AS
-SELECT X.*
-FROM (
-    SELECT P.IDNum,
-           P.HospNum,
-           RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')) AS [Patient Name],
-           P.DcrDate AS [Date Discharged],
-           (SELECT MAX(N.NoticeDate) FROM STATION..TBNURSEDISCHARGENOTICE N
-             WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y')) AS [Date Ordered],
-           P.AdmDate AS [Date Admitted],
-           P.RoomID AS Room,
-           P.AttendingDr1 AS Doctor
-    FROM PATIENT_DATA..tbPatient P
-    LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
-    WHERE P.StationID = @StationCode
-      AND (P.DcrDate IS NULL
-           OR (P.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
-               AND P.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)))
-      AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
-                   WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
-      AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = P.IDNum)
-    UNION ALL
-    SELECT O.IDNum,
-           O.HospNum,
-           RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')),
-           O.DcrDate,
-           (SELECT MAX(N.NoticeDate) FROM STATION..TBNURSEDISCHARGENOTICE N
-             WHERE N.IDNUM = O.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y')),
-           O.AdmDate,
-           O.RoomID,
-           O.Doctor1
-    FROM PATIENT_DATA..tbOutPatient O
-    LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
-    WHERE O.StationID = @StationCode
-      AND (O.DcrDate IS NULL
-           OR (O.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
-               AND O.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)))
-      AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
-                   WHERE N.IDNUM = O.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
-      AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = O.IDNum)
-) X
-ORDER BY X.IDNum;
+SELECT P.IDNum,
+       P.HospNum,
+       RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')) AS [Patient Name],
+       P.DcrDate AS [Date Discharged],
+       (SELECT MAX(N.NoticeDate) FROM STATION..TBNURSEDISCHARGENOTICE N
+         WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y')) AS [Date Ordered],
+       P.AdmDate AS [Date Admitted],
+       P.RoomID AS Room,
+       P.AttendingDr1 AS Doctor
+FROM PATIENT_DATA..tbPatient P
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
+WHERE P.StationID = @StationCode
+  AND (P.DcrDate IS NULL
+       OR (P.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
+           AND P.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)))
+  AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
+               WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
+  AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = P.IDNum)
+UNION ALL
+SELECT O.IDNum,
+       O.HospNum,
+       RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')),
+       O.DcrDate,
+       (SELECT MAX(N.NoticeDate) FROM STATION..TBNURSEDISCHARGENOTICE N
+         WHERE N.IDNUM = O.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y')),
+       O.AdmDate,
+       O.RoomID,
+       O.Doctor1
+FROM PATIENT_DATA..tbOutPatient O
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
+WHERE O.StationID = @StationCode
+  AND (O.DcrDate IS NULL
+       OR (O.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
+           AND O.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)))
+  AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
+               WHERE N.IDNUM = O.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
+  AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = O.IDNum)
+ORDER BY IDNum;
