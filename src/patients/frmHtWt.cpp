@@ -91,9 +91,16 @@ void frmHtWt::save()
             [this](db::Connection &c) { return readHeightWeight(c, m_admissionId); }, [&] {
                 conn.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
                                    {m_admissionId, newHeight, newWeight});
-                SaveStationLogs(m_admissionId,
-                                stationlog::heightWeightRemark(m_oldHeight, m_oldWeight, newHeight, newWeight),
-                                gValidatedUserId, gStationCode);
+                // The values stand or fall with their log row: a refused row
+                // is told as a save that kept nothing, not in the database's
+                // words alone.
+                stationlog::saveRowOfSave({.nothingDone = QStringLiteral("Nothing was saved"),
+                                           .action = QStringLiteral("save"),
+                                           .stillSo = QString(),
+                                           .notDone = QStringLiteral("Height and weight not saved")},
+                                          m_admissionId,
+                                          stationlog::heightWeightRemark(m_oldHeight, m_oldWeight, newHeight, newWeight),
+                                          gValidatedUserId, gStationCode);
             });
     } catch (const db::DbError &e) {
         ::ui::msgBox(e.description(), ::ui::Buttons::Ok, ::ui::Icon::Information, QStringLiteral("Notification"));

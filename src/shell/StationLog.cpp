@@ -107,6 +107,20 @@ void RowOfSave::committed() const
         noteMissingRow(*m_failure, m_admissionId, m_remarks, m_userId, m_stationId);
 }
 
+void saveRowOfSave(const UndoneWords &words, const QString &admissionId, const QString &remarks,
+                   const QString &userId, const QString &stationCode)
+{
+    try {
+        SaveStationLogs(admissionId, remarks, userId, stationCode);
+    } catch (const db::DbError &e) {
+        app::programLog(QStringLiteral("%1: its station log row failed (%2) and the %3 was undone with it: "
+                                       "admission \"%4\", remarks \"%5\", user \"%6\", station \"%7\"")
+                            .arg(words.notDone, e.description(), words.action, admissionId.trimmed(), remarks, userId,
+                                 stationCode));
+        throw db::DbError(words.text(e.description()), e.sql(), e.kind());
+    }
+}
+
 QString fitRemarks(const QString &remarks)
 {
     // Counted in characters, as the column counts them.

@@ -91,6 +91,15 @@ private:
     std::optional<QString> m_failure;
 };
 
+// The row of a save written through STATION..sp_Save_Station_Logs
+// (SaveStationLogs) as the save's last write, in the save's transaction. The
+// procedure's errors pass to the caller, whose transaction rolls back: a
+// refused row takes the save with it whatever the engine did. So a refusal
+// is told in the save's words (UndoneWords), the database's reason within
+// them, and the program log says the save was undone, with the row's values.
+void saveRowOfSave(const UndoneWords &words, const QString &admissionId, const QString &remarks,
+                   const QString &userId, const QString &stationCode);
+
 // The length of STATION..tbStationLogs.Remarks (and of the procedure's
 // @Remarks), in characters.
 inline constexpr int kRemarksLength = 1000;
