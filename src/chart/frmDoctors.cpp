@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "rules/AccountChecks.h"
 #include "rules/SlipChecks.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/Session.h"
@@ -361,9 +362,14 @@ void frmDoctors::save()
             // stands, the failed write rolled back.
             if (const auto &admission = m_chart.patient().admission)
                 admission->Refresh();
-            ::ui::msgBox(QStringLiteral("The patient's doctors were not saved: %1 \"%2\" was not stored for this stay. "
+            // A visit's record has places for the first three slots only:
+            // the nurse is told why the stay took no more.
+            const QString why = notStored > 2 && rules::stayTablesOf(m_idNum.trimmed()).visit
+                                    ? QStringLiteral(": a visit keeps only three attending doctors")
+                                    : QString();
+            ::ui::msgBox(QStringLiteral("The patient's doctors were not saved: %1 \"%2\" was not stored for this stay%3. "
                                         "Nothing was saved.")
-                             .arg(captionLabel(notStored)->text(), codes[notStored]),
+                             .arg(captionLabel(notStored)->text(), codes[notStored], why),
                          ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
             return;
         }

@@ -760,8 +760,8 @@ using VisitDoctors = WardTest;
 
 // A visit keeps a third doctor (tbOutPatient.Doctor3): Add Additional
 // Doctors shows it as Attending Dr.3 and stores the one typed there, dated
-// as an admission's is; a fourth the visit has no place for is still refused
-// in words.
+// as an admission's is; a fourth or a sixth the visit has no place for is
+// still refused, in words that say how many doctors a visit keeps.
 TEST_F(VisitDoctors, TheThirdDoctorIsShownAndStored)
 {
     signIn(QStringLiteral("CNURSE"));
@@ -769,7 +769,8 @@ TEST_F(VisitDoctors, TheThirdDoctorIsShownAndStored)
     const struct {
         int slot;
         bool stored;
-    } cases[] = {{2, true}, {3, false}};
+        const char *caption;
+    } cases[] = {{2, true, "Attending Dr.3"}, {3, false, "Attending Dr.4"}, {7, false, "Attending Dr.6"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.slot);
         wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET Doctor3 = 'D004' WHERE IDNum = ?"), {visit});
@@ -791,8 +792,10 @@ TEST_F(VisitDoctors, TheThirdDoctorIsShownAndStored)
         EXPECT_FALSE(shownName.trimmed().isEmpty());
         EXPECT_EQ(boxes.texts(),
                   QStringList{c.stored ? QStringLiteral("Successfully updated patient's doctors.")
-                                       : QStringLiteral("The patient's doctors were not saved: Attending Dr.4 \"D006\" "
-                                                        "was not stored for this stay. Nothing was saved.")});
+                                       : QStringLiteral("The patient's doctors were not saved: %1 \"D006\" was not "
+                                                        "stored for this stay: a visit keeps only three attending "
+                                                        "doctors. Nothing was saved.")
+                                             .arg(QLatin1String(c.caption))});
         EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(Doctor3, '') FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {visit}),
                   c.stored ? "D006" : "D004");
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBUPDATEDRLOGS WHERE IDNUM = ? AND DR3 IS NOT NULL"),
