@@ -508,15 +508,36 @@ void frmSearch::openChartByLink(int link)
     const int row = g->row();
     if (row < 1 || row >= g->rows() || g->textMatrix(row, colAdmNum).trimmed().isEmpty())
         return;
-    frmFinal *chart = frmFinal::open(m_main ? m_main->mdiArea() : nullptr, g->textMatrix(row, colHospNum),
-                                     g->textMatrix(row, colAdmNum), pages[link]);
+    const QString hospitalNumber = g->textMatrix(row, colHospNum);
+    const QString admissionId = g->textMatrix(row, colAdmNum);
+    frmFinal *chart = frmFinal::open(m_main ? m_main->mdiArea() : nullptr, hospitalNumber, admissionId, pages[link]);
     // The list is searched again as it was searched; the patient whose
     // chart opened stays chosen, so only Inquiry and Request Status wait
     // for the next click.
     searchAgain();
+    showChosenRow(hospitalNumber, admissionId);
     // The re-search gives the list the focus, which would bring it back over
     // the chart just opened: the chart ends in front and active.
     bringChartToFront(chart);
+}
+
+void frmSearch::showChosenRow(const QString &hospitalNumber, const QString &admissionId)
+{
+    // The highlighted row is what the nurse reads as the chosen patient, and
+    // the menus (the Ledger, Personal Info) act on that patient: the row of
+    // the chart's patient is made current again. A patient no longer in the
+    // list leaves none chosen, as a new search does.
+    ::ui::FlexGrid *g = ui->mshflexList;
+    for (int r = 1; r < g->rows(); ++r) {
+        if (g->textMatrix(r, colHospNum) == hospitalNumber && g->textMatrix(r, colAdmNum) == admissionId) {
+            g->setRow(r);
+            currentRow(r);
+            return;
+        }
+    }
+    gSelectedPatient = SelectedPatient();
+    setMenu("mnuInfo", false);
+    setMenu("mnuLedger", false);
 }
 
 void frmSearch::bringChartToFront(QWidget *chart)

@@ -78,6 +78,9 @@ private:
     // The search without forgetting the chosen patient: what a link runs
     // after opening the chart.
     void searchAgain();
+    // After a link's search: the row of the patient whose chart opened is
+    // the current row again.
+    void showChosenRow(const QString &hospitalNumber, const QString &admissionId);
     void LoadPatientList();
     void resetGrid();
     void currentRow(int row);

@@ -180,6 +180,60 @@ TEST_F(InTheMainWindow, TheChartOpensBesideTheListAndGoesBackToIt)
 
 namespace {
 
+// After a link the list shows the patient the menus act on: the chart's
+// patient is the highlighted, current row, counted in "Rec. No.", and
+// Personal Info shows that patient. When the search the link runs again no
+// longer lists the patient, no patient is chosen, as after any search.
+TEST_F(InTheMainWindow, ALinkLeavesTheChosenPatientHighlighted)
+{
+    main->openWindow(QStringLiteral("frmSearch"));
+    frmSearch *list = frmSearch::instance();
+    ui::FlexGrid *g = list->grid();
+    for (const char *admission : {"261121", "261104"}) {
+        SCOPED_TRACE(admission);
+        const int row = rowOf(*list, admission);
+        ASSERT_GT(row, 1);  // not the row a search makes current
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 1)).center());
+        ASSERT_EQ(gSelectedPatient.admissionId, QLatin1String(admission));
+        list->openChartByLink(0);
+        ASSERT_TRUE(frmFinal::instance());
+        runFirstTick(*frmFinal::instance());
+        QApplication::processEvents();
+        EXPECT_EQ(g->row(), row);
+        const QModelIndexList selected = g->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().row(), row - 1);
+        EXPECT_EQ(gPatientListHoverRow, row);
+        EXPECT_EQ(child<QLabel>(*list, QStringLiteral("lblRecNum"))->text(),
+                  frmSearch::recNumText(row, g->rows() - 1));
+        EXPECT_TRUE(enabled("mnuInfo"));
+        EXPECT_TRUE(enabled("mnuLedger"));
+        QString shown;
+        dialogs.queue([&](QDialog &d) {
+            shown = child<QLabel>(d, QStringLiteral("lblPatient"))->text();
+            return int(QDialog::Rejected);
+        });
+        main->menuItem(QStringLiteral("mnuInfo"))->trigger();
+        EXPECT_EQ(shown.trimmed(), gSelectedPatient.patientName.trimmed());
+        EXPECT_FALSE(shown.isEmpty());
+        boxes.queue(ui::Answer::Yes);
+        frmFinal::instance()->cmdExit_Click();
+        QApplication::processEvents();
+    }
+
+    // A name typed without searching: the link's search finds another list.
+    const int row = rowOf(*list, "261121");
+    list->choosePatient(row);
+    list->grid()->setRow(row);
+    child<QLineEdit>(*list, QStringLiteral("txtSearch_0"))->setText(QStringLiteral("NOSUCHPATIENT"));
+    list->openChartByLink(0);
+    ASSERT_TRUE(frmFinal::instance());
+    EXPECT_EQ(rowOf(*list, "261121"), -1);
+    EXPECT_TRUE(gSelectedPatient.admissionId.isEmpty());
+    EXPECT_FALSE(enabled("mnuInfo"));
+    EXPECT_FALSE(enabled("mnuLedger"));
+}
+
 TEST_F(InTheMainWindow, EveryLinkOfTheListEndsWithTheChartInFront)
 {
     main->openWindow(QStringLiteral("frmSearch"));

@@ -364,9 +364,9 @@ TEST_F(PatientList, DoubleClickOpensTheChartOnItsFirstPageAndLinksOnTheirs)
     EXPECT_EQ(frmFinal::instance()->tabs()->currentIndex(), 2);
     EXPECT_TRUE(gReloadORSchedule);
     EXPECT_FALSE(gReloadNeuroResults);
-    // The link searches again: row 1 is current, and the patient whose
-    // chart opened stays chosen.
-    EXPECT_EQ(grid(*list).row(), 1);
+    // The link searches again; the patient whose chart opened stays chosen
+    // and its row current.
+    EXPECT_EQ(grid(*list).row(), rowOf(*list, QStringLiteral("261102")));
     EXPECT_EQ(gSelectedPatient.admissionId, "261102");
 }
 
