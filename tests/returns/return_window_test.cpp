@@ -5,7 +5,10 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
 #include "returns/frmPendingReturnedItems.h"
+#include "returns/PostedItems.h"
 #include "returns/frmReturn.h"
+#include "shell/Reports.h"
+#include "shell/report/ReportEngine.h"
 
 #include <QGroupBox>
 #include <QMap>
@@ -101,6 +104,65 @@ TEST_F(ReturnWindowTest, PickQuantityAndPostDirectly)
     // Loaded afresh with the next number.
     EXPECT_EQ(w->header(5), " 1002");
     EXPECT_EQ(cell(*w, 1, frmReturn::colCode), "");
+}
+
+namespace {
+
+// What the slip's text says after "Encoded by:", to the end of its line.
+QString encodedBy(const QString &slip)
+{
+    const qsizetype at = slip.indexOf(QStringLiteral("Encoded by:"));
+    if (at < 0)
+        return QStringLiteral("(no \"Encoded by:\")");
+    const qsizetype end = slip.indexOf(QLatin1Char('\n'), at);
+    return slip.mid(at, end < 0 ? -1 : end - at).trimmed();
+}
+
+} // namespace
+
+// The credit memo slip names who posted the return by that user's own code:
+// on the slip printed at the posting, and on a reprint by anyone (the
+// reprinting user's code only picks the lines staged for the reprint). A
+// reprint of a credit memo without lines names no one.
+TEST_F(ReturnWindowTest, TheSlipNamesTheEncoderByTheEncodersOwnCode)
+{
+    auto w = open(false);
+    pickFromList(1);
+    enter(*w, QString());
+    enter(*w, QStringLiteral("10"));
+    queueCancelSignIn(QStringLiteral("SNURSE"), QStringLiteral("nurse123"), QStringLiteral("RETURNED UNUSED"));
+    queueSupervisor();
+    QString original;
+    dialogs.queue([&](QDialog &) {
+        original = report::renderToText(gReport);
+        return int(QDialog::Rejected);
+    });
+    w->post();
+    const QString encoder = encodedBy(original);
+    EXPECT_TRUE(encoder.endsWith(QStringLiteral("(SNURSE)"))) << encoder.toStdString();
+
+    const struct {
+        const char *creditMemo, *reprintedBy, *encodedBy;
+    } reprints[] = {
+        {"1001", "CNURSE", "(SNURSE)"},  // just posted by SNURSE
+        {"1001", "SNURSE", "(SNURSE)"},
+        {"1000", "SNURSE", "(CNURSE)"},  // posted by CNURSE
+        {"4711", "SNURSE", nullptr},     // no such credit memo
+    };
+    for (const auto &r : reprints) {
+        SCOPED_TRACE(std::string(r.creditMemo) + " reprinted by " + r.reprintedBy);
+        const std::optional<QVariantList> values = GetChargeRecords(
+            wardDb(), QStringLiteral("261118"), QLatin1String(r.creditMemo), false, QLatin1String(r.reprintedBy));
+        ASSERT_TRUE(values);
+        OpenCrystalReport(reportTemplatePath(QStringLiteral("CMSlip.rpt")), *values);
+        const QString line = encodedBy(report::renderToText(gReport));
+        if (r.encodedBy)
+            EXPECT_TRUE(line.endsWith(QLatin1String(r.encodedBy))) << line.toStdString();
+        else
+            EXPECT_EQ(line, "Encoded by:");
+        if (r.encodedBy && values->at(5).toString().isEmpty())
+            ADD_FAILURE() << "the reprint names no encoder";
+    }
 }
 
 // The medicines charged to 261101 on Post Charges were issued from the
