@@ -156,12 +156,13 @@ TEST_F(ReturnWindowTest, TheSlipNamesTheEncoderByTheEncodersOwnCode)
         ASSERT_TRUE(values);
         OpenCrystalReport(reportTemplatePath(QStringLiteral("CMSlip.rpt")), *values);
         const QString line = encodedBy(report::renderToText(gReport));
-        if (r.encodedBy)
-            EXPECT_TRUE(line.endsWith(QLatin1String(r.encodedBy))) << line.toStdString();
-        else
+        if (r.encodedBy) {
+            // The encoder's name, then the encoder's code.
+            EXPECT_EQ(line, QStringLiteral("Encoded by: %1 %2").arg(values->at(5).toString(), QLatin1String(r.encodedBy)));
+            EXPECT_FALSE(values->at(5).toString().isEmpty());
+        } else {
             EXPECT_EQ(line, "Encoded by:");
-        if (r.encodedBy && values->at(5).toString().isEmpty())
-            ADD_FAILURE() << "the reprint names no encoder";
+        }
     }
 }
 
