@@ -3,11 +3,12 @@
 #include "patients/frmCheckData.h"
 #include "patients/frmHtWt.h"
 #include "patients/frmPrecautions.h"
-#include "platform/app/ProgramLog.h"
+#include "support/RefusedLogRow.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 using testsupport::child;
 using testsupport::PatientsTest;
@@ -104,60 +105,39 @@ TEST_F(ChartDialogs, HeightAndWeightAreSavedWithTheirLogRowAfterTheSignIn)
 // themselves is not blamed on the log.
 TEST_F(ChartDialogs, AHeightAndWeightWhoseLogRowFailsIsNotStored)
 {
-    const struct {
-        const char *what;
-        const char *script;  // makes the database refuse
-        const char *told;    // what the box says, whole or at its start
-        const char *undo;    // takes the refusal away again
-        bool logRow;         // the log row was the one refused
-    } cases[] = {
-        {"log row refused alone",
-         "CREATE TRIGGER log_full BEFORE INSERT ON STATION__tbStationLogs BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
-         "Nothing was saved: the station log could not record the save (disk full), and the database undid the save "
-         "with it.",
-         "DROP TRIGGER log_full;", true},
-        {"log row refused with the transaction",
-         "CREATE TRIGGER log_full BEFORE INSERT ON STATION__tbStationLogs BEGIN SELECT RAISE(ROLLBACK, 'disk full'); "
-         "END;",
-         "Nothing was saved: the station log could not record the save (disk full), and the database undid the save "
-         "with it.",
-         "DROP TRIGGER log_full;", true},
-        {"values refused",
-         "CREATE TRIGGER values_refused BEFORE UPDATE ON PATIENT_DATA__tbPatientHistory BEGIN SELECT RAISE(ABORT, "
-         "'read only'); END;",
-         "read only", "DROP TRIGGER values_refused;", false},
-        // Last: the table does not come back.
-        {"log table missing", "DROP TABLE STATION__tbStationLogs;",
-         "Nothing was saved: the station log could not record the save (", "", true},
-    };
-    QTemporaryDir dir;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        conn().runNativeScript(QLatin1String(c.script));
-        const QString logPath = dir.filePath(QLatin1String(c.what) + QStringLiteral(".log"));
-        app::setProgramLogPath(logPath);
+    const testsupport::Refusal valuesRefused{
+        "values refused",
+        "CREATE TRIGGER values_refused BEFORE UPDATE ON PATIENT_DATA__tbPatientHistory BEGIN SELECT RAISE(ABORT, "
+        "'read only'); END;",
+        "DROP TRIGGER values_refused;", "read only"};
+    std::vector<testsupport::Refusal> refusals{valuesRefused};
+    refusals.insert(refusals.end(), std::begin(testsupport::kLogRowRefusals), std::end(testsupport::kLogRowRefusals));
+    for (const testsupport::Refusal &r : refusals) {
+        SCOPED_TRACE(r.what);
+        const bool logRow = &r != &refusals.front();
         boxes.clear();
-        queueSignIn();
-        frmHtWt dlg(QStringLiteral("261102"), QStringLiteral("170"), QStringLiteral("82"));
-        child<QLineEdit>(dlg, QStringLiteral("txtHeight_1"))->setText(QStringLiteral("171"));
-        dlg.save();
-        app::setProgramLogPath(QString());
-        conn().runNativeScript(QLatin1String(c.undo));
+        std::optional<bool> saved;
+        const QString logged = testsupport::programLogOfRefusedSave(conn(), r, [&] {
+            queueSignIn();
+            frmHtWt dlg(QStringLiteral("261102"), QStringLiteral("170"), QStringLiteral("82"));
+            child<QLineEdit>(dlg, QStringLiteral("txtHeight_1"))->setText(QStringLiteral("171"));
+            dlg.save();
+            saved = dlg.saved();
+        });
 
-        EXPECT_FALSE(dlg.saved());
+        EXPECT_EQ(saved, false);
         EXPECT_FALSE(wardDb().inTransaction());
         EXPECT_EQ(history("Height", QStringLiteral("261102")), "170");
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_EQ(boxes.last().title, "Notification");
         const QString told = boxes.last().text;
-        EXPECT_TRUE(told.startsWith(QLatin1String(c.told))) << told.toStdString();
-        EXPECT_EQ(told.contains(QStringLiteral("station log")), c.logRow) << told.toStdString();
+        const QString expected = logRow ? testsupport::undoneWithLogRow(QStringLiteral("Nothing was saved"), r)
+                                        : QLatin1String(r.reason);
+        EXPECT_TRUE(told.startsWith(expected)) << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("station log")), logRow) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("cannot commit"))) << told.toStdString();
-        QFile file(logPath);
-        const QString logged = file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
-                                                                                : QString();
-        EXPECT_EQ(logged.contains(QStringLiteral("Height and weight not saved")), c.logRow) << logged.toStdString();
-        EXPECT_EQ(logged.contains(QStringLiteral("OLDH:170 OLDW:82 NEWH:171 NEWW:82")), c.logRow)
+        EXPECT_EQ(logged.contains(QStringLiteral("Height and weight not saved")), logRow) << logged.toStdString();
+        EXPECT_EQ(logged.contains(QStringLiteral("OLDH:170 OLDW:82 NEWH:171 NEWW:82")), logRow)
             << logged.toStdString();
     }
 }
