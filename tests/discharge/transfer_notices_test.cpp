@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "rules/frmCodeSearchList.h"
 #include "shell/Reports.h"
+#include "support/RefusedLogRow.h"
 #include "support/TestFolders.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 using testsupport::child;
 using testsupport::TransferTest;
@@ -237,17 +239,38 @@ TEST_F(Notices, ADietNoticeOpensInTheNewDietWhereEnterOpensTheSearch)
     EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtNewDiet"))->text(), "LOW SALT, LOW FAT DIET");
 }
 
+// The notice and its log row are stored together or not at all: a log row
+// the database refuses, alone or with the whole transaction, leaves the old
+// diet and no notice, and the nurse is told that nothing was saved, with the
+// database's reason; the program log keeps the row's remarks.
 TEST_F(Notices, ADietWhoseLogRowFailsIsNotRecorded)
 {
-    conn().runNativeScript(QStringLiteral("DROP TABLE STATION__tbStationLogs"));
-    frmPostDiet dlg(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("LOW SALT, LOW FAT DIET"));
     const QString before = text(QStringLiteral("SELECT ISNULL(DietID,'') FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'"));
-    queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
-    boxes.queue(Answer::Ok);
-    EXPECT_FALSE(dlg.save());
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Error While Saving New Diet  ")));
-    EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(DietID,'') FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'")), before);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDietNotice")), 0);
+    for (const testsupport::Refusal &r : testsupport::kLogRowRefusals) {
+        SCOPED_TRACE(r.what);
+        boxes.clear();
+        std::optional<bool> saved;
+        const QString logged = testsupport::programLogOfRefusedSave(conn(), r, [&] {
+            frmPostDiet dlg(QStringLiteral("261101"), QStringLiteral("104211"), QStringLiteral("LOW SALT, LOW FAT DIET"));
+            queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+            boxes.queue(Answer::Ok);
+            saved = dlg.save();
+        });
+
+        EXPECT_EQ(saved, false);
+        EXPECT_FALSE(wardDb().inTransaction());
+        ASSERT_EQ(boxes.count(), 1);
+        const QString told = boxes.last().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Error While Saving New Diet  ")
+                                    + testsupport::undoneWithLogRow(QStringLiteral("Nothing was saved"), r)))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("cannot commit"))) << told.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("Diet notice not saved"))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("OLDDIET:LOW SALT, LOW FAT DIET"))) << logged.toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(DietID,'') FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261101'")),
+                  before);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDietNotice")), 0);
+    }
 }
 
 // The list for discharge instructions holds the ward's patients still in it

@@ -136,10 +136,17 @@ bool frmPostDiet::save()
             conn, db::Hold::admission(m_admissionId), m_loaded,
             [this](db::Connection &c) { return readStoredDiet(c, m_admissionId); }, [&] {
                 conn.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), args);
-                SaveStationLogs(m_admissionId,
-                                stationlog::dietRemark(ui->txtOldDiet->text(), m_remarksAtOpening, ui->txtNewDiet->text(),
-                                                       remarks),
-                                gValidatedUserId, gStationCode);
+                // The notice stands or falls with its log row: a refused row
+                // is told as a save that kept nothing, not in the database's
+                // words alone.
+                stationlog::saveRowOfSave({.nothingDone = QStringLiteral("Nothing was saved"),
+                                           .action = QStringLiteral("save"),
+                                           .stillSo = QString(),
+                                           .notDone = QStringLiteral("Diet notice not saved")},
+                                          m_admissionId,
+                                          stationlog::dietRemark(ui->txtOldDiet->text(), m_remarksAtOpening,
+                                                                 ui->txtNewDiet->text(), remarks),
+                                          gValidatedUserId, gStationCode);
             });
     } catch (const db::DbError &e) {
         ::ui::msgBox(QStringLiteral("Error While Saving New Diet  ") + e.description());
