@@ -355,7 +355,14 @@ void frmDoctors::save()
                             notStored = s;
                     if (notStored >= 0)
                         throw NotStored{};
-                    SaveStationLogs(m_idNum, stationlog::doctorsRemark(codes), gValidatedUserId, gStationCode);
+                    // A refused log row takes the doctors with it: the nurse
+                    // is told so, not given the database's words alone.
+                    stationlog::saveRowOfSave({.nothingDone = QStringLiteral("The patient's doctors were not saved"),
+                                               .action = QStringLiteral("save"),
+                                               .stillSo = QString(),
+                                               .notDone = QStringLiteral("Patient's doctors not saved")},
+                                              m_idNum, stationlog::doctorsRemark(codes), gValidatedUserId,
+                                              gStationCode);
                 });
         } catch (const NotStored &) {
             // The admission the patient component holds is read again as it

@@ -2,6 +2,7 @@
 
 #include "chart/frmDoctors.h"
 #include "shell/clsParameters.h"
+#include "support/RefusedLogRow.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -110,23 +111,38 @@ TEST_F(Doctors, RefusesUnknownCodesAndKeepsSlotZero)
     EXPECT_TRUE(log().isEmpty());
 }
 
-// When the log row cannot be written, the doctors are not stored either.
+// The doctors and their log row are stored together or not at all: a log
+// row the database refuses, alone or with the whole transaction, leaves the
+// doctors as they were, and the nurse is told that they were not saved, with
+// the database's reason; the program log keeps the row's remarks.
 TEST_F(Doctors, AFailedLogRowRollsTheDoctorsBack)
 {
     chart = chartOf("104211", "261101");
-    static_cast<db::DemoConnection &>(wardDb())
-        .runNative(QStringLiteral("CREATE TRIGGER t_logs BEFORE INSERT ON STATION__tbStationLogs "
-                                  "BEGIN SELECT RAISE(ABORT, 'log is full'); END"));
-    withDialog([this](frmDoctors &d) {
-        d.setCode(3, QStringLiteral("D005"));
-        queueSignIn();
-        d.save();
-        EXPECT_NE(d.result(), int(QDialog::Accepted));
-    });
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("log is full")));
-    EXPECT_TRUE(text(QStringLiteral("SELECT ISNULL(AttendingDr6, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = '261101'"))
-                    .isEmpty());
+    for (const testsupport::Refusal &r : testsupport::kLogRowRefusals) {
+        SCOPED_TRACE(r.what);
+        boxes.clear();
+        const QString logged =
+            testsupport::programLogOfRefusedSave(static_cast<db::DemoConnection &>(wardDb()), r, [&] {
+                withDialog([this](frmDoctors &d) {
+                    d.setCode(3, QStringLiteral("D005"));
+                    queueSignIn();
+                    d.save();
+                    EXPECT_NE(d.result(), int(QDialog::Accepted));
+                });
+            });
+
+        EXPECT_FALSE(wardDb().inTransaction());
+        ASSERT_EQ(boxes.count(), 1);
+        const QString told = boxes.last().text;
+        const QString expected = testsupport::undoneWithLogRow(QStringLiteral("The patient's doctors were not saved"), r);
+        EXPECT_TRUE(told.startsWith(expected)) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("cannot commit"))) << told.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("Patient's doctors not saved"))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("D001,D002,D003,D005,,D001,,D004,D001,,,,,,,, - DOCTORS")))
+            << logged.toStdString();
+        EXPECT_TRUE(text(QStringLiteral("SELECT ISNULL(AttendingDr6, '') FROM PATIENT_DATA..tbPatient WHERE IDNum = '261101'"))
+                        .isEmpty());
+    }
 }
 
 // Captions, columns in view and width per mode and site; the referral dates
