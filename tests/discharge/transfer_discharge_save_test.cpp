@@ -37,16 +37,18 @@ protected:
     {
         exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET isAllowShowNewResult = ?"), {on ? 1 : 0});
     }
-    static void open(frmDischargeComm &dlg, const QString &admissionId)
+    // Opens the listed row of the admission; a test asserts it, so that a
+    // patient missing from the list stops the test there.
+    [[nodiscard]] static ::testing::AssertionResult open(frmDischargeComm &dlg, const QString &admissionId)
     {
         ui::FlexGrid *g = dlg.list();
         for (int r = 1; r < g->rows(); ++r)
             if (g->textMatrix(r, 1).trimmed() == admissionId) {
                 dlg.openRow(r);
                 gServerNow = now();
-                return;
+                return ::testing::AssertionSuccess();
             }
-        ADD_FAILURE() << "not listed: " << admissionId.toStdString();
+        return ::testing::AssertionFailure() << "not listed: " << admissionId.toStdString();
     }
     // Chooses result and disposition by their codes ("" chooses none) in the
     // window's current kind of choice.
@@ -135,7 +137,7 @@ TEST_F(DischargeSave, TheStayRuleJudgesTheCodesBeingSavedInBothKindsOfChoice)
         setSwitch(QStringLiteral("AskForHAMADetails"), false);
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         choose(dlg, c.fromTables, QLatin1String(c.result), QLatin1String(c.disposition));
         enter(dlg, QStringLiteral("PNEUMONIA"));
         if (c.refused) {
@@ -182,7 +184,7 @@ TEST_F(DischargeSave, ADischargeWritesTheEntriesLogsThemAndLeavesTheList)
             readyForDischarge(id, 48);
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         choose(dlg, false, QStringLiteral("2"), QLatin1String(c.disposition));
         const QString dx = QStringLiteral("Crohn's disease\nwith '; DROP TABLE x; -- 50% _ ñ");
         enter(dlg, dx, QLatin1String(c.reason), QString::fromUtf8(c.transferTo));
@@ -220,7 +222,7 @@ TEST_F(DischargeSave, ADischargeWithLongTextsKeepsThemWholeAndStillWritesItsLogR
     ASSERT_GT(stationlog::dischargeRemark(QStringLiteral("2"), dx, QStringLiteral("5"), reason, QString()).size(),
               stationlog::kRemarksLength);
     frmDischargeComm dlg;
-    open(dlg, id);
+    ASSERT_TRUE(open(dlg, id));
     choose(dlg, false, QStringLiteral("2"), QStringLiteral("5"));
     enter(dlg, dx, reason);
     queueDischargeAnswers();
@@ -260,7 +262,7 @@ TEST_F(DischargeSave, BadEntriesGetTheirMessageAndWriteNothing)
         SCOPED_TRACE(c.what);
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, QStringLiteral("261131"));
+        ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
         const QDateTime admitted = ::text::parseOldDateTime(
             child<QLineEdit>(dlg, QStringLiteral("txtADMDate"))->text() + QLatin1Char(' ')
             + child<QLineEdit>(dlg, QStringLiteral("txtADMTime"))->text());
@@ -283,7 +285,7 @@ TEST_F(DischargeSave, SaveOnlyRecordsTheCodesAndTheBillingDateIsSetOnlyWhereEmpt
     LoadSettingsFrom(wardDb());
     {
         frmDischargeComm dlg;
-        open(dlg, QStringLiteral("261131"));
+        ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
         choose(dlg, false, QStringLiteral("3"), QStringLiteral("6"));
         enter(dlg, QStringLiteral("PNEUMONIA"));
         boxes.queue(Answer::Ok);
@@ -304,7 +306,7 @@ TEST_F(DischargeSave, SaveOnlyRecordsTheCodesAndTheBillingDateIsSetOnlyWhereEmpt
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = '261120'"), {billed});
     for (const char *id : {"261131", "261120"}) {
         frmDischargeComm dlg;
-        open(dlg, QLatin1String(id));
+        ASSERT_TRUE(open(dlg, QLatin1String(id)));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
         enter(dlg, QStringLiteral("PNEUMONIA"));
         queueDischargeAnswers();
@@ -328,7 +330,7 @@ TEST_F(DischargeSave, AFailedWriteOrARefusedDischargeRollsEverythingBack)
                                           "PATIENT_DATA__tbPatient BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
     {
         frmDischargeComm dlg;
-        open(dlg, QStringLiteral("261131"));
+        ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
         enter(dlg, QStringLiteral("NEW DIAGNOSIS"));
         queueDischargeAnswers();
@@ -367,7 +369,7 @@ TEST_F(DischargeSave, APatientDischargedElsewhereIsNoLongerOfferedAfterTheRefusa
         exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL WHERE IDNum = ?"), {id});
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         ASSERT_EQ(dlg.openedAdmission(), id);
         const QString storedResult = patientText("ResultID", id);
         exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ? WHERE IDNum = ?"),
@@ -468,7 +470,7 @@ TEST_F(DischargeSave, AnotherDesktopsCorrectionIsNeverWrittenOver)
         LoadSettingsFrom(wardDb());
         const QString codesBefore = patientText("ResultID", id) + QLatin1Char('/') + patientText("DispositionID", id);
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         auto *diagnosis = child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"));
         ASSERT_EQ(diagnosis->toPlainText(), "Crohn's disease");
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
@@ -551,7 +553,7 @@ TEST_F(DischargeSave, AnAdmissionWithoutAHistoryRecordIsNeitherDischargedNorRepo
         LoadSettingsFrom(wardDb());
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("5"));
         enter(dlg, QStringLiteral("CELLULITIS, LEFT LEG"), QStringLiteral("Family will care for him at home"));
         if (saveOnly) {
@@ -588,7 +590,7 @@ TEST_F(DischargeSave, F2LogsTheOverrideWhetherOrNotTheNurseSignsIn)
     EXPECT_EQ(logRemarks(QString()), QStringList{"ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: DENIED|"});
     EXPECT_EQ(boxes.count(), 0);
 
-    open(dlg, QStringLiteral("261132"));
+    ASSERT_TRUE(open(dlg, QStringLiteral("261132")));
     queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     boxes.queue(Answer::No);
     QTest::keyClick(&dlg, Qt::Key_F2);
@@ -612,7 +614,7 @@ TEST_F(DischargeSave, TableChoicesThatMatchNoRowAreRefusedTwice)
     setMember(QStringLiteral("261131"), false);
     useTableChoices(true);
     frmDischargeComm dlg;
-    open(dlg, QStringLiteral("261131"));
+    ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
     EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboResult"))->currentText(), "Improved");
     EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboDisposition"))->currentText(), "Transferred");
     EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboResult"))->count(), 5);  // the inactive one is left out
@@ -791,7 +793,7 @@ TEST_F(VisitDischarge, IsListedOnceProcessedAndItsDischargeWritesTheVisitsRows)
     EXPECT_EQ(dlg.list()->textMatrix(row, 2).trimmed(), "104261");
     EXPECT_EQ(dlg.list()->textMatrix(row, 7).trimmed(), "ER-2");
     EXPECT_EQ(dlg.list()->textMatrix(row, 8).trimmed(), "D003");
-    open(dlg, visit());
+    ASSERT_TRUE(open(dlg, visit()));
     EXPECT_EQ(dlg.openedAdmission(), visit());
     choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
     enter(dlg, QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
@@ -826,7 +828,7 @@ TEST_F(VisitDischarge, TheStayRuleCountsTheVisitsHours)
              {now().addSecs(-3600 * hours), visit()});
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, visit());
+        ASSERT_TRUE(open(dlg, visit()));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
         enter(dlg, QStringLiteral("DENGUE FEVER"));
         if (hours >= 24)
@@ -869,7 +871,7 @@ TEST_F(VisitDischarge, WhatAVisitsRecordCannotKeepIsRefusedAndNothingIsWritten)
         const int logRows = int(logRemarks(visit()).size());
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, visit());
+        ASSERT_TRUE(open(dlg, visit()));
         choose(dlg, false, QStringLiteral("2"), QLatin1String(c.disposition));
         enter(dlg, QStringLiteral("DENGUE FEVER"), QLatin1String(c.reason), QLatin1String(c.transferTo));
         if (c.saveOnly) {
