@@ -189,7 +189,28 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-QString convertCreateTable(const QString &stmt)
+// One column of a table, as SQLite makes it.
+struct ColumnSql {
+    QString name;
+    QString definition;
+    // The server's length limit of a text column, as a named constraint;
+    // empty for a column without one.
+    QString check;
+    bool numeric = false;
+};
+
+// A table of the schema, as SQLite makes it.
+struct TableSql {
+    QString table;                // the SQLite name
+    QList<ColumnSql> columns;
+    QStringList definitions;      // the columns and table constraints, in order
+    // The triggers that store '' written into a numeric column as 0 (empty
+    // when the table has no numeric column).
+    QString triggers;
+    QString emptyNumInsert, emptyNumUpdate;   // their names
+};
+
+TableSql convertTable(const QString &stmt)
 {
     static const QRegularExpression head(
         QStringLiteral(R"(^CREATE\s+TABLE\s+([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:dbo)?\s*\.\s*\[?([A-Za-z0-9_#$ ]+?)\]?\s*\((.*)\)\s*$)"),
@@ -197,7 +218,9 @@ QString convertCreateTable(const QString &stmt)
     const auto m = head.match(stmt);
     if (!m.hasMatch())
         throw db::DbError(QStringLiteral("Schema statement not understood: %1").arg(stmt.left(200)));
+    TableSql out;
     const QString table = db::tsql::demoTableName(m.captured(1), m.captured(2));
+    out.table = table;
     const QString serverTable = QStringLiteral("%1..%2").arg(m.captured(1).toUpper(), m.captured(2));
     static const QRegularExpression colRe(
         QStringLiteral(R"(^(\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_$#]*)\s+([A-Za-z0-9_]+)\s*(\([^)]*\))?\s*(.*)$)"),
@@ -206,15 +229,13 @@ QString convertCreateTable(const QString &stmt)
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression defaultRe(QStringLiteral(R"(\bDEFAULT\s+(\(.*\)|'(?:[^']|'')*'|-?[0-9.]+|NULL)\s*)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    QStringList cols;
-    QStringList checks;
     QStringList numericCols;
     for (const QString &def : db::ProcedureCatalog::splitTopLevel(m.captured(3))) {
         if (def.isEmpty())
             continue;
         if (def.startsWith(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive)
             || def.startsWith(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) {
-            cols << def;
+            out.definitions << def;
             continue;
         }
         const auto cm = colRe.match(def);
@@ -225,7 +246,9 @@ QString convertCreateTable(const QString &stmt)
             name = name.mid(1, name.size() - 2);
         const ColKind kind = kindOf(cm.captured(2), table);
         QString rest = cm.captured(4);
-        QString out = quoted(name);
+        ColumnSql column;
+        column.name = name;
+        QString colSql = quoted(name);
         const bool identity = identityRe.match(rest).hasMatch();
         rest.remove(identityRe);
         QString defaultClause;
@@ -240,7 +263,7 @@ QString convertCreateTable(const QString &stmt)
         }
         switch (kind) {
         case ColKind::Text: {
-            out += QStringLiteral(" TEXT COLLATE ") + QString::fromLatin1(db::kServerCollation);
+            colSql += QStringLiteral(" TEXT COLLATE ") + QString::fromLatin1(db::kServerCollation);
             // The server refuses a longer value than the column's declared
             // length ("String or binary data would be truncated"); trailing
             // blanks beyond it are dropped without a word. The constraint's
@@ -248,33 +271,35 @@ QString convertCreateTable(const QString &stmt)
             bool sized = false;
             const int length = cm.captured(3).mid(1).chopped(1).trimmed().toInt(&sized);
             if (sized && length > 0)
-                checks << QStringLiteral("CONSTRAINT \"len|%1|%2\" CHECK (length(rtrim(%3)) <= %4)")
-                              .arg(serverTable, name, quoted(name))
-                              .arg(length);
+                column.check = QStringLiteral("CONSTRAINT \"len|%1|%2\" CHECK (length(rtrim(%3)) <= %4)")
+                                   .arg(serverTable, name, quoted(name))
+                                   .arg(length);
             break;
         }
         case ColKind::Integer:
-            out += identity ? QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" INTEGER");
+            colSql += identity ? QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" INTEGER");
             numericCols << name;
+            column.numeric = true;
             break;
         case ColKind::Numeric:
-            out += QStringLiteral(" REAL");
+            colSql += QStringLiteral(" REAL");
             numericCols << name;
+            column.numeric = true;
             break;
         case ColKind::DateTime:
-            out += QStringLiteral(" DATETIME");
+            colSql += QStringLiteral(" DATETIME");
             break;
         }
         rest = rest.trimmed();
         if (identity && rest.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
             rest.remove(QStringLiteral("PRIMARY KEY"), Qt::CaseInsensitive);
-        out += defaultClause;
+        colSql += defaultClause;
         if (!rest.trimmed().isEmpty())
-            out += u' ' + rest.trimmed();
-        cols << out;
+            colSql += u' ' + rest.trimmed();
+        column.definition = colSql;
+        out.definitions << colSql;
+        out.columns << column;
     }
-    cols << checks;
-    QString sql = QStringLiteral("CREATE TABLE %1 (\n  %2\n);\n").arg(quoted(table), cols.join(QStringLiteral(",\n  ")));
     if (!numericCols.isEmpty()) {
         // The server stores '' given for a number as 0; SQLite would keep the
         // text, so put the server's value back right after the write.
@@ -285,17 +310,29 @@ QString convertCreateTable(const QString &stmt)
         }
         const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END;\n")
                                  .arg(quoted(table), sets.join(QStringLiteral(", ")));
-        sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
-                   .arg(quoted(table + QStringLiteral("__empty_num_ins")), quoted(table),
-                        whenNew.join(QStringLiteral(" OR ")), body);
+        out.emptyNumInsert = table + QStringLiteral("__empty_num_ins");
+        out.emptyNumUpdate = table + QStringLiteral("__empty_num_upd");
+        out.triggers += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
+                            .arg(quoted(out.emptyNumInsert), quoted(table), whenNew.join(QStringLiteral(" OR ")), body);
         QStringList quotedCols;
         for (const QString &c : numericCols)
             quotedCols << quoted(c);
-        sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 %5")
-                   .arg(quoted(table + QStringLiteral("__empty_num_upd")), quotedCols.join(QStringLiteral(", ")),
-                        quoted(table), whenNew.join(QStringLiteral(" OR ")), body);
+        out.triggers += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 %5")
+                            .arg(quoted(out.emptyNumUpdate), quotedCols.join(QStringLiteral(", ")), quoted(table),
+                                 whenNew.join(QStringLiteral(" OR ")), body);
     }
-    return sql;
+    return out;
+}
+
+QString convertCreateTable(const QString &stmt)
+{
+    const TableSql t = convertTable(stmt);
+    QStringList cols = t.definitions;
+    for (const ColumnSql &c : t.columns)
+        if (!c.check.isEmpty())
+            cols << c.check;
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n);\n").arg(quoted(t.table), cols.join(QStringLiteral(",\n  ")))
+           + t.triggers;
 }
 
 QString convertCreateIndex(const QString &stmt)
@@ -719,6 +756,33 @@ const QList<SchemaIndex> &schemaIndexes()
     return indexes;
 }
 
+// Each column of the schema's tables: its table and name as the file names
+// them, its SQLite definition with its length limit, and for a number the
+// table's triggers made again with it.
+const QList<SchemaColumn> &schemaColumns()
+{
+    static const QList<SchemaColumn> columns = [] {
+        QList<SchemaColumn> out;
+        for (const QString &file : schemaFiles())
+            for (const QString &stmt : splitStatements(readFile(file)))
+                if (stmt.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
+                    const TableSql t = convertTable(stmt);
+                    const QString remake =
+                        t.triggers.isEmpty()
+                            ? QString()
+                            : QStringLiteral("DROP TRIGGER IF EXISTS %1;\nDROP TRIGGER IF EXISTS %2;\n")
+                                      .arg(quoted(t.emptyNumInsert), quoted(t.emptyNumUpdate))
+                                  + t.triggers;
+                    for (const ColumnSql &c : t.columns)
+                        out.append({t.table, c.name,
+                                    c.check.isEmpty() ? c.definition : c.definition + u' ' + c.check,
+                                    c.numeric ? remake : QString()});
+                }
+        return out;
+    }();
+    return columns;
+}
+
 } // namespace
 
 std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const db::ClockSetting &clock,
@@ -766,6 +830,8 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     const FileSchema schema = schemaOf(*conn);
     switch (classify(schema, &missing)) {
     case FileHolds::Hospital:
+        // The columns first: an index the schema gained may be on one.
+        addMissingColumns(*conn, schemaColumns());
         addMissingIndexes(*conn, schemaIndexes());
         return conn;
     case FileHolds::Nothing:

@@ -25,4 +25,23 @@ struct SchemaIndex {
 // to the log, and the file opens without them, as it did before.
 void addMissingIndexes(db::DemoConnection &conn, const QList<SchemaIndex> &schemaIndexes);
 
+// One column of the schema: its table's and its own name as the file names
+// them, its SQLite definition as a column added to the table takes it, and
+// for a number the statements that make the table's triggers again with it.
+struct SchemaColumn {
+    QString table;
+    QString name;
+    QString definition;
+    QString remakeTriggers;
+};
+
+// A column the schema gained after the file was made reaches the file's
+// table at its opening, in the same way: only the columns the file's tables
+// lack (rows already there hold Null in them), none when the file is up to
+// date, all under one hold of the write lock, asked for again once it is
+// had. A column that cannot be added, or a file kept busy past the wait,
+// goes to the log, and the file opens without it. A table the file lacks
+// altogether is not made here.
+void addMissingColumns(db::DemoConnection &conn, const QList<SchemaColumn> &schemaColumns);
+
 } // namespace hospitaldb

@@ -191,10 +191,20 @@ CREATE TABLE PATIENT_DATA..tbOutPatient (
     Doctor3 varchar(20),
     PackageID varchar(10),
     LateCharges int DEFAULT 0,
-    IsReceivableUpdate int DEFAULT 1
+    IsReceivableUpdate int DEFAULT 1,
+    -- A visit kept on a ward is discharged from there as an admission is:
+    -- the same places, under the same names, as tbPatient's.
+    ResultID varchar(2),
+    DispositionID varchar(2),
+    ReasonReferredTo varchar(250),
+    ReferredTo varchar(250),
+    HospID varchar(20),
+    DischargedBy varchar(20)
 );
 CREATE INDEX ix_hospnum ON PATIENT_DATA..tbOutPatient (HospNum);
 CREATE INDEX ix_station ON PATIENT_DATA..tbOutPatient (StationID, DcrDate);
+-- The ward's discharged visits not yet billed (its patient list).
+CREATE INDEX ix_station_billing ON PATIENT_DATA..tbOutPatient (StationID, BillingDate);
 CREATE INDEX ix_room ON PATIENT_DATA..tbOutPatient (RoomID);
 
 -- The history of an emergency-room or out-patient visit.
@@ -207,7 +217,8 @@ CREATE TABLE PATIENT_DATA..tbOutpatientHistory (
     Weight varchar(10),
     FinalDiagnosis varchar(1000),
     Procedures varchar(1000),
-    Precautions varchar(2000)
+    Precautions varchar(2000),
+    HAMAReason varchar(250)
 );
 
 -- Room transfers, one row per transfer. RecordStatus is Null or blank while

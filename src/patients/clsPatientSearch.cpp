@@ -362,10 +362,14 @@ public:
                                                      "WHERE IDNum = ? AND DcrDate IS NULL"),
                                       {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(),
                                        admissionId.trimmed()});
+        // A visit kept on the ward keeps the same of its discharge.
         if (changed == 0)
-            changed = db::changeWhere(
-                conn, QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = ? WHERE IDNum = ? AND DcrDate IS NULL"),
-                {when, admissionId.trimmed()});
+            changed = db::changeWhere(conn,
+                                      QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = ?, ResultID = ?, "
+                                                     "DispositionID = ?, DischargedBy = ? "
+                                                     "WHERE IDNum = ? AND DcrDate IS NULL"),
+                                      {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(),
+                                       admissionId.trimmed()});
         // Read back through the same connection: another one would not see
         // the discharge before the caller commits.
         if (changed > 0 && admissionId.trimmed() == m_data.IDNumber.trimmed()) {

@@ -2,15 +2,20 @@
 
 #include "discharge/transfer/DischargeSave.h"
 #include "discharge/transfer/frmDischargeComm.h"
+#include "platform/app/Folders.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
+#include "shell/Reports.h"
 #include "shell/StationLog.h"
+#include "shell/report/ReportEngine.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/TestFolders.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using testsupport::child;
@@ -37,16 +42,18 @@ protected:
     {
         exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET isAllowShowNewResult = ?"), {on ? 1 : 0});
     }
-    static void open(frmDischargeComm &dlg, const QString &admissionId)
+    // Opens the listed row of the admission; a test asserts it, so that a
+    // patient missing from the list stops the test there.
+    [[nodiscard]] static ::testing::AssertionResult open(frmDischargeComm &dlg, const QString &admissionId)
     {
         ui::FlexGrid *g = dlg.list();
         for (int r = 1; r < g->rows(); ++r)
             if (g->textMatrix(r, 1).trimmed() == admissionId) {
                 dlg.openRow(r);
                 gServerNow = now();
-                return;
+                return ::testing::AssertionSuccess();
             }
-        ADD_FAILURE() << "not listed: " << admissionId.toStdString();
+        return ::testing::AssertionFailure() << "not listed: " << admissionId.toStdString();
     }
     // Chooses result and disposition by their codes ("" chooses none) in the
     // window's current kind of choice.
@@ -135,7 +142,7 @@ TEST_F(DischargeSave, TheStayRuleJudgesTheCodesBeingSavedInBothKindsOfChoice)
         setSwitch(QStringLiteral("AskForHAMADetails"), false);
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         choose(dlg, c.fromTables, QLatin1String(c.result), QLatin1String(c.disposition));
         enter(dlg, QStringLiteral("PNEUMONIA"));
         if (c.refused) {
@@ -182,7 +189,7 @@ TEST_F(DischargeSave, ADischargeWritesTheEntriesLogsThemAndLeavesTheList)
             readyForDischarge(id, 48);
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         choose(dlg, false, QStringLiteral("2"), QLatin1String(c.disposition));
         const QString dx = QStringLiteral("Crohn's disease\nwith '; DROP TABLE x; -- 50% _ ñ");
         enter(dlg, dx, QLatin1String(c.reason), QString::fromUtf8(c.transferTo));
@@ -220,7 +227,7 @@ TEST_F(DischargeSave, ADischargeWithLongTextsKeepsThemWholeAndStillWritesItsLogR
     ASSERT_GT(stationlog::dischargeRemark(QStringLiteral("2"), dx, QStringLiteral("5"), reason, QString()).size(),
               stationlog::kRemarksLength);
     frmDischargeComm dlg;
-    open(dlg, id);
+    ASSERT_TRUE(open(dlg, id));
     choose(dlg, false, QStringLiteral("2"), QStringLiteral("5"));
     enter(dlg, dx, reason);
     queueDischargeAnswers();
@@ -260,7 +267,7 @@ TEST_F(DischargeSave, BadEntriesGetTheirMessageAndWriteNothing)
         SCOPED_TRACE(c.what);
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, QStringLiteral("261131"));
+        ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
         const QDateTime admitted = ::text::parseOldDateTime(
             child<QLineEdit>(dlg, QStringLiteral("txtADMDate"))->text() + QLatin1Char(' ')
             + child<QLineEdit>(dlg, QStringLiteral("txtADMTime"))->text());
@@ -283,7 +290,7 @@ TEST_F(DischargeSave, SaveOnlyRecordsTheCodesAndTheBillingDateIsSetOnlyWhereEmpt
     LoadSettingsFrom(wardDb());
     {
         frmDischargeComm dlg;
-        open(dlg, QStringLiteral("261131"));
+        ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
         choose(dlg, false, QStringLiteral("3"), QStringLiteral("6"));
         enter(dlg, QStringLiteral("PNEUMONIA"));
         boxes.queue(Answer::Ok);
@@ -304,7 +311,7 @@ TEST_F(DischargeSave, SaveOnlyRecordsTheCodesAndTheBillingDateIsSetOnlyWhereEmpt
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = '261120'"), {billed});
     for (const char *id : {"261131", "261120"}) {
         frmDischargeComm dlg;
-        open(dlg, QLatin1String(id));
+        ASSERT_TRUE(open(dlg, QLatin1String(id)));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
         enter(dlg, QStringLiteral("PNEUMONIA"));
         queueDischargeAnswers();
@@ -328,7 +335,7 @@ TEST_F(DischargeSave, AFailedWriteOrARefusedDischargeRollsEverythingBack)
                                           "PATIENT_DATA__tbPatient BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
     {
         frmDischargeComm dlg;
-        open(dlg, QStringLiteral("261131"));
+        ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
         enter(dlg, QStringLiteral("NEW DIAGNOSIS"));
         queueDischargeAnswers();
@@ -367,7 +374,7 @@ TEST_F(DischargeSave, APatientDischargedElsewhereIsNoLongerOfferedAfterTheRefusa
         exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL WHERE IDNum = ?"), {id});
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         ASSERT_EQ(dlg.openedAdmission(), id);
         const QString storedResult = patientText("ResultID", id);
         exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ? WHERE IDNum = ?"),
@@ -468,7 +475,7 @@ TEST_F(DischargeSave, AnotherDesktopsCorrectionIsNeverWrittenOver)
         LoadSettingsFrom(wardDb());
         const QString codesBefore = patientText("ResultID", id) + QLatin1Char('/') + patientText("DispositionID", id);
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         auto *diagnosis = child<QPlainTextEdit>(dlg, QStringLiteral("txtFinalDiagnosis"));
         ASSERT_EQ(diagnosis->toPlainText(), "Crohn's disease");
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
@@ -551,7 +558,7 @@ TEST_F(DischargeSave, AnAdmissionWithoutAHistoryRecordIsNeitherDischargedNorRepo
         LoadSettingsFrom(wardDb());
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, id);
+        ASSERT_TRUE(open(dlg, id));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("5"));
         enter(dlg, QStringLiteral("CELLULITIS, LEFT LEG"), QStringLiteral("Family will care for him at home"));
         if (saveOnly) {
@@ -588,7 +595,7 @@ TEST_F(DischargeSave, F2LogsTheOverrideWhetherOrNotTheNurseSignsIn)
     EXPECT_EQ(logRemarks(QString()), QStringList{"ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: DENIED|"});
     EXPECT_EQ(boxes.count(), 0);
 
-    open(dlg, QStringLiteral("261132"));
+    ASSERT_TRUE(open(dlg, QStringLiteral("261132")));
     queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
     boxes.queue(Answer::No);
     QTest::keyClick(&dlg, Qt::Key_F2);
@@ -612,7 +619,7 @@ TEST_F(DischargeSave, TableChoicesThatMatchNoRowAreRefusedTwice)
     setMember(QStringLiteral("261131"), false);
     useTableChoices(true);
     frmDischargeComm dlg;
-    open(dlg, QStringLiteral("261131"));
+    ASSERT_TRUE(open(dlg, QStringLiteral("261131")));
     EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboResult"))->currentText(), "Improved");
     EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboDisposition"))->currentText(), "Transferred");
     EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboResult"))->count(), 5);  // the inactive one is left out
@@ -791,7 +798,7 @@ TEST_F(VisitDischarge, IsListedOnceProcessedAndItsDischargeWritesTheVisitsRows)
     EXPECT_EQ(dlg.list()->textMatrix(row, 2).trimmed(), "104261");
     EXPECT_EQ(dlg.list()->textMatrix(row, 7).trimmed(), "ER-2");
     EXPECT_EQ(dlg.list()->textMatrix(row, 8).trimmed(), "D003");
-    open(dlg, visit());
+    ASSERT_TRUE(open(dlg, visit()));
     EXPECT_EQ(dlg.openedAdmission(), visit());
     choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
     enter(dlg, QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
@@ -826,7 +833,7 @@ TEST_F(VisitDischarge, TheStayRuleCountsTheVisitsHours)
              {now().addSecs(-3600 * hours), visit()});
         boxes.clear();
         frmDischargeComm dlg;
-        open(dlg, visit());
+        ASSERT_TRUE(open(dlg, visit()));
         choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
         enter(dlg, QStringLiteral("DENGUE FEVER"));
         if (hours >= 24)
@@ -840,51 +847,179 @@ TEST_F(VisitDischarge, TheStayRuleCountsTheVisitsHours)
     }
 }
 
-// What a visit's record has no place for (the result and disposition of the
-// save-only mode, a reason for transfer or against advice) is refused in
-// words, never told saved, and nothing of the save is written.
-TEST_F(VisitDischarge, WhatAVisitsRecordCannotKeepIsRefusedAndNothingIsWritten)
+// A visit kept on the ward is discharged as an admission is: its result,
+// disposition, discharging nurse and reasons are kept in its own record and
+// history, in both modes, and a disposition without a reason empties the
+// reasons stored before. The admission, saved the same way into its own
+// record, is the control.
+TEST_F(VisitDischarge, KeepsItsCodesNurseAndReasonsInItsOwnRecordAsAnAdmissionDoes)
+{
+    setSwitch(QStringLiteral("AskForReasonTransfer"), true);
+    setSwitch(QStringLiteral("AskForHAMADetails"), true);
+    const struct Stay {
+        const char *id, *record, *history;
+    } stays[] = {
+        {"45002B", "PATIENT_DATA..tbOutPatient", "PATIENT_DATA..tbOutpatientHistory"},
+        {"261120", "PATIENT_DATA..tbPatient", "PATIENT_DATA..tbPatientHistory"},
+    };
+    const struct Case {
+        const char *what;
+        bool saveOnly;
+        const char *result, *disposition, *reason, *transferTo;
+        // Discharged ('D' or empty), then ResultID, DispositionID,
+        // DischargedBy, ReasonReferredTo, ReferredTo, HospID and HAMAReason.
+        const char *stored;
+    } cases[] = {
+        {"died, autopsied", false, "4", "4", "", "", "D|4|4|CNURSE||||"},
+        {"improved, discharged", false, "2", "1", "", "", "D|2|1|CNURSE||||"},
+        {"against advice", false, "2", "5", "Financial reasons; family's care", "",
+         "D|2|5|CNURSE||||Financial reasons; family's care"},
+        {"transferred", false, "3", "2", "For cardiac catheterization", "NEXWALD HEART INSTITUTE",
+         "D|3|2|CNURSE|For cardiac catheterization|NEXWALD HEART INSTITUTE|H005|"},
+        {"saved only", true, "3", "6", "", "", "|3|6|||||"},
+        {"saved only, transferred", true, "2", "2", "For dialysis", "ST. LUKE'S 'ANNEX'",
+         "|2|2||For dialysis|ST. LUKE'S 'ANNEX'||"},
+    };
+    for (const Stay &stay : stays) {
+        const QString id = QLatin1String(stay.id);
+        const QString record = QLatin1String(stay.record), history = QLatin1String(stay.history);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(stay.id) + ": " + c.what);
+            // The stay as a save finds it: not discharged, with another
+            // patient's kind of reasons left from an earlier entry.
+            exec(QStringLiteral("UPDATE %1 SET DcrDate = NULL, ResultID = NULL, DispositionID = NULL, DischargedBy = NULL, "
+                                "ReasonReferredTo = 'Old reason', ReferredTo = 'OLD HOSPITAL', HospID = 'H001' "
+                                "WHERE IDNum = ?")
+                     .arg(record),
+                 {id});
+            exec(QStringLiteral("UPDATE %1 SET HAMAReason = 'Old HAMA reason' WHERE IDNum = ?").arg(history), {id});
+            exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {id});
+            readyForDischarge(id, 48);
+            exec(QStringLiteral("UPDATE %1 SET AdmDate = ? WHERE IDNum = ?").arg(record), {now().addSecs(-3600 * 48), id});
+            exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = ?"),
+                 {c.saveOnly ? 1 : 0});
+            LoadSettingsFrom(wardDb());
+            boxes.clear();
+            frmDischargeComm dlg;
+            ASSERT_TRUE(open(dlg, id));
+            choose(dlg, false, QLatin1String(c.result), QLatin1String(c.disposition));
+            enter(dlg, QStringLiteral("DENGUE FEVER WITH WARNING SIGNS"), QLatin1String(c.reason),
+                  QLatin1String(c.transferTo));
+            if (c.saveOnly) {
+                boxes.queue(Answer::Ok);
+                queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+            } else {
+                queueDischargeAnswers();
+            }
+            dlg.save();
+            ASSERT_FALSE(boxes.texts().isEmpty());
+            EXPECT_EQ(boxes.texts().last(), c.saveOnly ? QStringLiteral("Information successfully saved.")
+                                                       : QStringLiteral("Patient successfully discharged."));
+            EXPECT_EQ(text(QStringLiteral("SELECT CASE WHEN P.DcrDate IS NULL THEN '' ELSE 'D' END + '|' + "
+                                          "ISNULL(P.ResultID, '') + '|' + ISNULL(P.DispositionID, '') + '|' + "
+                                          "ISNULL(P.DischargedBy, '') + '|' + ISNULL(P.ReasonReferredTo, '') + '|' + "
+                                          "ISNULL(P.ReferredTo, '') + '|' + ISNULL(P.HospID, '') + '|' + "
+                                          "ISNULL(H.HAMAReason, '') FROM %1 P INNER JOIN %2 H ON H.IDNum = P.IDNum "
+                                          "WHERE P.IDNum = ?")
+                               .arg(record, history),
+                           {id}),
+                      QLatin1String(c.stored));
+            EXPECT_EQ(text(QStringLiteral("SELECT FinalDiagnosis FROM %1 WHERE IDNum = ?").arg(history), {id}),
+                      "DENGUE FEVER WITH WARNING SIGNS");
+            ASSERT_FALSE(logRemarks(id).isEmpty());
+            EXPECT_TRUE(logRemarks(id).last().startsWith(QStringLiteral("Discharged patient; Saved Result: ")
+                                                         + QLatin1String(c.result)));
+        }
+    }
+}
+
+// A visit's row opened again (the save-only mode keeps it on the list)
+// shows what was stored for it: its result and disposition, in either kind
+// of choice, and the reason and receiving hospital of its disposition.
+TEST_F(VisitDischarge, OpenedAgainItShowsItsStoredCodesAndReasons)
 {
     orderProcessed("P");
-    struct Case {
-        bool saveOnly;
-        const char *disposition, *reason, *transferTo;
-        const char *told;
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = 1"));
+    LoadSettingsFrom(wardDb());
+    static const QStringList results = {"Recovered", "Improved", "Unimproved", "Died", "Diagnosis Only"};
+    static const QStringList dispositions = {"Discharged", "Transferred", "Absconded", "Autopsied", "DAMA/HAMA", "HPR"};
+    const struct Case {
+        const char *result, *disposition, *reason, *transferTo;
+        const char *shownTransferTo;  // the catalogue's name where the hospital is found
     } cases[] = {
-        {true, "1", "", "",
-         "Nothing was saved: 45002B is an emergency-room or out-patient visit, whose record has no place for a result "
-         "and disposition. Nothing was saved."},
-        {false, "2", "For cardiac catheterization", "NEXWALD HEART INSTITUTE",
-         "The patient was not discharged: 45002B is an emergency-room or out-patient visit, whose record has no place "
-         "for a reason for transfer or a receiving hospital. Nothing was saved."},
-        {false, "5", "Financial reasons; family will care", "",
-         "The patient was not discharged: 45002B is an emergency-room or out-patient visit, whose record has no place "
-         "for a reason for DAMA/HAMA. Nothing was saved."},
+        {"4", "4", "", "", ""},
+        {"3", "2", "For cardiac catheterization", "nexwald heart institute", "NEXWALD HEART INSTITUTE"},
+        {"2", "2", "For dialysis", "ST. LUKE'S ANNEX", "ST. LUKE'S ANNEX"},
+        {"2", "5", "Financial reasons; family's care", "", ""},
     };
-    const QString stored = visitRow("SELECT ISNULL(FinalDiagnosis, '') FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?");
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.told);
-        exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NurseResultDispositionOnly = ?"), {c.saveOnly ? 1 : 0});
-        LoadSettingsFrom(wardDb());
-        const int logRows = int(logRemarks(visit()).size());
-        boxes.clear();
-        frmDischargeComm dlg;
-        open(dlg, visit());
-        choose(dlg, false, QStringLiteral("2"), QLatin1String(c.disposition));
-        enter(dlg, QStringLiteral("DENGUE FEVER"), QLatin1String(c.reason), QLatin1String(c.transferTo));
-        if (c.saveOnly) {
-            boxes.queue(Answer::Ok);
-            queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
-        } else {
-            queueDischargeAnswers();
+    for (const bool fromTables : {false, true}) {
+        useTableChoices(fromTables);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(fromTables ? "tables " : "options ") + c.result + "/" + c.disposition);
+            {
+                frmDischargeComm dlg;
+                ASSERT_TRUE(open(dlg, visit()));
+                choose(dlg, fromTables, QLatin1String(c.result), QLatin1String(c.disposition));
+                enter(dlg, QStringLiteral("DENGUE FEVER"), QLatin1String(c.reason), QLatin1String(c.transferTo));
+                boxes.queue(Answer::Ok);
+                queueSignIn(QStringLiteral("CNURSE"), QStringLiteral("charge123"));
+                dlg.save();
+                ASSERT_EQ(boxes.texts().last(), "Information successfully saved.");
+            }
+            frmDischargeComm dlg;
+            ASSERT_TRUE(open(dlg, visit()));
+            const int result = QByteArray(c.result).toInt(), disposition = QByteArray(c.disposition).toInt();
+            EXPECT_TRUE(child<QRadioButton>(dlg, QStringLiteral("optResults_%1").arg(result - 1))->isChecked());
+            EXPECT_TRUE(child<QRadioButton>(dlg, QStringLiteral("optDisposition_%1").arg(disposition - 1))->isChecked());
+            if (fromTables) {
+                EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboResult"))->currentText(), results.at(result - 1));
+                EXPECT_EQ(child<QComboBox>(dlg, QStringLiteral("cboDisposition"))->currentText(),
+                          dispositions.at(disposition - 1));
+            }
+            EXPECT_EQ(child<QPlainTextEdit>(dlg, QStringLiteral("txtReason"))->toPlainText(), QLatin1String(c.reason));
+            EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtTransferTo"))->text(), QLatin1String(c.shownTransferTo));
         }
-        dlg.save();
-        EXPECT_EQ(boxes.texts().last(), QLatin1String(c.told));
-        EXPECT_EQ(visitRow("SELECT CASE WHEN DcrDate IS NULL THEN '' ELSE 'D' END FROM PATIENT_DATA..tbOutPatient "
-                           "WHERE IDNum = ?"),
-                  "");
-        EXPECT_EQ(visitRow("SELECT ISNULL(FinalDiagnosis, '') FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?"),
-                  stored);
-        EXPECT_EQ(int(logRemarks(visit()).size()), logRows);
     }
+}
+
+// What the ward prints of a discharged visit reads its own record: the
+// day's discharges show its result, disposition and nurse beside an
+// admission discharged the same day, and its discharge sheet its patient
+// data and final diagnosis.
+TEST_F(VisitDischarge, TheDaysDischargesAndTheSheetPrintTheVisitsOwnRecord)
+{
+    orderProcessed("P");
+    const struct {
+        QString id;
+        const char *result, *disposition;
+    } discharges[] = {{visit(), "4", "4"}, {QStringLiteral("261131"), "2", "1"}};
+    for (const auto &d : discharges) {
+        SCOPED_TRACE(d.id.toStdString());
+        frmDischargeComm dlg;
+        ASSERT_TRUE(open(dlg, d.id));
+        choose(dlg, false, QLatin1String(d.result), QLatin1String(d.disposition));
+        enter(dlg, QStringLiteral("DENGUE SHOCK SYNDROME"));
+        queueDischargeAnswers();
+        dlg.save();
+        ASSERT_EQ(boxes.texts().last(), "Patient successfully discharged.");
+    }
+    const QString hospital = QStringLiteral("NEXWALD MEDICAL CENTER"), address = QStringLiteral("Nexwald City");
+    app::setApplicationFolder(testsupport::applicationFolder());
+    wardDb().callProcedure(QStringLiteral("STATION..Nurse_dischargeList"), {QStringLiteral("NWX"), now().date()});
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("NurseDischargeReport.rpt")),
+                      {QStringLiteral("Nexwald Ward"), hospital, address});
+    const QString day = report::renderToText(gReport);
+    OpenCrystalReport(reportTemplatePath(QStringLiteral("DischargeInstructions_MedicationSheet.rpt")),
+                      {visit(), hospital, address, QStringLiteral("REYES, TEST VISIT")});
+    const QString sheet = report::renderToText(gReport);
+    app::setApplicationFolder(QString());
+    const auto rowOf = [&day](const QString &id) {
+        const QRegularExpression row(QRegularExpression::escape(id) + QStringLiteral(R"([^\n]*(\n[^\n]*){0,12}?CNURSE)"));
+        return row.match(day).captured(0).simplified();
+    };
+    EXPECT_TRUE(rowOf(visit()).endsWith(QStringLiteral("DIED AUTOPSIED CNURSE"))) << day.toStdString();
+    EXPECT_TRUE(rowOf(QStringLiteral("261131")).endsWith(QStringLiteral("IMPROVED DISCHARGED CNURSE"))) << day.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("DENGUE SHOCK SYNDROME"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("REYES, TEST VISIT"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(visit())) << sheet.toStdString();
 }

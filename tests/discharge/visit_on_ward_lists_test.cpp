@@ -122,3 +122,42 @@ TEST_F(VisitOnWard, EachWardListTakesTheVisitFromItsOwnRecord)
         EXPECT_EQ(c.rows().join(QLatin1Char(';')), QLatin1String(c.expected));
     }
 }
+
+// The ward keeps a discharged visit on its patient list until billing
+// closes its account, as it keeps a discharged admission, so that the nurse
+// can still post and return for it; a billed one leaves the list, and a
+// visit of another station is never on it.
+TEST_F(VisitOnWard, ADischargedVisitStaysOnTheWardsListUntilBilledAsAnAdmissionDoes)
+{
+    const struct Stay {
+        const char *id, *record;
+    } stays[] = {{"45001B", "PATIENT_DATA..tbOutPatient"}, {"261101", "PATIENT_DATA..tbPatient"}};
+    const struct Case {
+        const char *what;
+        int dischargedHoursAgo;  // 0: not discharged
+        int billedHoursAgo;      // 0: not billed
+        const char *station;
+        bool listed;
+    } cases[] = {
+        {"still in", 0, 0, "NWX", true},
+        {"discharged, not billed", 2, 0, "NWX", true},
+        {"discharged and billed", 2, 1, "NWX", false},
+        {"another station's, discharged, not billed", 2, 0, "ER", false},
+    };
+    for (const Stay &stay : stays) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(stay.id) + ": " + c.what);
+            // An invalid moment is bound as Null.
+            const auto hoursAgo = [](int h) { return h == 0 ? QDateTime() : now().addSecs(-3600 * h); };
+            exec(QStringLiteral("UPDATE %1 SET DcrDate = ?, BillingDate = ?, StationID = ? WHERE IDNum = ?")
+                     .arg(QLatin1String(stay.record)),
+                 {hoursAgo(c.dischargedHoursAgo), hoursAgo(c.billedHoursAgo), c.station, stay.id});
+            db::Recordset rs = wardDb().callProcedure(QStringLiteral("STATION..sp_Get_NWX_PatientList"),
+                                                      {QStringLiteral("C"), QString(), QString(), QString()});
+            int found = 0;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                found += rs.text(1) == QLatin1String(stay.id) ? 1 : 0;
+            EXPECT_EQ(found, c.listed ? 1 : 0);
+        }
+    }
+}

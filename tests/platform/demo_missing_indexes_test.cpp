@@ -3,6 +3,7 @@
 // waited for once however many are missing.
 #include "builder/MissingIndexes.h"
 #include "platform/app/ProgramLog.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DemoConnection.h"
 
 #include <QFile>
@@ -105,4 +106,45 @@ TEST_F(OlderFile, AFileBusyWithAnotherSaveIsWaitedForOnce)
     EXPECT_EQ(waits, 1);
     EXPECT_TRUE(indexesHeld().isEmpty());
     EXPECT_TRUE(log().contains("missing indexes were not made")) << log().toStdString();
+}
+
+// A column the schema gained after the file was made: the older file gets
+// only the columns its tables lack (another program adding one of them
+// while this one waits for the write lock included), a table the file does
+// not have is left alone, and an up-to-date file takes no lock at all.
+TEST_F(OlderFile, OnlyTheMissingColumnsAreAddedAndAnUpToDateFileIsLeftAlone)
+{
+    const QList<hospitaldb::SchemaColumn> columns = {
+        {QStringLiteral("staged"), QStringLiteral("admission"), QStringLiteral(R"("admission" TEXT)"), QString()},
+        {QStringLiteral("STAGED"), QStringLiteral("Result"),
+         QStringLiteral(R"("Result" TEXT CONSTRAINT "len|t|Result" CHECK (length(rtrim("Result")) <= 2))"), QString()},
+        {QStringLiteral("staged"), QStringLiteral("Reason"), QStringLiteral(R"("Reason" TEXT)"), QString()},
+        {QStringLiteral("not_in_file"), QStringLiteral("x"), QStringLiteral(R"("x" TEXT)"), QString()},
+    };
+    QStringList holds;
+    conn().setBeforeLockHook([&](const QString &resource) {
+        holds << resource;
+        if (holds.size() == 1) {
+            Other other(path());
+            other.exec(R"(ALTER TABLE staged ADD COLUMN "reason" TEXT)");
+        }
+    });
+    hospitaldb::addMissingColumns(conn(), columns);
+    const auto columnsOf = [this](const char *table) {
+        const db::Recordset rs =
+            conn().runNative(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << rs.at(r, 0).toString();
+        return out;
+    };
+    EXPECT_EQ(columnsOf("staged"), (QStringList{"admission", "request", "reason", "Result"}));
+    EXPECT_EQ(holds.size(), 1);
+    EXPECT_FALSE(log().contains("cannot be added")) << log().toStdString();
+    // The server's length limit comes with the column.
+    EXPECT_THROW(conn().runNative(QStringLiteral("INSERT INTO staged (Result) VALUES ('abc')")), db::DbError);
+
+    holds.clear();
+    hospitaldb::addMissingColumns(conn(), columns);
+    EXPECT_TRUE(holds.isEmpty());
 }

@@ -636,7 +636,9 @@ const VisitSave kSaves[] = {
     {"MissingAdmissionData", &VisitSaves::missingAdmissionData,
      "SELECT Diagnosis1 + '/' + ChiefComplaint FROM PATIENT_DATA..tbOutpatientHistory WHERE IDNum = ?", "DENGUE FEVER/FEVER AND RASHES"},
     {"Discharge", &VisitSaves::discharged,
-     "SELECT CASE WHEN DcrDate IS NULL THEN '' ELSE 'D' END FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?", "D"},
+     "SELECT CASE WHEN DcrDate IS NULL THEN '' ELSE 'D' END + '|' + ISNULL(ResultID, '') + '|' + "
+     "ISNULL(DispositionID, '') + '|' + ISNULL(DischargedBy, '') FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?",
+     "D|2|1|CNURSE"},
     {"RoomTransfer", &VisitSaves::roomTransfer,
      "SELECT RoomID FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?", "318"},
     {"DietNotice", &VisitSaves::dietChanged,

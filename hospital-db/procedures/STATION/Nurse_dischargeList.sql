@@ -2,8 +2,8 @@
 -- discharged on that date, for this desktop (earlier rows of this desktop
 -- are dropped first). The ward's patients are its admissions and the
 -- emergency-room or out-patient visits moved into one of its rooms (kept in
--- tbOutPatient, whose record has no result, disposition or discharging
--- user: Null for a visit).
+-- tbOutPatient, with their result, disposition and discharging user as an
+-- admission's).
 CREATE PROCEDURE STATION..Nurse_dischargeList
     @StationCode varchar(10),
     @ReportDate datetime
@@ -22,7 +22,7 @@ WHERE P.StationID = @StationCode
 UNION ALL
 SELECT HOST_NAME(), @StationCode, @ReportDate, O.IDNum, O.HospNum,
        RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')),
-       O.RoomID, O.AdmDate, O.DcrDate, NULL, NULL, NULL
+       O.RoomID, O.AdmDate, O.DcrDate, O.ResultID, O.DispositionID, O.DischargedBy
 FROM PATIENT_DATA..tbOutPatient O
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
 WHERE O.StationID = @StationCode

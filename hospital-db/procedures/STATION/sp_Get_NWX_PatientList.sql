@@ -2,7 +2,8 @@
 -- the ward the hospital runs this desktop for (site ZAQ runs Tarvish Ward,
 -- every other site Nexwald Ward) that the ward has acknowledged and that are
 -- still admitted or not yet billed, with the emergency-room and out-patient
--- visits kept on the ward; 'A': every admission and visit. Each criterion is
+-- visits kept on the ward, still open or not yet billed; 'A': every
+-- admission and visit. Each criterion is
 -- a prefix, matched as typed (its LIKE wildcards find only themselves); an
 -- empty one does not filter. Columns by position: hospital number,
 -- admission number, name, admission, discharge and billing date-times, the
@@ -82,7 +83,9 @@ SELECT O.HospNum, O.IDNum,
        RTRIM(ISNULL(M.LastName, '')) + ', ' + RTRIM(ISNULL(M.FirstName, '')) + ' ' + RTRIM(ISNULL(M.MiddleName, '')),
        O.AdmDate, O.DcrDate, O.BillingDate,
        0, ''
--- Every visit, or the ward's visits still open (by their station's index).
+-- Every visit, or the ward's visits kept as its admissions are: still open,
+-- then those discharged and not yet billed, each by its own index (station
+-- and discharge, station and billing).
 FROM (SELECT V.HospNum, V.IDNum, V.AdmDate, V.DcrDate, V.BillingDate FROM PATIENT_DATA..tbOutPatient V
       WHERE @SearchType = 'A'
       UNION ALL
@@ -90,7 +93,14 @@ FROM (SELECT V.HospNum, V.IDNum, V.AdmDate, V.DcrDate, V.BillingDate FROM PATIEN
       WHERE ISNULL(@SearchType, '') <> 'A'
         AND V.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
                            FROM PATIENT_DATA..tbHospitalInfo)
-        AND V.DcrDate IS NULL) O
+        AND V.DcrDate IS NULL
+      UNION ALL
+      SELECT V.HospNum, V.IDNum, V.AdmDate, V.DcrDate, V.BillingDate FROM PATIENT_DATA..tbOutPatient V
+      WHERE ISNULL(@SearchType, '') <> 'A'
+        AND V.StationID = (SELECT TOP 1 CASE WHEN UPPER(LTRIM(RTRIM(ISNULL(clientname, '')))) = 'ZAQ' THEN 'QOVA' ELSE 'NWX' END
+                           FROM PATIENT_DATA..tbHospitalInfo)
+        AND V.BillingDate IS NULL
+        AND V.DcrDate IS NOT NULL) O
 INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
 WHERE M.LastName LIKE REPLACE(REPLACE(REPLACE(@LastName, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
   AND O.HospNum LIKE REPLACE(REPLACE(REPLACE(@HospNum, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'

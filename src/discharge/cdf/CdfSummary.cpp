@@ -1,6 +1,7 @@
 #include "discharge/cdf/CdfSummary.h"
 
 #include "platform/db/Connection.h"
+#include "rules/AccountChecks.h"
 
 #include <QHash>
 
@@ -148,7 +149,7 @@ QString cdfGroupOf(const CdfTransaction &row)
 
 KidneyCall kidneyCallFor(const QString &admissionId)
 {
-    if (admissionId.trimmed().endsWith(QLatin1Char('B')))
+    if (rules::isOutPatientNumber(admissionId))
         return {QStringLiteral("billing..sp_billing_search_for_patient_transactions_Kidney_Consolidated"), QString(),
                 admissionId};
     return {QStringLiteral("billing..sp_billing_search_for_patient_transactions_Kidney"), admissionId, QString()};

@@ -1,6 +1,7 @@
 #include "discharge/transfer/DischargeListStore.h"
 
 #include "platform/db/Connection.h"
+#include "rules/AccountChecks.h"
 
 namespace discharge {
 
@@ -47,15 +48,18 @@ db::Recordset loadDischargeList(db::Connection &conn, const QString &stationCode
 
 QString storedResultId(db::Connection &conn, const QString &admissionId)
 {
-    return firstText(conn, QStringLiteral("SELECT ISNULL(ResultID,'') AS ResultID FROM PATIENT_DATA..TBPATIENT WHERE IDNUM = ?"),
+    return firstText(conn,
+                     QStringLiteral("SELECT ISNULL(ResultID,'') AS ResultID FROM %1 WHERE IDNUM = ?")
+                         .arg(rules::stayTablesOf(admissionId).stay),
                      {admissionId});
 }
 
 QString storedDispositionId(db::Connection &conn, const QString &admissionId)
 {
-    return firstText(
-        conn, QStringLiteral("SELECT ISNULL(DispositionID,'') AS DispositionID FROM PATIENT_DATA..TBPATIENT WHERE IDNUM = ?"),
-        {admissionId});
+    return firstText(conn,
+                     QStringLiteral("SELECT ISNULL(DispositionID,'') AS DispositionID FROM %1 WHERE IDNUM = ?")
+                         .arg(rules::stayTablesOf(admissionId).stay),
+                     {admissionId});
 }
 
 QString resultText(db::Connection &conn, const QString &resultId)
@@ -87,8 +91,8 @@ QString dispositionIdOf(db::Connection &conn, const QString &text)
 QString transferReasonOf(db::Connection &conn, const QString &admissionId)
 {
     return firstText(conn,
-                     QStringLiteral("SELECT ISNULL(ReasonReferredTo,'') AS ReasonReferredTo FROM PATIENT_DATA..tbPatient "
-                                    "WHERE IDNUM = ?"),
+                     QStringLiteral("SELECT ISNULL(ReasonReferredTo,'') AS ReasonReferredTo FROM %1 WHERE IDNUM = ?")
+                         .arg(rules::stayTablesOf(admissionId).stay),
                      {admissionId});
 }
 
@@ -96,16 +100,18 @@ QString transferredToOf(db::Connection &conn, const QString &admissionId)
 {
     return firstText(conn,
                      QStringLiteral("SELECT ISNULL(H.HospitalName,P.ReferredTo) AS TransferredTo, P.HospID "
-                                    "FROM PATIENT_DATA..tbPatient P "
+                                    "FROM %1 P "
                                     "LEFT OUTER JOIN Build_File..tbCoHospital H on H.HospitalID = P.HospID "
-                                    "WHERE P.IDNUM = ?"),
+                                    "WHERE P.IDNUM = ?")
+                         .arg(rules::stayTablesOf(admissionId).stay),
                      {admissionId});
 }
 
 QString hamaReasonOf(db::Connection &conn, const QString &admissionId)
 {
     return firstText(conn,
-                     QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM PATIENT_DATA..tbPatientHistory WHERE IDNUM = ?"),
+                     QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM %1 WHERE IDNUM = ?")
+                         .arg(rules::stayTablesOf(admissionId).history),
                      {admissionId});
 }
 

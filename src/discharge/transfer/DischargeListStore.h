@@ -10,8 +10,10 @@ class Connection;
 }
 
 // What the ward's discharge list reads: the patients whose billing has
-// processed, the result and disposition tables, and what is stored of an
-// admission's result, disposition and their reasons. Each runs on the given
+// processed, the result and disposition tables, and what is stored of a
+// stay's result, disposition and their reasons (in the stay's own record:
+// an admission's, or an emergency-room or out-patient visit's kept on the
+// ward, rules::stayTablesOf). Each runs on the given
 // connection; a database error passes to the caller. Texts read from a Null
 // or from no row are empty.
 namespace discharge {

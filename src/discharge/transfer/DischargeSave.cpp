@@ -23,16 +23,21 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
-void saveReferral(db::Connection &conn, const QString &admissionId, const QString &reason, const QString &hospital)
+// The reasons go into the stay's own record: an admission's, or a visit's
+// kept on the ward, whose record has the same places under the same names.
+void saveReferral(db::Connection &conn, const rules::StayTables &tables, const QString &admissionId,
+                  const QString &reason, const QString &hospital)
 {
-    db::writeBack(conn, QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ReasonReferredTo = ?, ReferredTo = ?, HospID = ? "
-                                "WHERE IDNum = ?"),
+    db::writeBack(conn,
+                  QStringLiteral("UPDATE %1 SET ReasonReferredTo = ?, ReferredTo = ?, HospID = ? WHERE IDNum = ?")
+                      .arg(tables.stay),
                   {reason.trimmed(), hospital, hospitalIdOf(conn, hospital).trimmed(), admissionId});
 }
 
-void saveHamaReason(db::Connection &conn, const QString &admissionId, const QString &reason)
+void saveHamaReason(db::Connection &conn, const rules::StayTables &tables, const QString &admissionId,
+                    const QString &reason)
 {
-    db::writeBack(conn, QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET HAMAReason = ? WHERE IDNum = ?"),
+    db::writeBack(conn, QStringLiteral("UPDATE %1 SET HAMAReason = ? WHERE IDNum = ?").arg(tables.history),
                   {reason.trimmed(), admissionId});
 }
 
@@ -160,25 +165,15 @@ QString noHistoryMessage(const QString &admissionId, SaveMode mode)
                             "Please notify your IT department.");
 }
 
-QString notKeptMessage(const QString &admissionId, SaveMode mode, const QString &what)
-{
-    const QString done = mode == SaveMode::Discharge ? QStringLiteral("The patient was not discharged")
-                                                     : QStringLiteral("Nothing was saved");
-    return done + QStringLiteral(": ") + admissionId.trimmed()
-           + QStringLiteral(" is an emergency-room or out-patient visit, whose record has no place for ") + what
-           + QStringLiteral(". Nothing was saved.");
-}
-
 db::LoadedRecord dischargeRecordOf(db::Connection &conn, const QString &admissionId)
 {
-    // A visit's record keeps its final diagnosis only: no codes, no reasons.
+    // The stay's own record: an admission's, or a visit's with the same
+    // places.
+    const rules::StayTables tables = rules::stayTablesOf(admissionId);
     const db::Recordset rs = conn.open(
-        rules::stayTablesOf(admissionId).visit
-            ? QStringLiteral("SELECT H.FinalDiagnosis FROM PATIENT_DATA..tbOutPatient P "
-                             "LEFT OUTER JOIN PATIENT_DATA..tbOutpatientHistory H ON H.IDNum = P.IDNum WHERE P.IDNum = ?")
-            : QStringLiteral("SELECT H.FinalDiagnosis, H.HAMAReason, P.ResultID, P.DispositionID, P.ReasonReferredTo, "
-                             "P.ReferredTo, P.HospID FROM PATIENT_DATA..tbPatient P "
-                             "LEFT OUTER JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IDNum WHERE P.IDNum = ?"),
+        QStringLiteral("SELECT H.FinalDiagnosis, H.HAMAReason, P.ResultID, P.DispositionID, P.ReasonReferredTo, "
+                       "P.ReferredTo, P.HospID FROM %1 P LEFT OUTER JOIN %2 H ON H.IDNum = P.IDNum WHERE P.IDNum = ?")
+            .arg(tables.stay, tables.history),
         {admissionId.trimmed()});
     db::LoadedRecord record;
     if (rs.eof())
@@ -194,8 +189,8 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
 {
     const QString id = entry.admissionId.trimmed();
     // An emergency-room or out-patient visit on the ward is discharged as an
-    // admission is, into its own record: its discharge and billing dates,
-    // and its final diagnosis in its history.
+    // admission is, into its own record and history, which have the same
+    // places under the same names.
     const rules::StayTables tables = rules::stayTablesOf(id);
     // A save that ends without its writes: all of them are undone.
     struct Undone {
@@ -204,17 +199,6 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
         bool refresh = false;
     };
     const bool discharging = mode == SaveMode::Discharge;
-    // What the entry asks to store that a visit's record has no place for:
-    // refused before anything is written, never told saved.
-    if (tables.visit) {
-        const QString d = entry.dispositionCode.trimmed();
-        const bool reasonGiven = (d == QLatin1String(kDispositionHama) || d == QLatin1String(kDispositionTransferred))
-                                 && !(entry.reason.trimmed().isEmpty() && entry.transferTo.trimmed().isEmpty());
-        if (mode == SaveMode::SaveOnly)
-            return SaveOutcome::ResultNotKept;
-        if (reasonGiven)
-            return SaveOutcome::ReasonNotKept;
-    }
     stationlog::RowOfSave log(
         {.nothingDone = discharging ? QStringLiteral("The patient was not discharged")
                                     : QStringLiteral("Nothing was saved"),
@@ -253,8 +237,8 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                     == 0)
                     throw Undone{SaveOutcome::NoHistory, true};
                 if (mode == SaveMode::SaveOnly) {
-                    conn.execute(QStringLiteral(
-                                     "UPDATE PATIENT_DATA..tbPatient SET DispositionID = ?, ResultID = ? WHERE IDNum = ?"),
+                    conn.execute(QStringLiteral("UPDATE %1 SET DispositionID = ?, ResultID = ? WHERE IDNum = ?")
+                                     .arg(tables.stay),
                                  {entry.dispositionCode, entry.resultCode, id});
                 } else if (autoBillingDate) {
                     conn.execute(QStringLiteral("UPDATE %1 SET BillingDate = GETDATE() "
@@ -263,18 +247,15 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
                                  {id});
                 }
                 const QString d = entry.dispositionCode.trimmed();
-                if (tables.visit) {
-                    // No reasons to write or to empty: refused above when
-                    // one was given.
-                } else if (d == QLatin1String(kDispositionHama)) {
-                    saveReferral(conn, id, QString(), QString());
-                    saveHamaReason(conn, id, entry.reason);
+                if (d == QLatin1String(kDispositionHama)) {
+                    saveReferral(conn, tables, id, QString(), QString());
+                    saveHamaReason(conn, tables, id, entry.reason);
                 } else if (d == QLatin1String(kDispositionTransferred)) {
-                    saveHamaReason(conn, id, QString());
-                    saveReferral(conn, id, entry.reason, entry.transferTo);
+                    saveHamaReason(conn, tables, id, QString());
+                    saveReferral(conn, tables, id, entry.reason, entry.transferTo);
                 } else {
-                    saveReferral(conn, id, QString(), QString());
-                    saveHamaReason(conn, id, QString());
+                    saveReferral(conn, tables, id, QString(), QString());
+                    saveHamaReason(conn, tables, id, QString());
                 }
                 // The save stands or falls with its log row: the engine may
                 // undo both together.

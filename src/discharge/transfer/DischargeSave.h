@@ -141,11 +141,7 @@ enum class SaveMode { SaveOnly, Discharge };
 // diagnosis (the admitting program makes it); nothing was written.
 // ChangedElsewhere: another desktop changed what the window showed since
 // the row was opened; nothing was written.
-// ResultNotKept, ReasonNotKept: the stay is an emergency-room or out-patient
-// visit, whose record has no place for the result and disposition the
-// save-only mode stores, or for a reason of transfer or DAMA/HAMA given;
-// nothing was written.
-enum class SaveOutcome { Saved, Discharged, NotDischarged, NoHistory, ChangedElsewhere, ResultNotKept, ReasonNotKept };
+enum class SaveOutcome { Saved, Discharged, NotDischarged, NoHistory, ChangedElsewhere };
 
 // Writes the entry in one transaction on `conn` and on no other connection
 // (the patient component's discharge and the station-log row included),
@@ -168,11 +164,6 @@ SaveOutcome saveDischarge(db::Connection &conn, components::AdmissionRecord *adm
 // What the window says when the save answers NoHistory: what did not
 // happen, and why.
 QString noHistoryMessage(const QString &admissionId, SaveMode mode);
-
-// What the window says when the save answers ResultNotKept or ReasonNotKept:
-// what did not happen, and why; `what` names what the visit has no place
-// for.
-QString notKeptMessage(const QString &admissionId, SaveMode mode, const QString &what);
 
 // The receiving hospital's code in the catalogue by its exact name
 // (trimmed); empty when the hospital is not catalogued.

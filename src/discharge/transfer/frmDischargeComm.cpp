@@ -512,17 +512,6 @@ void frmDischargeComm::save()
                  ::ui::Icon::Exclamation);
             return;
         }
-        if (outcome == discharge::SaveOutcome::ResultNotKept || outcome == discharge::SaveOutcome::ReasonNotKept) {
-            const QString what = outcome == discharge::SaveOutcome::ResultNotKept
-                                     ? QStringLiteral("a result and disposition")
-                                 : disposition.trimmed() == QLatin1String(discharge::kDispositionTransferred)
-                                     ? QStringLiteral("a reason for transfer or a receiving hospital")
-                                     : QStringLiteral("a reason for DAMA/HAMA");
-            info(discharge::notKeptMessage(m_admissionId,
-                                           saveOnly ? discharge::SaveMode::SaveOnly : discharge::SaveMode::Discharge, what),
-                 ::ui::Icon::Exclamation);
-            return;
-        }
         if (outcome == discharge::SaveOutcome::ChangedElsewhere
             || outcome == discharge::SaveOutcome::NotDischarged) {
             info(outcome == discharge::SaveOutcome::ChangedElsewhere ? db::changedElsewhereText()

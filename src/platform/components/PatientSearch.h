@@ -192,7 +192,8 @@ public:
     // Admission.Patient.Refresh: re-reads the patient's master data.
     virtual void RefreshPatient() = 0;
 
-    // Records the discharge of the admission: the discharge date-time as
+    // Records the discharge of the admission (or of the emergency-room or
+    // out-patient visit, into its own record): the discharge date-time as
     // "mm/dd/yyyy hh:mm:ss AM/PM", the result ("1" to "5") and disposition
     // ("1" to "6") codes, the acting user, and the room and attending
     // doctor of the discharge list's row. True when recorded. Its writes
