@@ -44,6 +44,12 @@ ExtendedAttributeReader &attributeReader()
     return reader;
 }
 
+LoopBackingFileReader &backingFileReader()
+{
+    static LoopBackingFileReader reader;
+    return reader;
+}
+
 // The path itself when it is there, else the nearest folder above it that is.
 QString nearestExisting(const QString &path)
 {
@@ -213,9 +219,7 @@ std::optional<QByteArray> systemExtendedAttribute(const QByteArray &path, const 
 
 } // namespace
 
-namespace folders {
-
-std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name)
+std::optional<QByteArray> FolderLook::extendedAttribute(const QString &path, const QByteArray &name)
 {
     const QByteArray native = QFile::encodeName(path);
     if (attributeReader())
@@ -227,7 +231,28 @@ std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArra
 #endif
 }
 
-} // namespace folders
+std::optional<QString> FolderLook::loopBackingFile(const QString &loop)
+{
+    const QByteArray name = loop.toLatin1();
+    std::optional<QByteArray> text;
+    if (backingFileReader()) {
+        text = backingFileReader()(name);
+    } else {
+#ifdef Q_OS_LINUX
+        QFile told(QStringLiteral("/sys/block/%1/loop/backing_file").arg(loop));
+        if (told.open(QIODevice::ReadOnly))
+            text = told.readAll();
+#endif
+    }
+    // One line, the file's name as the kernel spells it.
+    if (!text)
+        return std::nullopt;
+    if (text->endsWith('\n'))
+        text->chop(1);
+    if (text->isEmpty())
+        return std::nullopt;
+    return QFile::decodeName(*text);
+}
 
 void setFolderDiskProbe(FolderDiskProbe probe)
 {
@@ -242,6 +267,11 @@ void setFolderDiskSystemCalls(FolderDiskSystemCalls calls)
 void setExtendedAttributeReader(ExtendedAttributeReader reader)
 {
     attributeReader() = std::move(reader);
+}
+
+void setLoopBackingFileReader(LoopBackingFileReader reader)
+{
+    backingFileReader() = std::move(reader);
 }
 
 FolderDisk folderDiskOf(const QString &path)
@@ -334,11 +364,12 @@ QString networkFolderRefusalText(const QString &path, bool named, const QString 
                                     .arg(settings);
     // What was not made is named: the program's own log may well be written
     // in the same folder.
-    return QStringLiteral("%1 %2. The demo database serves the programs of one computer, from that computer's own disk: "
-                          "computers sharing it through a network folder lose saves without a word. The demo database "
-                          "was neither opened nor made, and no journal file was made beside it. %3. For several "
-                          "computers to work on one database, they share the hospital's SQL Server.")
-        .arg(where, lies, fix);
+    const QString why = judged.reason.isEmpty() ? QString() : QLatin1Char(' ') + judged.reason;
+    return QStringLiteral("%1 %2.%3 The demo database serves the programs of one computer, from that computer's own "
+                          "disk: computers sharing it through a network folder lose saves without a word. The demo "
+                          "database was neither opened nor made, and no journal file was made beside it. %4. For "
+                          "several computers to work on one database, they share the hospital's SQL Server.")
+        .arg(where, lies, why, fix);
 }
 
 void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QString &settingsFile, FolderLook *look)

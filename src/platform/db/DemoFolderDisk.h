@@ -37,6 +37,15 @@ public:
     // say.
     FolderDisk diskOf(const QString &path);
 
+    // The file behind the loop device named loop ("loop0"), as the system
+    // tells it (/sys/block/loop0/loop/backing_file); none when it cannot be
+    // read.
+    std::optional<QString> loopBackingFile(const QString &loop);
+
+    // The value of the extended attribute name of the file path; none when
+    // it cannot be read. mergerfs tells its branches so.
+    std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name);
+
 private:
     // The mount table's text once read (none inside: it cannot be read).
     std::optional<std::optional<QByteArray>> m_mountTable;
@@ -132,5 +141,12 @@ void setFolderDiskSystemCalls(FolderDiskSystemCalls calls);
 using ExtendedAttributeReader = std::function<std::optional<QByteArray>(const QByteArray &path, const QByteArray &name)>;
 // For tests: replaces the system's reading (nullptr: the system again).
 void setExtendedAttributeReader(ExtendedAttributeReader reader);
+
+// The text of the system's file that tells the file behind the loop device
+// named loop ("loop0": /sys/block/loop0/loop/backing_file); none when it
+// cannot be read.
+using LoopBackingFileReader = std::function<std::optional<QByteArray>(const QByteArray &loop)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setLoopBackingFileReader(LoopBackingFileReader reader);
 
 } // namespace db

@@ -108,39 +108,52 @@ bool hasPattern(const QString &name)
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('['));
 }
 
-// The folders of mergerfs's branches as its control file tells them,
-// "/mnt/a=RW:/mnt/b=NC,100G", each perhaps a pattern ("/mnt/disk*"); none
-// where one is no folder's full name or a pattern that matches no folder.
-std::optional<QStringList> foldersOfBranches(const QString &branches)
+// The folders (or files) a file system over folders keeps its files in, as
+// its mount names them (none for a device), or, not found, why not.
+struct KeptIn {
+    bool found = true;
+    QStringList folders;
+    QString reason;  // when not found, a sentence of what to do, if any
+};
+
+KeptIn notFound(const QString &reason = QString())
 {
+    return {false, {}, reason};
+}
+
+// The folders of mergerfs's branches as its control file tells them,
+// "/mnt/a=RW:/mnt/b=NC,100G", each perhaps a pattern ("/mnt/disk*"); not
+// found where one is no folder's full name or a pattern that matches no
+// folder.
+KeptIn foldersOfBranches(const QString &branches)
+{
+    // A branch's mode, and its least free space after it ("=NC,100G").
     static const QRegularExpression branchMode(QStringLiteral(R"(=(RW|RO|NC)(,[^:/]*)?$)"),
                                                QRegularExpression::CaseInsensitiveOption);
-    QStringList folders;
+    KeptIn kept;
     for (QString branch : branches.trimmed().split(QLatin1Char(':'))) {
         branch.remove(branchMode);
         if (!branch.startsWith(QLatin1Char('/')))
-            return std::nullopt;
+            return notFound();
         const QFileInfo at(branch);
         const QString name = at.fileName();
         if (!hasPattern(name)) {
-            folders << branch;
+            kept.folders << branch;
             continue;
         }
         const QString parent = at.path();
         if (hasPattern(parent))
-            return std::nullopt;
+            return notFound();
         const QStringList matches = QDir(parent).entryList({name}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
         if (matches.isEmpty())
-            return std::nullopt;
+            return notFound();
         for (const QString &match : matches)
-            folders << parent + QLatin1Char('/') + match;
+            kept.folders << parent + QLatin1Char('/') + match;
     }
-    return folders;
+    return kept;
 }
 
-// The folders (or files) a file system over folders keeps its files in:
-// none for a device, nullopt where they cannot be found.
-std::optional<QStringList> foldersUnder(const FolderDisk &disk, Under under)
+KeptIn foldersUnder(const FolderDisk &disk, Under under, FolderLook &look)
 {
     QString source = disk.source.trimmed();
     switch (under) {
@@ -149,31 +162,82 @@ std::optional<QStringList> foldersUnder(const FolderDisk &disk, Under under)
                                                 QRegularExpression::CaseInsensitiveOption);
         source.remove(namedAt);
         if (!source.startsWith(QLatin1Char('/')))
-            return std::nullopt;
-        return QStringList{source};
+            return notFound(QStringLiteral("It names the folder it keeps its files in by no whole path (%1): mount it "
+                                           "with the folder's whole path.")
+                                .arg(source));
+        return {true, {source}, {}};
     }
     case Under::SourceFileOrDevice:
         if (source.startsWith(QLatin1String("/dev/")))
-            return QStringList();
+            return {};
+        // The mount table keeps an image's name as it was typed: a name
+        // relative to a folder nobody knows any more.
         if (!source.startsWith(QLatin1Char('/')))
-            return std::nullopt;
-        return QStringList{source};
+            return notFound(QStringLiteral("It names the image file it keeps its files in by no whole path (%1): mount "
+                                           "it with the image's whole path.")
+                                .arg(source));
+        return {true, {source}, {}};
     case Under::ControlFile: {
         // The name it is mounted from drops what the branches' names have
         // in common ("disk1:nas"); the control file at its root tells them
-        // whole ("srcmounts" in older versions).
+        // whole ("srcmounts" in older versions). A pool mounted with
+        // xattr=nosys answers no attribute once a file is written in it.
+        const QString nosys = QStringLiteral("The pool does not tell its branches on its control file .mergerfs (a "
+                                             "pool mounted with -o xattr=nosys stops telling them once a file is "
+                                             "written in it): mount it without xattr=nosys.");
         if (disk.mountPoint.isEmpty())
-            return std::nullopt;
+            return notFound();
         const QString control = QDir(disk.mountPoint).filePath(QStringLiteral(".mergerfs"));
-        std::optional<QByteArray> branches = extendedAttribute(control, "user.mergerfs.branches");
+        std::optional<QByteArray> branches = look.extendedAttribute(control, "user.mergerfs.branches");
         if (!branches)
-            branches = extendedAttribute(control, "user.mergerfs.srcmounts");
+            branches = look.extendedAttribute(control, "user.mergerfs.srcmounts");
         if (!branches)
-            return std::nullopt;
+            return notFound(nosys);
         return foldersOfBranches(QString::fromUtf8(*branches));
     }
     }
-    return std::nullopt;
+    return notFound();
+}
+
+// A loop device's name ("loop0") when source is one, or a partition of one
+// ("/dev/loop0p1"); else empty.
+QString loopDeviceOf(const QString &source)
+{
+    static const QRegularExpression loop(QStringLiteral(R"(^/dev/(loop\d+)(p\d+)?$)"));
+    const QRegularExpressionMatch m = loop.match(source);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth);
+
+// A folder or file that the file system over keeps its files in, judged by
+// the file system it lies on, as it is and as it was named when over was
+// mounted: one that is not there (moved, or a file system below it
+// unmounted since) or one named through a symbolic link (which may lead
+// elsewhere now than then) cannot be told. One whose link leads to a
+// network folder now is said as lying there.
+Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &look, int depth)
+{
+    if (depth >= kDeepestFolderInTurn)
+        return {FolderVerdict::CannotTell, over};
+    const QString path = QDir::cleanPath(named);
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (real.isEmpty())
+        return {FolderVerdict::CannotTell, over,
+                QStringLiteral("%1, which it keeps its files in, is not there as it was named when it was mounted (it "
+                               "was moved, or what held it was unmounted): mount it again from where it lies now.")
+                    .arg(shown)};
+    if (real != path) {
+        const Judgement now = judgeAt(look.diskOf(real), look, depth + 1);
+        if (now.verdict == FolderVerdict::Network)
+            return now;
+        return {FolderVerdict::CannotTell, over,
+                QStringLiteral("%1, which it keeps its files in, is named through a symbolic link, which may lead "
+                               "elsewhere now than when it was mounted: mount it from %2, where the link leads.")
+                    .arg(shown, QDir::toNativeSeparators(real))};
+    }
+    return judgeAt(look.diskOf(path), look, depth + 1);
 }
 
 Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
@@ -198,6 +262,21 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
         QRegularExpression::CaseInsensitiveOption);
     if (userSpace && remoteSource.match(source).hasMatch())
         return {FolderVerdict::Network, disk};
+    // A loop device is a file in a folder: whatever kind is mounted from it
+    // keeps its files where that file lies. Other devices are no folders
+    // (and need not be shown here, as in a container).
+    const QString loop = loopDeviceOf(source);
+    if (!loop.isEmpty()) {
+        const std::optional<QString> backing = look.loopBackingFile(loop);
+        if (!backing)
+            return {FolderVerdict::CannotTell, disk,
+                    QStringLiteral("The file behind its loop device %1 cannot be read (the system tells it in "
+                                   "/sys/block/%2/loop/backing_file).")
+                        .arg(source, loop)};
+        const Judgement below = judgeKeptIn(*backing, disk, look, depth);
+        if (below.verdict != FolderVerdict::OwnDisk)
+            return below;
+    }
     // This computer's block devices and memory (fuseblk: a user-space file
     // system on a block device that the kernel opened for it).
     if (type == QLatin1String("fuseblk") || localTypes().contains(type))
@@ -209,13 +288,11 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
     const auto over = kindsOverFolders().constFind(type);
     if (over == kindsOverFolders().constEnd())
         return {FolderVerdict::CannotTell, disk};
-    const std::optional<QStringList> folders = foldersUnder(disk, *over);
-    if (!folders)
-        return {FolderVerdict::CannotTell, disk};
-    for (const QString &folder : *folders) {
-        if (depth >= kDeepestFolderInTurn)
-            return {FolderVerdict::CannotTell, disk};
-        const Judgement below = judgeAt(look.diskOf(folder), look, depth + 1);
+    const KeptIn kept = foldersUnder(disk, *over, look);
+    if (!kept.found)
+        return {FolderVerdict::CannotTell, disk, kept.reason};
+    for (const QString &folder : kept.folders) {
+        const Judgement below = judgeKeptIn(folder, disk, look, depth);
         if (below.verdict != FolderVerdict::OwnDisk)
             return below;
     }

@@ -16,6 +16,9 @@ namespace db::folders {
 struct Judgement {
     FolderVerdict verdict;
     FolderDisk by;
+    // Why it cannot tell, where a sentence of the program's says more than
+    // the file systems named, and what to do about it; else empty.
+    QString reason = {};
 };
 
 // What the program knows of where disk keeps its files; the folders that a
@@ -30,9 +33,5 @@ bool isUserSpaceType(const QString &type);
 // Whether a type (trimmed, in lower case) names a file system whose files
 // lie on another computer's disk or on a disk several computers share.
 bool isNetworkType(const QString &type);
-
-// The value of the extended attribute name of the file path, by the system
-// or the tests' reader; none when it cannot be read.
-std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name);
 
 } // namespace db::folders
