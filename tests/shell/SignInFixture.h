@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "builder/HospitalDb.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/DemoConnection.h"
 #include "platform/db/DemoFolderDisk.h"
 #include "shell/ConnectTask.h"

@@ -62,7 +62,10 @@ TEST_F(SignInConnecting, EachOKReadsTheSettingsFileAnew)
     signInOnScreen(dlg, QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
     EXPECT_EQ(server->text(), "Server: db01   Database: WARDS");
     EXPECT_FALSE(demoUsers->isVisible());
-    EXPECT_EQ(status->text(), "Cannot reach the database: Login timeout expired");
+    EXPECT_EQ(status->text(), QStringLiteral("Cannot reach the database: Login timeout expired. Check the server and "
+                                             "port named in the connection settings (%1: server db01, port 1433) and "
+                                             "this computer's network, or call IT.")
+                                  .arg(QDir::toNativeSeparators(settingsFile)));
     session.openerOverride = nullptr;
 
     writeFile(dir, ("[database]\ndemoFile=" + second + "\n").toUtf8());

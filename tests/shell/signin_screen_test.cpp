@@ -353,3 +353,151 @@ TEST_F(SignInConnecting, MessagesAndTheHintAreNeverCut)
     }
 }
 
+
+namespace {
+
+// An opening that fails as given, on the worker or in the click.
+std::function<ConnectionOpener(const QString &, const QString &)> failingWith(std::function<void()> fail, bool quick)
+{
+    return [fail, quick](const QString &, const QString &) {
+        ConnectionOpener o;
+        o.quick = quick;
+        o.open = [fail](const auto &...) -> std::unique_ptr<db::Connection> {
+            fail();
+            return nullptr;
+        };
+        return o;
+    };
+}
+
+} // namespace
+
+// A database reached and refused (a folder it may not write to, a damaged
+// file) is said in its own words, whichever way the opening ran; only one
+// out of reach is said to be so, and a server out of reach names where it
+// is set and the next step.
+TEST_F(SignInConnecting, TheScreenSaysWhatWasFoundAndWhatToDoNext)
+{
+    const QString settingsFile = QDir::toNativeSeparators(m_session.settingsFile());
+    ConnectionSettings server;
+    server.backend = ConnectionSettings::Backend::SqlServer;
+    server.server = QStringLiteral("wardsql");
+    server.port = 1450;
+    ConnectionSettings viaText = server;
+    viaText.connectionString = QStringLiteral("DSN=HospitalSql");
+    const QString readOnly = QStringLiteral("The folder /srv/ward of the demo database cannot be written (it is "
+                                            "read-only for this user).");
+    const struct {
+        const char *what;
+        ConnectionSettings settings;
+        std::function<void()> fail;
+        QString says;
+    } cases[] = {
+        {"a refusal", ConnectionSettings(), [=] { throw db::DbRefusal(readOnly); }, readOnly},
+        {"a damaged file", ConnectionSettings(),
+         [] { throw db::DbError(QStringLiteral("The demo database d.db is damaged."), {}, db::DbError::Kind::Damaged); },
+         QStringLiteral("The demo database d.db is damaged.")},
+        {"a demo file out of reach", ConnectionSettings(),
+         [] { throw db::DbError(QStringLiteral("Cannot open the demo database d.db: disk I/O error")); },
+         QStringLiteral("Cannot reach the database: Cannot open the demo database d.db: disk I/O error")},
+        {"a server out of reach", server,
+         [] {
+             throw db::DbError(QStringLiteral("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable "
+                                              "or does not exist"));
+         },
+         QStringLiteral("Cannot reach the database: [FreeTDS][SQL Server]Unable to connect: Adaptive Server is "
+                        "unavailable or does not exist. Check the server and port named in the connection settings "
+                        "(%1: server wardsql, port 1450) and this computer's network, or call IT.")
+             .arg(settingsFile)},
+        {"a data source out of reach", viaText,
+         [] { throw db::DbError(QStringLiteral("Login timeout expired.")); },
+         QStringLiteral("Cannot reach the database: Login timeout expired. Check the server and port named in the "
+                        "connection settings (%1, in its connection text) and this computer's network, or call IT.")
+             .arg(settingsFile)},
+        {"a server that refused", server, [=] { throw db::DbRefusal(QStringLiteral("Login failed for user 'SNURSE'.")); },
+         QStringLiteral("Login failed for user 'SNURSE'.")},
+    };
+    for (const auto &c : cases) {
+        for (const bool quick : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (quick ? ", waited for in the click" : ", on the worker"));
+            m_session.setSettings(c.settings);
+            m_session.openerOverride = failingWith(c.fail, quick);
+            frmLogin dlg(m_session);
+            dlg.show();
+            signInOnScreen(dlg, QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblError"))->text(), c.says);
+        }
+    }
+}
+
+// A damaged demo file is said on the screen in the program's words, with
+// the way out that holds for it.
+TEST_F(SignInConnecting, ADamagedDemoFilesWordsOnTheScreen)
+{
+    const NetworkFolders none({});
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named by demoFile" : "at the default place");
+        QTemporaryDir dir;
+        DataHome home(dir.path());
+        ConnectionSettings cs;
+        if (named)
+            cs.demoFile = dir.filePath(QStringLiteral("notes.txt"));
+        const QString path = cs.effectiveDemoFile();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("Ward notes, not a database.\n").repeated(200));
+        }
+        m_session.setSettings(cs);
+        m_session.setConnection(nullptr);
+        frmLogin dlg(m_session);
+        dlg.show();
+        signInOnScreen(dlg, QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+        EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblError"))->text(),
+                  named ? QStringLiteral("The demo database %1 named by demoFile in the connection settings is damaged "
+                                         "(file is not a database). Close the program and put a sound copy of the demo "
+                                         "database in its place, or remove the setting to use the default demo "
+                                         "database.")
+                              .arg(path)
+                        : QStringLiteral("The demo database %1 is damaged (file is not a database). Close the program and "
+                                         "delete that file (and its -wal and -shm files, if any): at the next start a "
+                                         "new demo database is made from the seed data.")
+                              .arg(path));
+        EXPECT_FALSE(m_session.Connected());
+    }
+}
+
+// After a long refusal a short one takes the screen back to the height it
+// has for the short one, its lines as close as ever, not spread over the
+// height the long one needed.
+TEST_F(SignInConnecting, AfterALongRefusalTheScreenTakesBackItsHeight)
+{
+    const QString longWords = QStringLiteral("The demo database cannot be used here. ").repeated(12).trimmed();
+    const QString shortWords = QStringLiteral("The demo database cannot be used here.");
+    const auto refusing = [this](const QString &words) {
+        m_session.openerOverride = failingWith([words] { throw db::DbRefusal(words); }, false);
+    };
+    frmLogin fresh(m_session);
+    fresh.show();
+    refusing(shortWords);
+    signInOnScreen(fresh, QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+
+    frmLogin dlg(m_session);
+    dlg.show();
+    refusing(longWords);
+    signInOnScreen(dlg, QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+    const int grown = dlg.height();
+    refusing(shortWords);
+    signInOnScreen(dlg, QStringLiteral("SNURSE"), QStringLiteral("nurse123"));
+
+    EXPECT_GT(grown, fresh.height());
+    EXPECT_EQ(dlg.height(), fresh.height());
+    for (QLabel *label : dlg.findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const auto *same = fresh.findChild<QLabel *>(label->objectName());
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(label->geometry(), same->geometry());
+    }
+}
