@@ -818,14 +818,14 @@ TEST(DemoFolderDisk, TheFoldersUnderAFileSystemAreJudgedAsTheyAreAndAsTheyWereMo
         {"fuse.bindfs", "{share}/ward", db::FolderVerdict::Network, "over {share}, a nfs4 file system)"},
         // Not there any more: the folder above it is not what was mounted.
         {"fuse.bindfs", "{disk}/gone", db::FolderVerdict::CannotTell,
-         "{disk}/gone, which it keeps its files in, is not there as it was named when it was mounted (it was moved, "
-         "or what held it was unmounted): mount it again from where it lies now."},
-        {"fuse.gocryptfs", "{root}/never/made", db::FolderVerdict::CannotTell, "{root}/never/made, which it keeps"},
-        {"fuse.ext4", "{root}/unmounted/ward.img", db::FolderVerdict::CannotTell, "{root}/unmounted/ward.img, which it"},
+         "What it keeps its files in, {disk}/gone, is not there as it was named when it was mounted (it was moved, or "
+         "what held it was unmounted): mount it again from where that lies now."},
+        {"fuse.gocryptfs", "{root}/never/made", db::FolderVerdict::CannotTell, "What it keeps its files in, {root}/never/made, is not there"},
+        {"fuse.ext4", "{root}/unmounted/ward.img", db::FolderVerdict::CannotTell, "What it keeps its files in, {root}/unmounted/ward.img, is not"},
         {"ecryptfs", "{disk}/.Private", db::FolderVerdict::CannotTell, "is not there as it was named"},
         // Named through a link, to this computer's disk or to a share.
         {"fuse.gocryptfs", "{root}/todisk/ward", db::FolderVerdict::CannotTell,
-         "{root}/todisk/ward, which it keeps its files in, is named through a symbolic link, which may lead elsewhere "
+         "What it keeps its files in, {root}/todisk/ward, is named through a symbolic link, which may lead elsewhere "
          "now than when it was mounted: mount it from {disk}/ward, where the link leads."},
         {"fuse.ext4", "{root}/todisk/ward.img", db::FolderVerdict::CannotTell, "is named through a symbolic link"},
         {"fuse.bindfs", "{root}/todisk", db::FolderVerdict::CannotTell, "is named through a symbolic link"},
@@ -880,8 +880,10 @@ TEST(DemoFolderDisk, AFileSystemOnALoopDeviceIsJudgedByTheFileBehindIt)
          "The file behind its loop device /dev/loop0 cannot be read (the system tells it in "
          "/sys/block/loop0/loop/backing_file)."},
         {"ext4", "/dev/loop0", "", db::FolderVerdict::CannotTell, "The file behind its loop device /dev/loop0"},
-        {"ext4", "/dev/loop0", "{disk}/ward.img (deleted)\n", db::FolderVerdict::CannotTell, "is not there"},
-        {"ext4", "/dev/loop0", "{disk}/old.img\n", db::FolderVerdict::CannotTell, "{disk}/old.img, which it keeps"},
+        {"ext4", "/dev/loop0", "{disk}/gone.img (deleted)\n", db::FolderVerdict::CannotTell,
+         "The image file {disk}/gone.img behind its loop device /dev/loop0 was deleted since it was attached."},
+        {"ext4", "/dev/loop0", "{disk}/old.img\n", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {disk}/old.img, is not there"},
     };
     for (const auto &c : cases) {
         places.mount(QLatin1String(c.type), QLatin1String(c.source));

@@ -225,15 +225,15 @@ Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &
     const QString shown = QDir::toNativeSeparators(path);
     if (real.isEmpty())
         return {FolderVerdict::CannotTell, over,
-                QStringLiteral("%1, which it keeps its files in, is not there as it was named when it was mounted (it "
-                               "was moved, or what held it was unmounted): mount it again from where it lies now.")
+                QStringLiteral("What it keeps its files in, %1, is not there as it was named when it was mounted (it "
+                               "was moved, or what held it was unmounted): mount it again from where that lies now.")
                     .arg(shown)};
     if (real != path) {
         const Judgement now = judgeAt(look.diskOf(real), look, depth + 1);
         if (now.verdict == FolderVerdict::Network)
             return now;
         return {FolderVerdict::CannotTell, over,
-                QStringLiteral("%1, which it keeps its files in, is named through a symbolic link, which may lead "
+                QStringLiteral("What it keeps its files in, %1, is named through a symbolic link, which may lead "
                                "elsewhere now than when it was mounted: mount it from %2, where the link leads.")
                     .arg(shown, QDir::toNativeSeparators(real))};
     }
@@ -273,6 +273,12 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
                     QStringLiteral("The file behind its loop device %1 cannot be read (the system tells it in "
                                    "/sys/block/%2/loop/backing_file).")
                         .arg(source, loop)};
+        // The system marks the name of a file deleted since it was attached.
+        static const QLatin1String deleted(" (deleted)");
+        if (backing->endsWith(deleted) && !QFileInfo::exists(*backing))
+            return {FolderVerdict::CannotTell, disk,
+                    QStringLiteral("The image file %1 behind its loop device %2 was deleted since it was attached.")
+                        .arg(QDir::toNativeSeparators(backing->chopped(deleted.size())), source)};
         const Judgement below = judgeKeptIn(*backing, disk, look, depth);
         if (below.verdict != FolderVerdict::OwnDisk)
             return below;
