@@ -4,99 +4,170 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
+
+#include <vector>
 
 namespace db::folders {
 
 namespace {
 
-// Kernel and user-space file systems whose files lie on another computer's
-// disk (or on a disk several computers share), by type; a user-space one by
-// the name after "fuse.".
-const QSet<QString> &networkTypes()
+// Every kind of file system the program knows, and where it keeps its files:
+// the one table that the judgement and the kernel's type numbers (statfs)
+// follow. A kind not in it cannot be told. A user-space kind of another
+// computer's disk is known also after "fuse." ("fuse.sshfs"); the other
+// user-space kinds are known by their whole type.
+const std::vector<Kind> &kindTable()
 {
-    static const QSet<QString> types = {
-        QStringLiteral("nfs"),       QStringLiteral("nfs4"),      QStringLiteral("cifs"),
-        QStringLiteral("smb"),       QStringLiteral("smb2"),      QStringLiteral("smb3"),
-        QStringLiteral("smbfs"),     QStringLiteral("ncpfs"),     QStringLiteral("ncp"),
-        QStringLiteral("afs"),       QStringLiteral("coda"),      QStringLiteral("ceph"),
-        QStringLiteral("glusterfs"), QStringLiteral("lustre"),    QStringLiteral("gpfs"),
-        QStringLiteral("beegfs"),    QStringLiteral("ocfs2"),     QStringLiteral("gfs2"),
-        QStringLiteral("orangefs"),  QStringLiteral("pvfs2"),     QStringLiteral("davfs"),
-        QStringLiteral("webdav"),    QStringLiteral("sshfs"),     QStringLiteral("s3fs"),
-        QStringLiteral("rclone"),    QStringLiteral("curlftpfs"), QStringLiteral("ftpfs"),
-        QStringLiteral("gcsfuse"),   QStringLiteral("goofys"),    QStringLiteral("ceph-fuse"),
-        QStringLiteral("juicefs"),   QStringLiteral("smbnetfs"),  QStringLiteral("afpfs"),
-        QStringLiteral("afpfs-ng"),  QStringLiteral("nfs-ganesha"), QStringLiteral("webdavfs"),
-        QStringLiteral("mfs"),       QStringLiteral("moosefs"),   QStringLiteral("lizardfs"),
-        QStringLiteral("seaweedfs"), QStringLiteral("weed"),      QStringLiteral("blobfuse"),
-        QStringLiteral("blobfuse2"), QStringLiteral("geesefs"),   QStringLiteral("mount-s3"),
-        QStringLiteral("ossfs"),     QStringLiteral("onedriver"), QStringLiteral("google-drive-ocamlfuse"),
-        // A virtual machine's view of its host's folders, which the host
-        // and other machines use too.
-        QStringLiteral("9p"),        QStringLiteral("v9fs"),      QStringLiteral("virtiofs"),
-        QStringLiteral("vboxsf"),    QStringLiteral("vmhgfs"),    QStringLiteral("vmhgfs-fuse"),
-        QStringLiteral("prl_fs"),
+    using K = Keeps;
+    static const std::vector<Kind> table = {
+        // This computer's block devices and memory: Linux (fuseblk: a
+        // user-space file system on a block device the kernel opened for
+        // it; a pool's or subvolume's name stands as the source of zfs and
+        // btrfs; overlay's layers are folders of this computer).
+        {"ext4", K::OwnDisk, 0xEF53},
+        {"ext2", K::OwnDisk},
+        {"ext3", K::OwnDisk},
+        {"ext4dev", K::OwnDisk},
+        {"xfs", K::OwnDisk, 0x58465342},
+        {"btrfs", K::OwnDisk, 0x9123683E},
+        {"f2fs", K::OwnDisk, 0xF2F52010},
+        {"jfs", K::OwnDisk, 0x3153464A},
+        {"reiserfs", K::OwnDisk, 0x52654973},
+        {"nilfs2", K::OwnDisk, 0x3434},
+        {"bcachefs", K::OwnDisk, 0xCA451A4E},
+        {"vfat", K::OwnDisk, 0x4D44},
+        {"msdos", K::OwnDisk},
+        {"exfat", K::OwnDisk, 0x2011BAB0},
+        {"ntfs", K::OwnDisk, 0x5346544E},
+        {"ntfs3", K::OwnDisk, 0x7366746E},
+        {"hfs", K::OwnDisk, 0x4244},
+        {"hfsplus", K::OwnDisk, 0x482B},
+        {"iso9660", K::OwnDisk, 0x9660},
+        {"udf", K::OwnDisk, 0x15013346},
+        {"squashfs", K::OwnDisk, 0x73717368},
+        {"erofs", K::OwnDisk, 0xE0F5E1E2},
+        {"minix", K::OwnDisk},
+        {"zfs", K::OwnDisk, 0x2FC12FC1},
+        {"tmpfs", K::OwnDisk, 0x01021994},
+        {"ramfs", K::OwnDisk, 0x858458F6},
+        {"overlay", K::OwnDisk, 0x794C7630},
+        {"zonefs", K::OwnDisk, 0x5A4F4653},
+        {"fuseblk", K::OwnDisk},
+        // Windows (a mapped network drive is said as "smb"), macOS and the
+        // BSDs.
+        {"refs", K::OwnDisk},
+        {"fat", K::OwnDisk},
+        {"fat32", K::OwnDisk},
+        {"cdfs", K::OwnDisk},
+        {"apfs", K::OwnDisk},
+        {"ufs", K::OwnDisk},
+        {"ffs", K::OwnDisk},
+        // Another computer's disk, or a disk several computers share.
+        {"nfs", K::OtherComputers, 0x6969},
+        {"nfs4", K::OtherComputers},
+        {"cifs", K::OtherComputers, 0xFF534D42},
+        {"smb", K::OtherComputers, 0x517B},
+        {"smb2", K::OtherComputers},
+        {"smb3", K::OtherComputers, 0xFE534D42},
+        {"smbfs", K::OtherComputers},
+        {"ncpfs", K::OtherComputers, 0x564C},
+        {"ncp", K::OtherComputers},
+        {"afs", K::OtherComputers, 0x5346414F},
+        {"afs", K::OtherComputers, 0x6B414653},
+        {"coda", K::OtherComputers, 0x73757245},
+        {"ceph", K::OtherComputers, 0x00C36400},
+        {"glusterfs", K::OtherComputers},
+        {"lustre", K::OtherComputers, 0x0BD00BD0},
+        {"gpfs", K::OtherComputers, 0x47504653},
+        {"beegfs", K::OtherComputers, 0x19830326},
+        {"ocfs2", K::OtherComputers, 0x7461636F},
+        {"gfs2", K::OtherComputers, 0x01161970},
+        {"orangefs", K::OtherComputers, 0x20030528},
+        {"pvfs2", K::OtherComputers},
+        {"davfs", K::OtherComputers},
+        {"webdav", K::OtherComputers},
+        {"sshfs", K::OtherComputers},
+        {"s3fs", K::OtherComputers},
+        {"rclone", K::OtherComputers},
+        {"curlftpfs", K::OtherComputers},
+        {"ftpfs", K::OtherComputers},
+        {"gcsfuse", K::OtherComputers},
+        {"goofys", K::OtherComputers},
+        {"ceph-fuse", K::OtherComputers},
+        {"juicefs", K::OtherComputers},
+        {"smbnetfs", K::OtherComputers},
+        {"afpfs", K::OtherComputers},
+        {"afpfs-ng", K::OtherComputers},
+        {"nfs-ganesha", K::OtherComputers},
+        {"webdavfs", K::OtherComputers},
+        {"mfs", K::OtherComputers},
+        {"moosefs", K::OtherComputers},
+        {"lizardfs", K::OtherComputers},
+        {"seaweedfs", K::OtherComputers},
+        {"weed", K::OtherComputers},
+        {"blobfuse", K::OtherComputers},
+        {"blobfuse2", K::OtherComputers},
+        {"geesefs", K::OtherComputers},
+        {"mount-s3", K::OtherComputers},
+        {"ossfs", K::OtherComputers},
+        {"onedriver", K::OtherComputers},
+        {"google-drive-ocamlfuse", K::OtherComputers},
+        // A virtual machine's view of its host's folders, which the host and
+        // other machines use too.
+        {"9p", K::HostsFolders, 0x01021997},
+        {"v9fs", K::HostsFolders},
+        {"virtiofs", K::HostsFolders, 0x6A656A63},
+        {"vboxsf", K::HostsFolders, 0x786F4256},
+        {"vmhgfs", K::HostsFolders, 0xBACBACBC},
+        {"vmhgfs-fuse", K::HostsFolders},
+        {"prl_fs", K::HostsFolders, 0x7C7C6673},
         // A desktop's user-space mount of its remote places: every folder
         // under it is a place on another computer, a service or a device.
-        QStringLiteral("gvfsd-fuse"), QStringLiteral("kio-fuse"),
+        {"gvfsd-fuse", K::RemotePlaces},
+        {"kio-fuse", K::RemotePlaces},
+        // Over folders of this computer, each judged in turn: the folder its
+        // source names ("cryfs@/folder" for cryfs), the image file or device
+        // of fuse2fs (shown as "fuse.ext4", ext2, ext3) and ntfs-3g, the
+        // branches mergerfs tells on its control file. ecryptfs has no number
+        // here: only the mount table names the folder it lies over.
+        {"fuse.bindfs", K::SourceFolder},
+        {"fuse.gocryptfs", K::SourceFolder},
+        {"fuse.cryfs", K::SourceFolder},
+        {"ecryptfs", K::SourceFolder},
+        {"fuse.fuse2fs", K::SourceFileOrDevice},
+        {"fuse.ext2", K::SourceFileOrDevice},
+        {"fuse.ext3", K::SourceFileOrDevice},
+        {"fuse.ext4", K::SourceFileOrDevice},
+        {"fuse.ntfs-3g", K::SourceFileOrDevice},
+        {"fuse.ntfs", K::SourceFileOrDevice},
+        {"fuse.mergerfs", K::BranchesTold},
+        // Over folders they do not name (encfs, fuse-overlayfs, securefs);
+        // plain "fuse" names no program.
+        {"fuse", K::FoldersUnnamed, 0x65735546},
+        {"fuse.encfs", K::FoldersUnnamed},
+        {"fuse.fuse-overlayfs", K::FoldersUnnamed},
+        {"fuse.securefs", K::FoldersUnnamed},
     };
-    return types;
+    return table;
 }
 
-// Kernel file systems that keep their files on this computer's own block
-// devices or in its memory, by type as Linux, Windows, macOS and the BSDs
-// name them. A pool's or a subvolume's name stands as the source of zfs and
-// btrfs; overlay's layers are folders of this computer.
-const QSet<QString> &localTypes()
+// The table by type; of two rows of one type (two numbers), the first.
+const QHash<QString, const Kind *> &kindsByType()
 {
-    static const QSet<QString> types = {
-        // Linux
-        QStringLiteral("ext2"),     QStringLiteral("ext3"),     QStringLiteral("ext4"),
-        QStringLiteral("ext4dev"),  QStringLiteral("xfs"),      QStringLiteral("btrfs"),
-        QStringLiteral("f2fs"),     QStringLiteral("jfs"),      QStringLiteral("reiserfs"),
-        QStringLiteral("nilfs2"),   QStringLiteral("bcachefs"), QStringLiteral("vfat"),
-        QStringLiteral("msdos"),    QStringLiteral("exfat"),    QStringLiteral("ntfs"),
-        QStringLiteral("ntfs3"),    QStringLiteral("hfs"),      QStringLiteral("hfsplus"),
-        QStringLiteral("iso9660"),  QStringLiteral("udf"),      QStringLiteral("squashfs"),
-        QStringLiteral("erofs"),    QStringLiteral("minix"),    QStringLiteral("zfs"),
-        QStringLiteral("tmpfs"),    QStringLiteral("ramfs"),    QStringLiteral("overlay"),
-        QStringLiteral("zonefs"),
-        // Windows (a mapped network drive is said as "smb")
-        QStringLiteral("refs"),     QStringLiteral("fat"),      QStringLiteral("fat32"),
-        QStringLiteral("cdfs"),
-        // macOS and the BSDs
-        QStringLiteral("apfs"),     QStringLiteral("ufs"),      QStringLiteral("ffs"),
-    };
-    return types;
+    static const QHash<QString, const Kind *> byType = [] {
+        QHash<QString, const Kind *> out;
+        for (const Kind &kind : kindTable())
+            if (!out.contains(QLatin1String(kind.type)))
+                out.insert(QLatin1String(kind.type), &kind);
+        return out;
+    }();
+    return byType;
 }
 
-// How a file system over folders finds the folders it keeps its files in,
-// by its type.
-enum class Under {
-    SourceFolder,       // the folder its source names ("cryfs@/folder" for cryfs)
-    SourceFileOrDevice, // a device, or an image file in a folder
-    ControlFile,        // its branches, told by its control file (mergerfs)
-};
-
-const QHash<QString, Under> &kindsOverFolders()
+bool liesElsewhere(Keeps keeps)
 {
-    static const QHash<QString, Under> kinds = {
-        {QStringLiteral("fuse.bindfs"), Under::SourceFolder},
-        {QStringLiteral("fuse.gocryptfs"), Under::SourceFolder},
-        {QStringLiteral("fuse.cryfs"), Under::SourceFolder},
-        {QStringLiteral("ecryptfs"), Under::SourceFolder},
-        // fuse2fs shows as "fuse.ext4" (ext2, ext3) from its image or device.
-        {QStringLiteral("fuse.fuse2fs"), Under::SourceFileOrDevice},
-        {QStringLiteral("fuse.ext2"), Under::SourceFileOrDevice},
-        {QStringLiteral("fuse.ext3"), Under::SourceFileOrDevice},
-        {QStringLiteral("fuse.ext4"), Under::SourceFileOrDevice},
-        {QStringLiteral("fuse.ntfs-3g"), Under::SourceFileOrDevice},
-        {QStringLiteral("fuse.ntfs"), Under::SourceFileOrDevice},
-        {QStringLiteral("fuse.mergerfs"), Under::ControlFile},
-    };
-    return kinds;
+    return keeps == Keeps::OtherComputers || keeps == Keeps::HostsFolders || keeps == Keeps::RemotePlaces;
 }
 
 // Folders in turn: a user-space file system over a folder that is itself
@@ -153,11 +224,11 @@ KeptIn foldersOfBranches(const QString &branches)
     return kept;
 }
 
-KeptIn foldersUnder(const FolderDisk &disk, Under under, FolderLook &look)
+KeptIn foldersUnder(const FolderDisk &disk, Keeps under, FolderLook &look)
 {
     QString source = disk.source.trimmed();
     switch (under) {
-    case Under::SourceFolder: {
+    case Keeps::SourceFolder: {
         static const QRegularExpression namedAt(QStringLiteral(R"(^cryfs@(?=/))"),
                                                 QRegularExpression::CaseInsensitiveOption);
         source.remove(namedAt);
@@ -167,7 +238,7 @@ KeptIn foldersUnder(const FolderDisk &disk, Under under, FolderLook &look)
                                 .arg(source));
         return {true, {source}, {}};
     }
-    case Under::SourceFileOrDevice:
+    case Keeps::SourceFileOrDevice:
         if (source.startsWith(QLatin1String("/dev/")))
             return {};
         // The mount table keeps an image's name as it was typed: a name
@@ -177,7 +248,7 @@ KeptIn foldersUnder(const FolderDisk &disk, Under under, FolderLook &look)
                                            "it with the image's whole path.")
                                 .arg(source));
         return {true, {source}, {}};
-    case Under::ControlFile: {
+    case Keeps::BranchesTold: {
         // The name it is mounted from drops what the branches' names have
         // in common ("disk1:nas"); the control file at its root tells them
         // whole ("srcmounts" in older versions). A pool mounted with
@@ -195,8 +266,9 @@ KeptIn foldersUnder(const FolderDisk &disk, Under under, FolderLook &look)
             return notFound(nosys);
         return foldersOfBranches(QString::fromUtf8(*branches));
     }
+    default:
+        return notFound();
     }
-    return notFound();
 }
 
 // A loop device's name ("loop0") when source is one, or a partition of one
@@ -245,12 +317,10 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
     const QString type = disk.fileSystem.trimmed().toLower();
     if (type.isEmpty())
         return {FolderVerdict::CannotTell, disk};
-    if (networkTypes().contains(type))
+    const Kind *const kind = kindOf(type);
+    if (kind && liesElsewhere(kind->keeps))
         return {FolderVerdict::Network, disk};
     const bool userSpace = isUserSpaceType(type);
-    const QString kind = type.startsWith(QLatin1String("fuse.")) ? type.mid(5) : type;
-    if (userSpace && networkTypes().contains(kind))
-        return {FolderVerdict::Network, disk};
     const QString source = disk.source.trimmed();
     // Mounted from another computer, whatever the file system calls itself:
     // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
@@ -283,18 +353,14 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
         if (below.verdict != FolderVerdict::OwnDisk)
             return below;
     }
-    // This computer's block devices and memory (fuseblk: a user-space file
-    // system on a block device that the kernel opened for it).
-    if (type == QLatin1String("fuseblk") || localTypes().contains(type))
-        return {FolderVerdict::OwnDisk, disk};
-    // Any other kind is not known: plain "fuse" names no program, the
-    // folders of encfs, fuse-overlayfs and securefs cannot be found, and a
-    // kernel kind not named above may be a cluster file system on a disk
-    // several computers share, mounted from a device on each of them.
-    const auto over = kindsOverFolders().constFind(type);
-    if (over == kindsOverFolders().constEnd())
+    // A kind not known cannot be told: a kernel kind not in the table may
+    // be a cluster file system on a disk several computers share, mounted
+    // from a device on each of them.
+    if (!kind || kind->keeps == Keeps::FoldersUnnamed)
         return {FolderVerdict::CannotTell, disk};
-    const KeptIn kept = foldersUnder(disk, *over, look);
+    if (kind->keeps == Keeps::OwnDisk)
+        return {FolderVerdict::OwnDisk, disk};
+    const KeptIn kept = foldersUnder(disk, kind->keeps, look);
     if (!kept.found)
         return {FolderVerdict::CannotTell, disk, kept.reason};
     for (const QString &folder : kept.folders) {
@@ -314,7 +380,35 @@ bool isUserSpaceType(const QString &type)
 
 bool isNetworkType(const QString &type)
 {
-    return networkTypes().contains(type);
+    const auto found = kindsByType().constFind(type);
+    return found != kindsByType().constEnd() && liesElsewhere((*found)->keeps);
+}
+
+const Kind *kindOf(const QString &type)
+{
+    const auto found = kindsByType().constFind(type);
+    if (found != kindsByType().constEnd())
+        return *found;
+    // "fuse.sshfs": a user-space program of another computer's disk.
+    if (type.startsWith(QLatin1String("fuse."))) {
+        const auto bare = kindsByType().constFind(type.mid(5));
+        if (bare != kindsByType().constEnd() && liesElsewhere((*bare)->keeps))
+            return *bare;
+    }
+    return nullptr;
+}
+
+QString kernelTypeName(quint64 magic)
+{
+    for (const Kind &kind : kindTable())
+        if (kind.magic != 0 && kind.magic == magic)
+            return QLatin1String(kind.type);
+    return QStringLiteral("0x%1").arg(magic, 0, 16);
+}
+
+const std::vector<Kind> &kinds()
+{
+    return kindTable();
 }
 
 Judgement judge(const FolderDisk &disk, FolderLook &look)
