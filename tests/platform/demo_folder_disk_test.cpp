@@ -944,4 +944,39 @@ TEST(DemoFolderDisk, APoolIsRefusedSayingWhyItsBranchesAreNotKnown)
         EXPECT_EQ(db::folderVerdictOf(file), c.verdict);
     }
 }
+
+// Through the live look: an ext4 file system on a loop device, as the mount
+// table lists it, is judged by the image behind it, on this computer's disk
+// or on a share mounted here; one reading of the mount table serves both.
+TEST(DemoFolderDisk, TheLiveLookJudgesALoopDeviceByTheImageBehindIt)
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char *folder : {"ward", "disk", "share"})
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
+    for (const char *image : {"disk/ward.img", "share/ward.img"}) {
+        QFile made(root + QLatin1Char('/') + QLatin1String(image));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QByteArray table = kRootLine
+                             + mountLine(60, "0:60", root + QStringLiteral("/share"), "fuse.sshfs",
+                                         "nurse@ward-pc:/srv/ward")
+                             + mountLine(61, "7:0", root + QStringLiteral("/ward"), "ext4", "/dev/loop0");
+    const Attributes none;
+    for (const char *image : {"disk/ward.img", "share/ward.img"}) {
+        SCOPED_TRACE(image);
+        const bool onShare = QByteArray(image).startsWith("share");
+        const QString behind = root + QLatin1Char('/') + QLatin1String(image);
+        const LoopBackingFiles backing({{QStringLiteral("loop0"), (behind + QLatin1Char('\n')).toUtf8()}});
+        const SystemAnswers answers(QStringLiteral("7:0"), 0xEF53, table);
+        const QString said = db::networkFolderRefusalText(root + QStringLiteral("/ward/demo.db"), true);
+        EXPECT_EQ(said.isEmpty(), !onShare) << said.toStdString();
+        if (onShare)
+            EXPECT_TRUE(said.contains(QStringLiteral("lies in a network folder (%1/ward, a ext4 file system over %1/share, "
+                                                     "a fuse.sshfs file system)")
+                                          .arg(root)))
+                << said.toStdString();
+        EXPECT_EQ(answers.tableReads(), 1);
+    }
+}
 #endif
