@@ -136,7 +136,7 @@ FolderDisk linuxFolderDisk(const QString &at, const std::optional<QByteArray> &t
     if (table)
         disk = folderDiskInMountTable(*table, device, path);
     const QString listed = disk.fileSystem.trimmed().toLower();
-    if (listed.isEmpty() || (folders::isNetworkType(kernelName) && !folders::isNetworkType(listed))
+    if (listed.isEmpty() || (folders::keepsFilesElsewhere(kernelName) && !folders::keepsFilesElsewhere(listed))
         || (kernelName == QLatin1String("fuse") && !folders::isUserSpaceType(listed)))
         disk = FolderDisk{kernelName, QString(), disk.mountPoint};
     return disk;

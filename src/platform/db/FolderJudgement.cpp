@@ -378,7 +378,7 @@ bool isUserSpaceType(const QString &type)
     return type == QLatin1String("fuse") || type == QLatin1String("fuseblk") || type.startsWith(QLatin1String("fuse."));
 }
 
-bool isNetworkType(const QString &type)
+bool keepsFilesElsewhere(const QString &type)
 {
     const auto found = kindsByType().constFind(type);
     return found != kindsByType().constEnd() && liesElsewhere((*found)->keeps);

@@ -69,6 +69,6 @@ bool isUserSpaceType(const QString &type);
 // Whether a type (trimmed, in lower case) is, whole, a kind whose files lie
 // on another computer's disk, on a disk several computers share, in a
 // virtual machine's host's folders or in a desktop's remote places.
-bool isNetworkType(const QString &type);
+bool keepsFilesElsewhere(const QString &type);
 
 } // namespace db::folders
