@@ -2,6 +2,7 @@
 
 #include "platform/app/ProgramLog.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/DemoConnection.h"
 
 #include <QFile>
@@ -126,12 +127,15 @@ private:
 
 namespace {
 
-db::DbError cannotLock(const QString &path)
+// A folder this user may not write to was reached and refuses the file:
+// said as a refusal of the database, not as a database out of reach.
+[[noreturn]] void refuseLock(const QString &path)
 {
     const QString reason = QStringLiteral("the lock file %1 cannot be made").arg(QFileInfo(path).fileName() + QStringLiteral(".lock"));
     const QString unwritable = db::unwritableDemoFolderText(path, reason);
-    return db::DbError(unwritable.isEmpty() ? QStringLiteral("Cannot create the demo database %1: %2.").arg(path, reason)
-                                            : unwritable);
+    if (!unwritable.isEmpty())
+        throw db::DbRefusal(unwritable);
+    throw db::DbError(QStringLiteral("Cannot create the demo database %1: %2.").arg(path, reason));
 }
 
 db::DbError cancelled()
@@ -157,7 +161,7 @@ BuildLock::BuildLock(const QString &databasePath, const std::function<void()> &w
         if (m_lock.tryLock(0))
             break;
         if (m_lock.error() != QLockFile::LockFailedError)
-            throw cannotLock(databasePath);
+            refuseLock(databasePath);
         if (takeOverAbandoned(lockJudge, guardJudge))
             continue;
         // Another program is making it: this one waits for that build and

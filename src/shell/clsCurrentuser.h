@@ -188,6 +188,8 @@ public:
     // missing). Sign-in refuses to start while it is set; on the sign-in
     // screen it is read again at each attempt.
     const QString &settingsError() const { return m_settingsError; }
+    // The connection settings' file, as named when the component was made.
+    const QString &settingsFile() const { return m_settingsFile; }
     // Checks an employee against the station with the database's own sign-in
     // check; on success the employee becomes the signed-in user. Answers
     // false when the database refuses.

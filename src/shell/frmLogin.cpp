@@ -190,7 +190,23 @@ void frmLogin::showRefusal(const QString &description, bool reached)
         return;
     }
     app::programLog(QStringLiteral("Sign-in: cannot reach the database: ") + description);
-    showStatus(tr("Cannot reach the database: %1").arg(description));
+    const ConnectionSettings &s = m_session.settings();
+    if (s.backend == ConnectionSettings::Backend::Demo) {
+        showStatus(tr("Cannot reach the database: %1").arg(description));
+        return;
+    }
+    // The driver's words say what failed, not what the nurse can do about
+    // it: the server is named in the settings file, and its network.
+    const QString said = description.trimmed();
+    const bool ended = said.endsWith(QLatin1Char('.')) || said.endsWith(QLatin1Char('!'));
+    const QString named = s.connectionString.trimmed().isEmpty()
+                              ? tr("%1: server %2, port %3")
+                                    .arg(QDir::toNativeSeparators(m_session.settingsFile()), s.server)
+                                    .arg(s.port)
+                              : tr("%1, in its connection text").arg(QDir::toNativeSeparators(m_session.settingsFile()));
+    showStatus(tr("Cannot reach the database: %1%2 Check the server and port named in the connection settings (%3) "
+                  "and this computer's network, or call IT.")
+                   .arg(said, ended ? QString() : QStringLiteral("."), named));
 }
 
 void frmLogin::fitToTexts()
@@ -202,9 +218,11 @@ void frmLogin::fitToTexts()
     QLayout *const l = layout();
     l->invalidate();
     l->activate();
+    // Nor does it shrink back when a long message gives way to a short one:
+    // the lines would stand spread apart over the height left.
     const int needed = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
-    if (height() < needed)
-        resize(width(), needed);
+    if (height() != needed)
+        resize(width(), qMax(needed, minimumHeight()));
 }
 
 void frmLogin::reject()

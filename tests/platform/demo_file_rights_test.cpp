@@ -5,6 +5,7 @@
 #include "platform/app/ProgramLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbRefusal.h"
 #include "platform/db/DemoConnection.h"
 #include "support/OrdinaryUserRights.h"
 
@@ -277,6 +278,50 @@ TEST(DemoFileRights, ASaveRefusedAsReadOnlyNamesWhatIsReadOnly)
             EXPECT_FALSE(said.contains(engine)) << said.toStdString();
         }
         QFile(ward.journal(c.readOnly)).setPermissions(kEveryone);
+    }
+}
+
+// A folder this user may not write to, holding the demo file or where it
+// is to be made, is a database reached and refused, not one out of reach:
+// the folder is named, with what to do.
+TEST(DemoFileRights, AReadOnlyFolderIsARefusalOfTheDatabaseReached)
+{
+    enum class Holds { TheWholeFile, NoFileYet, AnEmptyFile };
+    for (const Holds holds : {Holds::TheWholeFile, Holds::NoFileYet, Holds::AnEmptyFile}) {
+        for (const bool named : {false, true}) {
+            SCOPED_TRACE(std::string(holds == Holds::TheWholeFile ? "the whole file"
+                                     : holds == Holds::NoFileYet  ? "no file yet"
+                                                                  : "an empty file")
+                         + (named ? ", named" : ", at the default place"));
+            QTemporaryDir dir;
+            QFile(dir.path()).setPermissions(kOpenFolder);
+            const QString folder = dir.filePath(QStringLiteral("ward"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = folder + QStringLiteral("/demo.db");
+            if (holds == Holds::TheWholeFile)
+                hospitaldb::createDemoDatabase(path);
+            if (holds == Holds::AnEmptyFile)
+                QFile(path).open(QIODevice::WriteOnly);
+            if (holds != Holds::NoFileYet)
+                QFile(path).setPermissions(kEveryone);
+            QFile(folder).setPermissions(kReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+            {
+                OrdinaryUserRights rights;
+                if (!rights.held())
+                    GTEST_SKIP() << "the administrator cannot take an ordinary user's rights here";
+                try {
+                    hospitaldb::openDemoDatabase(path, {}, {}, named);
+                    ADD_FAILURE() << "opened";
+                } catch (const db::DbError &e) {
+                    EXPECT_TRUE(db::reachedAndRefused(e)) << e.description().toStdString();
+                    EXPECT_TRUE(e.description().startsWith(QStringLiteral("The folder %1 of the demo database cannot "
+                                                                          "be written")
+                                                               .arg(QDir::toNativeSeparators(folder))))
+                        << e.description().toStdString();
+                }
+            }
+            QFile(folder).setPermissions(kOpenFolder);
+        }
     }
 }
 

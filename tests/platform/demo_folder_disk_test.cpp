@@ -96,6 +96,87 @@ QByteArray mountLine(int id, const char *device, const QString &folder, const ch
 
 const QByteArray kRootLine = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n";
 
+// Answers what the system tells of the files behind loop devices in place
+// of /sys: the text given by loop name ("loop0"), none else; notes which
+// loop devices were asked of.
+class LoopBackingFiles {
+public:
+    explicit LoopBackingFiles(QHash<QString, QByteArray> told = {})
+    {
+        db::setLoopBackingFileReader([told, asked = m_asked](const QByteArray &loop) -> std::optional<QByteArray> {
+            asked->append(QString::fromLatin1(loop));
+            const auto found = told.constFind(QString::fromLatin1(loop));
+            if (found == told.constEnd())
+                return std::nullopt;
+            return *found;
+        });
+    }
+    ~LoopBackingFiles() { db::setLoopBackingFileReader(nullptr); }
+    LoopBackingFiles(const LoopBackingFiles &) = delete;
+    LoopBackingFiles &operator=(const LoopBackingFiles &) = delete;
+
+    const QStringList &asked() const { return *m_asked; }
+
+private:
+    std::shared_ptr<QStringList> m_asked = std::make_shared<QStringList>();
+};
+
+// Folders under a temp folder, answered for in place of the system: a
+// folder of this computer's disk ("{disk}", ext4) and one of a share
+// ("{share}", nfs4), each with a folder "ward" and an image file
+// "ward.img", and a folder "pool" on which a file system is mounted as the
+// test says.
+class DiskAndShare {
+public:
+    DiskAndShare()
+    {
+        for (const QString &base : {disk, share}) {
+            QDir().mkpath(base + QStringLiteral("/ward"));
+            QFile image(base + QStringLiteral("/ward.img"));
+            image.open(QIODevice::WriteOnly);
+        }
+        QDir().mkpath(pool);
+        db::setFolderDiskProbe([this](const QString &path) {
+            const auto under = [&path](const QString &folder) {
+                return path == folder || path.startsWith(folder + QLatin1Char('/'));
+            };
+            if (under(share))
+                return db::FolderDisk{QStringLiteral("nfs4"), QStringLiteral("files:/export/ward"), share};
+            if (under(pool))
+                return m_mounted;
+            return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sda1"), QStringLiteral("/")};
+        });
+    }
+    ~DiskAndShare() { db::setFolderDiskProbe(nullptr); }
+    DiskAndShare(const DiskAndShare &) = delete;
+    DiskAndShare &operator=(const DiskAndShare &) = delete;
+
+    // Names the folders: "{disk}", "{share}", "{root}".
+    QString inFolders(const char *text) const
+    {
+        return QString::fromUtf8(text)
+            .replace(QLatin1String("{disk}"), disk)
+            .replace(QLatin1String("{share}"), share)
+            .replace(QLatin1String("{root}"), root);
+    }
+    // Mounts a file system of the type, from the source, on the pool.
+    void mount(const QString &type, const QString &source) { m_mounted = {type, source, pool}; }
+    // The file system mounted on the pool.
+    const db::FolderDisk &mounted() const { return m_mounted; }
+
+private:
+    QTemporaryDir m_dir;
+
+public:
+    const QString root = QFileInfo(m_dir.path()).canonicalFilePath();
+    const QString disk = root + QStringLiteral("/disk");
+    const QString share = root + QStringLiteral("/share");
+    const QString pool = root + QStringLiteral("/pool");
+
+private:
+    db::FolderDisk m_mounted;
+};
+
 } // namespace
 
 TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom)
@@ -104,6 +185,10 @@ TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom
     // in turn: on this computer's own disk here. No pool tells its branches.
     const MountedAs pooled(QStringLiteral("/elsewhere"), {QStringLiteral("nfs4"), QStringLiteral("files:/x"), {}});
     const Attributes none;
+    // A folder of this computer's disk that a file system over folders is
+    // mounted from ("{disk}").
+    const QTemporaryDir dir;
+    const QString disk = QFileInfo(dir.path()).canonicalFilePath();
     const struct {
         const char *type, *source, *path;
         bool network;
@@ -140,9 +225,9 @@ TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom
         {"tmpfs", "tmpfs", "", false},
         {"overlay", "overlay", "", false},
         {"fuseblk", "/dev/sdb1", "", false},
-        {"fuse.bindfs", "/srv/disk", "", false},
+        {"fuse.bindfs", "{disk}", "", false},
         // A folder's own name says nothing of the disk it lies on.
-        {"fuse.bindfs", "/srv/disk", "/srv/pool/sftp:host=x/db", false},
+        {"fuse.bindfs", "{disk}", "/srv/pool/sftp:host=x/db", false},
         {"ext4", "/dev/sda1", "/home/nurse/smb-share:server=files,share=ward/db", false},
         // Over folders it cannot find: the name a pool is mounted from, or
         // folders it names that its branches need not be, where the pool
@@ -154,9 +239,9 @@ TEST(DemoFolderDisk, NetworkFileSystemsAreKnownByTypeOrByWhereTheyAreMountedFrom
         {"", "", "", true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + c.source + " " + c.path);
-        EXPECT_EQ(db::isNetworkFileSystem({QLatin1String(c.type), QLatin1String(c.source), QStringLiteral("/mnt")},
-                                          QLatin1String(c.path)),
+        const QString source = QString::fromUtf8(c.source).replace(QLatin1String("{disk}"), disk);
+        SCOPED_TRACE(std::string(c.type) + " " + source.toStdString() + " " + c.path);
+        EXPECT_EQ(db::isNetworkFileSystem({QLatin1String(c.type), source, QStringLiteral("/mnt")}, QLatin1String(c.path)),
                   c.network);
     }
 }
@@ -387,18 +472,25 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
 TEST(DemoFolderDisk, AFileSystemOverFoldersIsJudgedByTheFoldersInTurn)
 {
     QTemporaryDir dir;
-    const QString disk = dir.filePath(QStringLiteral("disk"));
-    const QString share = dir.filePath(QStringLiteral("share"));
-    for (const QString &folder : {disk + QStringLiteral("/pool1"), disk + QStringLiteral("/pool2"),
-                                  share + QStringLiteral("/pool1"), dir.filePath(QStringLiteral("self")),
-                                  dir.filePath(QStringLiteral("onshare")), dir.filePath(QStringLiteral("ondisk"))})
-        ASSERT_TRUE(QDir().mkpath(folder));
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    const QString disk = root + QStringLiteral("/disk");
+    const QString share = root + QStringLiteral("/share");
+    // Every folder and image named below is there, as when it was mounted.
+    for (const QString &base : {disk, share})
+        for (const char *folder : {"pool1", "pool2", "ward", "cipher", "base", ".Private", ".ward-crypt"})
+            ASSERT_TRUE(QDir().mkpath(base + QLatin1Char('/') + QLatin1String(folder)));
+    for (const char *folder : {"self", "onshare/ward", "ondisk/ward"})
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
+    for (const QString &image : {disk + QStringLiteral("/ward.img"), share + QStringLiteral("/ward.img")}) {
+        QFile made(image);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
     const auto under = [](const QString &path, const QString &folder) {
         return path == folder || path.startsWith(folder + QLatin1Char('/'));
     };
-    const QString self = dir.filePath(QStringLiteral("self"));
-    const QString onShare = dir.filePath(QStringLiteral("onshare"));
-    const QString onDisk = dir.filePath(QStringLiteral("ondisk"));
+    const QString self = root + QStringLiteral("/self");
+    const QString onShare = root + QStringLiteral("/onshare");
+    const QString onDisk = root + QStringLiteral("/ondisk");
     const ProbeAnswers answers([=](const QString &path) {
         if (under(path, share))
             return db::FolderDisk{QStringLiteral("nfs4"), QStringLiteral("files:/export/ward"), share};
@@ -697,6 +789,194 @@ TEST(DemoFolderDisk, APoolIsJudgedByTheBranchesItTellsWithOneReadingOfTheMountTa
         EXPECT_EQ(db::folderVerdictOf(file, &look) == db::FolderVerdict::OwnDisk, c.opens);
         EXPECT_EQ(db::folderVerdictOf(root + QStringLiteral("/share/demo.db"), &look), db::FolderVerdict::Network);
         EXPECT_EQ(answers.tableReads(), 2);
+    }
+}
+
+// A folder or image file that a file system keeps its files in is judged as
+// its mount names it, as it is now and as it was when mounted: one that is
+// no longer there (moved, or the file system that held it unmounted, which
+// leaves the folder above it) or one named through a symbolic link (which
+// may lead elsewhere now than when it was mounted) cannot be told, and the
+// refusal says why; a link that leads to a network folder now is refused as
+// lying there.
+TEST(DemoFolderDisk, TheFoldersUnderAFileSystemAreJudgedAsTheyAreAndAsTheyWereMounted)
+{
+    DiskAndShare places;
+    ASSERT_TRUE(QDir(places.root).mkpath(QStringLiteral("unmounted")));
+    ASSERT_TRUE(QFile::link(places.disk, places.root + QStringLiteral("/todisk")));
+    ASSERT_TRUE(QFile::link(places.share, places.root + QStringLiteral("/toshare")));
+    const Attributes none;
+    const struct {
+        const char *type, *source;
+        db::FolderVerdict verdict;
+        const char *says;  // in the refusal, its folders named
+    } cases[] = {
+        // As it is: judged by where it lies.
+        {"fuse.bindfs", "{disk}/ward", db::FolderVerdict::OwnDisk, nullptr},
+        {"fuse.gocryptfs", "{disk}/ward", db::FolderVerdict::OwnDisk, nullptr},
+        {"fuse.ext4", "{disk}/ward.img", db::FolderVerdict::OwnDisk, nullptr},
+        {"fuse.bindfs", "{share}/ward", db::FolderVerdict::Network, "over {share}, a nfs4 file system)"},
+        // Not there any more: the folder above it is not what was mounted.
+        {"fuse.bindfs", "{disk}/gone", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {disk}/gone, is not there as it was named when it was mounted (it was moved, or "
+         "what held it was unmounted): mount it again from where that lies now."},
+        {"fuse.gocryptfs", "{root}/never/made", db::FolderVerdict::CannotTell, "What it keeps its files in, {root}/never/made, is not there"},
+        {"fuse.ext4", "{root}/unmounted/ward.img", db::FolderVerdict::CannotTell, "What it keeps its files in, {root}/unmounted/ward.img, is not"},
+        {"ecryptfs", "{disk}/.Private", db::FolderVerdict::CannotTell, "is not there as it was named"},
+        // Named through a link, to this computer's disk or to a share.
+        {"fuse.gocryptfs", "{root}/todisk/ward", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {root}/todisk/ward, is named through a symbolic link, which may lead elsewhere "
+         "now than when it was mounted: mount it from {disk}/ward, where the link leads."},
+        {"fuse.ext4", "{root}/todisk/ward.img", db::FolderVerdict::CannotTell, "is named through a symbolic link"},
+        {"fuse.bindfs", "{root}/todisk", db::FolderVerdict::CannotTell, "is named through a symbolic link"},
+        {"fuse.gocryptfs", "{root}/toshare/ward", db::FolderVerdict::Network, "over {share}, a nfs4 file system)"},
+        // An image named as it was typed, relative to a folder unknown now.
+        {"fuse.ext4", "ward.img", db::FolderVerdict::CannotTell,
+         "It names the image file it keeps its files in by no whole path (ward.img): mount it with the image's whole "
+         "path."},
+        {"fuse.fuse2fs", "images/ward.img", db::FolderVerdict::CannotTell, "mount it with the image's whole path."},
+        {"fuse.bindfs", "ward", db::FolderVerdict::CannotTell, "mount it with the folder's whole path."},
+    };
+    for (const auto &c : cases) {
+        places.mount(QLatin1String(c.type), places.inFolders(c.source));
+        SCOPED_TRACE(std::string(c.type) + " from " + places.mounted().source.toStdString());
+        const QString file = places.pool + QStringLiteral("/demo.db");
+        EXPECT_EQ(db::folderVerdictOf(file), c.verdict);
+        EXPECT_EQ(db::isNetworkFileSystem(places.mounted()), c.verdict != db::FolderVerdict::OwnDisk);
+        const QString said = db::networkFolderRefusalText(file, true);
+        EXPECT_EQ(said.isEmpty(), c.verdict == db::FolderVerdict::OwnDisk) << said.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.contains(places.inFolders(c.says))) << said.toStdString();
+    }
+}
+
+// A loop device is an image file in a folder: whatever kind is mounted from
+// it (a kernel one, fuse2fs, ntfs-3g through fuseblk) is judged by where the
+// file behind it lies, as the system tells it, in turn; refused where the
+// system does not tell it, or the file is not there as named (deleted since,
+// "(deleted)"). Other devices are no folders, also where the system does not
+// show them (a container's), and open as ever without asking.
+TEST(DemoFolderDisk, AFileSystemOnALoopDeviceIsJudgedByTheFileBehindIt)
+{
+    DiskAndShare places;
+    const Attributes none;
+    const struct {
+        const char *type, *source;
+        const char *backing;  // what the system tells of the loop device; none: it cannot be read
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"ext4", "/dev/loop0", "{disk}/ward.img\n", db::FolderVerdict::OwnDisk, nullptr},
+        {"btrfs", "/dev/loop0p2", "{disk}/ward.img\n", db::FolderVerdict::OwnDisk, nullptr},
+        {"fuse.ext4", "/dev/loop0", "{disk}/ward.img\n", db::FolderVerdict::OwnDisk, nullptr},
+        {"fuseblk", "/dev/loop0", "{disk}/ward.img", db::FolderVerdict::OwnDisk, nullptr},
+        {"ext4", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network,
+         "a ext4 file system over {share}, a nfs4 file system)"},
+        {"xfs", "/dev/loop0p1", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4 file system)"},
+        {"fuse.ext4", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4"},
+        {"fuseblk", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4"},
+        {"fuse.ntfs-3g", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4"},
+        {"ext4", "/dev/loop0", nullptr, db::FolderVerdict::CannotTell,
+         "The file behind its loop device /dev/loop0 cannot be read (the system tells it in "
+         "/sys/block/loop0/loop/backing_file)."},
+        {"ext4", "/dev/loop0", "", db::FolderVerdict::CannotTell, "The file behind its loop device /dev/loop0"},
+        {"ext4", "/dev/loop0", "{disk}/gone.img (deleted)\n", db::FolderVerdict::CannotTell,
+         "The image file {disk}/gone.img behind its loop device /dev/loop0 was deleted since it was attached."},
+        {"ext4", "/dev/loop0", "{disk}/old.img\n", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {disk}/old.img, is not there"},
+    };
+    for (const auto &c : cases) {
+        places.mount(QLatin1String(c.type), QLatin1String(c.source));
+        SCOPED_TRACE(std::string(c.type) + " from " + c.source + " of " + (c.backing ? c.backing : "(unread)"));
+        QHash<QString, QByteArray> told;
+        if (c.backing)
+            told.insert(QStringLiteral("loop0"), places.inFolders(c.backing).toUtf8());
+        const LoopBackingFiles backing(told);
+        const QString file = places.pool + QStringLiteral("/demo.db");
+        EXPECT_EQ(db::folderVerdictOf(file), c.verdict);
+        EXPECT_EQ(backing.asked(), QStringList{QStringLiteral("loop0")});
+        const QString said = db::networkFolderRefusalText(file, true);
+        EXPECT_EQ(said.isEmpty(), c.verdict == db::FolderVerdict::OwnDisk) << said.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.contains(places.inFolders(c.says))) << said.toStdString();
+    }
+
+    for (const char *device : {"/dev/sda1", "/dev/mapper/vg-home", "/dev/root", "/dev/nvme0n1p2", "/dev/loopback"}) {
+        SCOPED_TRACE(device);
+        places.mount(QStringLiteral("ext4"), QLatin1String(device));
+        const LoopBackingFiles backing;
+        EXPECT_EQ(db::folderVerdictOf(places.pool + QStringLiteral("/demo.db")), db::FolderVerdict::OwnDisk);
+        EXPECT_TRUE(backing.asked().isEmpty());
+    }
+}
+
+// A pool that tells no branches (as one mounted with -o xattr=nosys does
+// once a file is written in it) is refused saying so; a branch's mode and
+// least free space ("=NC,100G") are no part of its folder's name.
+TEST(DemoFolderDisk, APoolIsRefusedSayingWhyItsBranchesAreNotKnown)
+{
+    DiskAndShare places;
+    places.mount(QStringLiteral("fuse.mergerfs"), QStringLiteral("disk:ward"));
+    const QString file = places.pool + QStringLiteral("/demo.db");
+    const QPair<QString, QString> branches{places.pool + QStringLiteral("/.mergerfs"),
+                                           QStringLiteral("user.mergerfs.branches")};
+    {
+        const Attributes none;
+        EXPECT_EQ(db::folderVerdictOf(file), db::FolderVerdict::CannotTell);
+        const QString said = db::networkFolderRefusalText(file, true);
+        EXPECT_TRUE(said.contains(QStringLiteral("The pool does not tell its branches on its control file .mergerfs (a "
+                                                 "pool mounted with -o xattr=nosys stops telling them once a file is "
+                                                 "written in it): mount it without xattr=nosys.")))
+            << said.toStdString();
+    }
+    const struct {
+        const char *told;
+        db::FolderVerdict verdict;
+    } cases[] = {
+        {"{disk}/ward=RW,100G", db::FolderVerdict::OwnDisk},
+        {"{disk}/ward=NC,4G:{disk}=RO", db::FolderVerdict::OwnDisk},
+        {"{disk}=rw,1G:{share}/ward=NC,100G", db::FolderVerdict::Network},
+        {"{disk}/ward=RW,100G:{disk}/gone=RW,100G", db::FolderVerdict::CannotTell},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        const Attributes told({{branches, places.inFolders(c.told).toUtf8()}});
+        EXPECT_EQ(db::folderVerdictOf(file), c.verdict);
+    }
+}
+
+// Through the live look: an ext4 file system on a loop device, as the mount
+// table lists it, is judged by the image behind it, on this computer's disk
+// or on a share mounted here; one reading of the mount table serves both.
+TEST(DemoFolderDisk, TheLiveLookJudgesALoopDeviceByTheImageBehindIt)
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char *folder : {"ward", "disk", "share"})
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
+    for (const char *image : {"disk/ward.img", "share/ward.img"}) {
+        QFile made(root + QLatin1Char('/') + QLatin1String(image));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QByteArray table = kRootLine
+                             + mountLine(60, "0:60", root + QStringLiteral("/share"), "fuse.sshfs",
+                                         "nurse@ward-pc:/srv/ward")
+                             + mountLine(61, "7:0", root + QStringLiteral("/ward"), "ext4", "/dev/loop0");
+    const Attributes none;
+    for (const char *image : {"disk/ward.img", "share/ward.img"}) {
+        SCOPED_TRACE(image);
+        const bool onShare = QByteArray(image).startsWith("share");
+        const QString behind = root + QLatin1Char('/') + QLatin1String(image);
+        const LoopBackingFiles backing({{QStringLiteral("loop0"), (behind + QLatin1Char('\n')).toUtf8()}});
+        const SystemAnswers answers(QStringLiteral("7:0"), 0xEF53, table);
+        const QString said = db::networkFolderRefusalText(root + QStringLiteral("/ward/demo.db"), true);
+        EXPECT_EQ(said.isEmpty(), !onShare) << said.toStdString();
+        if (onShare)
+            EXPECT_TRUE(said.contains(QStringLiteral("lies in a network folder (%1/ward, a ext4 file system over %1/share, "
+                                                     "a fuse.sshfs file system)")
+                                          .arg(root)))
+                << said.toStdString();
+        EXPECT_EQ(answers.tableReads(), 1);
     }
 }
 #endif

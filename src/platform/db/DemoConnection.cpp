@@ -319,7 +319,7 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         const QString unwritable = QFileInfo::exists(options.path) ? QString()
                                                                    : unwritableDemoFolderText(options.path, msg);
         if (!unwritable.isEmpty())
-            throw DbError(unwritable);
+            throw DbRefusal(unwritable);
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, msg));
     }
     sqlite3_extended_result_codes(c->m_db, 1);
@@ -344,9 +344,10 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
     } catch (const DbError &e) {
         // A file that is writable itself can still not be written when its
         // folder is read-only: its write-ahead log cannot be made there. The
-        // error already says so, and the engine's words are in the log.
+        // error already says so, and the engine's words are in the log; the
+        // file was reached, and is refused.
         if ((sqlite3_extended_errcode(c->m_db) & 0xff) == SQLITE_READONLY)
-            throw;
+            throw DbRefusal(e.description());
         if (e.kind() == DbError::Kind::Damaged || !QFileInfo(options.path).isWritable())
             throw;
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, e.description()), e.sql(),

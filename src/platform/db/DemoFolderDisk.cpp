@@ -44,6 +44,12 @@ ExtendedAttributeReader &attributeReader()
     return reader;
 }
 
+LoopBackingFileReader &backingFileReader()
+{
+    static LoopBackingFileReader reader;
+    return reader;
+}
+
 // The path itself when it is there, else the nearest folder above it that is.
 QString nearestExisting(const QString &path)
 {
@@ -67,65 +73,6 @@ QString describedDisk(const FolderDisk &disk)
 }
 
 #ifdef Q_OS_LINUX
-// The kernel's own name for the file system that holds a path, by its
-// statfs type ("fuse": a user-space one, which the mount table names; a
-// type it does not know by its number).
-QString kernelFileSystemName(quint64 type)
-{
-    switch (type) {
-    // This computer's own disks and memory.
-    case 0xEF53: return QStringLiteral("ext4");
-    case 0x58465342: return QStringLiteral("xfs");
-    case 0x9123683E: return QStringLiteral("btrfs");
-    case 0xF2F52010: return QStringLiteral("f2fs");
-    case 0x3153464A: return QStringLiteral("jfs");
-    case 0x52654973: return QStringLiteral("reiserfs");
-    case 0x3434: return QStringLiteral("nilfs2");
-    case 0xCA451A4E: return QStringLiteral("bcachefs");
-    case 0x4D44: return QStringLiteral("vfat");
-    case 0x2011BAB0: return QStringLiteral("exfat");
-    case 0x5346544E: return QStringLiteral("ntfs");
-    case 0x7366746E: return QStringLiteral("ntfs3");
-    case 0x4244: return QStringLiteral("hfs");
-    case 0x482B: return QStringLiteral("hfsplus");
-    case 0x9660: return QStringLiteral("iso9660");
-    case 0x15013346: return QStringLiteral("udf");
-    case 0x73717368: return QStringLiteral("squashfs");
-    case 0xE0F5E1E2: return QStringLiteral("erofs");
-    case 0x2FC12FC1: return QStringLiteral("zfs");
-    case 0x01021994: return QStringLiteral("tmpfs");
-    case 0x858458F6: return QStringLiteral("ramfs");
-    case 0x794C7630: return QStringLiteral("overlay");
-    case 0x5A4F4653: return QStringLiteral("zonefs");
-    // (ecryptfs is left to its number: only the mount table names the
-    // folder it lies over, to be judged in turn.)
-    // Other computers' disks, and disks several computers share.
-    case 0x6969: return QStringLiteral("nfs");
-    case 0x517B: return QStringLiteral("smb");
-    case 0xFF534D42: return QStringLiteral("cifs");
-    case 0xFE534D42: return QStringLiteral("smb3");
-    case 0x5346414F:
-    case 0x6B414653: return QStringLiteral("afs");
-    case 0x73757245: return QStringLiteral("coda");
-    case 0x564C: return QStringLiteral("ncpfs");
-    case 0x00C36400: return QStringLiteral("ceph");
-    case 0x01161970: return QStringLiteral("gfs2");
-    case 0x7461636F: return QStringLiteral("ocfs2");
-    case 0x47504653: return QStringLiteral("gpfs");
-    case 0x0BD00BD0: return QStringLiteral("lustre");
-    case 0x20030528: return QStringLiteral("orangefs");
-    case 0x19830326: return QStringLiteral("beegfs");
-    // A virtual machine's view of its host's folders.
-    case 0x01021997: return QStringLiteral("9p");
-    case 0x6A656A63: return QStringLiteral("virtiofs");
-    case 0x786F4256: return QStringLiteral("vboxsf");
-    case 0xBACBACBC: return QStringLiteral("vmhgfs");
-    case 0x7C7C6673: return QStringLiteral("prl_fs");
-    case 0x65735546: return QStringLiteral("fuse");
-    default: return QStringLiteral("0x%1").arg(type, 0, 16);
-    }
-}
-
 QString systemDevice(const QByteArray &path)
 {
     struct stat st {};
@@ -183,13 +130,13 @@ FolderDisk linuxFolderDisk(const QString &at, const std::optional<QByteArray> &t
     const FolderDiskSystemCalls &calls = systemCalls();
     const QString device = calls.device ? calls.device(native) : systemDevice(native);
     const std::optional<quint64> magic = calls.fileSystemType ? calls.fileSystemType(native) : systemFileSystemType(native);
-    const QString kernelName = magic ? kernelFileSystemName(*magic) : QString();
+    const QString kernelName = magic ? folders::kernelTypeName(*magic) : QString();
 
     FolderDisk disk;
     if (table)
         disk = folderDiskInMountTable(*table, device, path);
     const QString listed = disk.fileSystem.trimmed().toLower();
-    if (listed.isEmpty() || (folders::isNetworkType(kernelName) && !folders::isNetworkType(listed))
+    if (listed.isEmpty() || (folders::keepsFilesElsewhere(kernelName) && !folders::keepsFilesElsewhere(listed))
         || (kernelName == QLatin1String("fuse") && !folders::isUserSpaceType(listed)))
         disk = FolderDisk{kernelName, QString(), disk.mountPoint};
     return disk;
@@ -213,9 +160,7 @@ std::optional<QByteArray> systemExtendedAttribute(const QByteArray &path, const 
 
 } // namespace
 
-namespace folders {
-
-std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name)
+std::optional<QByteArray> FolderLook::extendedAttribute(const QString &path, const QByteArray &name)
 {
     const QByteArray native = QFile::encodeName(path);
     if (attributeReader())
@@ -227,7 +172,28 @@ std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArra
 #endif
 }
 
-} // namespace folders
+std::optional<QString> FolderLook::loopBackingFile(const QString &loop)
+{
+    const QByteArray name = loop.toLatin1();
+    std::optional<QByteArray> text;
+    if (backingFileReader()) {
+        text = backingFileReader()(name);
+    } else {
+#ifdef Q_OS_LINUX
+        QFile told(QStringLiteral("/sys/block/%1/loop/backing_file").arg(loop));
+        if (told.open(QIODevice::ReadOnly))
+            text = told.readAll();
+#endif
+    }
+    // One line, the file's name as the kernel spells it.
+    if (!text)
+        return std::nullopt;
+    if (text->endsWith('\n'))
+        text->chop(1);
+    if (text->isEmpty())
+        return std::nullopt;
+    return QFile::decodeName(*text);
+}
 
 void setFolderDiskProbe(FolderDiskProbe probe)
 {
@@ -242,6 +208,11 @@ void setFolderDiskSystemCalls(FolderDiskSystemCalls calls)
 void setExtendedAttributeReader(ExtendedAttributeReader reader)
 {
     attributeReader() = std::move(reader);
+}
+
+void setLoopBackingFileReader(LoopBackingFileReader reader)
+{
+    backingFileReader() = std::move(reader);
 }
 
 FolderDisk folderDiskOf(const QString &path)
@@ -334,11 +305,12 @@ QString networkFolderRefusalText(const QString &path, bool named, const QString 
                                     .arg(settings);
     // What was not made is named: the program's own log may well be written
     // in the same folder.
-    return QStringLiteral("%1 %2. The demo database serves the programs of one computer, from that computer's own disk: "
-                          "computers sharing it through a network folder lose saves without a word. The demo database "
-                          "was neither opened nor made, and no journal file was made beside it. %3. For several "
-                          "computers to work on one database, they share the hospital's SQL Server.")
-        .arg(where, lies, fix);
+    const QString why = judged.reason.isEmpty() ? QString() : QLatin1Char(' ') + judged.reason;
+    return QStringLiteral("%1 %2.%3 The demo database serves the programs of one computer, from that computer's own "
+                          "disk: computers sharing it through a network folder lose saves without a word. The demo "
+                          "database was neither opened nor made, and no journal file was made beside it. %4. For "
+                          "several computers to work on one database, they share the hospital's SQL Server.")
+        .arg(where, lies, why, fix);
 }
 
 void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QString &settingsFile, FolderLook *look)

@@ -37,6 +37,15 @@ public:
     // say.
     FolderDisk diskOf(const QString &path);
 
+    // The file behind the loop device named loop ("loop0"), as the system
+    // tells it (/sys/block/loop0/loop/backing_file); none when it cannot be
+    // read.
+    std::optional<QString> loopBackingFile(const QString &loop);
+
+    // The value of the extended attribute name of the file path; none when
+    // it cannot be read. mergerfs tells its branches so.
+    std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name);
+
 private:
     // The mount table's text once read (none inside: it cannot be read).
     std::optional<std::optional<QByteArray>> m_mountTable;
@@ -60,30 +69,18 @@ enum class FolderVerdict {
     CannotTell,  // a kind the program does not know, or whose folders it cannot find
 };
 
-// Whether a file system is not surely this computer's own disk: true for
-// every kind the program does not know to keep its files on this computer's
-// own disks, so that a kind it does not know is refused, not guessed (a
-// wrong refusal costs one setting; a wrong opening loses saves). Known to be
-// this computer's own disk: the kernel's file systems of its block devices
-// (ext4, xfs, btrfs, vfat, NTFS, apfs, ...; a kernel kind it does not know
-// is refused even from a device, as a cluster file system on a disk several
-// computers share is mounted from a device on each of them), fuseblk (a
-// user-space one on a block device the kernel opened for it), memory
-// (tmpfs, ramfs), overlay, pools and subvolumes named by their pool (zfs,
-// btrfs); and a user-space file system over folders where every folder it
-// keeps its files in is found and judged so in turn: bindfs, gocryptfs,
-// cryfs ("cryfs@/folder") and the kernel's ecryptfs by the folder their
-// source names, fuse2fs ("fuse.ext4") by its image file's folder or its
-// device, mergerfs by the branches its control file ".mergerfs" tells. One
-// whose folders cannot be found (encfs, fuse-overlayfs and securefs name
-// none; plain "fuse" names no program) is refused. NFS, SMB/CIFS, sshfs, a
-// virtual machine's view of its host's folders and the other network and
-// cluster file systems are refused by their type, a desktop's user-space
-// mount of its remote places (gvfs, kio-fuse) as a whole, a user-space one
-// mounted from a source of a remote shape ("host:/folder",
-// "user@host:folder", "//host/share", "scheme://host/...") whatever its
-// kind, and an empty type (the system does not say) too. The file system is
-// judged, not the folder's names: path is not consulted.
+// Whether a file system is not surely this computer's own disk: true for a
+// network folder and for every kind the program cannot tell, so that a kind
+// it does not know is refused, not guessed (a wrong refusal costs one
+// setting; a wrong opening loses saves). Which kinds it knows, and where
+// each keeps its files, is one table (folders::kinds(), FolderJudgement.h);
+// a file system over folders is judged by those folders in turn, as they
+// are and as they were mounted, and one from a loop device by the image
+// file behind it. A user-space one mounted from a source of a remote shape
+// ("host:/folder", "user@host:folder", "//host/share", "scheme://host/...")
+// is a network folder whatever its kind, and an empty type (the system does
+// not say) cannot be told. The file system is judged, not the folder's
+// names: path is not consulted.
 bool isNetworkFileSystem(const FolderDisk &disk, const QString &path = QString());
 
 // What the program knows of where the file path lies (look: the sign-in's
@@ -132,5 +129,12 @@ void setFolderDiskSystemCalls(FolderDiskSystemCalls calls);
 using ExtendedAttributeReader = std::function<std::optional<QByteArray>(const QByteArray &path, const QByteArray &name)>;
 // For tests: replaces the system's reading (nullptr: the system again).
 void setExtendedAttributeReader(ExtendedAttributeReader reader);
+
+// The text of the system's file that tells the file behind the loop device
+// named loop ("loop0": /sys/block/loop0/loop/backing_file); none when it
+// cannot be read.
+using LoopBackingFileReader = std::function<std::optional<QByteArray>(const QByteArray &loop)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setLoopBackingFileReader(LoopBackingFileReader reader);
 
 } // namespace db

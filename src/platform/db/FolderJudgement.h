@@ -6,16 +6,55 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The judgement of a file system (what the program knows of where it keeps
 // its files), apart from how the system is asked where a folder lies.
 namespace db::folders {
+
+// Where a kind of file system keeps its files, as the program knows it.
+enum class Keeps {
+    OwnDisk,             // this computer's block devices or memory
+    OtherComputers,      // another computer's disk, or a disk several computers share
+    HostsFolders,        // a virtual machine's view of its host's folders
+    RemotePlaces,        // a desktop's user-space mount of its remote places
+    SourceFolder,        // over the folder its source names
+    SourceFileOrDevice,  // over the image file or the device its source names
+    BranchesTold,        // over the branches its control file tells (mergerfs)
+    FoldersUnnamed,      // over folders it does not name
+};
+
+// A kind of file system: its type as the mount table names it (in lower
+// case), where it keeps its files, and the kernel's number for it (statfs's
+// f_type; 0: none of its own).
+struct Kind {
+    const char *type;
+    Keeps keeps;
+    quint64 magic = 0;
+};
+
+// Every kind the program knows, in one table: the judgement and the
+// kernel's numbers follow it, and the README's list of kinds; a kind not in
+// it cannot be told.
+const std::vector<Kind> &kinds();
+
+// The kind of a type (trimmed, in lower case), also a user-space program of
+// another computer's disk after "fuse." ("fuse.sshfs"); none when the
+// program does not know it.
+const Kind *kindOf(const QString &type);
+
+// The kernel's type number as the table names it ("ext4", "nfs", "fuse");
+// one it does not know as "0x...".
+QString kernelTypeName(quint64 magic);
 
 // A verdict and the file system that gave it: the one judged, or one that a
 // folder it keeps its files in lies on.
 struct Judgement {
     FolderVerdict verdict;
     FolderDisk by;
+    // Why it cannot tell, where a sentence of the program's says more than
+    // the file systems named, and what to do about it; else empty.
+    QString reason = {};
 };
 
 // What the program knows of where disk keeps its files; the folders that a
@@ -27,12 +66,9 @@ Judgement judge(const FolderDisk &disk, FolderLook &look);
 // "fuse", "fuseblk" or "fuse.<program>".
 bool isUserSpaceType(const QString &type);
 
-// Whether a type (trimmed, in lower case) names a file system whose files
-// lie on another computer's disk or on a disk several computers share.
-bool isNetworkType(const QString &type);
-
-// The value of the extended attribute name of the file path, by the system
-// or the tests' reader; none when it cannot be read.
-std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name);
+// Whether a type (trimmed, in lower case) is, whole, a kind whose files lie
+// on another computer's disk, on a disk several computers share, in a
+// virtual machine's host's folders or in a desktop's remote places.
+bool keepsFilesElsewhere(const QString &type);
 
 } // namespace db::folders
