@@ -136,6 +136,8 @@ TEST(TsqlTranslate, RewritesEachConstructToTheExpectedSqlite)
          "LTRIM(RTRIM(a)), ns_replace(a, 'x', 'y'), ns_round(b, 2), ABS(b), COALESCE(a, b, 'z'), NULLIF(a, ''), "
          "ns_space(2), ns_replicate('-', 3), ns_str(b, 6, 2), ns_floor(b), ns_ceiling(b), ns_datename('month', d) "
          "FROM t"},
+        // a character's code compares without the collation: it sees case
+        {"SELECT a FROM t WHERE UNICODE(RIGHT(a, 1)) = 66", "SELECT a FROM t WHERE unicode(ns_right(a, 1)) = 66"},
     };
     for (const Rewrite &c : cases) {
         SCOPED_TRACE(c.tsql);

@@ -1729,6 +1729,9 @@ QString Translator::callSql(const Token &nameTok, const Node &group)
         {"MIN", "MIN", 1, 1},               {"AVG", "ns_avg", 1, 1},
         {"SPACE", "ns_space", 1, 1},        {"REPLICATE", "ns_replicate", 2, 2},
         {"STR", "ns_str", 1, 3},            {"NCHAR", "char", 1, 1},
+        // The code of the first character: a comparison of it sees letter
+        // case, where one of the text follows the collation.
+        {"UNICODE", "unicode", 1, 1},
     };
     for (const Simple &f : simple)
         if (u == QLatin1String(f.tsql))
