@@ -2,8 +2,10 @@
 -- forwarded) whose discharge instructions and medication sheet are not
 -- written yet: those still in the ward and those discharged today, from the
 -- server's midnight to the next (the last 24 hours would bring back, in the
--- morning, patients who went home last night); a range of the discharge
--- date, which the ward's index reads for the main window's poll. The ward's
+-- morning, patients who went home last night). Every desktop polls this every
+-- few seconds for years: the still admitted and the day's discharges are
+-- branches of their own, each seeking its range of the ward's index by
+-- discharge date, so that the ward's past stays are never read. The ward's
 -- patients are its admissions and the emergency-room or out-patient visits
 -- moved into one of its rooms (kept in tbOutPatient, whose first doctor is
 -- the attending one). Columns by position: admission no., hospital no.,
@@ -24,9 +26,25 @@ SELECT P.IDNum,
 FROM PATIENT_DATA..tbPatient P
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 WHERE P.StationID = @StationCode
-  AND (P.DcrDate IS NULL
-       OR (P.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
-           AND P.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)))
+  AND P.DcrDate IS NULL
+  AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
+               WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
+  AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = P.IDNum)
+UNION ALL
+SELECT P.IDNum,
+       P.HospNum,
+       RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')),
+       P.DcrDate,
+       (SELECT MAX(N.NoticeDate) FROM STATION..TBNURSEDISCHARGENOTICE N
+         WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y')),
+       P.AdmDate,
+       P.RoomID,
+       P.AttendingDr1
+FROM PATIENT_DATA..tbPatient P
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
+WHERE P.StationID = @StationCode
+  AND P.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
+  AND P.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)
   AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
                WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
   AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = P.IDNum)
@@ -43,9 +61,25 @@ SELECT O.IDNum,
 FROM PATIENT_DATA..tbOutPatient O
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
 WHERE O.StationID = @StationCode
-  AND (O.DcrDate IS NULL
-       OR (O.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
-           AND O.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)))
+  AND O.DcrDate IS NULL
+  AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
+               WHERE N.IDNUM = O.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
+  AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = O.IDNum)
+UNION ALL
+SELECT O.IDNum,
+       O.HospNum,
+       RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')),
+       O.DcrDate,
+       (SELECT MAX(N.NoticeDate) FROM STATION..TBNURSEDISCHARGENOTICE N
+         WHERE N.IDNUM = O.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y')),
+       O.AdmDate,
+       O.RoomID,
+       O.Doctor1
+FROM PATIENT_DATA..tbOutPatient O
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
+WHERE O.StationID = @StationCode
+  AND O.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
+  AND O.DcrDate < DATEADD(day, DATEDIFF(day, 0, GETDATE()) + 1, 0)
   AND EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N
                WHERE N.IDNUM = O.IDNum AND N.RECORDSTATUS IN ('F', 'P', 'Y'))
   AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeInstructions D WHERE D.IDNum = O.IDNum)

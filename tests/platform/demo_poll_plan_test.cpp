@@ -1,0 +1,63 @@
+#include "builder/HospitalDb.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/ProcedureCatalog.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::DemoDbTest;
+
+namespace {
+
+// Every desktop runs the discharge sheets' poll every few seconds for years:
+// it must read the ward's stays still admitted and those discharged today,
+// never the ward's past stays. Each read of the admissions and of the visits
+// seeks the ward's index by its station and discharge date, with the
+// statistics of a new demo file and with those of a ward thousands of stays
+// old.
+TEST_F(DemoDbTest, TheDischargeSheetsPollSeeksTheWardsStaysByTheirDischargeDate)
+{
+    const db::EmulatedProcedure *proc = hospitaldb::catalog()->find(
+        QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"));
+    ASSERT_NE(proc, nullptr);
+    const QHash<QString, QVariant> station{{QStringLiteral("stationcode"), QStringLiteral("NWX")}};
+    const struct {
+        const char *statistics;
+        const char *admissions;  // sqlite_stat1 of the ward index; empty: none
+        const char *visits;
+    } cases[] = {
+        {"none", "", ""},
+        {"a ward with years of stays", "50000 4000 2", "30000 22000 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statistics);
+        conn().runNative(QStringLiteral("ANALYZE"));
+        conn().runNative(QStringLiteral("DELETE FROM sqlite_stat1"));
+        for (const auto &[table, stat] : {std::pair{"PATIENT_DATA__tbPatient", c.admissions},
+                                          std::pair{"PATIENT_DATA__tbOutPatient", c.visits}})
+            if (*stat)
+                conn().runNative(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
+                                 {QLatin1String(table), QLatin1String(table) + QStringLiteral("__ix_station"),
+                                  QLatin1String(stat)});
+        conn().runNative(QStringLiteral("ANALYZE sqlite_schema"));
+
+        db::Recordset plan = conn().runNative(QStringLiteral("EXPLAIN QUERY PLAN ") + proc->body(), {}, &station);
+        int seeks = 0;
+        for (; !plan.eof(); plan.moveNext()) {
+            const QString step = plan.text(QStringLiteral("detail"));
+            const QString read = step.section(u' ', 1, 1);
+            if (!(step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SEARCH ")))
+                || (read != QLatin1String("P") && read != QLatin1String("O")))
+                continue;
+            ++seeks;
+            EXPECT_TRUE(step.startsWith(QLatin1String("SEARCH")) && step.contains(QLatin1String("__ix_station"))
+                        && step.contains(QLatin1String("DcrDate")))
+                << step.toStdString();
+        }
+        // The still admitted and the day's discharges, of the admissions and
+        // of the visits.
+        EXPECT_EQ(seeks, 4);
+    }
+}
+
+} // namespace
