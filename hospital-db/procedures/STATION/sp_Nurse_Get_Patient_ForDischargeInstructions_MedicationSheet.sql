@@ -5,12 +5,13 @@
 -- morning, patients who went home last night). Every desktop polls this every
 -- few seconds for years: the still admitted and the day's discharges are
 -- branches of their own, each seeking its range of the ward's index by
--- discharge date, so that the ward's past stays are never read. The ward's
--- patients are its admissions and the emergency-room or out-patient visits
--- moved into one of its rooms (kept in tbOutPatient, whose first doctor is
--- the attending one). Columns by position: admission no., hospital no.,
--- patient name, date discharged (Null while in the ward), date ordered, date
--- admitted, room, attending doctor.
+-- discharge date (named: with a table's statistics older than its rows, a
+-- scan in the order of admission numbers can look cheaper), so that the
+-- ward's past stays are never read. The ward's patients are its admissions
+-- and the emergency-room or out-patient visits moved into one of its rooms
+-- (kept in tbOutPatient, whose first doctor is the attending one). Columns by
+-- position: admission no., hospital no., patient name, date discharged (Null
+-- while in the ward), date ordered, date admitted, room, attending doctor.
 CREATE PROCEDURE Station..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet
     @StationCode varchar(10)
 AS
@@ -23,7 +24,7 @@ SELECT P.IDNum,
        P.AdmDate AS [Date Admitted],
        P.RoomID AS Room,
        P.AttendingDr1 AS Doctor
-FROM PATIENT_DATA..tbPatient P
+FROM PATIENT_DATA..tbPatient P WITH (INDEX(ix_station))
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 WHERE P.StationID = @StationCode
   AND P.DcrDate IS NULL
@@ -40,7 +41,7 @@ SELECT P.IDNum,
        P.AdmDate,
        P.RoomID,
        P.AttendingDr1
-FROM PATIENT_DATA..tbPatient P
+FROM PATIENT_DATA..tbPatient P WITH (INDEX(ix_station))
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
 WHERE P.StationID = @StationCode
   AND P.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
@@ -58,7 +59,7 @@ SELECT O.IDNum,
        O.AdmDate,
        O.RoomID,
        O.Doctor1
-FROM PATIENT_DATA..tbOutPatient O
+FROM PATIENT_DATA..tbOutPatient O WITH (INDEX(ix_station))
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
 WHERE O.StationID = @StationCode
   AND O.DcrDate IS NULL
@@ -75,7 +76,7 @@ SELECT O.IDNum,
        O.AdmDate,
        O.RoomID,
        O.Doctor1
-FROM PATIENT_DATA..tbOutPatient O
+FROM PATIENT_DATA..tbOutPatient O WITH (INDEX(ix_station))
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum
 WHERE O.StationID = @StationCode
   AND O.DcrDate >= DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0)
