@@ -311,6 +311,31 @@ TEST_F(RoomTransfer, AnEmergencyRoomVisitMovesAsAnAdmissionDoes)
     }
 }
 
+// The stay's kind is read from its number as the program reads it: a final
+// upper-case "B" is a visit, kept in the visits' table; an admission whose
+// number ends in a lower-case "b" is an in-patient stay and moves in the
+// admissions' table, though the database's collation takes the two letters
+// for one.
+TEST_F(RoomTransfer, OnlyAnUpperCaseBMarksAVisitForTheTransfer)
+{
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET IDNum = '261119b' WHERE IDNum = '261119'"));
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET RoomID = 'ER-2', StationID = 'NWX' WHERE IDNum = '45002B'"));
+    const struct {
+        const char *stay, *table, *before;
+    } cases[] = {{"261119b", "tbPatient", "320-2|NWX"}, {"45002B", "tbOutPatient", "ER-2|NWX"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stay);
+        const QString room = QStringLiteral("SELECT RoomID + '|' + StationID FROM PATIENT_DATA..%1 WHERE IDNum = ?")
+                                 .arg(QLatin1String(c.table));
+        const QString stay = QLatin1String(c.stay);
+        ASSERT_EQ(text(room, {stay}).toStdString(), c.before);
+        wardDb().callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                               {stay, QStringLiteral("318"), now(), QStringLiteral("CNURSE"), db::Decimal(6000),
+                                QStringLiteral("1"), QStringLiteral("NWX")});
+        EXPECT_EQ(text(room, {stay}).toStdString(), "318|NWX");
+    }
+}
+
 // The visit's notice revoked from the ward's list of transfers sent takes
 // the visit back to the room and the ward it left.
 TEST_F(RoomTransfer, ARevokedNoticeTakesAVisitBack)

@@ -592,7 +592,7 @@ TEST_F(OrderSaveTest, TheSavesStatementsSeekTheRequestFileAtEveryHospitalSize)
             QHash<QString, QVariant> unbound;
             for (const db::ProcedureParameter &p : proc->parameters)
                 unbound.insert(p.name.toLower(), QVariant());
-            for (const QString &statement : proc->body.split(u';', Qt::SkipEmptyParts)) {
+            for (const QString &statement : proc->body().split(u';', Qt::SkipEmptyParts)) {
                 if (statement.trimmed().isEmpty())
                     continue;
                 // Every read of the staged lines in these procedures is of

@@ -136,6 +136,11 @@ TEST(TsqlTranslate, RewritesEachConstructToTheExpectedSqlite)
          "LTRIM(RTRIM(a)), ns_replace(a, 'x', 'y'), ns_round(b, 2), ABS(b), COALESCE(a, b, 'z'), NULLIF(a, ''), "
          "ns_space(2), ns_replicate('-', 3), ns_str(b, 6, 2), ns_floor(b), ns_ceiling(b), ns_datename('month', d) "
          "FROM t"},
+        // an index named for a database's table is the one the demo reads it through
+        {"SELECT a FROM station..tbX x WITH (NOLOCK, INDEX(ix_a)) WHERE a = ?",
+         "SELECT a FROM STATION__tbX x INDEXED BY STATION__tbX__ix_a WHERE a = ?"},
+        // a character's code compares without the collation: it sees case
+        {"SELECT a FROM t WHERE UNICODE(RIGHT(a, 1)) = 66", "SELECT a FROM t WHERE unicode(ns_right(a, 1)) = 66"},
     };
     for (const Rewrite &c : cases) {
         SCOPED_TRACE(c.tsql);
@@ -252,6 +257,8 @@ TEST(TsqlTranslate, RefusesWhatItDoesNotKnow)
         {"TRUNCATE TABLE t", "TRUNCATE"},
         {"CREATE TABLE t (a int)", "CREATE"},
         {"SELECT a FROM t WITH (INDEX(ix))", "table hint INDEX"},
+        {"SELECT a FROM station..tbX WITH (INDEX(ix_a, ix_b))", "table hint INDEX"},
+        {"UPDATE station..tbX WITH (INDEX(ix_a)) SET a = 1", "table hint INDEX"},
         {"SELECT a FROM t WITH (TABLOCKX)", "table hint TABLOCKX"},
         {"SELECT a FROM fnRows(1)", "table-valued function fnRows"},
         {"UPDATE TOP (1) t SET a = 1", "UPDATE TOP"},

@@ -171,6 +171,11 @@ DemoConnection::~DemoConnection()
 {
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
+    for (const auto &statements : std::as_const(m_procStatements))
+        for (const KeptStatement &k : statements)
+            sqlite3_finalize(k.stmt);
+    for (sqlite3_stmt *s : std::as_const(m_controlStatements))
+        sqlite3_finalize(s);
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -455,13 +460,23 @@ void DemoConnection::endWait()
 
 void DemoConnection::exec(const char *sql)
 {
-    char *err = nullptr;
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
-    endWait();
-    if (rc != SQLITE_OK) {
-        sqlite3_free(err);
+    // Every procedure called inside a save sets and releases a savepoint:
+    // parsing those texts at each call cost more than some procedures' own
+    // statements.
+    sqlite3_stmt *&stmt = m_controlStatements[sql];
+    if (!stmt && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        stmt = nullptr;
         raise(QString::fromLatin1(sql));
     }
+    const int rc = sqlite3_step(stmt);
+    endWait();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(stmt);
+        throw demoError(code, msg, m_options.path, m_options.named, QString::fromLatin1(sql));
+    }
+    sqlite3_reset(stmt);
 }
 
 namespace {
@@ -577,10 +592,17 @@ sqlite3_stmt *DemoConnection::prepareCached(const QString &sqliteSql)
 
 Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlForErrors, bool collectRows, int *changes)
 {
-    const int cols = sqlite3_column_count(stmt);
+    // The columns are read once the statement has taken its first step: a
+    // kept statement whose tables changed since it was prepared is prepared
+    // anew by SQLite at that step, and answers the columns of now (a
+    // "SELECT *" after a column was added).
+    int cols = 0;
     Recordset rs;
     QList<bool> dateCols;
-    if (collectRows && cols > 0) {
+    const auto describe = [&] {
+        cols = sqlite3_column_count(stmt);
+        if (!collectRows || cols == 0)
+            return;
         QStringList names;
         names.reserve(cols);
         dateCols.reserve(cols);
@@ -600,7 +622,7 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         // room for them is made once instead of growing row by row.
         const SizeHint hint = m_rowHints.value(stmt);
         rs.reserve(hint.rows, hint.textBytes);
-    }
+    };
     // Reads run without the write lock; a transaction takes it at its first
     // writing statement.
     if (m_tranCount > 0 && !sqlite3_stmt_readonly(stmt)) {
@@ -611,16 +633,18 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         DemoConnection *c;
         ~WaitEnd() { c->endWait(); }
     } waitEnd{this};
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_reset(stmt);
             throw demoError(code, msg, m_options.path, m_options.named, sqlForErrors);
         }
+        if (first)
+            describe();
+        if (rc == SQLITE_DONE)
+            break;
         if (!collectRows || cols == 0)
             continue;
         for (int c = 0; c < cols; ++c) {
@@ -736,14 +760,15 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
 {
     refuseWhileWaiting(fullName);
     checkNoNul(args);
-    const EmulatedProcedure *proc = m_options.procedures ? m_options.procedures->find(fullName) : nullptr;
+    const FoundProcedure found = findProcedure(fullName);
+    const EmulatedProcedure *proc = found.proc;
     if (!proc)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(fullName));
-    const QString shortName = QualifiedName::parse(proc->fullName).object;
+    const QString &shortName = found.shortName;
     if (args.size() > proc->parameters.size())
         throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(shortName));
     QList<QVariant> values;
-    QHash<QString, QVariant> named;
+    values.reserve(proc->parameters.size());
     for (int i = 0; i < proc->parameters.size(); ++i) {
         const ProcedureParameter &pp = proc->parameters[i];
         QVariant v;
@@ -757,7 +782,6 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
                               .arg(shortName, pp.name));
         }
         values << v;
-        named.insert(pp.name.toLower(), v);
     }
 
     // A procedure's statements succeed or fail together. One that writes
@@ -782,57 +806,7 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
         if (proc->native) {
             result = proc->native(*this, values);
         } else {
-            const auto bindNamed = [&](sqlite3_stmt *stmt) {
-                const int n = sqlite3_bind_parameter_count(stmt);
-                for (int i = 1; i <= n; ++i) {
-                    const char *name = sqlite3_bind_parameter_name(stmt, i);
-                    const QString key = name ? QString::fromUtf8(name + 1).toLower() : QString();
-                    if (!name || !named.contains(key))
-                        throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".")
-                                          .arg(name ? QString::fromUtf8(name) : QStringLiteral("?")),
-                                      proc->fullName);
-                    bindVariant(stmt, i, named.value(key));
-                }
-            };
-            const auto known = m_procStatements.constFind(proc->fullName);
-            if (known != m_procStatements.constEnd()) {
-                // Called before: its statements are prepared once and kept.
-                for (const QString &text : known.value()) {
-                    sqlite3_stmt *stmt = prepareCached(text);
-                    bindNamed(stmt);
-                    Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
-                    if (sqlite3_column_count(stmt) > 0)
-                        result = std::move(rs);
-                }
-            } else {
-                // The first call prepares each statement just before it runs
-                // (one may need a table an earlier one makes) and notes where
-                // the statements begin and end.
-                QStringList texts;
-                const QByteArray body = proc->body.toUtf8();
-                const char *p = body.constData();
-                const char *end = p + body.size();
-                while (p < end) {
-                    sqlite3_stmt *stmt = nullptr;
-                    const char *tail = nullptr;
-                    if (sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail) != SQLITE_OK)
-                        raise(proc->body);
-                    const char *begin = p;
-                    p = tail;
-                    if (!stmt)
-                        continue;
-                    struct Finalizer {
-                        sqlite3_stmt *s;
-                        ~Finalizer() { sqlite3_finalize(s); }
-                    } fin{stmt};
-                    texts << QString::fromUtf8(begin, int(tail - begin));
-                    bindNamed(stmt);
-                    Recordset rs = runStatement(stmt, proc->fullName, true, nullptr);
-                    if (sqlite3_column_count(stmt) > 0)
-                        result = std::move(rs);
-                }
-                m_procStatements.insert(proc->fullName, texts);
-            }
+            result = runProcedureStatements(*proc, values);
         }
         if (savepoint)
             exec("RELEASE ns_proc");
@@ -860,6 +834,97 @@ Recordset DemoConnection::callProcedure(const QString &fullName, const Params &a
     }
 }
 
+DemoConnection::FoundProcedure DemoConnection::findProcedure(const QString &fullName)
+{
+    const auto known = m_procByName.constFind(fullName);
+    if (known != m_procByName.constEnd())
+        return known.value();
+    FoundProcedure found;
+    found.proc = m_options.procedures ? m_options.procedures->find(fullName) : nullptr;
+    if (!found.proc)
+        return found;
+    found.shortName = QualifiedName::parse(found.proc->fullName).object;
+    m_procByName.insert(fullName, found);
+    return found;
+}
+
+Recordset DemoConnection::runProcedureStatements(const EmulatedProcedure &proc, const QList<QVariant> &values)
+{
+    // Each statement is reset once it has run, whether it ran through or
+    // failed, so that none keeps a read of the file open between calls or
+    // after a failed one.
+    struct Reset {
+        sqlite3_stmt *stmt;
+        ~Reset() { sqlite3_reset(stmt); }
+    };
+    const auto run = [&](const KeptStatement &k, Recordset &result) {
+        const Reset reset{k.stmt};
+        for (int i = 0; i < k.arguments.size(); ++i)
+            bindVariant(k.stmt, i + 1, values[k.arguments[i]]);
+        Recordset rs = runStatement(k.stmt, proc.fullName, true, nullptr);
+        if (sqlite3_column_count(k.stmt) > 0)
+            result = std::move(rs);
+    };
+    Recordset result;
+    const auto known = m_procStatements.constFind(proc.fullName);
+    if (known != m_procStatements.constEnd()) {
+        for (const KeptStatement &k : known.value())
+            run(k, result);
+        return result;
+    }
+    // The first call prepares each statement just before it runs (one may
+    // need a table an earlier one makes) and keeps it, with the parameter
+    // of each of its markers; the statements are kept once the whole body
+    // has run, and dropped when it fails, to be prepared again at the next
+    // call.
+    QList<KeptStatement> kept;
+    struct Finalizer {
+        QList<KeptStatement> &kept;
+        bool keep = false;
+        ~Finalizer()
+        {
+            if (!keep)
+                for (const KeptStatement &k : kept) {
+                    hints.remove(k.stmt);
+                    sqlite3_finalize(k.stmt);
+                }
+        }
+        QHash<sqlite3_stmt *, SizeHint> &hints;
+    } finalizer{kept, false, m_rowHints};
+    QHash<QString, int> position;
+    for (int i = 0; i < proc.parameters.size(); ++i)
+        position.insert(proc.parameters[i].name.toLower(), i);
+    const QByteArray body = proc.body().toUtf8();
+    const char *p = body.constData();
+    const char *end = p + body.size();
+    while (p < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK)
+            raise(proc.body());
+        p = tail;
+        if (!stmt)
+            continue;
+        kept.append(KeptStatement{stmt, {}});
+        m_rowHints.insert(stmt, SizeHint{});
+        KeptStatement &k = kept.last();
+        const int n = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= n; ++i) {
+            const char *name = sqlite3_bind_parameter_name(stmt, i);
+            const auto at = name ? position.constFind(QString::fromUtf8(name + 1).toLower()) : position.constEnd();
+            if (at == position.constEnd())
+                throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".")
+                                  .arg(name ? QString::fromUtf8(name) : QStringLiteral("?")),
+                              proc.fullName);
+            k.arguments << at.value();
+        }
+        run(k, result);
+    }
+    finalizer.keep = true;
+    m_procStatements.insert(proc.fullName, kept);
+    return result;
+}
+
 bool DemoConnection::procedureWrites(const EmulatedProcedure &proc)
 {
     auto it = m_procWrites.constFind(proc.fullName);
@@ -868,7 +933,7 @@ bool DemoConnection::procedureWrites(const EmulatedProcedure &proc)
     // Prepared, never run: a statement that writes, or one that cannot be
     // prepared ahead (it needs an earlier one's table), counts as writing.
     bool writes = false;
-    const QByteArray body = proc.body.toUtf8();
+    const QByteArray body = proc.body().toUtf8();
     const char *p = body.constData();
     const char *end = p + body.size();
     while (p < end && !writes) {

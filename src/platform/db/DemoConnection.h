@@ -148,7 +148,8 @@ private:
     [[noreturn]] void raise(const QString &sql) const;
     [[noreturn]] void fail(int rc, const QString &sql) const;
     // Runs SQL of the layer's own (transaction control) without the lazy
-    // write-lock rule.
+    // write-lock rule. `sql` is one of a few fixed texts: each is prepared
+    // once and kept.
     void exec(const char *sql);
     void ensureWriteTransaction();
     // The seam's steps: the other desktop's save now, or after this
@@ -156,6 +157,15 @@ private:
     void runOtherSave();
     void runWaitingOtherSave();
     bool procedureWrites(const EmulatedProcedure &proc);
+    struct FoundProcedure {
+        const EmulatedProcedure *proc = nullptr;
+        QString shortName;  // the name without its database, as the server's errors give it
+    };
+    FoundProcedure findProcedure(const QString &fullName);
+    // Runs an SQL procedure's statements with the arguments by parameter,
+    // keeping them prepared for its next call; the result of the last
+    // statement that answers columns.
+    Recordset runProcedureStatements(const EmulatedProcedure &proc, const QList<QVariant> &values);
     static int onBusy(void *self, int count);
     void tellWaiting(bool waiting);
     void endWait();
@@ -172,7 +182,22 @@ private:
     QHash<QString, QVariant> m_transactionValues;
     bool m_writeBegun = false;
     QHash<QString, bool> m_procWrites;
-    QHash<QString, QStringList> m_procStatements;  // an emulated procedure's statements, once it has run
+    // An emulated procedure's statements, prepared at its first call and
+    // kept by the connection until it closes (the statement cache's limit
+    // does not drop them: the catalogue bounds them), each with the
+    // procedure's parameter (by its position) for each of its markers.
+    // SQLite prepares a kept statement again by itself when the schema has
+    // changed since.
+    struct KeptStatement {
+        sqlite3_stmt *stmt = nullptr;
+        QList<int> arguments;
+    };
+    QHash<QString, QList<KeptStatement>> m_procStatements;
+    // The procedures found by the names the callers give (the catalogue
+    // does not change while a connection uses it).
+    QHash<QString, FoundProcedure> m_procByName;
+    // The layer's own transaction-control statements, prepared once.
+    QHash<const char *, sqlite3_stmt *> m_controlStatements;
     // What a cached statement answered last time: a statement run again
     // mostly answers as much again.
     struct SizeHint {

@@ -6,9 +6,53 @@
 #include "platform/db/TsqlTranslator.h"
 #include "platform/text/OldForms.h"
 
+#include <QMutex>
 #include <QRegularExpression>
+#include <atomic>
 
 namespace db {
+
+struct EmulatedProcedure::Body {
+    QString tsql;
+    QMutex mutex;
+    std::atomic<bool> translated{false};
+    QString sqlite;
+};
+
+void EmulatedProcedure::setSource(const QString &tsqlBody)
+{
+    m_body = std::make_shared<Body>();
+    m_body->tsql = tsqlBody;
+}
+
+const QString &EmulatedProcedure::body() const
+{
+    static const QString none;
+    if (!m_body)
+        return none;
+    Body &b = *m_body;
+    if (b.translated.load(std::memory_order_acquire))
+        return b.sqlite;
+    QMutexLocker lock(&b.mutex);
+    if (!b.translated.load(std::memory_order_relaxed)) {
+        tsql::TranslateOptions opts;
+        opts.allowNamedParameters = true;
+        opts.allowMultipleStatements = true;
+        try {
+            b.sqlite = tsql::translate(b.tsql, opts);
+        } catch (const DbError &e) {
+            throw DbError(QStringLiteral("Procedure %1: %2").arg(fullName, e.description()));
+        }
+        b.translated.store(true, std::memory_order_release);
+    }
+    return b.sqlite;
+}
+
+void ProcedureCatalog::translateAll() const
+{
+    for (const QString &name : names())
+        find(name)->body();
+}
 
 QString ProcedureCatalog::key(const QString &fullName)
 {
@@ -127,14 +171,7 @@ EmulatedProcedure ProcedureCatalog::parseSource(const QString &source)
             p.parameters << pp;
         }
     }
-    tsql::TranslateOptions opts;
-    opts.allowNamedParameters = true;
-    opts.allowMultipleStatements = true;
-    try {
-        p.body = tsql::translate(m.captured(3).trimmed(), opts);
-    } catch (const DbError &e) {
-        throw DbError(QStringLiteral("Procedure %1: %2").arg(p.fullName, e.description()));
-    }
+    p.setSource(m.captured(3).trimmed());
     return p;
 }
 

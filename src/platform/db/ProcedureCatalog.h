@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace db {
 
@@ -25,15 +26,29 @@ struct ProcedureParameter {
 };
 
 // A stored procedure of the hospital database as the demo database emulates
-// it: either an SQL body (T-SQL with @name parameters, translated once) or a
-// C++ function for what SQL cannot say.
+// it: either an SQL body (T-SQL with @name parameters) or a C++ function for
+// what SQL cannot say.
 struct EmulatedProcedure {
     QString fullName;  // canonical "STATION..sp_Name"
     QList<ProcedureParameter> parameters;
-    QString body;      // SQLite dialect, already translated
     // Receives the arguments converted to the declared types, one per
     // parameter (defaults filled in).
     std::function<Recordset(DemoConnection &, const QList<QVariant> &)> native;
+
+    // The T-SQL body, translated when the procedure is first used: most of
+    // the catalogue is never called in a session, and translating all of it
+    // cost every opening of the program a fifth of its work.
+    void setSource(const QString &tsqlBody);
+    // The body in SQLite's dialect (empty for a C++ procedure). Translated
+    // once, whichever connection or thread asks first; a body that does not
+    // translate throws DbError naming the procedure, at each use.
+    const QString &body() const;
+
+private:
+    struct Body;
+    // Shared by the copies of a procedure (a catalogue copied to replace
+    // one of its procedures): the same source translates the same.
+    std::shared_ptr<Body> m_body;
 };
 
 class ProcedureCatalog {
@@ -50,9 +65,13 @@ public:
     //       @Amount money = 0
     //   AS
     //   <statements separated by ';'>
-    // Throws DbError when the text is not of that form or the body does not
-    // translate.
+    // Throws DbError when the text is not of that form. The body is
+    // translated at its first use (EmulatedProcedure::body); translateAll
+    // checks every body at once.
     static EmulatedProcedure parseSource(const QString &source);
+    // Translates every body now; throws DbError naming the first procedure
+    // whose body does not translate.
+    void translateAll() const;
 
     // Converts an argument to a declared type the way SQL Server does when it
     // passes arguments: text to numbers ('' is 0), numbers to text, dates to

@@ -285,6 +285,7 @@ struct ParsedName {
     QString plain;      // as written, for messages
     bool demoTable = false;
     QString object;     // the object of a database-qualified name
+    QString demoName;   // the demo database's table of a database-qualified name, unquoted
 };
 
 class Translator {
@@ -313,6 +314,7 @@ private:
     QString joinSql(Span s, size_t &i);
     bool isJoinStart(Span s, size_t i) const;
     void checkHints(const Node &group) const;
+    QString fromTableHints(const Node &group, const ParsedName &table) const;
     bool isHintGroup(const Node &group) const;
     QString insertSql(Span s);
     QString updateSql(Span s);
@@ -709,7 +711,8 @@ ParsedName Translator::parseName(Span s, size_t &i)
             fail(QStringLiteral("three-part name ") + result.plain);
         result.demoTable = true;
         result.object = plainName(parts[2].tok);
-        result.sql = identifierSql(demoTableName(plainName(parts[0].tok), result.object));
+        result.demoName = demoTableName(plainName(parts[0].tok), result.object);
+        result.sql = identifierSql(result.demoName);
         return result;
     }
     default:
@@ -1027,6 +1030,29 @@ void Translator::checkHints(const Node &group) const
     }
 }
 
+// The hints of a table read by a query: the locking ones, and INDEX(name),
+// which makes the demo database read the table through that index of its
+// (the schema's "<table>__<name>"), whatever its statistics say.
+QString Translator::fromTableHints(const Node &group, const ParsedName &table) const
+{
+    QString indexedBy;
+    for (const Span &h : splitCommas(group.kids)) {
+        if (h.size() == 2 && isWord(h[0], "INDEX") && isGroup(h[1])) {
+            const Span index(h[1].kids);
+            if (!table.demoTable || !indexedBy.isEmpty() || index.size() != 1 || !isNameToken(index[0]))
+                fail(QStringLiteral("table hint INDEX"));
+            indexedBy = QStringLiteral("INDEXED BY ") +
+                        identifierSql(table.demoName + QStringLiteral("__") + plainName(index[0].tok));
+            continue;
+        }
+        if (h.size() != 1 || !isWord(h[0]) || !harmlessHints().contains(upperWord(h[0])))
+            fail(QStringLiteral("table hint ") + (h.empty() ? QString() : describe(h[0])));
+    }
+    if (group.kids.empty())
+        fail(QStringLiteral("empty table hint"));
+    return indexedBy;
+}
+
 void Translator::tableReference(Span s, size_t &i, QString &out)
 {
     const auto append = [&out](const QString &text) {
@@ -1069,7 +1095,9 @@ void Translator::tableReference(Span s, size_t &i, QString &out)
             append(alias);
     }
     if (i + 1 < s.size() && isWord(s[i], "WITH") && isGroup(s[i + 1])) {
-        checkHints(s[i + 1]);
+        const QString indexedBy = fromTableHints(s[i + 1], name);
+        if (!indexedBy.isEmpty())
+            append(indexedBy);
         i += 2;
     } else if (i < s.size() && isGroup(s[i])) {
         checkHints(s[i]);
@@ -1729,6 +1757,9 @@ QString Translator::callSql(const Token &nameTok, const Node &group)
         {"MIN", "MIN", 1, 1},               {"AVG", "ns_avg", 1, 1},
         {"SPACE", "ns_space", 1, 1},        {"REPLICATE", "ns_replicate", 2, 2},
         {"STR", "ns_str", 1, 3},            {"NCHAR", "char", 1, 1},
+        // The code of the first character: a comparison of it sees letter
+        // case, where one of the text follows the collation.
+        {"UNICODE", "unicode", 1, 1},
     };
     for (const Simple &f : simple)
         if (u == QLatin1String(f.tsql))
