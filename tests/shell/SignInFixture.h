@@ -107,6 +107,23 @@ inline QByteArray fileDigest(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// A text file where the settings look for the demo database: the one named
+// by demoFile, or the default place under the test's own data folder. Its
+// path, or empty when it could not be written.
+inline QString textFileAsDemoFile(ConnectionSettings &cs, const QTemporaryDir &dir, bool named)
+{
+    if (named)
+        cs.demoFile = dir.filePath(QStringLiteral("notes.txt"));
+    const QString path = cs.effectiveDemoFile();
+    if (!path.startsWith(dir.path()) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(QByteArray("Ward notes, not a database.\n").repeated(200));
+    return path;
+}
+
 // The default demo file's place under a data folder of the test's own.
 class DataHome {
 public:

@@ -170,16 +170,8 @@ TEST_F(SignInConnecting, ADamagedDemoFileIsSaidWithTheWayOutThatHoldsForIt)
         QTemporaryDir dir;
         DataHome home(dir.path());
         ConnectionSettings cs;
-        if (named)
-            cs.demoFile = dir.filePath(QStringLiteral("notes.txt"));
-        const QString path = cs.effectiveDemoFile();
-        ASSERT_TRUE(path.startsWith(dir.path())) << path.toStdString();
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("Ward notes, not a database.\n").repeated(200));
-        }
+        const QString path = textFileAsDemoFile(cs, dir, named);
+        ASSERT_FALSE(path.isEmpty());
         const QByteArray before = fileDigest(path);
         clsCurrentuser session;
         session.setSettings(cs);

@@ -441,15 +441,8 @@ TEST_F(SignInConnecting, ADamagedDemoFilesWordsOnTheScreen)
         QTemporaryDir dir;
         DataHome home(dir.path());
         ConnectionSettings cs;
-        if (named)
-            cs.demoFile = dir.filePath(QStringLiteral("notes.txt"));
-        const QString path = cs.effectiveDemoFile();
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("Ward notes, not a database.\n").repeated(200));
-        }
+        const QString path = textFileAsDemoFile(cs, dir, named);
+        ASSERT_FALSE(path.isEmpty());
         m_session.setSettings(cs);
         m_session.setConnection(nullptr);
         frmLogin dlg(m_session);
