@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
+#include "rules/AccountChecks.h"
 #include "shell/clsParameters.h"
 
 namespace assessments {
@@ -16,7 +17,7 @@ charges::SlipSeries assessmentSeries(Kind kind, const QString &admissionId, cons
         return {QStringLiteral("AssessNum"), QStringLiteral("WX"), QString(), QString()};
     if (kind == Kind::Clinical || !fifteen)
         return {QStringLiteral("AssessNum"), QStringLiteral("WX"), newFormat, QString()};
-    if (admissionId.trimmed().endsWith(QLatin1Char('B')))
+    if (rules::isOutPatientNumber(admissionId))
         return {QStringLiteral("OChargeSlip"), QStringLiteral("WX1"), birFormat, QString()};
     return {QStringLiteral("IChargeSlip"), QStringLiteral("WX2"), birFormat, QString()};
 }

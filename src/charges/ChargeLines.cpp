@@ -2,6 +2,7 @@
 
 #include "platform/components/PatientSearch.h"
 #include "platform/text/OldForms.h"
+#include "rules/AccountChecks.h"
 
 #include <QSet>
 
@@ -9,7 +10,7 @@ namespace charges {
 
 QString ChargeContext::patientType() const
 {
-    return header.txtId.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    return rules::isOutPatientNumber(header.txtId) ? QStringLiteral("O") : QStringLiteral("I");
 }
 
 QString ChargeContext::admissionRoom() const

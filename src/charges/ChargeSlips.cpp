@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/MessageBox.h"
+#include "rules/AccountChecks.h"
 #include "rules/SlipChecks.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
@@ -26,7 +27,7 @@ SlipSeries slipSeriesFor(const QString &admissionId, const QString &newFormat, b
         return {QStringLiteral("Chargeslip"), QStringLiteral("C"), QString(), QStringLiteral("A")};
     if (!fifteen)
         return {QStringLiteral("Chargeslip"), QStringLiteral("C"), newFormat, QStringLiteral("A")};
-    if (admissionId.trimmed().endsWith(QLatin1Char('B')))
+    if (rules::isOutPatientNumber(admissionId))
         return {QStringLiteral("OChargeSlip"), QStringLiteral("WX1"), birFormat, QString()};
     return {QStringLiteral("IChargeSlip"), QStringLiteral("WX2"), birFormat, QString()};
 }

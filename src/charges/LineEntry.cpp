@@ -63,7 +63,7 @@ EntryOutcome hidden()
 
 bool isVisit(const QString &admissionId)
 {
-    return admissionId.trimmed().endsWith(QLatin1Char('B'));
+    return rules::isOutPatientNumber(admissionId);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
+#include "rules/AccountChecks.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -229,7 +230,7 @@ void ClinicalSummaryPage::View()
         QString age, id, hospitalNumber, room, attending, admitting, admittingDx, complaint, finalDx;
     };
     std::optional<Stay> stay;
-    if (search && !admissionId.trimmed().endsWith(QLatin1Char('B'))) {
+    if (search && !rules::isOutPatientNumber(admissionId)) {
         if (auto a = search->FindAdmission(admissionId))
             stay = Stay{a->Patient(),
                         a->Age(),

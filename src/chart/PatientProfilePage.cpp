@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
+#include "rules/AccountChecks.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
@@ -47,7 +48,7 @@ ProfileRows readProfileRows(db::Connection &conn, const QString &hospitalNumber,
         conn.open(QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"),
                   {hospitalNumber, admissionId}),
         std::nullopt};
-    if (!admissionId.trimmed().endsWith(QLatin1Char('B')))
+    if (!rules::isOutPatientNumber(admissionId))
         rows.history = conn.open(
             QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
                            "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
@@ -192,7 +193,7 @@ QList<QPlainTextEdit *> PatientProfilePage::examinationBoxes() const
 
 bool PatientProfilePage::isOutPatientStay() const
 {
-    return m_chart.patient().admissionId.trimmed().endsWith(QLatin1Char('B'));
+    return rules::isOutPatientNumber(m_chart.patient().admissionId);
 }
 
 void PatientProfilePage::limitCheck(Group &group, QCheckBox *changed)

@@ -1,6 +1,7 @@
 #include "patients/PatientTags.h"
 
 #include "platform/db/Connection.h"
+#include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
 #include "rules/frmRemarks.h"
 #include "shell/Session.h"
@@ -56,7 +57,7 @@ QString LoadPatientOtherInfo(const QString &admissionId)
     }
     if (IsSeniorCitizen(admissionId))
         caption = caption.trimmed() + QStringLiteral(" ( Patient is Senior Citizen )");
-    const QString type = admissionId.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    const QString type = rules::isOutPatientNumber(admissionId) ? QStringLiteral("O") : QStringLiteral("I");
     const QString admissionPackage = GetAdmissionPackage(admissionId, type).trimmed();
     if (!admissionPackage.isEmpty())
         caption = caption.trimmed() + QStringLiteral("Executive Package Type : ") + admissionPackage;

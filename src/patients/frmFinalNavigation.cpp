@@ -392,7 +392,7 @@ void frmFinal::OpenCashAssessment()
 {
     gCanPrintReport = true;
     const QString id = ui->txtId->text();
-    if (!id.endsWith(QLatin1Char('B')) && !IsAccountOnCashBasis(id)) {
+    if (!rules::isOutPatientNumber(id) && !IsAccountOnCashBasis(id)) {
         ::ui::msgBox(QStringLiteral("The patient's account has not been placed under cash basis ") + kCrLf
                          + QStringLiteral(" for ( ") + gStationCode
                          + QStringLiteral(" Charges ). Please use the Post Charges Option to enter charges."),

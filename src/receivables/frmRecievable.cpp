@@ -16,6 +16,7 @@
 #include "receivables/ReceivablePosting.h"
 #include "receivables/RecvContext.h"
 #include "receivables/frmSearchRecievable.h"
+#include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
 #include "rules/SlipChecks.h"
 #include "shell/Components.h"
@@ -215,7 +216,7 @@ void frmRecievable::LoadReceivablePatient()
     components::PatientSearch &ps = patientComponent();
     const QString id = gRecvAdmissionId.trimmed();
     m_ctx.admission.reset();
-    if (!id.endsWith(QLatin1Char('B'))) {
+    if (!rules::isOutPatientNumber(id)) {
         m_patientType = QStringLiteral("I");
         std::shared_ptr<components::AdmissionRecord> adm = ps.FindAdmission(id);
         if (adm) {
