@@ -2,6 +2,7 @@
 
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Decimal.h"
+#include "rules/AccountChecks.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,7 +36,7 @@ struct ChartPatientContext {
     bool isLoaded() const { return admission != nullptr; }
     // An admission number ending in an upper-case "B" is an emergency-room
     // or out-patient stay.
-    bool isOutPatientStay() const { return admissionId.trimmed().endsWith(QLatin1Char('B')); }
+    bool isOutPatientStay() const { return rules::isOutPatientNumber(admissionId); }
     // "I" for an admission, "O" for a visit.
     QString patientType() const { return isOutPatientStay() ? QStringLiteral("O") : QStringLiteral("I"); }
 };
