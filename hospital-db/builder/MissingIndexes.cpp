@@ -49,50 +49,55 @@ QString quotedName(const QString &name)
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// Adds to the file each item of the schema it lacks, under one hold of the
+// file's write lock: the second look and every item added after it run
+// inside it. An item that cannot be added is told in the program's log and
+// the file opens without it.
+template <typename Item, typename Script, typename Failed>
+void addEachMissing(db::DemoConnection &conn, const QList<Item> &schemaItems, Script scriptOf, Failed failedWords,
+                    const QString &noneAdded)
+{
+    if (missingFrom(conn, schemaItems).isEmpty())
+        return;
+    try {
+        db::Transaction tx(conn, db::Hold{QStringLiteral("NursingStation/demo-schema")});
+        for (const Item &item : missingFrom(conn, schemaItems)) {
+            try {
+                conn.runNativeScript(scriptOf(item));
+            } catch (const db::DbError &e) {
+                app::programLog(failedWords(item).arg(e.description()));
+            }
+        }
+        tx.commit();
+    } catch (const db::DbError &e) {
+        app::programLog(noneAdded.arg(e.description()));
+    }
+}
+
 } // namespace
 
 void addMissingColumns(db::DemoConnection &conn, const QList<SchemaColumn> &schemaColumns)
 {
-    if (missingFrom(conn, schemaColumns).isEmpty())
-        return;
-    try {
-        db::Transaction tx(conn, db::Hold{QStringLiteral("NursingStation/demo-schema")});
-        for (const SchemaColumn &column : missingFrom(conn, schemaColumns)) {
-            try {
-                conn.runNativeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;\n")
-                                         .arg(quotedName(column.table), column.definition)
-                                     + column.remakeTriggers);
-            } catch (const db::DbError &e) {
-                app::programLog(QStringLiteral("The demo database's column %1.%2 cannot be added: %3")
-                                    .arg(column.table, column.name, e.description()));
-            }
-        }
-        tx.commit();
-    } catch (const db::DbError &e) {
-        app::programLog(QStringLiteral("The demo database's missing columns were not added: %1").arg(e.description()));
-    }
+    addEachMissing(
+        conn, schemaColumns,
+        [](const SchemaColumn &column) {
+            return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;\n").arg(quotedName(column.table), column.definition)
+                   + column.remakeTriggers;
+        },
+        [](const SchemaColumn &column) {
+            return QStringLiteral("The demo database's column %1.%2 cannot be added: %3").arg(column.table, column.name);
+        },
+        QStringLiteral("The demo database's missing columns were not added: %1"));
 }
 
 void addMissingIndexes(db::DemoConnection &conn, const QList<SchemaIndex> &schemaIndexes)
 {
-    if (missingFrom(conn, schemaIndexes).isEmpty())
-        return;
-    try {
-        // The hold takes the file's write lock at once: the second look and
-        // every index made after it run inside it.
-        db::Transaction tx(conn, db::Hold{QStringLiteral("NursingStation/demo-schema")});
-        for (const SchemaIndex &index : missingFrom(conn, schemaIndexes)) {
-            try {
-                conn.runNativeScript(index.sql);
-            } catch (const db::DbError &e) {
-                app::programLog(
-                    QStringLiteral("The demo database's index %1 cannot be made: %2").arg(index.name, e.description()));
-            }
-        }
-        tx.commit();
-    } catch (const db::DbError &e) {
-        app::programLog(QStringLiteral("The demo database's missing indexes were not made: %1").arg(e.description()));
-    }
+    addEachMissing(
+        conn, schemaIndexes, [](const SchemaIndex &index) { return index.sql; },
+        [](const SchemaIndex &index) {
+            return QStringLiteral("The demo database's index %1 cannot be made: %2").arg(index.name);
+        },
+        QStringLiteral("The demo database's missing indexes were not made: %1"));
 }
 
 } // namespace hospitaldb
