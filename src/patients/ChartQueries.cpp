@@ -3,6 +3,7 @@
 #include "patients/clsPatientSearch.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/stays/StayNumber.h"
 #include "platform/text/OldForms.h"
 #include "rules/AccountChecks.h"
 #include "rules/SaveGates.h"
@@ -161,12 +162,17 @@ ChartHeaderData loadChartHeader(db::Connection &conn, components::PatientSearch 
     return h;
 }
 
+QString precautionsHistoryOf(const QString &admissionId)
+{
+    const bool blanksAfter = !admissionId.isEmpty() && admissionId.back().isSpace();
+    return stays::tablesFor(stays::isVisitNumber(admissionId) && !blanksAfter).history;
+}
+
 QString precautionsOf(db::Connection &conn, const QString &admissionId)
 {
-    const QString sql = admissionId.endsWith(QLatin1Char('B'))
-                            ? QStringLiteral(" select Precautions from PATIENT_DATA..tbOutpatientHistory Where IDNum = ?")
-                            : QStringLiteral(" select Precautions from PATIENT_DATA..tbpatientHistory Where IDNum = ?");
-    const db::Recordset rs = conn.open(sql, {admissionId.trimmed()});
+    const db::Recordset rs =
+        conn.open(QStringLiteral("SELECT Precautions FROM %1 WHERE IDNum = ?").arg(precautionsHistoryOf(admissionId)),
+                  {admissionId.trimmed()});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Precautions"));
 }
 

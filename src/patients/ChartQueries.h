@@ -94,8 +94,13 @@ QString philhealthStatus(const QString &admissionId, const QString &membership, 
 // the reading and what was found stands.
 QString accountText(db::Connection &conn, const QString &admissionId);
 
-// The precautions written for the stay (a visit's history for a number
-// ending in "B"); empty when none.
+// The history table that keeps the stay's precautions, read and written:
+// a visit's (the one rule, judged on the number as it is given: one followed
+// by blanks is read as an admission's) or an admission's.
+QString precautionsHistoryOf(const QString &admissionId);
+
+// The precautions written for the stay (in precautionsHistoryOf); empty when
+// none.
 QString precautionsOf(db::Connection &conn, const QString &admissionId);
 
 // Whether the stay has remote-control charges not yet credited.

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ModalDialog.h"
+#include "rules/AccountChecks.h"
 #include "shell/Session.h"
 
 #include <QDate>
@@ -274,9 +275,8 @@ bool clsPatientSearch::readAdmission(db::Connection &conn, const QString &admiss
     if (id.isEmpty())
         return false;
     AdmissionData a;
-    // A visit's number ends in "B"; a number is looked for among the
-    // admissions first, so that the letter's case never hides a stay.
-    if (!readInPatient(conn, id, a) && !readVisitAsAdmission(conn, id, a))
+    // The one rule of where a stay is kept says which table to read.
+    if (!(rules::isOutPatientNumber(id) ? readVisitAsAdmission(conn, id, a) : readInPatient(conn, id, a)))
         return false;
     readPatient(conn, a.HospitalNumber, a.Patient);
     if (a.Age.trimmed().isEmpty())
@@ -355,21 +355,15 @@ public:
         const QDateTime when = text::parseOldDateTime(dischargeDateTime);
         if (!when.isValid())
             return false;
-        // Only a stay not discharged yet is discharged: the count tells.
-        int changed = db::changeWhere(conn,
-                                      QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, "
-                                                     "DispositionID = ?, DischargedBy = ? "
-                                                     "WHERE IDNum = ? AND DcrDate IS NULL"),
-                                      {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(),
-                                       admissionId.trimmed()});
-        // A visit kept on the ward keeps the same of its discharge.
-        if (changed == 0)
-            changed = db::changeWhere(conn,
-                                      QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = ?, ResultID = ?, "
-                                                     "DispositionID = ?, DischargedBy = ? "
-                                                     "WHERE IDNum = ? AND DcrDate IS NULL"),
-                                      {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(),
-                                       admissionId.trimmed()});
+        // Only a stay not discharged yet is discharged: the count tells. A
+        // visit kept on the ward keeps the same of its discharge in its own
+        // record, where the one rule of where a stay is kept finds it.
+        const int changed = db::changeWhere(
+            conn,
+            QStringLiteral("UPDATE %1 SET DcrDate = ?, ResultID = ?, DispositionID = ?, DischargedBy = ? "
+                           "WHERE IDNum = ? AND DcrDate IS NULL")
+                .arg(rules::stayTablesOf(admissionId).stay),
+            {when, resultCode.trimmed(), dispositionCode.trimmed(), userId.trimmed(), admissionId.trimmed()});
         // Read back through the same connection: another one would not see
         // the discharge before the caller commits.
         if (changed > 0 && admissionId.trimmed() == m_data.IDNumber.trimmed()) {

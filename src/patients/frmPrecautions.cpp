@@ -1,5 +1,6 @@
 #include "patients/frmPrecautions.h"
 
+#include "patients/ChartQueries.h"
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
@@ -15,18 +16,10 @@
 
 namespace {
 
-// A visit's number ends in "B"; its precautions are kept with the
-// out-patient history.
-QString historyTable(const QString &admissionId)
-{
-    return admissionId.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..TBOUTPATIENTHISTORY")
-                                                  : QStringLiteral("PATIENT_DATA..TBPATIENTHISTORY");
-}
-
 db::LoadedRecord readPrecautions(db::Connection &conn, const QString &admissionId)
 {
     return db::LoadedRecord().setRow(
-        conn.open(QStringLiteral("SELECT PRECAUTIONS FROM %1 WHERE IDNUM = ?").arg(historyTable(admissionId)),
+        conn.open(QStringLiteral("SELECT PRECAUTIONS FROM %1 WHERE IDNUM = ?").arg(patients::precautionsHistoryOf(admissionId)),
                   {admissionId}));
 }
 
@@ -81,7 +74,7 @@ void frmPrecautions::save()
         changedElsewhere = db::writeBackIfUnchanged(
             conn, db::Hold::admission(m_admissionId), m_loaded,
             [this](db::Connection &c) { return readPrecautions(c, m_admissionId); }, [&] {
-                conn.execute(QStringLiteral("UPDATE %1 SET PRECAUTIONS = ? WHERE IDNUM = ?").arg(historyTable(m_admissionId)),
+                conn.execute(QStringLiteral("UPDATE %1 SET PRECAUTIONS = ? WHERE IDNUM = ?").arg(patients::precautionsHistoryOf(m_admissionId)),
                              {text, m_admissionId});
             });
     } catch (const db::DbError &e) {

@@ -4,6 +4,7 @@
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/pricing/PatientPricing.h"
+#include "platform/stays/StayNumber.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -16,14 +17,12 @@ namespace rules {
 
 bool isOutPatientNumber(const QString &admissionId)
 {
-    return admissionId.trimmed().endsWith(QLatin1Char('B'), Qt::CaseSensitive);
+    return stays::isVisitNumber(admissionId);
 }
 
 StayTables stayTablesOf(const QString &admissionId)
 {
-    if (isOutPatientNumber(admissionId))
-        return {true, QStringLiteral("PATIENT_DATA..tbOutPatient"), QStringLiteral("PATIENT_DATA..tbOutpatientHistory")};
-    return {false, QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("PATIENT_DATA..tbPatientHistory")};
+    return stays::tablesOf(admissionId);
 }
 
 } // namespace rules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/stays/StayNumber.h"
+
 #include <QString>
 
 namespace db {
@@ -18,18 +20,15 @@ class FlexGrid;
 namespace rules {
 
 // An admission number whose last character (after trimming) is an upper-case
-// "B" is an emergency-room or out-patient stay.
+// "B" is an emergency-room or out-patient stay (stays::isVisitNumber).
 bool isOutPatientNumber(const QString &admissionId);
 
 // The tables that keep a stay, by its number (the one rule of where a stay
-// is kept): an emergency-room or out-patient visit in tbOutPatient with its
-// history in tbOutpatientHistory, an admission in tbPatient with its history
-// in tbPatientHistory. Full names, for the program's own SQL texts.
-struct StayTables {
-    bool visit = false;
-    QString stay;
-    QString history;
-};
+// is kept, stays::tablesOf): an emergency-room or out-patient visit in
+// tbOutPatient with its history in tbOutpatientHistory, an admission in
+// tbPatient with its history in tbPatientHistory. Full names, for the
+// program's own SQL texts.
+using StayTables = stays::Tables;
 StayTables stayTablesOf(const QString &admissionId);
 
 // Whether the patient is an HMO member (class exactly "P"), on the

@@ -41,6 +41,15 @@ pricing::Rule ruleOf(const rules::PatientPricing &p)
     return r;
 }
 
+rules::PatientPricing pricingOf(const pricing::Rule &r)
+{
+    rules::PatientPricing p;
+    p.rateClass = r.rateClass;
+    p.international = r.international;
+    p.visit = r.visit;
+    return p;
+}
+
 std::function<QString(const QString &)> ratesOf(const clsCodeSearch::clsListingRecord &record)
 {
     return [&record](const QString &column) { return record.field(column); };
@@ -51,14 +60,9 @@ std::function<QString(const QString &)> ratesOf(const clsCodeSearch::clsListingR
 rules::PatientPricing rules::patientPricing(const QString &admissionId, const QString &patientType,
                                             const QString &roomId, bool hmoRate, bool internationalRate)
 {
-    const pricing::Rule r = pricing::Rule::of(admissionId, GetPatientRateClass(admissionId, patientType, roomId),
-                                              hmoRate && IsHmoPatient(admissionId),
-                                              internationalRate && IsInternationalPatient(admissionId));
-    PatientPricing p;
-    p.rateClass = r.rateClass;
-    p.international = r.international;
-    p.visit = r.visit;
-    return p;
+    return pricingOf(pricing::Rule::of(admissionId, GetPatientRateClass(admissionId, patientType, roomId),
+                                       hmoRate && IsHmoPatient(admissionId),
+                                       internationalRate && IsInternationalPatient(admissionId)));
 }
 
 rules::PatientPricing rules::patientPricing(const QString &admissionId, const QString &patientType,
@@ -66,6 +70,11 @@ rules::PatientPricing rules::patientPricing(const QString &admissionId, const QS
 {
     return patientPricing(admissionId, patientType, roomId, gParameters.EnableHMORate(),
                           gParameters.AllowInternationalRate());
+}
+
+rules::PatientPricing rules::itemPricing(const QString &admissionId)
+{
+    return pricingOf(pricing::Rule::forItems(admissionId));
 }
 
 rules::PatientPricing rules::walkInPricing()
@@ -95,6 +104,11 @@ std::optional<db::Decimal> rules::PatientPricing::servicePrice(const clsCodeSear
 std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::DrugItem &item) const
 {
     return ruleOf(*this).itemPrice(item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
+}
+
+db::Decimal rules::PatientPricing::sellingPrice(const components::DrugItem &item) const
+{
+    return ruleOf(*this).sellingPrice(item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
 }
 
 std::optional<db::Decimal> rules::PatientPricing::examPrice(const QString &section, const QString &examCode) const

@@ -68,6 +68,9 @@ struct PatientPricing {
     // patient, or one in a class its rate table leaves empty, is charged it
     // as any other. No value when there is no price above 0.
     std::optional<db::Decimal> itemPrice(const components::DrugItem &item) const;
+    // The same price whatever it is, where a line is not refused for want
+    // of one (the request entries and the transcription write it as it is).
+    db::Decimal sellingPrice(const components::DrugItem &item) const;
 };
 
 // The patient's pricing under the HMO and international switches given
@@ -78,6 +81,12 @@ PatientPricing patientPricing(const QString &admissionId, const QString &patient
 // A patient the ward knows only by name (the walk-in): the ordinary class,
 // out-patient prices, no HMO or international rule.
 PatientPricing walkInPricing();
+// The pricing of a stay's medicines, supplies and packages, where a window
+// prices nothing else (the pharmacy and supply request entries, the
+// transcription): the same item price as every other route gives the stay,
+// decided by its number alone, nothing read. It has no class: a service or
+// exam has no price by it.
+PatientPricing itemPricing(const QString &admissionId);
 
 // The refusal of a line whose item has no price for the patient, the same
 // on every route.

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "rules/AccountChecks.h"
 #include "rules/ExamChecks.h"
+#include "rules/RateLookups.h"
 #include "rules/SlipChecks.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/Components.h"
@@ -346,7 +347,9 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
             } else if (m_p.pharmacy) {
                 m_t.setCell(row, m_p.flagCol, QStringLiteral("0"));
             }
-            m_t.setCell(row, rcAmount, plain(unitPrice(text, item->Invent.SellingPriceIn)));
+            // The stay's price of the item, as the bill will carry it: a
+            // visit's at the out-patient price.
+            m_t.setCell(row, rcAmount, plain(unitPrice(text, rules::itemPricing(admission).sellingPrice(*item))));
             m_t.setCell(row, m_p.priceCol, m_t.cell(row, rcAmount));
             if (!m_p.pharmacy)
                 m_t.setCell(row, rcQuantity, QStringLiteral("1"));

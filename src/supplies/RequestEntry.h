@@ -88,7 +88,9 @@ public:
     // remain); the cursor goes to the last line's code.
     RequestOutcome ClearCurrentLine(int row);
 
-    // The unit price of the item for the chart's patient.
+    // The unit price of the item for the chart's patient: the company's
+    // price for a company account while the hospital sells at it, else the
+    // selling price given (the stay's, rules::itemPricing).
     db::Decimal unitPrice(const QString &code, const db::Decimal &sellingPrice);
     static bool HasCompanyAccount(const QString &admissionId);
     static bool HasUnadministeredMeds(const QString &admissionId, const QString &itemCode, int mode);

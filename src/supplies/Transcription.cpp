@@ -6,6 +6,7 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/MessageBox.h"
+#include "rules/RateLookups.h"
 #include "rules/clsCodeSearch.h"
 #include "shell/Components.h"
 #include "shell/Settings.h"
@@ -33,7 +34,15 @@ RequestOutcome stay(int row, int col, bool clearBox = false)
 
 } // namespace
 
-TranscriptionEntry::TranscriptionEntry(ui::CellTable &table) : m_t(table) {}
+TranscriptionEntry::TranscriptionEntry(ui::CellTable &table, std::function<QString()> admissionId)
+    : m_t(table), m_admission(std::move(admissionId))
+{
+}
+
+TranscriptionEntry::TranscriptionEntry(ui::CellTable &table, const QString &admissionId)
+    : TranscriptionEntry(table, [admissionId] { return admissionId; })
+{
+}
 
 bool TranscriptionEntry::CompleteRow(int row) const
 {
@@ -186,7 +195,10 @@ RequestOutcome TranscriptionEntry::codeStep(int row, QString text)
     }
     m_t.setCell(row, rcCode, item->DrugCode);
     m_t.setCell(row, rcDescription, item->DrugName);
-    const QString price = text::plainNumber(item->Invent.SellingPriceIn);
+    // The stay's price of the item, as the request entries and the bill
+    // give it: a visit's at the out-patient price.
+    const QString price =
+        text::plainNumber(rules::itemPricing(m_admission ? m_admission() : QString()).sellingPrice(*item));
     m_t.setCell(row, rcAmount, price);
     m_t.setCell(row, tcUnitPrice, price);
     if (gIsByGeneric) {

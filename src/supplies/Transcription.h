@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -24,7 +25,11 @@ enum TranscriptionColumn { tcGenericFlag = 7, tcUnitPrice = 8, kTranscriptionCol
 // without a STAT column.
 class TranscriptionEntry {
 public:
-    explicit TranscriptionEntry(ui::CellTable &table);
+    // The lines of the stay whose number admissionId gives (the chart's, as
+    // the window shows it), which decides the price of its items; without
+    // one, the items of an admission.
+    explicit TranscriptionEntry(ui::CellTable &table, std::function<QString()> admissionId = {});
+    TranscriptionEntry(ui::CellTable &table, const QString &admissionId);
 
     // The skipped-column list (6 entries).
     QList<int> excluded{0, 0, 5, 0, 0, 0};
@@ -46,6 +51,7 @@ private:
     bool IsItemInGrid(int row, const QString &code) const;
 
     ui::CellTable &m_t;
+    std::function<QString()> m_admission;
     int m_counter = 1;
 };
 

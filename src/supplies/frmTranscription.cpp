@@ -64,7 +64,7 @@ frmTranscription::frmTranscription(TranscriptionPatient patient, QWidget *parent
     grid->setColWidthTwips(8, 1);
     grid->maxLengths = {0, 5, 35, 8, 3, 3, 30, 0};
     grid->numericColumns = {rcQuantity, rcAmount};
-    m_entry = std::make_unique<TranscriptionEntry>(*m_cells);
+    m_entry = std::make_unique<TranscriptionEntry>(*m_cells, m_patient.txtId);
     grid->excluded = m_entry->excluded;
     grid->prompt = [](int col) -> QString {
         switch (col) {

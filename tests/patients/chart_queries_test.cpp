@@ -63,6 +63,8 @@ TEST_F(ChartQueries, SmallReadsOfTheChart)
         {"261109", false, false},   // credited
         {"261128", false, true},
         {"45002B", false, true},    // the visit's own history
+        {"45002b", false, false},   // no visit: the admissions' history
+        {"45002B ", false, false},  // judged as given: blanks after it make no visit
         {"261101", false, false},
     };
     for (const Case &c : cases) {

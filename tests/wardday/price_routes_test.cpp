@@ -1,7 +1,9 @@
 // One item costs one patient one price on every route that prices it: Post
 // Charges, the cash and clinical assessments and the receivable update each
 // price a line through their own line entry, as their windows call it, and
-// all of them agree for every kind of patient.
+// all of them agree for every kind of patient; the pharmacy and supply
+// request entries and the transcription tell the pharmacy the price the bill
+// will carry.
 
 #include "WardFixture.h"
 
@@ -17,6 +19,8 @@
 #include "receivables/ReceivableEntry.h"
 #include "rules/RateLookups.h"
 #include "shell/Settings.h"
+#include "supplies/RequestEntry.h"
+#include "supplies/Transcription.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -42,6 +46,10 @@ protected:
         setSwitch(QStringLiteral("NWXShowDosagePostMedicines"), QStringLiteral("0"));
         // A supply whose out-patient price differs from its in-patient one.
         exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceOut = 90 WHERE ItemID = '50001'"));
+        // The pharmacy's pick-list, as start-up connects it.
+        auto list = std::make_unique<charges::clsListDrugs>();
+        list->InitConnection(wardDb());
+        gOrderDrugList = std::move(list);
     }
 
     void TearDown() override
@@ -52,6 +60,7 @@ protected:
         for (const auto &m : orders::frmSectionExams::members())
             all << QLatin1String(m.window);
         orders::frmSectionExams::unload(all);
+        gOrderDrugList.reset();
         WardTest::TearDown();
     }
 
@@ -128,6 +137,42 @@ protected:
         ui::MemoryTable table(charges::kChargeColumns, 2);
         receivables::ReceivableEntry entry(table, ctx);
         return enter(entry, table, dept, code);
+    }
+
+    // The unit price a request's line entry wrote for the item on a fresh
+    // line (its hidden price column, whose copy the amount is).
+    static QString requestPrice(const ui::CellTable &table, int priceCol)
+    {
+        if (table.cell(1, supplies::rcAmount) != table.cell(1, priceCol))
+            return QStringLiteral("amount ") + table.cell(1, supplies::rcAmount) + QStringLiteral(" beside price ")
+                   + table.cell(1, priceCol);
+        const std::optional<db::Decimal> d = db::Decimal::parse(table.cell(1, priceCol).trimmed());
+        return d ? d->toPlainString() : QStringLiteral("(") + table.cell(1, priceCol) + QStringLiteral(")");
+    }
+    // The pharmacy's or the supply room's request entry, the code typed on
+    // the first line as the window's grid hands it over (a code of letters
+    // is picked from the item list, as the nurse picks it).
+    QString itemRequest(bool pharmacy, const QString &admission, const QString &code)
+    {
+        const supplies::RequestPolicy policy =
+            pharmacy ? supplies::RequestPolicy::forPharmacy() : supplies::RequestPolicy::forSupply();
+        ui::MemoryTable table(policy.cols);
+        supplies::RequestEntry entry(table, policy, [admission] { return admission; });
+        boxes.clear();
+        testsupport::pickCodeFromCodeList(dialogs, code);
+        if (entry.enter(1, supplies::rcCode, code).stopped)
+            return QStringLiteral("stopped: ") + boxes.texts().join(QStringLiteral(" / "));
+        return requestPrice(table, policy.priceCol);
+    }
+    QString transcription(const QString &admission, const QString &code)
+    {
+        ui::MemoryTable table(supplies::kTranscriptionColumns);
+        supplies::TranscriptionEntry entry(table, admission);
+        boxes.clear();
+        testsupport::pickCodeFromCodeList(dialogs, code);
+        if (entry.enter(1, supplies::rcCode, code).stopped)
+            return QStringLiteral("stopped: ") + boxes.texts().join(QStringLiteral(" / "));
+        return requestPrice(table, supplies::tcUnitPrice);
     }
 
     // What an exam route made of the exam just chosen: the amount of the
@@ -259,6 +304,51 @@ TEST_F(PriceRoutesTest, OneItemHasOnePriceForThePatientOnEveryRoute)
                       QStringList({expected, expected, expected, expected}).join(" / ").toStdString())
                 << item.code << ": Post Charges / Cash Assessment / Clinical Assessment / Receivable Update";
         }
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(PriceRoutesTest, ATabletCostsAStayOnePriceOnTheRequestsAsOnTheBill)
+{
+    // PARA500 sells at 5 to an in-patient and at 4.50 to an out-patient. The
+    // request's own checks (stock, formulary, medicines not given, high
+    // alert) have nothing to do with the price.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 0, HighAlert = 0, "
+                        "isCompanyPrice = 0, Bygeneric = 0"));
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ValidateUnusedMedClearance = 0"));
+    setSwitch(QStringLiteral("CheckPNF"), QStringLiteral("0"));
+    // The supply room's list offers only what it keeps: it keeps a box too.
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (LocationID, ItemID, OnHand) VALUES ('CSR', 'PARA500', 50)"));
+    const QString code = QStringLiteral("PARA500");
+    const struct {
+        const char *name, *admission, *room, *price;
+    } stays[] = {
+        {"an emergency-room visit", "45002B", "ER-2", "4.5"},
+        {"an admission", "261116", "315-A", "5"},
+    };
+    const struct {
+        const char *name;
+        std::function<QString(const charges::ChargeContext &)> price;
+    } windows[] = {
+        {"Pharmacy Request Entry",
+         [&](const charges::ChargeContext &c) { return itemRequest(true, c.admissionId(), code); }},
+        {"Central Supply Request Entry",
+         [&](const charges::ChargeContext &c) { return itemRequest(false, c.admissionId(), code); }},
+        {"Pharmacy Transcription Notes",
+         [&](const charges::ChargeContext &c) { return transcription(c.admissionId(), code); }},
+        {"Post Charges", [&](const charges::ChargeContext &c) { return postCharges(c, "PH", code); }},
+        {"Cash Assessment",
+         [&](const charges::ChargeContext &c) { return cashAssessment(c, "PH", code); }},
+        {"Clinical Assessment",
+         [&](const charges::ChargeContext &c) { return clinicalAssessment(c, "PH", code); }},
+        {"Receivable Update",
+         [&](const charges::ChargeContext &c) { return receivableUpdate(c, "PH", code); }},
+    };
+    for (const auto &stay : stays) {
+        SCOPED_TRACE(stay.name);
+        const charges::ChargeContext ctx = contextFor(QLatin1String(stay.admission), QLatin1String(stay.room));
+        for (const auto &window : windows)
+            EXPECT_EQ(window.price(ctx).toStdString(), stay.price) << window.name;
     }
     EXPECT_EQ(dialogs.pending(), 0);
 }

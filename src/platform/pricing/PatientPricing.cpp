@@ -1,6 +1,7 @@
 #include "platform/pricing/PatientPricing.h"
 
 #include "platform/db/Connection.h"
+#include "platform/stays/StayNumber.h"
 
 namespace pricing {
 
@@ -59,13 +60,20 @@ bool isInternational(db::Connection &conn, const QString &admissionId)
     return !rs.eof() && rs.text(QStringLiteral("isInternational")) == QLatin1String("Y");
 }
 
+Rule Rule::forItems(const QString &admissionId)
+{
+    Rule r;
+    r.visit = stays::isVisitNumber(admissionId);
+    return r;
+}
+
 Rule Rule::of(const QString &admissionId, const QString &rateClass, bool hmoMember, bool international)
 {
     Rule r;
     // An HMO member is priced at the HMO's rates, a special patient too.
     r.rateClass = hmoMember ? QStringLiteral("H") : rateClass;
     r.international = international;
-    r.visit = admissionId.trimmed().endsWith(QLatin1Char('B'));
+    r.visit = stays::isVisitNumber(admissionId);
     return r;
 }
 
@@ -93,9 +101,14 @@ std::optional<db::Decimal> Rule::servicePrice(const std::function<QString(const 
     return price(*base);
 }
 
+db::Decimal Rule::sellingPrice(const db::Decimal &inPatientPrice, const db::Decimal &outPatientPrice) const
+{
+    return visit ? outPatientPrice : inPatientPrice;
+}
+
 std::optional<db::Decimal> Rule::itemPrice(const db::Decimal &inPatientPrice, const db::Decimal &outPatientPrice) const
 {
-    return aboveZero(visit ? outPatientPrice : inPatientPrice);
+    return aboveZero(sellingPrice(inPatientPrice, outPatientPrice));
 }
 
 Rule patientRule(db::Connection &conn, const QString &admissionId, const QString &patientType, const QString &roomId,

@@ -36,13 +36,17 @@ struct Rule {
     QString rateClass;
     // The international rate is on and the patient is international.
     bool international = false;
-    // A visit (an admission number ending in "B"): medicines and supplies
-    // at their out-patient price.
+    // A visit (stays::isVisitNumber): medicines and supplies at their
+    // out-patient price.
     bool visit = false;
 
     // The rule of an admission from its class and the two answers, each
     // already subject to its switch.
     static Rule of(const QString &admissionId, const QString &rateClass, bool hmoMember, bool international);
+    // The rule of a stay for its medicines, supplies and packages alone,
+    // which only its number decides (a visit or not); it has no class, so
+    // that no service or exam is priced by it.
+    static Rule forItems(const QString &admissionId);
 
     // A service's or exam's price as the patient pays it: a tenth more for
     // an international patient, applied last.
@@ -57,7 +61,10 @@ struct Rule {
     std::optional<db::Decimal> servicePrice(const std::function<QString(const QString &column)> &rateText,
                                             const std::optional<db::Decimal> &icuRate = std::nullopt) const;
     // A medicine, supply or package: the out-patient price for a visit, else
-    // the in-patient price. No value when there is no price above 0.
+    // the in-patient price, whatever it is.
+    db::Decimal sellingPrice(const db::Decimal &inPatientPrice, const db::Decimal &outPatientPrice) const;
+    // The same where a line is refused without a price: no value when the
+    // price is not above 0.
     std::optional<db::Decimal> itemPrice(const db::Decimal &inPatientPrice, const db::Decimal &outPatientPrice) const;
 };
 
