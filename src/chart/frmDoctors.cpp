@@ -104,6 +104,24 @@ QLabel *frmDoctors::captionLabel(int slot) const
     return findChild<QLabel *>(QStringLiteral("lblDoctors_%1").arg(slot));
 }
 
+QString frmDoctors::notStoredText(int slot, const QStringList &codes) const
+{
+    const QString head = QStringLiteral("The patient's doctors were not saved: %1 \"%2\" was not stored for this stay")
+                             .arg(captionLabel(slot)->text(), codes[slot]);
+    // A visit's record has places for the first three slots only (slot 0
+    // is never changed here): the nurse is told why, and where the doctor
+    // fits among the slots the save would leave empty.
+    constexpr int kVisitSlots = 3;
+    if (slot < kVisitSlots || !rules::stayTablesOf(m_idNum.trimmed()).visit)
+        return head + QLatin1Char('.');
+    QString text = head + QStringLiteral(", as a visit keeps only three attending doctors. ");
+    for (int s = 1; s < kVisitSlots; ++s)
+        if (codes.value(s).trimmed().isEmpty())
+            return text + QStringLiteral("%1 is free: put the doctor there.").arg(captionLabel(s)->text());
+    return text + QStringLiteral("%1 and %2 are taken: put the doctor in place of one of them.")
+                      .arg(captionLabel(1)->text(), captionLabel(2)->text());
+}
+
 QString frmDoctors::code(int slot) const
 {
     return codeBox(slot)->text();
@@ -369,15 +387,7 @@ void frmDoctors::save()
             // stands, the failed write rolled back.
             if (const auto &admission = m_chart.patient().admission)
                 admission->Refresh();
-            // A visit's record has places for the first three slots only:
-            // the nurse is told why the stay took no more.
-            const QString why = notStored > 2 && rules::stayTablesOf(m_idNum.trimmed()).visit
-                                    ? QStringLiteral(": a visit keeps only three attending doctors")
-                                    : QString();
-            ::ui::msgBox(QStringLiteral("The patient's doctors were not saved: %1 \"%2\" was not stored for this stay%3. "
-                                        "Nothing was saved.")
-                             .arg(captionLabel(notStored)->text(), codes[notStored], why),
-                         ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
+            ::ui::msgBox(notStoredText(notStored, codes), ::ui::Buttons::Ok, ::ui::Icon::Exclamation, kNotification);
             return;
         }
     } catch (const db::DbError &e) {

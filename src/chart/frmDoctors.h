@@ -74,6 +74,10 @@ private:
     QLabel *nameLabel(int slot) const;
     QLabel *dateLabel(int slot) const;
     QLabel *captionLabel(int slot) const;
+    // What the nurse is told when the stay did not take the code of
+    // `slot`: once that nothing was saved, and for a visit, which keeps
+    // only three attending doctors, where the doctor can go instead.
+    QString notStoredText(int slot, const QStringList &codes) const;
     void setSlotVisible(int slot, bool visible);
 
     std::unique_ptr<Ui::frmDoctors> ui;

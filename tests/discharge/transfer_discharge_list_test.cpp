@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 using testsupport::child;
 using testsupport::TransferTest;
@@ -214,6 +215,46 @@ TEST_F(DischargeList, OpeningARowShowsWhatWasStoredForThePatient)
     EXPECT_EQ(panel->title(), "Reason for Transfer");
     EXPECT_EQ(dlg.reasonCaptionColour(), QColor(0, 0, 0xC0));
     EXPECT_FALSE(child<QLineEdit>(dlg, QStringLiteral("txtTransferTo"))->isHidden());
+}
+
+// A row opened next never keeps the reason panel another row left open:
+// after a DAMA/HAMA or a transfer row whose reason the nurse opened, a row
+// without a disposition shows neither the panel, nor a way to it, nor the
+// other row's reason, in either kind of choice. A row with a stored transfer
+// or DAMA/HAMA offers its way to the panel, which shows its own reason.
+TEST_F(DischargeList, ARowWithoutADispositionClosesTheReasonPanelAnotherRowOpened)
+{
+    readyForDischarge(QStringLiteral("261122"), 48);
+    readyForDischarge(QStringLiteral("261132"), 48);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ResultID = NULL, DispositionID = NULL WHERE IDNum = '261132'"));
+    const struct {
+        const char *admission, *optionIcon, *reason;
+    } rows[] = {
+        {"261122", "pctHama", "Financial reasons; family will continue care at home"},
+        {"261131", "pctTransferred", "For cardiac catheterization"},
+    };
+    for (const bool fromTables : {false, true}) {
+        useTableChoices(fromTables);
+        frmDischargeComm dlg;
+        QGroupBox *panel = child<QGroupBox>(dlg, QStringLiteral("frReason"));
+        for (const auto &r : rows) {
+            SCOPED_TRACE(std::string(fromTables ? "tables, " : "options, ") + r.admission);
+            open(dlg, QLatin1String(r.admission));
+            auto *icon = child<QToolButton>(dlg, fromTables ? QStringLiteral("pctNewReason") : QLatin1String(r.optionIcon));
+            ASSERT_FALSE(icon->isHidden());
+            icon->click();
+            EXPECT_FALSE(panel->isHidden());
+            EXPECT_EQ(child<QPlainTextEdit>(dlg, QStringLiteral("txtReason"))->toPlainText(), QLatin1String(r.reason));
+
+            open(dlg, QStringLiteral("261132"));
+            EXPECT_EQ(dlg.openedAdmission(), "261132");
+            EXPECT_TRUE(panel->isHidden());
+            for (const char *way : {"pctHama", "pctTransferred", "pctNewReason"})
+                EXPECT_TRUE(child<QToolButton>(dlg, QLatin1String(way))->isHidden()) << way;
+            EXPECT_EQ(child<QPlainTextEdit>(dlg, QStringLiteral("txtReason"))->toPlainText(), "");
+            EXPECT_EQ(child<QLineEdit>(dlg, QStringLiteral("txtTransferTo"))->text(), "");
+        }
+    }
 }
 
 TEST_F(DischargeList, TheEntryTabNeedsTheNurseDischargeSettingAndTheSaveOnlySettingRelabelsIt)

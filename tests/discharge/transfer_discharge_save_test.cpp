@@ -1022,4 +1022,96 @@ TEST_F(VisitDischarge, TheDaysDischargesAndTheSheetPrintTheVisitsOwnRecord)
     EXPECT_TRUE(sheet.contains(QStringLiteral("DENGUE SHOCK SYNDROME"))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("REYES, TEST VISIT"))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(visit())) << sheet.toStdString();
+    // The name and number above are the report's own parameters; these the
+    // visit's row alone supplies: its hospital number, its patient's sex and
+    // the visit's age, its first doctor.
+    for (const char *fromTheRow : {"Hospital No.: 104261", "FEMALE / 68 Y", "Aquino, Rafael"})
+        EXPECT_TRUE(sheet.simplified().contains(QLatin1String(fromTheRow))) << fromTheRow << "\n" << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("No admission"))) << sheet.toStdString();
+}
+
+// Every value the discharge writes over is checked against another
+// desktop's change, for a visit as for an admission: its final diagnosis,
+// result and disposition codes, DAMA/HAMA reason and referral (reason,
+// hospital and its code), each changed by a second desktop at the latest
+// moment before the save takes its hold. The stale save is refused once,
+// writes nothing (the patient is not discharged, the other desktop's value
+// stays); the last row, changed by nobody, is discharged.
+TEST_F(VisitDischarge, AStaleSaveIsRefusedWhicheverValueAnotherDesktopChanged)
+{
+    orderProcessed("P");
+    const struct Stay {
+        QString id;
+        const char *record, *history;
+    } stays[] = {
+        {visit(), "PATIENT_DATA..tbOutPatient", "PATIENT_DATA..tbOutpatientHistory"},
+        {QStringLiteral("261131"), "PATIENT_DATA..tbPatient", "PATIENT_DATA..tbPatientHistory"},
+    };
+    const struct Case {
+        const char *column;  // "" : nobody changes anything
+        bool inHistory;
+        const char *changedTo;
+    } cases[] = {
+        {"FinalDiagnosis", true, "CHANGED ELSEWHERE"},
+        {"HAMAReason", true, "Changed on another desktop"},
+        {"ResultID", false, "1"},
+        {"DispositionID", false, "5"},
+        {"ReasonReferredTo", false, "Changed on another desktop"},
+        {"ReferredTo", false, "ANOTHER HOSPITAL"},
+        {"HospID", false, "H002"},
+        {"", false, ""},
+    };
+    auto other = database().openAnother();
+    for (const Stay &stay : stays) {
+        const QString record = QLatin1String(stay.record), history = QLatin1String(stay.history);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(stay.id.toStdString() + ": " + (*c.column ? c.column : "nothing changed"));
+            // What the window opens on: a patient saved before as transferred.
+            exec(QStringLiteral("UPDATE %1 SET DcrDate = NULL, ResultID = '3', DispositionID = '2', DischargedBy = NULL, "
+                                "ReasonReferredTo = 'For cardiac catheterization', ReferredTo = 'OLD HOSPITAL', "
+                                "HospID = 'H001', AdmDate = ? WHERE IDNum = ?")
+                     .arg(record),
+                 {now().addSecs(-3600 * 48), stay.id});
+            exec(QStringLiteral("UPDATE %1 SET FinalDiagnosis = 'DENGUE FEVER', HAMAReason = 'Old HAMA reason' "
+                                "WHERE IDNum = ?")
+                     .arg(history),
+                 {stay.id});
+            const QString table = c.inHistory ? history : record;
+            const auto stored = [&](const char *column, const QString &in) {
+                return text(QStringLiteral("SELECT ISNULL(%1, '') FROM %2 WHERE IDNum = ?").arg(QLatin1String(column), in),
+                            {stay.id});
+            };
+            boxes.clear();
+            frmDischargeComm dlg;
+            ASSERT_TRUE(open(dlg, stay.id));
+            choose(dlg, false, QStringLiteral("2"), QStringLiteral("1"));
+            enter(dlg, QStringLiteral("DENGUE FEVER WITH WARNING SIGNS"));
+            if (*c.column)
+                wardDb().setBeforeLockHook([&](const QString &) {
+                    other->execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE IDNum = ?").arg(table, QLatin1String(c.column)),
+                                   {c.changedTo, stay.id});
+                });
+            queueDischargeAnswers();
+            dlg.save();
+            wardDb().setBeforeLockHook({});
+            const bool discharged =
+                scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNum = ? AND DcrDate IS NOT NULL").arg(record),
+                       {stay.id})
+                > 0;
+            if (!*c.column) {
+                EXPECT_EQ(boxes.texts().count(db::changedElsewhereText()), 0)
+                    << boxes.texts().join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(discharged);
+                EXPECT_EQ(stored("FinalDiagnosis", history), "DENGUE FEVER WITH WARNING SIGNS");
+                continue;
+            }
+            EXPECT_EQ(boxes.texts().count(db::changedElsewhereText()), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(discharged);
+            EXPECT_EQ(stored(c.column, table), QLatin1String(c.changedTo));
+            if (qstrcmp(c.column, "FinalDiagnosis") != 0)
+                EXPECT_EQ(stored("FinalDiagnosis", history), "DENGUE FEVER");
+            if (qstrcmp(c.column, "ResultID") != 0)
+                EXPECT_EQ(stored("ResultID", record), "3");
+        }
+    }
 }

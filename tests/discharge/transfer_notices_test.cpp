@@ -276,12 +276,18 @@ TEST_F(Notices, ADietWhoseLogRowFailsIsNotRecorded)
 // The list for discharge instructions holds the ward's patients still in it
 // and those discharged today, the server's calendar day: at ten in the
 // morning, a discharge at midnight is today's; one a second before, or the
-// evening before within the last 24 hours, is not.
+// evening before within the last 24 hours, is not. An emergency-room visit
+// kept on the ward (its own record, tbOutPatient) is listed by the same
+// rule as an admission, each branch of the list on its own.
 TEST_F(Notices, TheDischargeSheetListHoldsTodaysDischargesByTheServersDay)
 {
-    exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
-                        "VALUES ('261160', ?, 'CNURSE', 'F')"),
-         {now().addDays(-2)});
+    const struct Stay {
+        const char *id, *record;
+    } stays[] = {{"261160", "PATIENT_DATA..tbPatient"}, {"45001B", "PATIENT_DATA..tbOutPatient"}};
+    for (const Stay &stay : stays)
+        exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                            "VALUES (?, ?, 'CNURSE', 'F')"),
+             {stay.id, now().addDays(-2)});
     const QDate today = now().date();
     const struct {
         const char *what;
@@ -298,16 +304,19 @@ TEST_F(Notices, TheDischargeSheetListHoldsTodaysDischargesByTheServersDay)
         {"24 hours ago", now().addDays(-1), false},
         {"tomorrow at midnight", db::clockReading(today.addDays(1), QTime(0, 0)), false},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = '261160'"),
-             {c.discharged});
-        bool listed = false;
-        for (db::Recordset rs = wardDb().callProcedure(
-                 QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"), {gStationCode});
-             !rs.eof(); rs.moveNext())
-            listed = listed || rs.text(0) == QLatin1String("261160");
-        EXPECT_EQ(listed, c.listed);
+    for (const Stay &stay : stays) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(stay.id) + ": " + c.what);
+            exec(QStringLiteral("UPDATE %1 SET DcrDate = ? WHERE IDNum = ?").arg(QLatin1String(stay.record)),
+                 {c.discharged, stay.id});
+            int listed = 0;
+            for (db::Recordset rs = wardDb().callProcedure(
+                     QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"),
+                     {gStationCode});
+                 !rs.eof(); rs.moveNext())
+                listed += rs.text(0) == QLatin1String(stay.id) ? 1 : 0;
+            EXPECT_EQ(listed, c.listed ? 1 : 0);
+        }
     }
 }
 

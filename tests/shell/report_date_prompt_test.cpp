@@ -5,6 +5,7 @@
 #include "shell/frmReport.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -147,4 +148,55 @@ TEST_F(ReportDatePromptTest, TabMovesFromDateToDate)
         EXPECT_EQ(p.focusWidget(), from);
         EXPECT_EQ(from->currentSectionIndex(), 0);
     });
+}
+
+// A year typed from a 0 (by mistake, or as on a typewriter's "0" key) is
+// refused key by key: while a date is typed the box never shows a year of
+// zeros ("0000") nor any year starting with 0, and the year typed after it
+// is the one taken.
+TEST_F(ReportDatePromptTest, APartlyTypedYearNeverShowsZeros)
+{
+    const int lastYear = kServerTime.date().year() - 1;
+    const struct {
+        const char *what;
+        bool clearYearFirst;
+        QString keys;
+    } cases[] = {
+        {"a zero first", false, QStringLiteral("0%1").arg(lastYear)},
+        {"two zeros first", false, QStringLiteral("00%1").arg(lastYear)},
+        {"a zero in the cleared year", true, QStringLiteral("0%1").arg(lastYear)},
+        {"the year alone", false, QString::number(lastYear)},
+    };
+    for (const char *name : {"dtpFrom", "dtpTo"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(name) + ", " + c.what);
+            QStringList shown;
+            QDate typed;
+            const bool answered = ask(QString(), [&](frmReport &p) {
+                // A range that either typed year keeps in order.
+                picker(p, "dtpFrom")->setDate(QDate(lastYear - 1, 1, 1));
+                QDateEdit *d = picker(p, name);
+                auto *box = d->findChild<QLineEdit *>();
+                ASSERT_NE(box, nullptr);
+                d->setFocus();
+                d->setSelectedSection(QDateTimeEdit::YearSection);
+                if (c.clearYearFirst) {
+                    QTest::keyClick(d, Qt::Key_Backspace);
+                    shown << box->text();
+                }
+                for (const QChar key : c.keys) {
+                    QTest::keyClicks(d, QString(key));
+                    shown << box->text();
+                }
+                typed = d->date();
+                click(p, "cmdOption_0");
+            });
+            EXPECT_TRUE(answered);
+            for (const QString &text : shown)
+                EXPECT_FALSE(text.section(QLatin1Char('/'), 2).startsWith(QLatin1Char('0'))) << text.toStdString();
+            EXPECT_EQ(typed.year(), lastYear);
+            EXPECT_EQ((qstrcmp(name, "dtpFrom") == 0 ? gReportDateFrom : gReportDateTo).section(QLatin1Char('/'), 2),
+                      QString::number(lastYear));
+        }
+    }
 }

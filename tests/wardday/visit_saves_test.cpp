@@ -744,7 +744,7 @@ TEST_F(DoctorsNotStored, TheSaveSaysTheDoctorsWereNotSaved)
         chart->sideButton(frmFinal::btnDoctors)->click();
         EXPECT_NE(result, int(QDialog::Accepted));
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The patient's doctors were not saved: Attending Dr.2 \"D005\" "
-                                                            "was not stored for this stay. Nothing was saved.")});
+                                                            "was not stored for this stay.")});
         EXPECT_EQ(text(QLatin1String(c.stored), {id}), before);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? "
                                         "AND Remarks LIKE '% - DOCTORS'"),
@@ -763,19 +763,34 @@ using VisitDoctors = WardTest;
 // A visit keeps a third doctor (tbOutPatient.Doctor3): Add Additional
 // Doctors shows it as Attending Dr.3 and stores the one typed there, dated
 // as an admission's is; a fourth or a sixth the visit has no place for is
-// still refused, in words that say how many doctors a visit keeps.
+// still refused, once, in words that say how many doctors a visit keeps
+// and which of its slots, as the nurse left them, is free for the doctor.
 TEST_F(VisitDoctors, TheThirdDoctorIsShownAndStored)
 {
     signIn(QStringLiteral("CNURSE"));
     const QString visit = QStringLiteral("45002B");
+    const QString refused = QStringLiteral("The patient's doctors were not saved: %1 \"D006\" was not stored for this "
+                                           "stay, as a visit keeps only three attending doctors. %2");
     const struct {
         int slot;
+        // Typed over the stored second (none) and third (D004) doctors;
+        // null: left as loaded.
+        const char *second, *third;
         bool stored;
-        const char *caption;
-    } cases[] = {{2, true, "Attending Dr.3"}, {3, false, "Attending Dr.4"}, {7, false, "Attending Dr.6"}};
+        const char *caption, *advice;
+    } cases[] = {
+        {2, nullptr, nullptr, true, "Attending Dr.3", ""},
+        {3, nullptr, nullptr, false, "Attending Dr.4", "Attending Dr.2 is free: put the doctor there."},
+        {7, nullptr, nullptr, false, "Attending Dr.6", "Attending Dr.2 is free: put the doctor there."},
+        {3, "D005", "", false, "Attending Dr.4", "Attending Dr.3 is free: put the doctor there."},
+        {3, "D005", nullptr, false, "Attending Dr.4",
+         "Attending Dr.2 and Attending Dr.3 are taken: put the doctor in place of one of them."},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.slot);
-        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET Doctor3 = 'D004' WHERE IDNum = ?"), {visit});
+        SCOPED_TRACE(std::to_string(c.slot) + " " + c.advice);
+        wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET Doctor2 = NULL, Doctor3 = 'D004' "
+                                        "WHERE IDNum = ?"),
+                         {visit});
         wardDb().execute(QStringLiteral("DELETE FROM STATION..TBUPDATEDRLOGS WHERE IDNUM = ?"), {visit});
         frmFinal *chart = openChart(QStringLiteral("104261"), visit);
         QString shownCode, shownName;
@@ -783,6 +798,10 @@ TEST_F(VisitDoctors, TheThirdDoctorIsShownAndStored)
             auto &dlg = dynamic_cast<frmDoctors &>(d);
             shownCode = dlg.code(2);
             shownName = dlg.doctorName(2);
+            if (c.second)
+                dlg.setCode(1, QLatin1String(c.second));
+            if (c.third)
+                dlg.setCode(2, QLatin1String(c.third));
             dlg.setCode(c.slot, QStringLiteral("D006"));
             queueSignIn();
             dlg.save();
@@ -792,14 +811,12 @@ TEST_F(VisitDoctors, TheThirdDoctorIsShownAndStored)
         chart->sideButton(frmFinal::btnDoctors)->click();
         EXPECT_EQ(shownCode, "D004");
         EXPECT_FALSE(shownName.trimmed().isEmpty());
-        EXPECT_EQ(boxes.texts(),
-                  QStringList{c.stored ? QStringLiteral("Successfully updated patient's doctors.")
-                                       : QStringLiteral("The patient's doctors were not saved: %1 \"D006\" was not "
-                                                        "stored for this stay: a visit keeps only three attending "
-                                                        "doctors. Nothing was saved.")
-                                             .arg(QLatin1String(c.caption))});
-        EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(Doctor3, '') FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"), {visit}),
-                  c.stored ? "D006" : "D004");
+        EXPECT_EQ(boxes.texts(), QStringList{c.stored ? QStringLiteral("Successfully updated patient's doctors.")
+                                                      : refused.arg(QLatin1String(c.caption), QLatin1String(c.advice))});
+        EXPECT_EQ(text(QStringLiteral("SELECT ISNULL(Doctor2, '') + '|' + ISNULL(Doctor3, '') FROM PATIENT_DATA..tbOutPatient "
+                                      "WHERE IDNum = ?"),
+                       {visit}),
+                  c.stored ? "|D006" : "|D004");
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBUPDATEDRLOGS WHERE IDNUM = ? AND DR3 IS NOT NULL"),
                          {visit}),
                   c.stored ? 1 : 0);

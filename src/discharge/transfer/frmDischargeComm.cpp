@@ -218,9 +218,14 @@ void frmDischargeComm::openRow(int row)
         ui->txtADMDate->clear();
         ui->txtADMTime->clear();
         ui->txtFinalDiagnosis->clear();
-        // Another patient's reason must never be saved with this one.
+        // Another patient's reason must never be saved with this one, nor
+        // its panel left open: the row's own disposition opens it again.
         ui->txtReason->clear();
         ui->txtTransferTo->clear();
+        ui->frReason->hide();
+        ui->pctTransferred->hide();
+        ui->pctHama->hide();
+        ui->pctNewReason->hide();
         m_room.clear();
         m_doctorCode.clear();
         ui->imgPatient->hide();
@@ -251,6 +256,11 @@ void frmDischargeComm::openRow(int row)
             const QSignalBlocker b2(ui->cboResult);
             ui->cboDisposition->setEditText(discharge::dispositionText(conn(), storedDisposition.trimmed()));
             ui->cboResult->setEditText(discharge::resultText(conn(), storedResult.trimmed()));
+            // The list's own way to the reason panel, for a stored transfer
+            // or DAMA/HAMA.
+            const QString code = storedDisposition.trimmed();
+            ui->pctNewReason->setVisible(code == QLatin1String(discharge::kDispositionTransferred)
+                                         || code == QLatin1String(discharge::kDispositionHama));
         }
         clearOptions();
         const int result = storedResult.trimmed().toInt();
