@@ -2,6 +2,9 @@
 // not by the names it was mounted by: a block device by its number, an
 // overlay by its layers, a name that now leads into a file system mounted
 // after it as one that cannot be told. And the words of the refusals.
+#include "builder/HospitalDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DemoConnection.h"
 #include "platform/db/DemoFolderDisk.h"
 #include "platform/db/FolderJudgement.h"
 
@@ -13,6 +16,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -501,3 +506,79 @@ TEST(FolderWords, PlainFuseFromAFolderIsRefusedNamingTheSubtypeOfBindfs)
     }
 }
 #endif
+
+namespace {
+
+// Answers whether file systems are mounted read-only in place of the
+// system.
+class ReadOnlyMounts {
+public:
+    explicit ReadOnlyMounts(std::optional<bool> readOnly)
+    {
+        db::setReadOnlyFileSystemReader([readOnly](const QByteArray &) { return readOnly; });
+    }
+    ~ReadOnlyMounts() { db::setReadOnlyFileSystemReader(nullptr); }
+    ReadOnlyMounts(const ReadOnlyMounts &) = delete;
+    ReadOnlyMounts &operator=(const ReadOnlyMounts &) = delete;
+};
+
+// Answers where folders lie: on this computer's disk, an ext4 file system
+// mounted at the test's folder.
+class OnOwnDisk {
+public:
+    explicit OnOwnDisk(const QString &folder)
+    {
+        db::setFolderDiskProbe([folder](const QString &) {
+            return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), folder};
+        });
+    }
+    ~OnOwnDisk() { db::setFolderDiskProbe(nullptr); }
+    OnOwnDisk(const OnOwnDisk &) = delete;
+    OnOwnDisk &operator=(const OnOwnDisk &) = delete;
+};
+
+} // namespace
+
+// A demo file on a file system mounted read-only is refused saying so, and
+// to mount it read-write, not as rights to change: at the opening (the file
+// there, or to be made there) and when a save is refused as read-only. On a
+// file system mounted read-write it opens as ever.
+TEST(FolderWords, ADemoFileOnAReadOnlyFileSystemIsSaidSo)
+{
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const OnOwnDisk disk(folder);
+    const QString words = QStringLiteral("lies on a read-only file system (%1, an ext4 file system): nothing can be "
+                                         "written there, whatever the file's rights. The program must write to it (the "
+                                         "station log, every save): mount that file system read-write")
+                              .arg(QDir::toNativeSeparators(folder));
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "the file there" : "the file to be made");
+        const QString path = folder + (there ? QStringLiteral("/there.db") : QStringLiteral("/made.db"));
+        if (there)
+            hospitaldb::createDemoDatabase(path);
+        {
+            const ReadOnlyMounts readOnly(true);
+            QString said;
+            try {
+                hospitaldb::openDemoDatabase(path);
+                ADD_FAILURE() << "opened";
+            } catch (const db::DbError &e) {
+                said = e.description();
+            }
+            EXPECT_TRUE(said.startsWith(QStringLiteral("The demo database %1 ").arg(QDir::toNativeSeparators(path))))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(words)) << said.toStdString();
+            for (const char *rights : {"writable for this user", "read-only for this user", "make the file and its"})
+                EXPECT_FALSE(said.contains(QLatin1String(rights))) << said.toStdString();
+            EXPECT_TRUE(db::demoErrorText(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), path)
+                            .contains(words));
+            EXPECT_TRUE(db::unwritableDemoFolderText(path, QStringLiteral("the lock file cannot be made")).contains(words));
+        }
+        for (const std::optional<bool> readOnly : {std::optional<bool>(false), std::optional<bool>()}) {
+            const ReadOnlyMounts mounted(readOnly);
+            EXPECT_TRUE(db::readOnlyFileSystemText(path).isEmpty());
+            EXPECT_NO_THROW(hospitaldb::openDemoDatabase(path));
+        }
+    }
+}
