@@ -200,7 +200,7 @@ TEST(FolderDevices, ABlockDeviceIsJudgedByItsNumberNotByTheNameItWasMountedBy)
     const struct {
         const char *what;
         const char *device, *type, *source;  // the mount of {root}/ward, as the mount table lists it
-        const char *node;                    // a node the source leads to, and its number; none: no node
+        const char *node;                    // what the source leads to: a node made with its number, or a link only
         const char *nodeNumber;
         db::FolderVerdict verdict;
         const char *says;
@@ -224,6 +224,10 @@ TEST(FolderDevices, ABlockDeviceIsJudgedByItsNumberNotByTheNameItWasMountedBy)
          db::FolderVerdict::Network, "over {share}"},
         {"fuse2fs from /dev//loop0", "0:70", "fuse.ext4", "/dev//loop0", nullptr, nullptr, db::FolderVerdict::Network,
          "over {share}"},
+        {"fuse2fs from //dev//loop0, no share's name", "0:70", "fuse.ext4", "//dev//loop0", nullptr, nullptr,
+         db::FolderVerdict::Network, "over {share}"},
+        {"fuse2fs from a link to a loop device not shown here", "0:70", "fuse.ext4", "{root}/dev/disk/by-uuid/4e1f",
+         "/dev/loop70", nullptr, db::FolderVerdict::Network, "over {share}"},
         {"btrfs, numbered by itself, from a link", "0:45", "btrfs", "{root}/dev/disk/by-label/ward", "{root}/dev/loop0",
          "7:0", db::FolderVerdict::Network, "over {share}"},
         // A partition of a loop device, by what /sys tells of its number.
@@ -262,6 +266,7 @@ TEST(FolderDevices, ABlockDeviceIsJudgedByItsNumberNotByTheNameItWasMountedBy)
         SCOPED_TRACE(c.what);
         Machine m;
         m.loop("loop0", m.in("{share}/ward.img"));
+        m.loop("loop70", m.in("{share}/ward.img"));
         m.loop("loop1", m.in("{disk}/ward.img"));
         m.device("259:1", "loop0p1", "loop0");
         m.device("253:4", "dm-4", "dm-4", {QStringLiteral("7:0")});
@@ -274,7 +279,8 @@ TEST(FolderDevices, ABlockDeviceIsJudgedByItsNumberNotByTheNameItWasMountedBy)
         m.device("253:0", "dm-0", "dm-0", {QStringLiteral("8:2"), QStringLiteral("8:18")});
         m.device("43:0", "nbd0", "nbd0");
         if (c.node) {
-            m.node(m.in(c.node), c.nodeNumber);
+            if (c.nodeNumber)
+                m.node(m.in(c.node), c.nodeNumber);
             const QString source = m.in(c.source);
             if (source != m.in(c.node)) {
                 QDir().mkpath(QFileInfo(source).path());

@@ -461,9 +461,14 @@ MountedDevice deviceOf(const FolderDisk &disk, FolderLook &look)
         return device;
     if (device.number.isEmpty())
         device.number = look.deviceNodeNumber(source).value_or(QString());
+    // Its links followed, also to a node this computer does not show (as
+    // in a container).
     QString real = QFileInfo(source).canonicalFilePath();
-    if (real.isEmpty())
+    if (real.isEmpty()) {
         real = QDir::cleanPath(source);
+        for (int link = 0; link < 16 && QFileInfo(real).isSymLink(); ++link)
+            real = QDir::cleanPath(QFileInfo(real).symLinkTarget());
+    }
     static const QRegularExpression named(QStringLiteral(R"(^/dev/(((loop|nbd|rbd)\d+)(p\d+)?)$)"));
     const QRegularExpressionMatch m = named.match(real);
     if (m.hasMatch()) {
@@ -561,16 +566,6 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
         return {FolderVerdict::Network, disk};
     const bool userSpace = isUserSpaceType(type);
     const QString source = disk.source.trimmed();
-    // Mounted from another computer, whatever the file system calls itself:
-    // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
-    // (a host may be "[ipv6]"). A local one is mounted from a device, a
-    // folder or a name, which may hold a colon ("disk1:nas") but names no
-    // host.
-    static const QRegularExpression remoteSource(
-        QStringLiteral(R"(^(//[^/\s]+/|\\\\[^\\\s]+\\|[a-z][a-z0-9+.-]*://[^/\s]|[^/\s@:]+@(\[[^\]\s]+\]|[^/\s:\[]+):|(\[[^\]\s]+\]|[^/\s:@\[]+):/))"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (userSpace && remoteSource.match(source).hasMatch())
-        return {FolderVerdict::Network, disk};
     // A block device is judged by what the system says it is, not by the
     // name it was mounted by: a loop device is a file in a folder, whatever
     // kind is mounted from it. A disk is no folder (and need not be shown
@@ -581,6 +576,16 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
         if (below.verdict != FolderVerdict::OwnDisk)
             return below;
     }
+    // Mounted from another computer, whatever the file system calls itself:
+    // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
+    // (a host may be "[ipv6]"). A local one is mounted from a device (which
+    // "//dev/sdb1" names too), a folder or a name, which may hold a colon
+    // ("disk1:nas") but names no host.
+    static const QRegularExpression remoteSource(
+        QStringLiteral(R"(^(//[^/\s]+/|\\\\[^\\\s]+\\|[a-z][a-z0-9+.-]*://[^/\s]|[^/\s@:]+@(\[[^\]\s]+\]|[^/\s:\[]+):|(\[[^\]\s]+\]|[^/\s:@\[]+):/))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (userSpace && device.number.isEmpty() && remoteSource.match(source).hasMatch())
+        return {FolderVerdict::Network, disk};
     // A kind not known cannot be told: a kernel kind not in the table may
     // be a cluster file system on a disk several computers share, mounted
     // from a device on each of them.
