@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DemoConnection.h"
 #include "platform/db/DemoFolderDisk.h"
+#include "platform/db/FolderJudgement.h"
 
 #include <QDir>
 #include <QFile>
@@ -574,7 +575,7 @@ TEST(DemoFolderDisk, AFileSystemOverFoldersIsJudgedByTheFoldersInTurn)
 
     // The refusal names the file system and the one its folder lies on.
     const QString refusal = db::networkFolderRefusalText(onShare + QStringLiteral("/demo.db"), true);
-    EXPECT_TRUE(refusal.contains(QStringLiteral("lies in a network folder (%1, a fuse.bindfs file system over %2, a "
+    EXPECT_TRUE(refusal.contains(QStringLiteral("lies in a network folder (%1, a fuse.bindfs file system over %2, an "
                                                 "nfs4 file system)")
                                      .arg(QDir::toNativeSeparators(onShare), QDir::toNativeSeparators(share))))
         << refusal.toStdString();
@@ -596,7 +597,7 @@ TEST(DemoFolderDisk, TheRefusalNamesTheFileSystemAndBothStepsThatSignIn)
         bool mounted;  // the system names the folder it is mounted on
         QString lies;
     } kinds[] = {
-        {"nfs4", "files:/export/ward", true, QStringLiteral("lies in a network folder (%1, a nfs4 file system)").arg(folder)},
+        {"nfs4", "files:/export/ward", true, QStringLiteral("lies in a network folder (%1, an nfs4 file system)").arg(folder)},
         {"fuse.mystery", "mystery", true,
          QStringLiteral("lies in a folder (%1, a fuse.mystery file system) that the program cannot tell is on this "
                         "computer's own disk")
@@ -703,7 +704,9 @@ TEST(DemoFolderDisk, TheKernelsTypeStandsWhenTheMountTableCannotBeRead)
         const QString said = db::networkFolderRefusalText(path, true);
         EXPECT_EQ(said.isEmpty(), c.opens) << said.toStdString();
         if (!c.opens && *c.named)
-            EXPECT_TRUE(said.contains(QStringLiteral("a %1 file system").arg(QLatin1String(c.named)))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("%1 %2 file system")
+                                          .arg(db::folders::articleFor(QLatin1String(c.named)), QLatin1String(c.named))))
+                << said.toStdString();
     }
 }
 
@@ -815,7 +818,7 @@ TEST(DemoFolderDisk, TheFoldersUnderAFileSystemAreJudgedAsTheyAreAndAsTheyWereMo
         {"fuse.bindfs", "{disk}/ward", db::FolderVerdict::OwnDisk, nullptr},
         {"fuse.gocryptfs", "{disk}/ward", db::FolderVerdict::OwnDisk, nullptr},
         {"fuse.ext4", "{disk}/ward.img", db::FolderVerdict::OwnDisk, nullptr},
-        {"fuse.bindfs", "{share}/ward", db::FolderVerdict::Network, "over {share}, a nfs4 file system)"},
+        {"fuse.bindfs", "{share}/ward", db::FolderVerdict::Network, "over {share}, an nfs4 file system)"},
         // Not there any more: the folder above it is not what was mounted.
         {"fuse.bindfs", "{disk}/gone", db::FolderVerdict::CannotTell,
          "What it keeps its files in, {disk}/gone, is not there as it was named when it was mounted (it was moved, or "
@@ -826,10 +829,11 @@ TEST(DemoFolderDisk, TheFoldersUnderAFileSystemAreJudgedAsTheyAreAndAsTheyWereMo
         // Named through a link, to this computer's disk or to a share.
         {"fuse.gocryptfs", "{root}/todisk/ward", db::FolderVerdict::CannotTell,
          "What it keeps its files in, {root}/todisk/ward, is named through a symbolic link, which may lead elsewhere "
-         "now than when it was mounted: mount it from {disk}/ward, where the link leads."},
+         "now (to {disk}/ward) than when it was mounted: mount it again naming what it should keep its files in by "
+         "its real path, not through a link."},
         {"fuse.ext4", "{root}/todisk/ward.img", db::FolderVerdict::CannotTell, "is named through a symbolic link"},
         {"fuse.bindfs", "{root}/todisk", db::FolderVerdict::CannotTell, "is named through a symbolic link"},
-        {"fuse.gocryptfs", "{root}/toshare/ward", db::FolderVerdict::Network, "over {share}, a nfs4 file system)"},
+        {"fuse.gocryptfs", "{root}/toshare/ward", db::FolderVerdict::Network, "over {share}, an nfs4 file system)"},
         // An image named as it was typed, relative to a folder unknown now.
         {"fuse.ext4", "ward.img", db::FolderVerdict::CannotTell,
          "It names the image file it keeps its files in by no whole path (ward.img): mount it with the image's whole "
@@ -871,11 +875,11 @@ TEST(DemoFolderDisk, AFileSystemOnALoopDeviceIsJudgedByTheFileBehindIt)
         {"fuse.ext4", "/dev/loop0", "{disk}/ward.img\n", db::FolderVerdict::OwnDisk, nullptr},
         {"fuseblk", "/dev/loop0", "{disk}/ward.img", db::FolderVerdict::OwnDisk, nullptr},
         {"ext4", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network,
-         "a ext4 file system over {share}, a nfs4 file system)"},
-        {"xfs", "/dev/loop0p1", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4 file system)"},
-        {"fuse.ext4", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4"},
-        {"fuseblk", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4"},
-        {"fuse.ntfs-3g", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, a nfs4"},
+         "an ext4 file system over {share}, an nfs4 file system)"},
+        {"xfs", "/dev/loop0p1", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, an nfs4 file system)"},
+        {"fuse.ext4", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, an nfs4"},
+        {"fuseblk", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, an nfs4"},
+        {"fuse.ntfs-3g", "/dev/loop0", "{share}/ward.img\n", db::FolderVerdict::Network, "over {share}, an nfs4"},
         {"ext4", "/dev/loop0", nullptr, db::FolderVerdict::CannotTell,
          "The file behind its loop device /dev/loop0 cannot be read (the system tells it in "
          "/sys/block/loop0/loop/backing_file)."},
@@ -972,7 +976,7 @@ TEST(DemoFolderDisk, TheLiveLookJudgesALoopDeviceByTheImageBehindIt)
         const QString said = db::networkFolderRefusalText(root + QStringLiteral("/ward/demo.db"), true);
         EXPECT_EQ(said.isEmpty(), !onShare) << said.toStdString();
         if (onShare)
-            EXPECT_TRUE(said.contains(QStringLiteral("lies in a network folder (%1/ward, a ext4 file system over %1/share, "
+            EXPECT_TRUE(said.contains(QStringLiteral("lies in a network folder (%1/ward, an ext4 file system over %1/share, "
                                                      "a fuse.sshfs file system)")
                                           .arg(root)))
                 << said.toStdString();

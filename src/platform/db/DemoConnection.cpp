@@ -182,6 +182,10 @@ DemoConnection::~DemoConnection()
 
 QString unwritableDemoFolderText(const QString &path, const QString &reason)
 {
+    // On a file system mounted read-only, rights are not what is wrong.
+    const QString readOnly = readOnlyFileSystemText(path);
+    if (!readOnly.isEmpty())
+        return readOnly;
     const QString folder = unwritableFolderFor(path);
     if (folder.isEmpty())
         return {};
@@ -267,6 +271,9 @@ QString unwritableFileText(const QString &path)
 // SQLite makes the journal files.
 QString readOnlyText(const QString &path)
 {
+    const QString readOnly = readOnlyFileSystemText(path);
+    if (!readOnly.isEmpty())
+        return readOnly;
     const QString unwritable = unwritableFileText(path);
     if (!unwritable.isEmpty())
         return unwritable;
@@ -296,6 +303,13 @@ void refuseUnusableDemoFile(const QString &path, bool named, bool folderOnOwnDis
                                                "that folder away: at the next start a new demo database is made in its "
                                                "place.")
                                     .arg(path));
+    }
+    // A file system mounted read-only takes no file and no save, whatever
+    // the rights of the file and its folder say.
+    const QString readOnly = readOnlyFileSystemText(path);
+    if (!readOnly.isEmpty()) {
+        app::programLog(QStringLiteral("Refused at opening: %1").arg(readOnly));
+        throw DbRefusal(readOnly);
     }
     if (!file.exists())
         return;

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -50,6 +51,31 @@ LoopBackingFileReader &backingFileReader()
     return reader;
 }
 
+DeviceNodeReader &nodeReader()
+{
+    static DeviceNodeReader reader;
+    return reader;
+}
+
+BlockDeviceReader &blockDeviceReader()
+{
+    static BlockDeviceReader reader;
+    return reader;
+}
+
+ReadOnlyFileSystemReader &readOnlyReader()
+{
+    static ReadOnlyFileSystemReader reader;
+    return reader;
+}
+
+// Whether a test answers for the mount table or for where folders lie: the
+// devices it names are its own, not this computer's.
+bool testAnswersForMounts()
+{
+    return bool(probeOverride()) || bool(systemCalls().mountTable);
+}
+
 // The path itself when it is there, else the nearest folder above it that is.
 QString nearestExisting(const QString &path)
 {
@@ -61,15 +87,6 @@ QString nearestExisting(const QString &path)
         at = QFileInfo(up);
     }
     return at.absoluteFilePath();
-}
-
-// A file system as the refusal names it: "/mnt/ward, a nfs4 file system".
-QString describedDisk(const FolderDisk &disk)
-{
-    const QString type = disk.fileSystem.trimmed().isEmpty()
-                             ? QStringLiteral("a file system the system does not name")
-                             : QStringLiteral("a %1 file system").arg(disk.fileSystem.trimmed());
-    return disk.mountPoint.isEmpty() ? type : QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(disk.mountPoint), type);
 }
 
 #ifdef Q_OS_LINUX
@@ -136,10 +153,59 @@ FolderDisk linuxFolderDisk(const QString &at, const std::optional<QByteArray> &t
     if (table)
         disk = folderDiskInMountTable(*table, device, path);
     const QString listed = disk.fileSystem.trimmed().toLower();
+    // Where the kernel's type stands, so does its device: the table's line
+    // is not the file system's.
     if (listed.isEmpty() || (folders::keepsFilesElsewhere(kernelName) && !folders::keepsFilesElsewhere(listed))
         || (kernelName == QLatin1String("fuse") && !folders::isUserSpaceType(listed)))
-        disk = FolderDisk{kernelName, QString(), disk.mountPoint};
+        disk = FolderDisk{kernelName, QString(), disk.mountPoint, device};
     return disk;
+}
+
+std::optional<QString> systemDeviceNodeNumber(const QByteArray &path)
+{
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISBLK(st.st_mode))
+        return std::nullopt;
+    return QStringLiteral("%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev));
+}
+
+// The device number a device's folder under /sys tells ("7:0\n").
+std::optional<QString> numberInFolder(const QString &folder)
+{
+    QFile dev(folder + QStringLiteral("/dev"));
+    if (!dev.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString number = QString::fromLatin1(dev.readAll()).trimmed();
+    return number.isEmpty() ? std::nullopt : std::optional<QString>(number);
+}
+
+std::optional<BlockDeviceTold> systemBlockDevice(const QString &number)
+{
+    // /sys/dev/block/7:0 is a link to the device's folder; a partition's
+    // folder lies in its whole device's, which holds the slaves.
+    const QString real = QFileInfo(QStringLiteral("/sys/dev/block/") + number).canonicalFilePath();
+    if (real.isEmpty())
+        return std::nullopt;
+    BlockDeviceTold told;
+    told.name = QFileInfo(real).fileName();
+    const bool partition = QFileInfo::exists(real + QStringLiteral("/partition"));
+    const QString whole = partition ? QFileInfo(real).path() : real;
+    told.whole = QFileInfo(whole).fileName();
+    const QDir slaves(whole + QStringLiteral("/slaves"));
+    for (const QString &slave : slaves.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        // One that does not tell its number is kept unnamed: it cannot be
+        // judged.
+        told.under << numberInFolder(slaves.filePath(slave)).value_or(QString());
+    }
+    return told;
+}
+
+std::optional<bool> systemReadOnly(const QByteArray &path)
+{
+    struct statvfs fs {};
+    if (::statvfs(path.constData(), &fs) != 0)
+        return std::nullopt;
+    return (fs.f_flag & ST_RDONLY) != 0;
 }
 
 std::optional<QByteArray> systemExtendedAttribute(const QByteArray &path, const QByteArray &name)
@@ -193,6 +259,46 @@ std::optional<QString> FolderLook::loopBackingFile(const QString &loop)
     if (text->isEmpty())
         return std::nullopt;
     return QFile::decodeName(*text);
+}
+
+std::optional<QString> FolderLook::deviceNodeNumber(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (nodeReader())
+        return nodeReader()(native);
+#ifdef Q_OS_LINUX
+    return systemDeviceNodeNumber(native);
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<BlockDeviceTold> FolderLook::blockDevice(const QString &number)
+{
+    if (blockDeviceReader())
+        return blockDeviceReader()(number);
+    if (testAnswersForMounts())
+        return std::nullopt;
+#ifdef Q_OS_LINUX
+    return systemBlockDevice(number);
+#else
+    return std::nullopt;
+#endif
+}
+
+void setDeviceNodeReader(DeviceNodeReader reader)
+{
+    nodeReader() = std::move(reader);
+}
+
+void setBlockDeviceReader(BlockDeviceReader reader)
+{
+    blockDeviceReader() = std::move(reader);
+}
+
+void setReadOnlyFileSystemReader(ReadOnlyFileSystemReader reader)
+{
+    readOnlyReader() = std::move(reader);
 }
 
 void setFolderDiskProbe(FolderDiskProbe probe)
@@ -285,10 +391,10 @@ QString networkFolderRefusalText(const QString &path, bool named, const QString 
     const QString where = named ? QStringLiteral("The demo database %1 named by demoFile in %2").arg(file, settings)
                                 : QStringLiteral("The demo database %1").arg(file);
     // A file system over folders of another one names both.
-    QString folder = describedDisk(disk);
+    QString folder = folders::described(disk);
     if (judged.by.fileSystem != disk.fileSystem || judged.by.source != disk.source
         || judged.by.mountPoint != disk.mountPoint)
-        folder += QStringLiteral(" over %1").arg(describedDisk(judged.by));
+        folder += QStringLiteral(" over %1").arg(folders::described(judged.by));
     const QString lies = judged.verdict == FolderVerdict::Network
                              ? QStringLiteral("lies in a network folder (%1)").arg(folder)
                              : QStringLiteral("lies in a folder (%1) that the program cannot tell is on this computer's "
@@ -320,6 +426,34 @@ void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QStrin
     const QString refusal = networkFolderRefusalText(path, named, settingsFile, look);
     if (!refusal.isEmpty())
         throw DbRefusal(refusal);
+}
+
+QString readOnlyFileSystemText(const QString &path)
+{
+    const QString at = nearestExisting(path);
+    if (at.isEmpty())
+        return QString();
+    const QByteArray native = QFile::encodeName(at);
+    std::optional<bool> readOnly;
+    if (readOnlyReader())
+        readOnly = readOnlyReader()(native);
+#ifdef Q_OS_LINUX
+    else
+        readOnly = systemReadOnly(native);
+#endif
+    if (!readOnly || !*readOnly)
+        return QString();
+    const FolderDisk disk = folderDiskOf(at);
+    const QString where = disk.mountPoint.isEmpty() && disk.fileSystem.trimmed().isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (%1)").arg(folders::described(disk));
+    // Its rights are not what is wrong: no file there can be written, nor
+    // made beside it.
+    return QStringLiteral("The demo database %1 lies on a read-only file system%2: nothing can be written there, "
+                          "whatever the file's rights. The program must write to it (the station log, every save): "
+                          "mount that file system read-write (or name a demo file on a writable disk by demoFile= in "
+                          "the connection settings).")
+        .arg(QDir::toNativeSeparators(path), where);
 }
 
 } // namespace db

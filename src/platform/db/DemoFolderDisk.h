@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,24 @@ struct FolderDisk {
     QString fileSystem;  // its type: "ext4", "nfs4", "cifs", "fuse.sshfs", ...
     QString source;      // what is mounted: a device, "server:/export", "//server/share", ...
     QString mountPoint;  // the folder it is mounted on
+    // The number of its device as the mount table gives it, "major:minor":
+    // a block device's where the kernel opened one for it (a kernel kind on
+    // a disk, fuseblk), else one of its own ("0:52"); empty when not said.
+    QString device = {};
+    // Its super options as the mount table writes them, its octal escapes
+    // kept ("rw,lowerdir=/a:/b,upperdir=/c,workdir=/d"); empty when not
+    // said.
+    QString options = {};
+    // Its line in the mount table (0: the first), which lists file systems
+    // in the order they were mounted; -1 when not said.
+    int order = -1;
+};
+
+// What the system tells of a block device under /sys/dev/block/M:m/.
+struct BlockDeviceTold {
+    QString name;       // the device's own name: "loop0p1", "dm-0", "md0", "nbd0", "sda1"
+    QString whole;      // of a partition, its whole device's name ("loop0"); else its own name
+    QStringList under;  // the numbers ("8:1") of the devices it is made of (its whole device's slaves)
 };
 
 // One look at where files lie, made for one sign-in: the system's mount
@@ -42,6 +61,18 @@ public:
     // read.
     std::optional<QString> loopBackingFile(const QString &loop);
 
+    // The number ("7:0") of the block device whose node path is, its links
+    // followed (stat's st_rdev): a node is judged by the device it is, not
+    // by its name, wherever it was made. None when path is no block
+    // device's node or cannot be read.
+    std::optional<QString> deviceNodeNumber(const QString &path);
+
+    // What the system tells of the block device of number ("7:0") under
+    // /sys/dev/block/; none when it does not say. The devices of a mount
+    // table or of folders that a test answers for are the test's own: the
+    // system's /sys is not asked of them.
+    std::optional<BlockDeviceTold> blockDevice(const QString &number);
+
     // The value of the extended attribute name of the file path; none when
     // it cannot be read. mergerfs tells its branches so.
     std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name);
@@ -59,7 +90,8 @@ FolderDisk folderDiskOf(const QString &path);
 // entry of path's own device ("major:minor" of its st_dev) whose folder holds
 // path most nearly, else, the device unknown or in no entry, the entry whose
 // folder holds path most nearly; of equals, the last mounted, which lies on
-// top. path is absolute with its links followed. Empty when no entry holds it.
+// top; with its device's number, its super options and its line. path is
+// absolute with its links followed. Empty when no entry holds it.
 FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path);
 
 // What the program knows of where a file system keeps its files.
@@ -74,9 +106,13 @@ enum class FolderVerdict {
 // it does not know is refused, not guessed (a wrong refusal costs one
 // setting; a wrong opening loses saves). Which kinds it knows, and where
 // each keeps its files, is one table (folders::kinds(), FolderJudgement.h);
-// a file system over folders is judged by those folders in turn, as they
-// are and as they were mounted, and one from a loop device by the image
-// file behind it. A user-space one mounted from a source of a remote shape
+// a file system over folders (an overlay's layers among them) is judged by
+// those folders in turn, as they are and as they were mounted (one whose
+// name now leads into a file system mounted after it cannot be told). A
+// block device is judged by what the system says it is, by its number, not
+// by the name it was mounted by: a loop device by the image file behind it,
+// device-mapper and md by the devices under them; a network block device
+// cannot be told. A user-space one mounted from a source of a remote shape
 // ("host:/folder", "user@host:folder", "//host/share", "scheme://host/...")
 // is a network folder whatever its kind, and an empty type (the system does
 // not say) cannot be told. The file system is judged, not the folder's
@@ -136,5 +172,33 @@ void setExtendedAttributeReader(ExtendedAttributeReader reader);
 using LoopBackingFileReader = std::function<std::optional<QByteArray>(const QByteArray &loop)>;
 // For tests: replaces the system's reading (nullptr: the system again).
 void setLoopBackingFileReader(LoopBackingFileReader reader);
+
+// The number ("7:0") of the block device whose node is path, its links
+// followed (stat's st_rdev); none when path is no block device's node or
+// cannot be read.
+using DeviceNodeReader = std::function<std::optional<QString>(const QByteArray &path)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setDeviceNodeReader(DeviceNodeReader reader);
+
+// What the system tells of the block device of a number ("253:0") under
+// /sys/dev/block/M:m/ (the device its link names, a partition's whole
+// device, the devices in its whole device's slaves/); none when it does not
+// say.
+using BlockDeviceReader = std::function<std::optional<BlockDeviceTold>(const QString &number)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setBlockDeviceReader(BlockDeviceReader reader);
+
+// Whether the file system that holds path (the nearest folder above it that
+// is there, when it is not) is mounted read-only (statvfs's ST_RDONLY);
+// none when the system does not say.
+using ReadOnlyFileSystemReader = std::function<std::optional<bool>(const QByteArray &path)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setReadOnlyFileSystemReader(ReadOnlyFileSystemReader reader);
+
+// The words that refuse a demo file on a file system mounted read-only
+// (where no file can be written or made, whatever its rights say) and say
+// to mount it read-write; empty when it is not mounted read-only, or the
+// system does not say.
+QString readOnlyFileSystemText(const QString &path);
 
 } // namespace db

@@ -24,7 +24,9 @@ const std::vector<Kind> &kindTable()
         // This computer's block devices and memory: Linux (fuseblk: a
         // user-space file system on a block device the kernel opened for
         // it; a pool's or subvolume's name stands as the source of zfs and
-        // btrfs; overlay's layers are folders of this computer).
+        // btrfs). A block device is judged by what the system says it is
+        // (a loop device by its image file, one of device-mapper or md by
+        // the devices under it).
         {"ext4", K::OwnDisk, 0xEF53},
         {"ext2", K::OwnDisk},
         {"ext3", K::OwnDisk},
@@ -51,7 +53,6 @@ const std::vector<Kind> &kindTable()
         {"zfs", K::OwnDisk, 0x2FC12FC1},
         {"tmpfs", K::OwnDisk, 0x01021994},
         {"ramfs", K::OwnDisk, 0x858458F6},
-        {"overlay", K::OwnDisk, 0x794C7630},
         {"zonefs", K::OwnDisk, 0x5A4F4653},
         {"fuseblk", K::OwnDisk},
         // Windows (a mapped network drive is said as "smb"), macOS and the
@@ -142,6 +143,8 @@ const std::vector<Kind> &kindTable()
         {"fuse.ntfs-3g", K::SourceFileOrDevice},
         {"fuse.ntfs", K::SourceFileOrDevice},
         {"fuse.mergerfs", K::BranchesTold},
+        // Over the folders of its layers, which the mount table names.
+        {"overlay", K::Layers, 0x794C7630},
         // Over folders they do not name (encfs, fuse-overlayfs, securefs);
         // plain "fuse" names no program.
         {"fuse", K::FoldersUnnamed, 0x65735546},
@@ -170,9 +173,18 @@ bool liesElsewhere(Keeps keeps)
     return keeps == Keeps::OtherComputers || keeps == Keeps::HostsFolders || keeps == Keeps::RemotePlaces;
 }
 
-// Folders in turn: a user-space file system over a folder that is itself
-// such a file system, and so on, is judged this deep and no deeper.
-constexpr int kDeepestFolderInTurn = 4;
+// Folders and devices in turn: a file system over a folder or an image that
+// lies on another such file system, and so on, is judged this deep and no
+// deeper.
+constexpr int kDeepestInTurn = 8;
+
+Judgement tooDeep(const FolderDisk &disk)
+{
+    return {FolderVerdict::CannotTell, disk,
+            QStringLiteral("It keeps its files through more file systems, one over another, than the program follows "
+                           "(%1): keep the demo database on a file system nearer this computer's own disk.")
+                .arg(kDeepestInTurn)};
+}
 
 bool hasPattern(const QString &name)
 {
@@ -224,7 +236,79 @@ KeptIn foldersOfBranches(const QString &branches)
     return kept;
 }
 
-KeptIn foldersUnder(const FolderDisk &disk, Keeps under, FolderLook &look)
+// A value of the mount table's super options with its octal escapes undone
+// ("\054" a comma, "\134" a backslash).
+QString unescapedOption(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto octal = [&bytes](qsizetype at) { return at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '7'; };
+        if (bytes[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out.append(char(((bytes[i + 1] - '0') << 6) | ((bytes[i + 2] - '0') << 3) | (bytes[i + 3] - '0')));
+            i += 3;
+            continue;
+        }
+        out.append(bytes[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+// The folders of an overlay's layers as its super options name them:
+// lowerdir's folders (split at its colons, "\:" being a colon of a folder's
+// name, "::" setting off the layers of data only), those of lowerdir+= and
+// datadir+= one each, upperdir and workdir. Nothing said (the mount table
+// was not read, and the kernel's type stands): no folder to judge. Not
+// found where the options name no lower folder, or a folder by no whole
+// path.
+KeptIn layersOf(const QString &options)
+{
+    if (options.trimmed().isEmpty())
+        return {};
+    KeptIn kept;
+    bool lower = false;
+    for (const QString &option : options.trimmed().split(QLatin1Char(','))) {
+        const qsizetype equals = option.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = option.left(equals);
+        const QString value = unescapedOption(option.mid(equals + 1));
+        if (key == QLatin1String("lowerdir")) {
+            lower = true;
+            QString folder;
+            for (qsizetype i = 0; i < value.size(); ++i) {
+                if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+                    folder += value[++i];
+                } else if (value[i] == QLatin1Char(':')) {
+                    if (!folder.isEmpty())
+                        kept.folders << folder;
+                    folder.clear();
+                } else {
+                    folder += value[i];
+                }
+            }
+            if (!folder.isEmpty())
+                kept.folders << folder;
+        } else if (key == QLatin1String("lowerdir+") || key == QLatin1String("datadir+")) {
+            lower = true;
+            kept.folders << value;
+        } else if (key == QLatin1String("upperdir") || key == QLatin1String("workdir")) {
+            kept.folders << value;
+        }
+    }
+    if (!lower || kept.folders.isEmpty())
+        return notFound(QStringLiteral("Its mount table names no lower folder (lowerdir) it keeps its files in."));
+    for (const QString &folder : std::as_const(kept.folders))
+        if (!folder.startsWith(QLatin1Char('/')))
+            return notFound(QStringLiteral("It names a layer it keeps its files in by no whole path (%1): mount it "
+                                           "with each layer's whole path.")
+                                .arg(folder));
+    return kept;
+}
+
+// fromDevice: its source names a block device, which is judged apart.
+KeptIn foldersUnder(const FolderDisk &disk, Keeps under, bool fromDevice, FolderLook &look)
 {
     QString source = disk.source.trimmed();
     switch (under) {
@@ -239,7 +323,7 @@ KeptIn foldersUnder(const FolderDisk &disk, Keeps under, FolderLook &look)
         return {true, {source}, {}};
     }
     case Keeps::SourceFileOrDevice:
-        if (source.startsWith(QLatin1String("/dev/")))
+        if (fromDevice || source.startsWith(QLatin1String("/dev/")))
             return {};
         // The mount table keeps an image's name as it was typed: a name
         // relative to a folder nobody knows any more.
@@ -266,50 +350,210 @@ KeptIn foldersUnder(const FolderDisk &disk, Keeps under, FolderLook &look)
             return notFound(nosys);
         return foldersOfBranches(QString::fromUtf8(*branches));
     }
+    case Keeps::Layers:
+        return layersOf(disk.options);
     default:
         return notFound();
     }
-}
-
-// A loop device's name ("loop0") when source is one, or a partition of one
-// ("/dev/loop0p1"); else empty.
-QString loopDeviceOf(const QString &source)
-{
-    static const QRegularExpression loop(QStringLiteral(R"(^/dev/(loop\d+)(p\d+)?$)"));
-    const QRegularExpressionMatch m = loop.match(source);
-    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth);
 
 // A folder or file that the file system over keeps its files in, judged by
 // the file system it lies on, as it is and as it was named when over was
-// mounted: one that is not there (moved, or a file system below it
-// unmounted since) or one named through a symbolic link (which may lead
-// elsewhere now than then) cannot be told. One whose link leads to a
-// network folder now is said as lying there.
+// mounted: one whose name now leads into a file system mounted after over
+// (which may cover what the name led to then), one that is not there
+// (moved, or a file system below it unmounted since) or one named through a
+// symbolic link (which may lead elsewhere now than then) cannot be told.
+// One whose link leads to a network folder now is said as lying there.
 Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &look, int depth)
 {
-    if (depth >= kDeepestFolderInTurn)
-        return {FolderVerdict::CannotTell, over};
+    if (depth >= kDeepestInTurn)
+        return tooDeep(over);
     const QString path = QDir::cleanPath(named);
     const QString real = QFileInfo(path).canonicalFilePath();
     const QString shown = QDir::toNativeSeparators(path);
+    // Where the name leads now: the file system that holds it, else the
+    // nearest folder above it that is there.
+    const FolderDisk now = look.diskOf(real.isEmpty() ? path : real);
+    if (over.order >= 0 && now.order > over.order)
+        return {FolderVerdict::CannotTell, over,
+                QStringLiteral("What it keeps its files in, %1, now leads into %2, which was mounted after it: the "
+                               "name may have led elsewhere when it was mounted, and what it keeps its files in cannot "
+                               "be told. Unmount what was mounted there since, or mount it again from where it should "
+                               "keep its files.")
+                    .arg(shown, described(now))};
     if (real.isEmpty())
         return {FolderVerdict::CannotTell, over,
                 QStringLiteral("What it keeps its files in, %1, is not there as it was named when it was mounted (it "
                                "was moved, or what held it was unmounted): mount it again from where that lies now.")
                     .arg(shown)};
     if (real != path) {
-        const Judgement now = judgeAt(look.diskOf(real), look, depth + 1);
-        if (now.verdict == FolderVerdict::Network)
-            return now;
+        const Judgement judgedNow = judgeAt(now, look, depth + 1);
+        if (judgedNow.verdict == FolderVerdict::Network)
+            return judgedNow;
+        // Where the link leads now need not be what the file system keeps
+        // its files in: that is where it led when it was mounted.
         return {FolderVerdict::CannotTell, over,
                 QStringLiteral("What it keeps its files in, %1, is named through a symbolic link, which may lead "
-                               "elsewhere now than when it was mounted: mount it from %2, where the link leads.")
+                               "elsewhere now (to %2) than when it was mounted: mount it again naming what it should "
+                               "keep its files in by its real path, not through a link.")
                     .arg(shown, QDir::toNativeSeparators(real))};
     }
-    return judgeAt(look.diskOf(path), look, depth + 1);
+    return judgeAt(now, look, depth + 1);
+}
+
+// A device number "major:minor" as two numbers; none when it is none.
+std::optional<std::pair<uint, uint>> numbersOf(const QString &device)
+{
+    const qsizetype colon = device.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return std::nullopt;
+    bool majorRead = false, minorRead = false;
+    const uint major = device.left(colon).toUInt(&majorRead);
+    const uint minor = device.mid(colon + 1).toUInt(&minorRead);
+    if (!majorRead || !minorRead)
+        return std::nullopt;
+    return std::pair{major, minor};
+}
+
+// The block devices of the kernel's fixed numbers that the judgement needs
+// where the system does not say.
+constexpr uint kLoopMajor = 7;
+constexpr uint kNetworkBlockMajor = 43;
+
+bool isLoopName(const QString &name)
+{
+    static const QRegularExpression loop(QStringLiteral(R"(^loop\d+$)"));
+    return loop.match(name).hasMatch();
+}
+
+// A device that tells nothing of the disk or file it stands on: a network
+// block device (nbd) or a Ceph one (rbd), which several computers may use.
+bool isNetworkBlockName(const QString &name)
+{
+    static const QRegularExpression network(QStringLiteral(R"(^(nbd|rbd)\d+$)"));
+    return network.match(name).hasMatch();
+}
+
+// The block device a file system is mounted from, as the system tells it,
+// and the name its source spells.
+struct MountedDevice {
+    QString number;   // "7:0"; empty when none is told
+    QString spelled;  // the source's name of a loop or network block device, its links followed ("loop0p1")
+    QString spelledWhole;  // of a partition so spelled, its whole device's ("loop0")
+    bool any() const { return !number.isEmpty() || !spelled.isEmpty(); }
+};
+
+// The mount table's number where it is a block device's (a kernel kind on
+// a disk, fuseblk), else that of the device node the source names, its
+// links followed (a user-space kind mounted from a device, a kernel kind
+// that numbers itself, as btrfs does). The name the source spells stands
+// only where the system does not say what the number is.
+MountedDevice deviceOf(const FolderDisk &disk, FolderLook &look)
+{
+    MountedDevice device;
+    const std::optional<std::pair<uint, uint>> listed = numbersOf(disk.device.trimmed());
+    if (listed && listed->first != 0)
+        device.number = disk.device.trimmed();
+    const QString source = disk.source.trimmed();
+    if (!source.startsWith(QLatin1Char('/')))
+        return device;
+    if (device.number.isEmpty())
+        device.number = look.deviceNodeNumber(source).value_or(QString());
+    // Its links followed, also to a node this computer does not show (as
+    // in a container).
+    QString real = QFileInfo(source).canonicalFilePath();
+    if (real.isEmpty()) {
+        real = QDir::cleanPath(source);
+        for (int link = 0; link < 16 && QFileInfo(real).isSymLink(); ++link)
+            real = QDir::cleanPath(QFileInfo(real).symLinkTarget());
+    }
+    static const QRegularExpression named(QStringLiteral(R"(^/dev/(((loop|nbd|rbd)\d+)(p\d+)?)$)"));
+    const QRegularExpressionMatch m = named.match(real);
+    if (m.hasMatch()) {
+        device.spelled = m.captured(1);
+        device.spelledWhole = m.captured(2);
+    }
+    return device;
+}
+
+// A block device judged by what the system says it is: a loop device (or a
+// partition of one) by the image file behind it, one of device-mapper or md
+// by every device under it in turn; one that tells nothing of what it
+// stands on cannot be told; any other is a disk of this computer. Where the
+// system does not say, a number of the loop devices' major is loopN, and
+// the name spelled stands.
+Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, FolderLook &look, int depth)
+{
+    if (depth >= kDeepestInTurn)
+        return tooDeep(disk);
+    const std::optional<BlockDeviceTold> told =
+        device.number.isEmpty() ? std::nullopt : look.blockDevice(device.number);
+    const std::optional<std::pair<uint, uint>> numbers = numbersOf(device.number);
+    // The device's name, and its whole device's (a partition's disk).
+    QString name, whole;
+    bool networkBlock = false;
+    if (told) {
+        name = told->name;
+        whole = told->whole.isEmpty() ? told->name : told->whole;
+    } else if (numbers && numbers->first == kLoopMajor) {
+        name = whole = QStringLiteral("loop%1").arg(numbers->second);
+    } else if (numbers && numbers->first == kNetworkBlockMajor) {
+        networkBlock = true;
+    } else if (!device.spelled.isEmpty()) {
+        name = device.spelled;
+        whole = device.spelledWhole;
+    }
+    networkBlock = networkBlock || isNetworkBlockName(whole);
+    const QString shown = name.isEmpty() ? QStringLiteral("the device %1").arg(device.number) : QStringLiteral("/dev/") + name;
+    if (isLoopName(whole)) {
+        const std::optional<QString> backing = look.loopBackingFile(whole);
+        if (!backing)
+            return {FolderVerdict::CannotTell, disk,
+                    QStringLiteral("The file behind its loop device %1 cannot be read (the system tells it in "
+                                   "/sys/block/%2/loop/backing_file).")
+                        .arg(shown, whole)};
+        // The system marks the name of a file deleted since it was attached.
+        static const QLatin1String deleted(" (deleted)");
+        if (backing->endsWith(deleted) && !QFileInfo::exists(*backing))
+            return {FolderVerdict::CannotTell, disk,
+                    QStringLiteral("The image file %1 behind its loop device %2 was deleted since it was attached.")
+                        .arg(QDir::toNativeSeparators(backing->chopped(deleted.size())), shown)};
+        return judgeKeptIn(*backing, disk, look, depth);
+    }
+    if (networkBlock)
+        return {FolderVerdict::CannotTell, disk,
+                QStringLiteral("It is mounted from %1, a network block device, which does not tell where the disk or "
+                               "file it stands on lies (another computer's, or one several computers use): keep the "
+                               "demo database on this computer's own disk.")
+                    .arg(shown)};
+    if (told) {
+        for (const QString &under : told->under) {
+            if (under.isEmpty())
+                return {FolderVerdict::CannotTell, disk,
+                        QStringLiteral("A device under %1 does not tell its number (the system tells them in "
+                                       "/sys/dev/block/%2/slaves).")
+                            .arg(shown, device.number)};
+            const Judgement below = judgeDevice({under, QString(), QString()}, disk, look, depth + 1);
+            if (below.verdict != FolderVerdict::OwnDisk)
+                return below;
+        }
+    }
+    return {FolderVerdict::OwnDisk, disk};
+}
+
+// Why a user-space file system that names no program cannot be told, where
+// the program can say more: bindfs, as some versions mount it, names the
+// folder it is mounted from but not itself.
+QString unnamedProgramReason(const QString &type, const QString &source)
+{
+    if (type != QLatin1String("fuse") || !source.startsWith(QLatin1Char('/')) || !QFileInfo(source).isDir())
+        return QString();
+    return QStringLiteral("It is a user-space file system that names no program (its type is plain fuse), mounted "
+                          "from the folder %1, as some versions of bindfs mount it: if it is bindfs, mount it with "
+                          "-o subtype=bindfs, so that the folder it keeps its files in is judged.")
+        .arg(QDir::toNativeSeparators(source));
 }
 
 Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
@@ -322,45 +566,34 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
         return {FolderVerdict::Network, disk};
     const bool userSpace = isUserSpaceType(type);
     const QString source = disk.source.trimmed();
-    // Mounted from another computer, whatever the file system calls itself:
-    // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
-    // (a host may be "[ipv6]"). A local one is mounted from a device, a
-    // folder or a name, which may hold a colon ("disk1:nas") but names no
-    // host.
-    static const QRegularExpression remoteSource(
-        QStringLiteral(R"(^(//[^/\s]+/|\\\\[^\\\s]+\\|[a-z][a-z0-9+.-]*://[^/\s]|[^/\s@:]+@(\[[^\]\s]+\]|[^/\s:\[]+):|(\[[^\]\s]+\]|[^/\s:@\[]+):/))"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (userSpace && remoteSource.match(source).hasMatch())
-        return {FolderVerdict::Network, disk};
-    // A loop device is a file in a folder: whatever kind is mounted from it
-    // keeps its files where that file lies. Other devices are no folders
-    // (and need not be shown here, as in a container).
-    const QString loop = loopDeviceOf(source);
-    if (!loop.isEmpty()) {
-        const std::optional<QString> backing = look.loopBackingFile(loop);
-        if (!backing)
-            return {FolderVerdict::CannotTell, disk,
-                    QStringLiteral("The file behind its loop device %1 cannot be read (the system tells it in "
-                                   "/sys/block/%2/loop/backing_file).")
-                        .arg(source, loop)};
-        // The system marks the name of a file deleted since it was attached.
-        static const QLatin1String deleted(" (deleted)");
-        if (backing->endsWith(deleted) && !QFileInfo::exists(*backing))
-            return {FolderVerdict::CannotTell, disk,
-                    QStringLiteral("The image file %1 behind its loop device %2 was deleted since it was attached.")
-                        .arg(QDir::toNativeSeparators(backing->chopped(deleted.size())), source)};
-        const Judgement below = judgeKeptIn(*backing, disk, look, depth);
+    // A block device is judged by what the system says it is, not by the
+    // name it was mounted by: a loop device is a file in a folder, whatever
+    // kind is mounted from it. A disk is no folder (and need not be shown
+    // here, as in a container).
+    const MountedDevice device = deviceOf(disk, look);
+    if (device.any()) {
+        const Judgement below = judgeDevice(device, disk, look, depth);
         if (below.verdict != FolderVerdict::OwnDisk)
             return below;
     }
+    // Mounted from another computer, whatever the file system calls itself:
+    // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
+    // (a host may be "[ipv6]"). A local one is mounted from a device (which
+    // "//dev/sdb1" names too), a folder or a name, which may hold a colon
+    // ("disk1:nas") but names no host.
+    static const QRegularExpression remoteSource(
+        QStringLiteral(R"(^(//[^/\s]+/|\\\\[^\\\s]+\\|[a-z][a-z0-9+.-]*://[^/\s]|[^/\s@:]+@(\[[^\]\s]+\]|[^/\s:\[]+):|(\[[^\]\s]+\]|[^/\s:@\[]+):/))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (userSpace && device.number.isEmpty() && remoteSource.match(source).hasMatch())
+        return {FolderVerdict::Network, disk};
     // A kind not known cannot be told: a kernel kind not in the table may
     // be a cluster file system on a disk several computers share, mounted
     // from a device on each of them.
     if (!kind || kind->keeps == Keeps::FoldersUnnamed)
-        return {FolderVerdict::CannotTell, disk};
+        return {FolderVerdict::CannotTell, disk, unnamedProgramReason(type, source)};
     if (kind->keeps == Keeps::OwnDisk)
         return {FolderVerdict::OwnDisk, disk};
-    const KeptIn kept = foldersUnder(disk, kind->keeps, look);
+    const KeptIn kept = foldersUnder(disk, kind->keeps, !device.number.isEmpty(), look);
     if (!kept.found)
         return {FolderVerdict::CannotTell, disk, kept.reason};
     for (const QString &folder : kept.folders) {
@@ -409,6 +642,45 @@ QString kernelTypeName(quint64 magic)
 const std::vector<Kind> &kinds()
 {
     return kindTable();
+}
+
+QString articleFor(const QString &word)
+{
+    const QString w = word.trimmed().toLower();
+    if (w.isEmpty())
+        return QStringLiteral("a");
+    const QChar first = w.front();
+    // Numbers: "an 8...", "an 11", "an 18"; "a 9p", "a 0x1234".
+    if (first.isDigit()) {
+        static const QRegularExpression eleven(QStringLiteral(R"(^(8|1[18](\D|$)))"));
+        return eleven.match(w).hasMatch() ? QStringLiteral("an") : QStringLiteral("a");
+    }
+    // A word spoken as a word ("fuse", "ramfs", "squashfs", "minix"), or a
+    // type spoken letter by letter ("nfs4", "xfs", "sshfs", "smb3", "f2fs"):
+    // one with no vowel in its first three letters is spelled.
+    static const QString vowels = QStringLiteral("aeiouy");
+    bool spelled = true;
+    for (qsizetype i = 0; i < qMin<qsizetype>(3, w.size()); ++i)
+        if (vowels.contains(w[i]))
+            spelled = false;
+    if (spelled) {
+        // Letters whose names begin with a vowel's sound: "an F", "an S".
+        static const QString vowelNamed = QStringLiteral("aefhilmnorsx");
+        return vowelNamed.contains(first) ? QStringLiteral("an") : QStringLiteral("a");
+    }
+    // A word: by its first letter's sound, a "u" as in "UDF" or "union",
+    // and "one" as it is said.
+    if (w.startsWith(QLatin1String("one")) || first == QLatin1Char('u'))
+        return QStringLiteral("a");
+    return QStringLiteral("aeio").contains(first) ? QStringLiteral("an") : QStringLiteral("a");
+}
+
+QString described(const FolderDisk &disk)
+{
+    const QString named = disk.fileSystem.trimmed();
+    const QString type = named.isEmpty() ? QStringLiteral("a file system the system does not name")
+                                         : QStringLiteral("%1 %2 file system").arg(articleFor(named), named);
+    return disk.mountPoint.isEmpty() ? type : QStringLiteral("%1, %2").arg(QDir::toNativeSeparators(disk.mountPoint), type);
 }
 
 Judgement judge(const FolderDisk &disk, FolderLook &look)

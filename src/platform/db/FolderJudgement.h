@@ -21,6 +21,7 @@ enum class Keeps {
     SourceFolder,        // over the folder its source names
     SourceFileOrDevice,  // over the image file or the device its source names
     BranchesTold,        // over the branches its control file tells (mergerfs)
+    Layers,              // over the folders of its layers, which its super options name (overlay)
     FoldersUnnamed,      // over folders it does not name
 };
 
@@ -61,6 +62,16 @@ struct Judgement {
 // file system over folders keeps its files in are found through look, each
 // judged in turn.
 Judgement judge(const FolderDisk &disk, FolderLook &look);
+
+// The article a word takes as it is spoken: "an" before a vowel's sound
+// ("an ext4", "an nfs4", "an NTFS", "an overlay"), else "a" ("a btrfs",
+// "a fuse.sshfs", "a UDF", "a 9p"). A type of no vowel in its first three
+// letters is spoken letter by letter.
+QString articleFor(const QString &word);
+
+// A file system as the program's words name it: "/mnt/ward, an nfs4 file
+// system" (without its folder where the system does not name one).
+QString described(const FolderDisk &disk);
 
 // Whether a type (trimmed, in lower case) is a user-space file system:
 // "fuse", "fuseblk" or "fuse.<program>".

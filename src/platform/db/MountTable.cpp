@@ -70,8 +70,9 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
     // optional fields, "-", type, source, super options. The lines are
     // scanned as they are written; only the entries chosen are unescaped.
     struct Entry {
-        Field mountPoint, type, source;
+        Field device, mountPoint, type, source, options;
         qsizetype length = -1;  // of the folder, which holds path
+        int order = -1;         // its line
     };
     const QByteArray wanted = path.toUtf8();
     const QByteArray wantedDevice = device.toLatin1();
@@ -79,7 +80,7 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
     Entry nearest;
     const char *at = mountInfo.constData();
     const char *const end = at + mountInfo.size();
-    while (at < end) {
+    for (int line = 0; at < end; ++line) {
         const char *lineEnd = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
         if (!lineEnd)
             lineEnd = end;
@@ -95,7 +96,7 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
         };
         while (count < 6 && cursor)
             fields[count++] = nextField();
-        Field type, source;
+        Field type, source, options;
         bool dash = false;
         while (cursor && !dash)
             dash = nextField() == "-";
@@ -103,11 +104,13 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
             type = nextField();
             if (cursor)
                 source = nextField();
+            if (cursor)
+                options = nextField();
         }
         at = lineEnd < end ? lineEnd + 1 : end;
         if (count < 6 || !source.begin)
             continue;
-        const Entry entry{fields[4], type, source, heldLength(fields[4], wanted)};
+        const Entry entry{fields[2], fields[4], type, source, options, heldLength(fields[4], wanted), line};
         if (entry.length < 0)
             continue;
         // Of equal folders the later line, mounted over the earlier one.
@@ -120,8 +123,13 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
     const Entry &chosen = ofDevice.length >= 0 ? ofDevice : nearest;
     if (chosen.length < 0)
         return FolderDisk{};
-    return FolderDisk{unescapedMountField(chosen.type), unescapedMountField(chosen.source),
-                      unescapedMountField(chosen.mountPoint)};
+    // The super options keep their escapes: a value may hold a separator.
+    return FolderDisk{unescapedMountField(chosen.type),
+                      unescapedMountField(chosen.source),
+                      unescapedMountField(chosen.mountPoint),
+                      QString::fromLatin1(chosen.device.begin, chosen.device.size()),
+                      chosen.options.begin ? QString::fromUtf8(chosen.options.begin, chosen.options.size()) : QString(),
+                      chosen.order};
 }
 
 } // namespace db

@@ -1,0 +1,590 @@
+// A demo file is judged by what the system says its file system stands on,
+// not by the names it was mounted by: a block device by its number, an
+// overlay by its layers, a name that now leads into a file system mounted
+// after it as one that cannot be told. And the words of the refusals.
+#include "builder/HospitalDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DemoConnection.h"
+#include "platform/db/DemoFolderDisk.h"
+#include "platform/db/FolderJudgement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include <sqlite3.h>
+
+namespace {
+
+// A computer made up by the test, answering for the system: folders under a
+// temp folder ("{root}"), among them one of this computer's disk ("{disk}",
+// on the root file system) and one of a share ("{share}", sshfs), each with
+// an image file "ward.img"; its mount table, a line added for each mount in
+// the order mounted; its device nodes (by their real names, links
+// followed); what /sys tells of its block devices; the files behind its loop
+// devices; its pools' control files.
+class Machine {
+public:
+    Machine()
+    {
+        for (const QString &base : {disk, share}) {
+            QDir().mkpath(base + QStringLiteral("/ward"));
+            QFile image(base + QStringLiteral("/ward.img"));
+            image.open(QIODevice::WriteOnly);
+        }
+        m_table = std::make_shared<QByteArray>("27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n");
+        mount("0:60", share, "fuse.sshfs", QStringLiteral("nurse@ward-pc:/srv/ward"));
+        // The path's device is left unsaid: each folder is found by its
+        // place in the mount table.
+        db::setFolderDiskSystemCalls({[](const QByteArray &) { return QString(); },
+                                      [](const QByteArray &) { return std::optional<quint64>(); },
+                                      [table = m_table] { return std::optional<QByteArray>(*table); }});
+        db::setDeviceNodeReader([nodes = m_nodes](const QByteArray &path) -> std::optional<QString> {
+            const QString real = QFileInfo(QFile::decodeName(path)).canonicalFilePath();
+            const auto found = nodes->constFind(real);
+            return found == nodes->constEnd() ? std::nullopt : std::optional<QString>(*found);
+        });
+        db::setBlockDeviceReader([devices = m_devices](const QString &number) -> std::optional<db::BlockDeviceTold> {
+            const auto found = devices->constFind(number);
+            return found == devices->constEnd() ? std::nullopt : std::optional<db::BlockDeviceTold>(*found);
+        });
+        db::setLoopBackingFileReader([loops = m_loops](const QByteArray &loop) -> std::optional<QByteArray> {
+            const auto found = loops->constFind(QString::fromLatin1(loop));
+            return found == loops->constEnd() ? std::nullopt : std::optional<QByteArray>(*found);
+        });
+        db::setExtendedAttributeReader([attributes = m_attributes](const QByteArray &path,
+                                                                   const QByteArray &name) -> std::optional<QByteArray> {
+            const auto found = attributes->constFind(QFile::decodeName(path) + QLatin1Char('|') + QLatin1String(name));
+            return found == attributes->constEnd() ? std::nullopt : std::optional<QByteArray>(*found);
+        });
+    }
+    ~Machine()
+    {
+        db::setFolderDiskSystemCalls({});
+        db::setDeviceNodeReader(nullptr);
+        db::setBlockDeviceReader(nullptr);
+        db::setLoopBackingFileReader(nullptr);
+        db::setExtendedAttributeReader(nullptr);
+    }
+    Machine(const Machine &) = delete;
+    Machine &operator=(const Machine &) = delete;
+
+    // Names the folders: "{root}", "{disk}", "{share}".
+    QString in(const QString &text) const
+    {
+        return QString(text)
+            .replace(QLatin1String("{root}"), root)
+            .replace(QLatin1String("{disk}"), disk)
+            .replace(QLatin1String("{share}"), share);
+    }
+    QString in(const char *text) const { return in(QString::fromUtf8(text)); }
+
+    // Mounts a file system of the type from the source at the folder (made
+    // if need be), its device numbered so, with its super options as the
+    // kernel writes them.
+    void mount(const char *device, const QString &folder, const char *type, const QString &source,
+               const QString &options = QStringLiteral("rw"))
+    {
+        QDir().mkpath(folder);
+        *m_table += QStringLiteral("%1 27 %2 / %3 rw,relatime - %4 %5 %6\n")
+                        .arg(++m_id)
+                        .arg(QLatin1String(device), folder, QLatin1String(type), source, options)
+                        .toUtf8();
+    }
+    // A device node (a plain file stands for it) and its number.
+    void node(const QString &path, const char *number)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile made(path);
+        made.open(QIODevice::WriteOnly);
+        m_nodes->insert(QFileInfo(path).canonicalFilePath(), QLatin1String(number));
+    }
+    // What /sys tells of the block device of a number.
+    void device(const char *number, const char *name, const char *whole, const QStringList &under = {})
+    {
+        m_devices->insert(QLatin1String(number), {QLatin1String(name), QLatin1String(whole), under});
+    }
+    // The file behind a loop device, as /sys tells it.
+    void loop(const char *name, const QString &backing) { m_loops->insert(QLatin1String(name), backing.toUtf8() + '\n'); }
+    // What a pool's control file tells.
+    void attribute(const QString &path, const char *name, const QString &value)
+    {
+        m_attributes->insert(path + QLatin1Char('|') + QLatin1String(name), value.toUtf8());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<QByteArray> m_table;
+    std::shared_ptr<QHash<QString, QString>> m_nodes = std::make_shared<QHash<QString, QString>>();
+    std::shared_ptr<QHash<QString, db::BlockDeviceTold>> m_devices =
+        std::make_shared<QHash<QString, db::BlockDeviceTold>>();
+    std::shared_ptr<QHash<QString, QByteArray>> m_loops = std::make_shared<QHash<QString, QByteArray>>();
+    std::shared_ptr<QHash<QString, QByteArray>> m_attributes = std::make_shared<QHash<QString, QByteArray>>();
+    int m_id = 40;
+
+public:
+    const QString root = QFileInfo(m_dir.path()).canonicalFilePath();
+    const QString disk = root + QStringLiteral("/disk");
+    const QString share = root + QStringLiteral("/share");
+};
+
+// What the program says of a demo file: its verdict and its refusal.
+struct Said {
+    db::FolderVerdict verdict;
+    QString refusal;
+};
+
+Said judged(const QString &file)
+{
+    return {db::folderVerdictOf(file), db::networkFolderRefusalText(file, true)};
+}
+
+const char *verdictName(db::FolderVerdict verdict)
+{
+    switch (verdict) {
+    case db::FolderVerdict::OwnDisk:
+        return "own disk";
+    case db::FolderVerdict::Network:
+        return "network";
+    case db::FolderVerdict::CannotTell:
+        return "cannot tell";
+    }
+    return "?";
+}
+
+} // namespace
+
+// The article of a type goes by how the type is spoken: letter by letter
+// ("an NFS", "an XFS", "an SSH...") or as a word ("a fuse", "an overlay").
+TEST(FolderWords, TheArticleOfATypeGoesByItsSpokenSound)
+{
+    const struct {
+        const char *type, *article;
+    } cases[] = {
+        {"ext4", "an"},     {"ext2", "an"},      {"xfs", "an"},        {"nfs", "an"},     {"nfs4", "an"},
+        {"NTFS", "an"},     {"ntfs3", "an"},     {"smb3", "an"},       {"sshfs", "an"},   {"f2fs", "an"},
+        {"hfs", "an"},      {"hfsplus", "an"},   {"msdos", "an"},      {"s3fs", "an"},    {"rclone", "an"},
+        {"overlay", "an"},  {"exFAT", "an"},     {"erofs", "an"},      {"ecryptfs", "an"}, {"iso9660", "an"},
+        {"apfs", "an"},     {"afs", "an"},       {"ocfs2", "an"},      {"autofs", "an"},  {"ncpfs", "an"},
+        {"btrfs", "a"},     {"tmpfs", "a"},      {"zfs", "a"},         {"cifs", "a"},     {"ceph", "a"},
+        {"fuse", "a"},      {"fuseblk", "a"},    {"fuse.sshfs", "a"},  {"fuse.bindfs", "a"}, {"FAT32", "a"},
+        {"vfat", "a"},      {"ramfs", "a"},      {"squashfs", "a"},    {"minix", "a"},    {"reiserfs", "a"},
+        {"lustre", "a"},    {"nilfs2", "a"},     {"UDF", "a"},         {"ufs", "a"},      {"9p", "a"},
+        {"virtiofs", "a"},  {"gpfs", "a"},       {"CDFS", "a"},        {"ReFS", "a"},     {"onedriver", "a"},
+        {"0x12345678", "a"}, {"8fs", "an"},      {"11fs", "an"},       {"110fs", "a"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db::folders::articleFor(QLatin1String(c.type)), QLatin1String(c.article)) << c.type;
+    EXPECT_EQ(db::folders::described({QStringLiteral("nfs4"), QStringLiteral("files:/ward"), QStringLiteral("/mnt/ward")}),
+              QStringLiteral("/mnt/ward, an nfs4 file system"));
+    EXPECT_EQ(db::folders::described({QStringLiteral("btrfs"), QStringLiteral("/dev/sda2"), QString()}),
+              QStringLiteral("a btrfs file system"));
+}
+
+#ifdef Q_OS_LINUX
+// A block device is judged by its number, as the system tells it, not by
+// the name it was mounted by: a kernel kind by the mount table's number, a
+// user-space kind mounted from a device (fuse2fs, ntfs-3g) by the number of
+// the node its source names, its links followed, wherever the node was made.
+// A loop device (or a partition of one) is judged by its image, device-
+// mapper and md by every device under them, and a network block device
+// cannot be told. Disks keep opening by their numbers, also where the
+// system does not show their nodes or say what they are.
+TEST(FolderDevices, ABlockDeviceIsJudgedByItsNumberNotByTheNameItWasMountedBy)
+{
+    const struct {
+        const char *what;
+        const char *device, *type, *source;  // the mount of {root}/ward, as the mount table lists it
+        const char *node;                    // what the source leads to: a node made with its number, or a link only
+        const char *nodeNumber;
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        // A kernel mount that kept the link's name (--no-canonicalize).
+        {"ext4 from a udev link, image on the share", "7:0", "ext4", "/dev/disk/by-uuid/4e1f", nullptr, nullptr,
+         db::FolderVerdict::Network, "({root}/ward, an ext4 file system over {share}, a fuse.sshfs file system)"},
+        {"ext4 from a udev link, image on the disk", "7:1", "ext4", "/dev/disk/by-uuid/4e1f", nullptr, nullptr,
+         db::FolderVerdict::OwnDisk, nullptr},
+        // fuse2fs and ntfs-3g from a node by another name: udev's links, a
+        // node made outside /dev.
+        {"fuse2fs from a by-id link", "0:70", "fuse.ext4", "{root}/dev/disk/by-id/usb-ward", "{root}/dev/loop0", "7:0",
+         db::FolderVerdict::Network, "over {share}, a fuse.sshfs file system)"},
+        {"fuse2fs from a by-uuid link", "0:70", "fuse.fuse2fs", "{root}/dev/disk/by-uuid/4e1f", "{root}/dev/loop0",
+         "7:0", db::FolderVerdict::Network, "over {share}"},
+        {"fuse2fs from a node made elsewhere", "0:70", "fuse.ext4", "{root}/nodes/ward", "{root}/nodes/ward", "7:0",
+         db::FolderVerdict::Network, "over {share}"},
+        {"fuse2fs from a link, image on the disk", "0:70", "fuse.ext4", "{root}/dev/disk/by-id/usb-ward",
+         "{root}/dev/loop1", "7:1", db::FolderVerdict::OwnDisk, nullptr},
+        {"ntfs-3g as fuseblk from a link", "7:0", "fuseblk", "/dev/disk/by-uuid/4e1f", nullptr, nullptr,
+         db::FolderVerdict::Network, "over {share}"},
+        {"fuse2fs from /dev//loop0", "0:70", "fuse.ext4", "/dev//loop0", nullptr, nullptr, db::FolderVerdict::Network,
+         "over {share}"},
+        {"fuse2fs from //dev//loop0, no share's name", "0:70", "fuse.ext4", "//dev//loop0", nullptr, nullptr,
+         db::FolderVerdict::Network, "over {share}"},
+        {"fuse2fs from a link to a loop device not shown here", "0:70", "fuse.ext4", "{root}/dev/disk/by-uuid/4e1f",
+         "/dev/loop70", nullptr, db::FolderVerdict::Network, "over {share}"},
+        {"btrfs, numbered by itself, from a link", "0:45", "btrfs", "{root}/dev/disk/by-label/ward", "{root}/dev/loop0",
+         "7:0", db::FolderVerdict::Network, "over {share}"},
+        // A partition of a loop device, by what /sys tells of its number.
+        {"a loop device's partition", "259:1", "ext4", "/dev/disk/by-partuuid/aa-01", nullptr, nullptr,
+         db::FolderVerdict::Network, "over {share}"},
+        // Device-mapper and md, by the devices under them.
+        {"a mapper over a loop device", "253:4", "xfs", "/dev/mapper/ward", nullptr, nullptr,
+         db::FolderVerdict::Network, "over {share}"},
+        {"md over a disk and a loop device", "9:0", "ext4", "/dev/md0", nullptr, nullptr, db::FolderVerdict::Network,
+         "over {share}"},
+        {"a mapper over a mapper over a loop device", "253:5", "ext4", "/dev/mapper/outer", nullptr, nullptr,
+         db::FolderVerdict::Network, "over {share}"},
+        // A device that does not tell what it stands on.
+        {"nbd", "43:0", "ext4", "/dev/nbd0", nullptr, nullptr, db::FolderVerdict::CannotTell,
+         "It is mounted from /dev/nbd0, a network block device, which does not tell where the disk or file it stands "
+         "on lies"},
+        {"nbd, /sys unsaid", "43:32", "ext4", "/dev/disk/by-path/nbd", nullptr, nullptr, db::FolderVerdict::CannotTell,
+         "It is mounted from the device 43:32, a network block device"},
+        {"a mapper over nbd", "253:6", "ext4", "/dev/mapper/crypt", nullptr, nullptr, db::FolderVerdict::CannotTell,
+         "It is mounted from /dev/nbd1, a network block device"},
+        {"a mapper whose device does not tell its number", "253:7", "ext4", "/dev/mapper/odd", nullptr, nullptr,
+         db::FolderVerdict::CannotTell, "A device under /dev/dm-7 does not tell its number"},
+        // Disks, by their numbers, told or not, their nodes shown or not.
+        {"a disk", "8:1", "ext4", "/dev/sda1", nullptr, nullptr, db::FolderVerdict::OwnDisk, nullptr},
+        {"a disk /sys tells", "8:2", "ext4", "/dev/sda2", nullptr, nullptr, db::FolderVerdict::OwnDisk, nullptr},
+        {"an nvme partition", "259:3", "xfs", "/dev/nvme0n1p3", nullptr, nullptr, db::FolderVerdict::OwnDisk, nullptr},
+        {"a mapper over disks", "253:0", "ext4", "/dev/mapper/vg-home", nullptr, nullptr, db::FolderVerdict::OwnDisk,
+         nullptr},
+        {"a disk by its link", "8:1", "ext4", "/dev/disk/by-uuid/77aa", nullptr, nullptr, db::FolderVerdict::OwnDisk,
+         nullptr},
+        {"fuseblk on a disk", "8:17", "fuseblk", "/dev/sdb1", nullptr, nullptr, db::FolderVerdict::OwnDisk, nullptr},
+        {"fuse2fs on a disk's node", "0:70", "fuse.ext4", "{root}/dev/sdc1", "{root}/dev/sdc1", "8:33",
+         db::FolderVerdict::OwnDisk, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        m.loop("loop0", m.in("{share}/ward.img"));
+        m.loop("loop70", m.in("{share}/ward.img"));
+        m.loop("loop1", m.in("{disk}/ward.img"));
+        m.device("259:1", "loop0p1", "loop0");
+        m.device("253:4", "dm-4", "dm-4", {QStringLiteral("7:0")});
+        m.device("9:0", "md0", "md0", {QStringLiteral("8:1"), QStringLiteral("7:0")});
+        m.device("253:5", "dm-5", "dm-5", {QStringLiteral("253:4")});
+        m.device("43:16", "nbd1", "nbd1");
+        m.device("253:6", "dm-6", "dm-6", {QStringLiteral("43:16")});
+        m.device("253:7", "dm-7", "dm-7", {QString()});
+        m.device("8:2", "sda2", "sda");
+        m.device("253:0", "dm-0", "dm-0", {QStringLiteral("8:2"), QStringLiteral("8:18")});
+        m.device("43:0", "nbd0", "nbd0");
+        if (c.node) {
+            if (c.nodeNumber)
+                m.node(m.in(c.node), c.nodeNumber);
+            const QString source = m.in(c.source);
+            if (source != m.in(c.node)) {
+                QDir().mkpath(QFileInfo(source).path());
+                ASSERT_TRUE(QFile::link(m.in(c.node), source));
+            }
+        }
+        m.mount(c.device, m.in("{root}/ward"), c.type, m.in(c.source));
+        const Said said = judged(m.in("{root}/ward/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        EXPECT_EQ(said.refusal.isEmpty(), c.verdict == db::FolderVerdict::OwnDisk) << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+    }
+}
+
+// An overlay keeps its files in its layers: each folder of lowerdir (split
+// at its colons, a colon of a folder's name escaped), lowerdir+=, datadir+=,
+// upperdir and workdir, as the mount table's super options name them, is
+// judged in turn, as a pool's branches are. One whose layers are all on
+// this computer's own disk opens.
+TEST(FolderDevices, AnOverlayIsJudgedByEachOfItsLayers)
+{
+    const struct {
+        const char *options;  // as the mount table writes them
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"rw,lowerdir={disk}/lower,upperdir={disk}/upper,workdir={disk}/work", db::FolderVerdict::OwnDisk, nullptr},
+        {"rw,lowerdir={disk}/lower:{disk}/base,upperdir={disk}/upper,workdir={disk}/work,redirect_dir=on",
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"ro,lowerdir={disk}/lower:{disk}/base", db::FolderVerdict::OwnDisk, nullptr},
+        {"rw,lowerdir={disk}/a\\134:b:{disk}/lower,upperdir={disk}/up\\054per,workdir={disk}/work",
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"rw,lowerdir+={disk}/lower,lowerdir+={disk}/base,datadir+={disk}/data,upperdir={disk}/upper,workdir={disk}/work",
+         db::FolderVerdict::OwnDisk, nullptr},
+        // A layer on the share, or in an image on the share.
+        {"rw,lowerdir={disk}/lower,upperdir={share}/upper,workdir={share}/work", db::FolderVerdict::Network,
+         "({root}/merged, an overlay file system over {share}, a fuse.sshfs file system)"},
+        {"ro,lowerdir={disk}/lower:{share}/lower", db::FolderVerdict::Network, "over {share}"},
+        {"rw,lowerdir={disk}/lower,lowerdir+={share}/lower,upperdir={disk}/upper,workdir={disk}/work",
+         db::FolderVerdict::Network, "over {share}"},
+        {"rw,lowerdir={disk}/lower,upperdir={root}/image/upper,workdir={root}/image/work", db::FolderVerdict::Network,
+         "over {share}, a fuse.sshfs file system)"},
+        // Layers it cannot find.
+        {"rw,lowerdir={disk}/gone,upperdir={disk}/upper,workdir={disk}/work", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {disk}/gone, is not there"},
+        {"rw,lowerdir=lower,upperdir={disk}/upper,workdir={disk}/work", db::FolderVerdict::CannotTell,
+         "It names a layer it keeps its files in by no whole path (lower)"},
+        {"rw,upperdir={disk}/upper,workdir={disk}/work", db::FolderVerdict::CannotTell,
+         "Its mount table names no lower folder (lowerdir)"},
+    };
+    for (const auto &c : cases) {
+        Machine m;
+        for (const char *folder : {"lower", "base", "upper", "work", "data", "a:b", "up,per"}) {
+            QDir().mkpath(m.in("{disk}/") + QLatin1String(folder));
+            QDir().mkpath(m.in("{share}/") + QLatin1String(folder));
+        }
+        // An ext4 image on the share, on a loop device.
+        m.loop("loop0", m.in("{share}/ward.img"));
+        m.mount("7:0", m.in("{root}/image"), "ext4", QStringLiteral("/dev/loop0"));
+        QDir().mkpath(m.in("{root}/image/upper"));
+        QDir().mkpath(m.in("{root}/image/work"));
+        const QString options = m.in(c.options);
+        SCOPED_TRACE(options.toStdString());
+        m.mount("0:80", m.in("{root}/merged"), "overlay", QStringLiteral("overlay"), options);
+        const Said said = judged(m.in("{root}/merged/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+    }
+}
+
+// What a file system keeps its files in cannot be told when its name now
+// leads into a file system mounted after it (a later line of the mount
+// table): the name may have led elsewhere when it was mounted, as to a
+// share's folder that a local folder was bound over since, or to a local
+// image's folder that a share covers now. A mount after it elsewhere does
+// not matter, nor one before it.
+TEST(FolderDevices, ANameThatNowLeadsIntoALaterMountCannotBeTold)
+{
+    enum class Kind { Loop, Bindfs, Overlay, Pool };
+    const struct {
+        const char *what;
+        Kind kind;
+        const char *keptIn;  // what the file system keeps its files in, by name
+        // mounted after it: a folder and its file system (none: nothing)
+        const char *laterFolder, *laterType, *laterSource;
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"a loop image on the share, a local folder bound over its folder since", Kind::Loop, "{share}/images/ward.img",
+         "{share}/images", "ext4", "/dev/vda", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {share}/images/ward.img, now leads into {share}/images, an ext4 file system, "
+         "which was mounted after it: the name may have led elsewhere when it was mounted"},
+        {"a local loop image, a share mounted over its folder since", Kind::Loop, "{disk}/images/ward.img",
+         "{disk}/images", "fuse.sshfs", "nurse@ward-pc:/srv/other", db::FolderVerdict::CannotTell,
+         "now leads into {disk}/images, a fuse.sshfs file system, which was mounted after it"},
+        {"bindfs from the share's folder, a local folder bound over it since", Kind::Bindfs, "{share}/ward",
+         "{share}/ward", "ext4", "/dev/vda", db::FolderVerdict::CannotTell, "which was mounted after it"},
+        {"bindfs from a local folder, a tmpfs mounted above it since", Kind::Bindfs, "{disk}/ward", "{disk}", "tmpfs",
+         "tmpfs", db::FolderVerdict::CannotTell, "now leads into {disk}, a tmpfs file system, which was mounted after it"},
+        {"an overlay's upper layer, a folder bound over it since", Kind::Overlay, "{share}/upper", "{share}/upper", "ext4",
+         "/dev/vda", db::FolderVerdict::CannotTell, "which was mounted after it"},
+        {"a pool's branch, a folder bound over it since", Kind::Pool, "{share}/ward", "{share}/ward", "ext4", "/dev/vda",
+         db::FolderVerdict::CannotTell, "which was mounted after it"},
+        // Controls: nothing mounted since, or mounted elsewhere.
+        {"a loop image on the share", Kind::Loop, "{share}/images/ward.img", nullptr, nullptr, nullptr,
+         db::FolderVerdict::Network, "over {share}, a fuse.sshfs file system)"},
+        {"a local loop image, a share mounted elsewhere since", Kind::Loop, "{disk}/images/ward.img", "{root}/other",
+         "fuse.sshfs", "nurse@ward-pc:/srv/other", db::FolderVerdict::OwnDisk, nullptr},
+        {"bindfs from a local folder", Kind::Bindfs, "{disk}/ward", nullptr, nullptr, nullptr, db::FolderVerdict::OwnDisk,
+         nullptr},
+        {"an overlay on the disk, a tmpfs mounted elsewhere since", Kind::Overlay, "{disk}/upper", "{root}/other",
+         "tmpfs", "tmpfs", db::FolderVerdict::OwnDisk, nullptr},
+        {"a pool of local branches", Kind::Pool, "{disk}/ward", nullptr, nullptr, nullptr, db::FolderVerdict::OwnDisk,
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        const QString keptIn = m.in(c.keptIn);
+        for (const char *folder : {"{disk}/images", "{share}/images", "{disk}/upper", "{disk}/work", "{share}/upper",
+                                   "{share}/work", "{disk}/lower"})
+            QDir().mkpath(m.in(folder));
+        // The image is there as named: in the folder bound over the share's
+        // folder, a local one of the same name.
+        if (c.kind == Kind::Loop) {
+            QFile image(keptIn);
+            image.open(QIODevice::WriteOnly);
+        }
+        const QString ward = m.in("{root}/ward");
+        switch (c.kind) {
+        case Kind::Loop:
+            m.loop("loop0", keptIn);
+            m.mount("7:0", ward, "ext4", QStringLiteral("/dev/loop0"));
+            break;
+        case Kind::Bindfs:
+            m.mount("0:71", ward, "fuse.bindfs", keptIn);
+            break;
+        case Kind::Overlay:
+            m.mount("0:72", ward, "overlay", QStringLiteral("overlay"),
+                    m.in("rw,lowerdir={disk}/lower,upperdir=%1,workdir={disk}/work").arg(keptIn));
+            break;
+        case Kind::Pool:
+            m.attribute(ward + QStringLiteral("/.mergerfs"), "user.mergerfs.branches", keptIn + QStringLiteral("=RW"));
+            m.mount("0:73", ward, "fuse.mergerfs", QStringLiteral("ward"));
+            break;
+        }
+        if (c.laterFolder)
+            m.mount("0:90", m.in(c.laterFolder), c.laterType, QLatin1String(c.laterSource));
+        const Said said = judged(ward + QStringLiteral("/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+    }
+}
+
+// A loop device whose image lies on a file system mounted from another loop
+// device is judged through the chain, each image by where it lies; a chain
+// deeper than the program follows, or a file system over itself, is refused
+// saying why.
+TEST(FolderDevices, ALoopDeviceOverALoopDeviceIsJudgedThroughTheChain)
+{
+    const struct {
+        const char *what;
+        const char *outerImage;  // the image of the outer loop device, which holds the inner one's
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"the outer image on the disk", "{disk}/ward.img", db::FolderVerdict::OwnDisk, nullptr},
+        {"the outer image on the share", "{share}/ward.img", db::FolderVerdict::Network,
+         "({root}/ward, an ext4 file system over {share}, a fuse.sshfs file system)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        m.loop("loop1", m.in(c.outerImage));
+        m.mount("7:1", m.in("{root}/outer"), "ext4", QStringLiteral("/dev/loop1"));
+        QFile inner(m.in("{root}/outer/inner.img"));
+        ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+        m.loop("loop0", inner.fileName());
+        m.mount("7:0", m.in("{root}/ward"), "ext4", QStringLiteral("/dev/loop0"));
+        const Said said = judged(m.in("{root}/ward/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+    }
+
+    // Over itself: followed as deep as the program goes, then refused with
+    // the reason.
+    Machine m;
+    m.mount("0:71", m.in("{root}/ward"), "fuse.bindfs", m.in("{root}/ward"));
+    const Said said = judged(m.in("{root}/ward/demo.db"));
+    EXPECT_EQ(said.verdict, db::FolderVerdict::CannotTell);
+    EXPECT_TRUE(said.refusal.contains(QStringLiteral("It keeps its files through more file systems, one over another, "
+                                                     "than the program follows")))
+        << said.refusal.toStdString();
+}
+
+// bindfs as some versions mount it (plain "fuse", its source the folder)
+// stays refused, and the words say how to mount it so that it is judged by
+// its folder; plain "fuse" from what is no folder is refused without them.
+TEST(FolderWords, PlainFuseFromAFolderIsRefusedNamingTheSubtypeOfBindfs)
+{
+    const struct {
+        const char *type, *source;
+        db::FolderVerdict verdict;
+        bool namesSubtype;
+    } cases[] = {
+        {"fuse", "{disk}/ward", db::FolderVerdict::CannotTell, true},
+        {"fuse", "{share}/ward", db::FolderVerdict::CannotTell, true},
+        {"fuse", "{disk}/ward.img", db::FolderVerdict::CannotTell, false},
+        {"fuse", "{disk}/gone", db::FolderVerdict::CannotTell, false},
+        {"fuse", "encfs", db::FolderVerdict::CannotTell, false},
+        {"fuse.bindfs", "{disk}/ward", db::FolderVerdict::OwnDisk, false},
+    };
+    for (const auto &c : cases) {
+        Machine each;
+        const QString source = each.in(c.source);
+        SCOPED_TRACE(std::string(c.type) + " from " + source.toStdString());
+        each.mount("0:71", each.in("{root}/pool"), c.type, source);
+        const Said said = judged(each.in("{root}/pool/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << said.refusal.toStdString();
+        const QString words = QStringLiteral("It is a user-space file system that names no program (its type is plain "
+                                             "fuse), mounted from the folder %1, as some versions of bindfs mount it: "
+                                             "if it is bindfs, mount it with -o subtype=bindfs")
+                                  .arg(source);
+        EXPECT_EQ(said.refusal.contains(words), c.namesSubtype) << said.refusal.toStdString();
+    }
+}
+#endif
+
+namespace {
+
+// Answers whether file systems are mounted read-only in place of the
+// system.
+class ReadOnlyMounts {
+public:
+    explicit ReadOnlyMounts(std::optional<bool> readOnly)
+    {
+        db::setReadOnlyFileSystemReader([readOnly](const QByteArray &) { return readOnly; });
+    }
+    ~ReadOnlyMounts() { db::setReadOnlyFileSystemReader(nullptr); }
+    ReadOnlyMounts(const ReadOnlyMounts &) = delete;
+    ReadOnlyMounts &operator=(const ReadOnlyMounts &) = delete;
+};
+
+// Answers where folders lie: on this computer's disk, an ext4 file system
+// mounted at the test's folder.
+class OnOwnDisk {
+public:
+    explicit OnOwnDisk(const QString &folder)
+    {
+        db::setFolderDiskProbe([folder](const QString &) {
+            return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), folder};
+        });
+    }
+    ~OnOwnDisk() { db::setFolderDiskProbe(nullptr); }
+    OnOwnDisk(const OnOwnDisk &) = delete;
+    OnOwnDisk &operator=(const OnOwnDisk &) = delete;
+};
+
+} // namespace
+
+// A demo file on a file system mounted read-only is refused saying so, and
+// to mount it read-write, not as rights to change: at the opening (the file
+// there, or to be made there) and when a save is refused as read-only. On a
+// file system mounted read-write it opens as ever.
+TEST(FolderWords, ADemoFileOnAReadOnlyFileSystemIsSaidSo)
+{
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const OnOwnDisk disk(folder);
+    const QString words = QStringLiteral("lies on a read-only file system (%1, an ext4 file system): nothing can be "
+                                         "written there, whatever the file's rights. The program must write to it (the "
+                                         "station log, every save): mount that file system read-write")
+                              .arg(QDir::toNativeSeparators(folder));
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "the file there" : "the file to be made");
+        const QString path = folder + (there ? QStringLiteral("/there.db") : QStringLiteral("/made.db"));
+        if (there)
+            hospitaldb::createDemoDatabase(path);
+        {
+            const ReadOnlyMounts readOnly(true);
+            QString said;
+            try {
+                hospitaldb::openDemoDatabase(path);
+                ADD_FAILURE() << "opened";
+            } catch (const db::DbError &e) {
+                said = e.description();
+            }
+            EXPECT_TRUE(said.startsWith(QStringLiteral("The demo database %1 ").arg(QDir::toNativeSeparators(path))))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(words)) << said.toStdString();
+            for (const char *rights : {"writable for this user", "read-only for this user", "make the file and its"})
+                EXPECT_FALSE(said.contains(QLatin1String(rights))) << said.toStdString();
+            EXPECT_TRUE(db::demoErrorText(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), path)
+                            .contains(words));
+            EXPECT_TRUE(db::unwritableDemoFolderText(path, QStringLiteral("the lock file cannot be made")).contains(words));
+        }
+        for (const std::optional<bool> readOnly : {std::optional<bool>(false), std::optional<bool>()}) {
+            const ReadOnlyMounts mounted(readOnly);
+            EXPECT_TRUE(db::readOnlyFileSystemText(path).isEmpty());
+            EXPECT_NO_THROW(hospitaldb::openDemoDatabase(path));
+        }
+    }
+}
