@@ -7,10 +7,12 @@
 #include "charges/ChargeSlips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -149,6 +151,11 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(st
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
     ui->txtName->installEventFilter(this);
+    // The name goes with every line of the assessment; it holds no more than
+    // the procedure takes. Installed after the window's own filter, the
+    // limit sees each key first.
+    ::ui::limitText(ui->txtName, db::parameterLength(u"STATION..sp_NWX_AssessmentEntry", u"PatientName"),
+                    QStringLiteral("Patient Name"));
     loadForm();
 }
 
