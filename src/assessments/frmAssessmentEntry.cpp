@@ -151,9 +151,9 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(st
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
     ui->txtName->installEventFilter(this);
-    // The name goes with every line of the assessment; it holds no more than
-    // the procedure takes. Installed after the window's own filter, the
-    // limit sees each key first.
+    // The name is in capitals however it comes (typed or pasted), and holds
+    // no more than the procedure that keeps it with every line takes.
+    ::ui::KeyFilter::install(ui->txtName, ::ui::KeyFilter::UpperCase);
     ::ui::limitText(ui->txtName, db::parameterLength(u"STATION..sp_NWX_AssessmentEntry", u"PatientName"),
                     QStringLiteral("Patient Name"));
     loadForm();
@@ -385,11 +385,6 @@ bool frmAssessmentEntry::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (!ui->txtName->text().isEmpty())
                 focusNextChild();
-            return true;
-        }
-        const QString typed = key->text();
-        if (!typed.isEmpty() && typed.toUpper() != typed) {
-            ui->txtName->insert(typed.toUpper());
             return true;
         }
     }
