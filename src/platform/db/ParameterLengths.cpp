@@ -106,12 +106,4 @@ bool fitsParameter(const QString &text, QStringView procedure, QStringView param
     return ProcedureCatalog::charCount(text) <= parameterLength(procedure, parameter);
 }
 
-QString tooLongToSaveText(const QString &fieldName, int maxChars)
-{
-    return QStringLiteral("%1 is too long: it holds at most %2 characters. Shorten it and save again; nothing was "
-                          "saved.")
-        .arg(fieldName)
-        .arg(maxChars);
-}
-
 } // namespace db

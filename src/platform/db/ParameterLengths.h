@@ -32,8 +32,4 @@ int parameterLength(QStringView procedure, QStringView parameter);
 // is one), fits `parameter` of `procedure`.
 bool fitsParameter(const QString &text, QStringView procedure, QStringView parameter);
 
-// The refusal of a save whose text does not fit, in the nurse's words: the
-// field as the window names it and the most characters it holds.
-QString tooLongToSaveText(const QString &fieldName, int maxChars);
-
 } // namespace db
