@@ -88,7 +88,14 @@ QString textOf(QWidget *box)
 // point at its end, the box open for typing.
 void setTextOf(QWidget *box, const QString &text)
 {
-    box->setEnabled(true);
+    // The box as a nurse reaches it: its tab shown, nothing around it
+    // disabled (a window opens some boxes only once a row is chosen).
+    for (QWidget *w = box; w; w = w->parentWidget()) {
+        w->setEnabled(true);
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    }
     box->setFocus();
     if (auto *line = qobject_cast<QLineEdit *>(box)) {
         line->setReadOnly(false);
