@@ -235,10 +235,12 @@ TEST_F(TextLimitsTest, EveryBoxHoldsNoMoreThanTheProcedureParameterItFeeds)
         QApplication::clipboard()->setText(QString(c.limit + 1, ch));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(textOf(box), QString());
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("holds at most %1 characters").arg(c.limit)))
-            << boxes.shown().last().text.toStdString();
-        EXPECT_FALSE(boxes.shown().last().text.contains(QLatin1String("truncated")));
+        EXPECT_EQ(boxes.shown().size(), 1);
+        if (!boxes.shown().isEmpty()) {
+            EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("holds at most %1 characters").arg(c.limit)))
+                << boxes.shown().last().text.toStdString();
+            EXPECT_FALSE(boxes.shown().last().text.contains(QLatin1String("truncated")));
+        }
 
         // At the length, a paste is taken whole.
         setTextOf(box, QString());
@@ -263,7 +265,7 @@ TEST_F(TextLimitsTest, ALongLastNameSearchesForWhatTheBoxHolds)
     name->setFocus();
     boxes.clear();
     QTest::keyClicks(name, QStringLiteral("DELA") + QString(47, QLatin1Char('X')));
-    ASSERT_EQ(name->text().size(), 50);
+    EXPECT_EQ(name->text().size(), 50);
     QTest::keyClick(name, Qt::Key_Return);
     QApplication::processEvents();
     for (const auto &shown : boxes.shown())
