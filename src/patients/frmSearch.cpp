@@ -10,7 +10,6 @@
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/SelectedPatient.h"
 #include "shell/Session.h"
@@ -85,12 +84,13 @@ frmSearch::frmSearch(mdiOrMenu *mainWindow, QWidget *parent)
     // comes (typed, pasted, dropped).
     components::KeyPressFilter().filterBox(ui->txtSearch_0, components::KeyPressFilter::Uppers
                                                                 | components::KeyPressFilter::NoNumbers);
-    // The criteria hold no more than the search procedure takes, typed or
-    // pasted: the server would search for a cut text without a word.
+    // The criteria hold no more than the search procedure takes, typed,
+    // pasted or set: the box shows what is searched, never a text the
+    // server would cut without a word.
     const QString list = QStringLiteral("STATION..sp_Get_NWX_PatientList");
-    ::ui::limitTexts({{ui->txtSearch_0, db::parameterLength(list, u"LastName"), QStringLiteral("Lastname")},
-                      {ui->txtSearch_1, db::parameterLength(list, u"HospNum"), QStringLiteral("Hospital Number")},
-                      {ui->txtSearch_2, db::parameterLength(list, u"IDNum"), QStringLiteral("Admission Number")}});
+    ui->txtSearch_0->setMaxLength(db::parameterLength(list, u"LastName"));
+    ui->txtSearch_1->setMaxLength(db::parameterLength(list, u"HospNum"));
+    ui->txtSearch_2->setMaxLength(db::parameterLength(list, u"IDNum"));
 
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = searchBox(*ui, i);

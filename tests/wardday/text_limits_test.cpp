@@ -120,6 +120,10 @@ struct Box {
     int limit;    // the parameter's declared length
     char typed;   // a character the box takes
     std::function<QWidget *(TextLimitsTest &)> open;
+    // A longer paste: refused whole in words, or (a search box whose text
+    // is what it searches) held to the length, the box showing what it
+    // will search.
+    bool refusesPaste = true;
 };
 
 } // namespace
@@ -141,11 +145,11 @@ TEST_F(TextLimitsTest, EveryBoxHoldsNoMoreThanTheProcedureParameterItFeeds)
         // The ward's patient search, which opens the chart, its results and
         // its assessments.
         {"frmSearch", "txtSearch_0", "STATION..sp_Get_NWX_PatientList", "LastName", 50, 'D',
-         make([](TextLimitsTest &t) { return t.own(new frmSearch); })},
+         make([](TextLimitsTest &t) { return t.own(new frmSearch); }), false},
         {"frmSearch", "txtSearch_1", "STATION..sp_Get_NWX_PatientList", "HospNum", 20, '1',
-         make([](TextLimitsTest &t) { return t.own(new frmSearch); })},
+         make([](TextLimitsTest &t) { return t.own(new frmSearch); }), false},
         {"frmSearch", "txtSearch_2", "STATION..sp_Get_NWX_PatientList", "IDNum", 20, '2',
-         make([](TextLimitsTest &t) { return t.own(new frmSearch); })},
+         make([](TextLimitsTest &t) { return t.own(new frmSearch); }), false},
         // The walk-in assessment's patient, typed in lower case.
         {"frmAssessmentEntry", "txtName", "STATION..sp_NWX_AssessmentEntry", "PatientName", 100, 'a',
          make([](TextLimitsTest &t) { return t.own(new frmAssessmentEntry); })},
@@ -229,13 +233,15 @@ TEST_F(TextLimitsTest, EveryBoxHoldsNoMoreThanTheProcedureParameterItFeeds)
         QTest::keyClicks(box, QString(3, ch));
         EXPECT_EQ(ui::KeyFilter::charCount(textOf(box)), c.limit);
 
-        // Pasted: a text one longer is refused whole, in the nurse's words.
+        // Pasted: a text one longer is refused whole, in the nurse's words
+        // (or held to the length in a search box, which searches what it
+        // shows).
         setTextOf(box, QString());
         boxes.clear();
         QApplication::clipboard()->setText(QString(c.limit + 1, ch));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(textOf(box), QString());
-        EXPECT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(ui::KeyFilter::charCount(textOf(box)), c.refusesPaste ? 0 : c.limit);
+        EXPECT_EQ(boxes.shown().size(), c.refusesPaste ? 1 : 0);
         if (!boxes.shown().isEmpty()) {
             EXPECT_TRUE(boxes.shown().last().text.contains(QStringLiteral("holds at most %1 characters").arg(c.limit)))
                 << boxes.shown().last().text.toStdString();
