@@ -128,8 +128,9 @@ PatientProfilePage::PatientProfilePage(frmFinal &chart, QWidget *parent)
     ui->setupUi(this);
     // Each box holds no more than the parameter of the profile's or the
     // allergies' procedure that receives it.
-    const QString profile = QStringLiteral("STATION..Nurse_Save_Profile");
-    const auto length = [&profile](QStringView parameter) { return db::parameterLength(profile, parameter); };
+    const auto length = [](QStringView parameter) {
+        return db::parameterLength(u"STATION..Nurse_Save_Profile", parameter);
+    };
     ::ui::limitTexts({{ui->txtBriefHistory, length(u"BriefHistory"), QStringLiteral("Brief History")},
                       {ui->txtOtherPE, length(u"PEOthers"), QStringLiteral("Other Physical Examination")},
                       {ui->txtAllergyOthers, db::parameterLength(u"STATION..Nurse_Save_Allergy", u"Others"),

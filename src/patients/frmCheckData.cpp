@@ -38,9 +38,10 @@ frmCheckData::frmCheckData(const QString &admissionId, const QString &admittingD
 {
     ui->setupUi(this);
     // Each holds no more than its parameter of the history update.
-    const QString history = QStringLiteral("STATION..Nurse_UpdatePatientHistory");
-    ::ui::limitTexts({{ui->txtEntry_0, db::parameterLength(history, u"ADMDiagnosis"), QStringLiteral("Admitting Diagnosis")},
-                      {ui->txtEntry_1, db::parameterLength(history, u"ChiefComplaint"), QStringLiteral("Chief Complaint")}});
+    ::ui::limitTexts({{ui->txtEntry_0, db::parameterLength(u"STATION..Nurse_UpdatePatientHistory", u"ADMDiagnosis"),
+                       QStringLiteral("Admitting Diagnosis")},
+                      {ui->txtEntry_1, db::parameterLength(u"STATION..Nurse_UpdatePatientHistory", u"ChiefComplaint"),
+                       QStringLiteral("Chief Complaint")}});
     ui->txtEntry_0->setPlainText(admittingDiagnosis);
     ui->txtEntry_1->setPlainText(chiefComplaint);
     for (QWidget *w : findChildren<QWidget *>())

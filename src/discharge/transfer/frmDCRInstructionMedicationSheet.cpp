@@ -45,13 +45,13 @@ frmDCRInstructionMedicationSheet::frmDCRInstructionMedicationSheet(QWidget *pare
     ui->setupUi(this);
     // Each goes to a parameter of the sheet's update, and holds no more than
     // it takes.
-    const QString sheet = QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet");
-    ::ui::limitTexts({{ui->txtDCRInstructions, db::parameterLength(sheet, u"Instructions"),
-                       QStringLiteral("Discharge Instructions")},
-                      {ui->txtDCRMedications, db::parameterLength(sheet, u"Medications"),
-                       QStringLiteral("Discharge Medications")},
-                      {ui->txtCheckUp, db::parameterLength(sheet, u"CheckUpTo"), QStringLiteral("Follow-up/Check-up With")},
-                      {ui->txtCheckInOn, db::parameterLength(sheet, u"CheckUpInOn"), QStringLiteral("On/In")}});
+    const auto length = [](QStringView parameter) {
+        return db::parameterLength(u"STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet", parameter);
+    };
+    ::ui::limitTexts({{ui->txtDCRInstructions, length(u"Instructions"), QStringLiteral("Discharge Instructions")},
+                      {ui->txtDCRMedications, length(u"Medications"), QStringLiteral("Discharge Medications")},
+                      {ui->txtCheckUp, length(u"CheckUpTo"), QStringLiteral("Follow-up/Check-up With")},
+                      {ui->txtCheckInOn, length(u"CheckUpInOn"), QStringLiteral("On/In")}});
     connect(ui->mshFlexDcrList, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) { pickRow(row); });
     connect(ui->cmdRefreshList, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheet::refresh);
     connect(ui->tabDcr, &QTabWidget::tabBarClicked, this, [this](int index) {
