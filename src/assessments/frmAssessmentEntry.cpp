@@ -7,10 +7,12 @@
 #include "charges/ChargeSlips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MdiWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -149,6 +151,11 @@ frmAssessmentEntry::frmAssessmentEntry(QWidget *parent) : QWidget(parent), ui(st
     ui->cmdOption_0->setEnabled(false);
     ui->cmdOption_1->setEnabled(false);
     ui->txtName->installEventFilter(this);
+    // The name is in capitals however it comes (typed or pasted), and holds
+    // no more than the procedure that keeps it with every line takes.
+    ::ui::KeyFilter::install(ui->txtName, ::ui::KeyFilter::UpperCase);
+    ::ui::limitText(ui->txtName, db::parameterLength(u"STATION..sp_NWX_AssessmentEntry", u"PatientName"),
+                    QStringLiteral("Patient Name"));
     loadForm();
 }
 
@@ -378,11 +385,6 @@ bool frmAssessmentEntry::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (!ui->txtName->text().isEmpty())
                 focusNextChild();
-            return true;
-        }
-        const QString typed = key->text();
-        if (!typed.isEmpty() && typed.toUpper() != typed) {
-            ui->txtName->insert(typed.toUpper());
             return true;
         }
     }

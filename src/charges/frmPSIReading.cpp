@@ -3,9 +3,11 @@
 #include "charges/ChargeLines.h"
 #include "charges/Oxygen.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/Session.h"
@@ -21,6 +23,10 @@ frmPSIReading::frmPSIReading(QWidget *parent) : QDialog(parent), ui(std::make_un
     auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./]*")), this);
     for (QLineEdit *box : {ui->txtTank, ui->txtInitialReading, ui->txtLastReading})
         box->setValidator(digits);
+    // The tank's number goes with the line to the oxygen monitoring; the box
+    // holds no more than it takes.
+    ::ui::limitText(ui->txtTank, db::parameterLength(u"STATION..sp_Save_Oxygen_Monitoring", u"TankNum"),
+                    QStringLiteral("Tank #"));
     connect(ui->txtTank, &QLineEdit::returnPressed, this, &frmPSIReading::LookUpTank);
     connect(ui->txtInitialReading, &QLineEdit::returnPressed, this, &frmPSIReading::initialEntered);
     connect(ui->txtLastReading, &QLineEdit::returnPressed, this, &frmPSIReading::lastEntered);

@@ -5,6 +5,7 @@
 #include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -59,8 +60,10 @@ NursesNotesPage::NursesNotesPage(frmFinal &chart, QWidget *parent)
     ui->setupUi(this);
     // A note goes whole to @Notes varchar(4000) of the save and the
     // correction's update.
-    ::ui::limitTexts({{ui->txtNotesEntry, 4000, QStringLiteral("Nurses' Notes")},
-                      {ui->txtPrevNotes, 4000, QStringLiteral("Nurses' Notes")}});
+    ::ui::limitTexts({{ui->txtNotesEntry, db::parameterLength(u"STATION..Nurse_SaveNursingNotes", u"Notes"),
+                       QStringLiteral("Nurses' Notes")},
+                      {ui->txtPrevNotes, db::parameterLength(u"STATION..sp_Nurse_Update_NurseNotes_New", u"Notes"),
+                       QStringLiteral("Nurses' Notes")}});
     connect(ui->cmdSaveNotes_0, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(0); });
     connect(ui->cmdSaveNotes_1, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(1); });
     connect(ui->cmdSaveNotes_2, &QPushButton::clicked, this, [this] { cmdSaveNotes_Click(2); });

@@ -5,6 +5,7 @@
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -125,21 +126,25 @@ PatientProfilePage::PatientProfilePage(frmFinal &chart, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PatientProfilePage>()), m_chart(chart)
 {
     ui->setupUi(this);
-    // The profile's and allergies' procedures: the history and the other
-    // findings varchar(2000), every other box varchar(1000).
-    ::ui::limitTexts({{ui->txtBriefHistory, 2000, QStringLiteral("Brief History")},
-                      {ui->txtOtherPE, 2000, QStringLiteral("Other Physical Examination")},
-                      {ui->txtAllergyOthers, 1000, QStringLiteral("Other Allergies")},
-                      {ui->txtFMOthers, 1000, QStringLiteral("Other Family History")},
-                      {ui->txtSkin, 1000, QStringLiteral("Skin")},
-                      {ui->txtHeadNeck, 1000, QStringLiteral("Head and Neck")},
-                      {ui->txtThorax, 1000, QStringLiteral("Thorax")},
-                      {ui->txtAbdomen, 1000, QStringLiteral("Abdomen")},
-                      {ui->txtExtremeties, 1000, QStringLiteral("Extremities")},
-                      {ui->txtLympNodes, 1000, QStringLiteral("Lymph Nodes")},
-                      {ui->txtGenitalia, 1000, QStringLiteral("Genitalia")},
-                      {ui->txtRectal, 1000, QStringLiteral("Rectal")},
-                      {ui->txtNeurological, 1000, QStringLiteral("Neurological")}});
+    // Each box holds no more than the parameter of the profile's or the
+    // allergies' procedure that receives it.
+    const auto length = [](QStringView parameter) {
+        return db::parameterLength(u"STATION..Nurse_Save_Profile", parameter);
+    };
+    ::ui::limitTexts({{ui->txtBriefHistory, length(u"BriefHistory"), QStringLiteral("Brief History")},
+                      {ui->txtOtherPE, length(u"PEOthers"), QStringLiteral("Other Physical Examination")},
+                      {ui->txtAllergyOthers, db::parameterLength(u"STATION..Nurse_Save_Allergy", u"Others"),
+                       QStringLiteral("Other Allergies")},
+                      {ui->txtFMOthers, length(u"Others"), QStringLiteral("Other Family History")},
+                      {ui->txtSkin, length(u"PEskin"), QStringLiteral("Skin")},
+                      {ui->txtHeadNeck, length(u"PEheadneck"), QStringLiteral("Head and Neck")},
+                      {ui->txtThorax, length(u"PEthorax"), QStringLiteral("Thorax")},
+                      {ui->txtAbdomen, length(u"PEabdomen"), QStringLiteral("Abdomen")},
+                      {ui->txtExtremeties, length(u"PEextremeties"), QStringLiteral("Extremities")},
+                      {ui->txtLympNodes, length(u"PElympnodes"), QStringLiteral("Lymph Nodes")},
+                      {ui->txtGenitalia, length(u"PEgenitalia"), QStringLiteral("Genitalia")},
+                      {ui->txtRectal, length(u"PErectal"), QStringLiteral("Rectal")},
+                      {ui->txtNeurological, length(u"PEneurological"), QStringLiteral("Neurological")}});
     auto collect = [this](const char *prefix, int count, const QStringList &codes, int slotCount) {
         Group g;
         for (int i = 0; i < count; ++i)

@@ -5,6 +5,7 @@
 #include "patients/frmFinal.h"
 #include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -26,6 +27,7 @@ namespace chartrecords {
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+const QString kScheduleRequest = QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule");
 
 void info(const QString &text)
 {
@@ -79,8 +81,12 @@ ScheduleOperationPage::ScheduleOperationPage(frmFinal &chart, QWidget *parent)
         emptyEntry();
         ui->txtScheduleRemarks->clear();
     });
-    // @Remarks varchar(500) of the operating-room schedule request.
-    ::ui::limitTexts({{ui->txtScheduleRemarks, 500, QStringLiteral("Schedule Remarks")}});
+    // The boxes hold no more than the operating-room schedule request takes.
+    ::ui::limitTexts({{ui->txtScheduleRemarks, db::parameterLength(kScheduleRequest, u"Remarks"),
+                       QStringLiteral("Schedule Remarks")},
+                      {ui->txtSurgeon_0, db::parameterLength(kScheduleRequest, u"SurgeonID"), QStringLiteral("Surgeon")},
+                      {ui->txtAnesthesiologist_0, db::parameterLength(kScheduleRequest, u"AnesthesiologistID"),
+                       QStringLiteral("Anesthesiologist")}});
     // The chart's month calendar moves into the page's frame.
     m_calendar = chart.findChild<QCalendarWidget *>(QStringLiteral("MonthView1"));
     if (m_calendar) {
@@ -239,7 +245,16 @@ void ScheduleOperationPage::save()
                                 + QStringLiteral(" ") + QStringLiteral("Surgeon:") + ui->txtSurgeon_1->text()
                                 + QStringLiteral(" ") + QStringLiteral("Anesthesiologist :")
                                 + ui->txtAnesthesiologist_1->text() + QStringLiteral(" ");
-    conn.callProcedure(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule"),
+    // The description is put together from the names: it is told, not cut.
+    const int described = db::parameterLength(kScheduleRequest, u"Description");
+    if (!db::fitsParameter(description, kScheduleRequest, u"Description")) {
+        info(QStringLiteral("The patient's, procedure's, surgeon's and anesthesiologist's names are too long together: "
+                            "the request's description holds at most %1 characters. Shorten a name and save again; "
+                            "nothing was saved.")
+                 .arg(described));
+        return;
+    }
+    conn.callProcedure(kScheduleRequest,
                        {scheduled, description, scheduled, m_chart.patient().admissionId, shell::employeeCode(),
                         ui->txtOperation_0->text(), ui->txtSurgeon_0->text(), ui->txtAnesthesiologist_0->text(),
                         m_chart.patient().hospitalNumber, gStationCode, ui->txtScheduleRemarks->toPlainText()});

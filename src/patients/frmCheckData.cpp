@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -36,9 +37,11 @@ frmCheckData::frmCheckData(const QString &admissionId, const QString &admittingD
       ui(std::make_unique<Ui::frmCheckData>()), m_admissionId(admissionId)
 {
     ui->setupUi(this);
-    // @ADMDiagnosis and @ChiefComplaint varchar(1000) of the history update.
-    ::ui::limitTexts({{ui->txtEntry_0, 1000, QStringLiteral("Admitting Diagnosis")},
-                      {ui->txtEntry_1, 1000, QStringLiteral("Chief Complaint")}});
+    // Each holds no more than its parameter of the history update.
+    ::ui::limitTexts({{ui->txtEntry_0, db::parameterLength(u"STATION..Nurse_UpdatePatientHistory", u"ADMDiagnosis"),
+                       QStringLiteral("Admitting Diagnosis")},
+                      {ui->txtEntry_1, db::parameterLength(u"STATION..Nurse_UpdatePatientHistory", u"ChiefComplaint"),
+                       QStringLiteral("Chief Complaint")}});
     ui->txtEntry_0->setPlainText(admittingDiagnosis);
     ui->txtEntry_1->setPlainText(chiefComplaint);
     for (QWidget *w : findChildren<QWidget *>())

@@ -4,6 +4,7 @@
 #include "patients/PatientContext.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -24,6 +25,8 @@ frmMaintainedRoom::frmMaintainedRoom(QWidget *parent)
     // It stays where it opens: the window manager offers no moving.
     ::ui::setWindowMovable(*this, false);
     ::ui::KeyFilter::install(ui->txtRoom, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
+    ::ui::limitText(ui->txtRoom, db::parameterLength(u"STATION..sp_Nurse_Change_Maintained_Room", u"RoomID"),
+                    QStringLiteral("Room"));
     ui->txtRoom->installEventFilter(this);
     connect(ui->cmdRoom, &QToolButton::clicked, this, &frmMaintainedRoom::pickRoom);
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmMaintainedRoom::save);

@@ -6,6 +6,7 @@
 #include "patients/frmFinal.h"
 #include "platform/components/KeyPressFilter.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -83,6 +84,13 @@ frmSearch::frmSearch(mdiOrMenu *mainWindow, QWidget *parent)
     // comes (typed, pasted, dropped).
     components::KeyPressFilter().filterBox(ui->txtSearch_0, components::KeyPressFilter::Uppers
                                                                 | components::KeyPressFilter::NoNumbers);
+    // The criteria hold no more than the search procedure takes, typed,
+    // pasted or set: the box shows what is searched, never a text the
+    // server would cut without a word.
+    const QString list = QStringLiteral("STATION..sp_Get_NWX_PatientList");
+    ui->txtSearch_0->setMaxLength(db::parameterLength(list, u"LastName"));
+    ui->txtSearch_1->setMaxLength(db::parameterLength(list, u"HospNum"));
+    ui->txtSearch_2->setMaxLength(db::parameterLength(list, u"IDNum"));
 
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = searchBox(*ui, i);

@@ -2,6 +2,7 @@
 
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 
 namespace {
+
+const QString kSearch = QStringLiteral("STATION..sp_Get_Recievable_NWXPatient");
 
 const QString kHeader = QStringLiteral("  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
                                        "|<Discharged Date    |<Billing Date       ");
@@ -60,6 +63,11 @@ frmSearchRecievable::frmSearchRecievable(QWidget *parent)
                 [this](const QString &t) { ui->Command1->setEnabled(!t.isEmpty()); });
         connect(box, &QLineEdit::returnPressed, this, &frmSearchRecievable::SearchPatients);
     }
+    // The search's criteria hold no more than its procedure takes: the server
+    // would search for a cut text without a word.
+    ::ui::limitTexts({{ui->txtSearch_0, db::parameterLength(kSearch, u"LastName"), QStringLiteral("Lastname")},
+                      {ui->txtSearch_1, db::parameterLength(kSearch, u"HospNum"), QStringLiteral("Hospital Number")},
+                      {ui->txtSearch_2, db::parameterLength(kSearch, u"IDNum"), QStringLiteral("Admission Number")}});
     connect(ui->Command1, &QPushButton::clicked, this, &frmSearchRecievable::SearchPatients);
     connect(ui->Command2, &QPushButton::clicked, this, &QDialog::hide);
     connect(ui->optPatientType_0, &QRadioButton::clicked, this, &frmSearchRecievable::ResetPatientList);
@@ -125,7 +133,7 @@ void frmSearchRecievable::SearchPatients()
         const bool outPatients = ui->optPatientType_1->isChecked();
         gPatientType = outPatients ? QStringLiteral("O") : QStringLiteral("I");
         const db::Recordset rs = shell::connection().callProcedure(
-            QStringLiteral("STATION..sp_Get_Recievable_NWXPatient"),
+            kSearch,
             {outPatients ? QStringLiteral("O") : QStringLiteral("A"), ui->txtSearch_0->text(), ui->txtSearch_1->text(),
              ui->txtSearch_2->text()});
         if (rs.isEmpty()) {

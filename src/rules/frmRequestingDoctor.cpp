@@ -1,6 +1,7 @@
 #include "rules/frmRequestingDoctor.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
@@ -59,6 +60,13 @@ frmRequestingDoctor::frmRequestingDoctor(QWidget *parent)
         ::ui::KeyFilter::install(box, ::ui::KeyFilter::UpperCase | ::ui::KeyFilter::NoQuote);
         box->installEventFilter(this);
     }
+    // The doctor goes to the assessments, the charges and the requests; the
+    // boxes hold no more than the narrowest of them takes.
+    const QString assessment = QStringLiteral("STATION..sp_NWX_AssessmentEntry");
+    ::ui::limitTexts(
+        {{ui->txtRequestingDoctor_1, db::parameterLength(assessment, u"RequestDocID"), QStringLiteral("Doctor Code")},
+         {ui->txtRequestingDoctor_0, db::parameterLength(assessment, u"RequestDocName"),
+          QStringLiteral("Requesting Doctor")}});
     connect(ui->cmdOption, &QPushButton::clicked, this, &frmRequestingDoctor::cmdOption_Click);
     connect(ui->cmdReqDoc, &QToolButton::clicked, this, &frmRequestingDoctor::cmdReqDoc_Click);
     connect(qApp, &QApplication::focusChanged, this, &frmRequestingDoctor::onFocusChanged);

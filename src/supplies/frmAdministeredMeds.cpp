@@ -3,6 +3,7 @@
 #include "charges/IssueLeft.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/pharmacy/MedicineLines.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
@@ -134,8 +135,10 @@ frmAdministeredMeds::frmAdministeredMeds(QString admissionId, QString dateAdmitt
 {
     ui->setupUi(this);
     ::ui::startPickersAsReadings(*this);
-    // @Remarks varchar(200) of the administered-medicine save.
-    ::ui::limitTexts({{ui->txtRemarks, 200, QStringLiteral("Remarks")}});
+    // The remarks hold no more than the administered-medicine save takes.
+    ::ui::limitTexts({{ui->txtRemarks,
+                       db::parameterLength(u"STATION..sp_Nurse_Save_Patient_AdministeredMedicines", u"Remarks"),
+                       QStringLiteral("Remarks")}});
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->lblMed_4->setVisible(false);
     // The window drops a typed apostrophe in every box; the quantity boxes

@@ -413,3 +413,33 @@ TEST_F(ScheduleOperation, TheStartingTimeIsComparedOnTheWardsClockInEveryZone)
         }
     }
 }
+
+// The request's description is put together from the patient's and the
+// doctors' names and the procedure's: one too long for the request is told
+// in the nurse's words and nothing is sent; the longest that fits is sent
+// whole.
+TEST_F(ScheduleOperation, ADescriptionTooLongForTheRequestIsToldNotCut)
+{
+    open();
+    fillRequest();
+    setStart(QStringLiteral("11:00:00 AM"));
+    const QString fixed = QStringLiteral("Patient Name :SANTOS, MARIA LOPEZ Procedure : Surgeon:Aquino, Rafael "
+                                         "Anesthesiologist :O'Neill, Brendan ");
+    // The procedure's name as typed, one over what the description holds.
+    edit("txtOperation_1")->setText(QString(int(500 - fixed.size() + 1), QLatin1Char('P')));
+    click(0);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().contains(QStringLiteral("at most 500 characters"))) << boxes.texts().first().toStdString();
+    EXPECT_TRUE(boxes.texts().first().contains(QStringLiteral("nothing was saved")));
+    EXPECT_FALSE(boxes.texts().first().contains(QStringLiteral("truncated")));
+    EXPECT_EQ(requests(), 0);
+    // What the nurse typed stays for her to shorten.
+    EXPECT_EQ(edit("txtSurgeon_0")->text(), QStringLiteral("D003"));
+
+    boxes.clear();
+    const QString name(int(500 - fixed.size()), QLatin1Char('P'));
+    edit("txtOperation_1")->setText(name);
+    click(0);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Schedule data successfully saved.")});
+    EXPECT_EQ(text(QStringLiteral("SELECT Description FROM SCHEDULE..tbORScheduleRequest")).size(), 500);
+}

@@ -373,10 +373,12 @@ QList<Site> sitesOf(const QString &relative, const QString &source, const QSet<Q
         if (found.isEmpty())
             continue;
         const QStringList calls = enclosingCalls(file.code, t.at);
-        // A name handed to a look-up of the procedure's parameters runs
-        // nothing.
+        // A name handed to a look-up of the procedure's parameters (their
+        // number, the procedure's being there, a parameter's declared length)
+        // runs nothing.
         static const QSet<QString> lookUps{QStringLiteral("CountProcedureParameters"),
-                                           QStringLiteral("procedureParameterCount"), QStringLiteral("procedureExists")};
+                                           QStringLiteral("procedureParameterCount"), QStringLiteral("procedureExists"),
+                                           QStringLiteral("parameterLength"), QStringLiteral("fitsParameter")};
         static const QSet<QString> wrappers{QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
                                             QStringLiteral("QString")};
         qsizetype inner = 0;

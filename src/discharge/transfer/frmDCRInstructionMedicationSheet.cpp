@@ -3,6 +3,7 @@
 #include "discharge/transfer/TransferCommon.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -42,9 +43,15 @@ frmDCRInstructionMedicationSheet::frmDCRInstructionMedicationSheet(QWidget *pare
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), ui(std::make_unique<Ui::frmDCRInstructionMedicationSheet>())
 {
     ui->setupUi(this);
-    // @Instructions and @Medications varchar(4000) of the sheet's update.
-    ::ui::limitTexts({{ui->txtDCRInstructions, 4000, QStringLiteral("Discharge Instructions")},
-                      {ui->txtDCRMedications, 4000, QStringLiteral("Discharge Medications")}});
+    // Each goes to a parameter of the sheet's update, and holds no more than
+    // it takes.
+    const auto length = [](QStringView parameter) {
+        return db::parameterLength(u"STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet", parameter);
+    };
+    ::ui::limitTexts({{ui->txtDCRInstructions, length(u"Instructions"), QStringLiteral("Discharge Instructions")},
+                      {ui->txtDCRMedications, length(u"Medications"), QStringLiteral("Discharge Medications")},
+                      {ui->txtCheckUp, length(u"CheckUpTo"), QStringLiteral("Follow-up/Check-up With")},
+                      {ui->txtCheckInOn, length(u"CheckUpInOn"), QStringLiteral("On/In")}});
     connect(ui->mshFlexDcrList, &ui::FlexGrid::cellDoubleClickedAt, this, [this](int row, int) { pickRow(row); });
     connect(ui->cmdRefreshList, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheet::refresh);
     connect(ui->tabDcr, &QTabWidget::tabBarClicked, this, [this](int index) {

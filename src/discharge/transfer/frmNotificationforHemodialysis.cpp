@@ -6,6 +6,7 @@
 #include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -45,9 +46,15 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis(QWidget *parent)
     ui->setupUi(this);
     // It stays where it opens: the window manager offers no moving.
     ::ui::setWindowMovable(*this, false);
-    // Both go to varchar(1000) parameters of the hemodialysis request.
-    ::ui::limitTexts({{ui->txtDiagnosis, 1000, QStringLiteral("Diagnosis")},
-                      {ui->txtOthers, 1000, QStringLiteral("Others")}});
+    // Each goes to a parameter of the hemodialysis request, and holds no more
+    // than it takes.
+    const QString request = QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request");
+    ::ui::limitTexts({{ui->txtDuration, db::parameterLength(request, u"Duration"), QStringLiteral("Duration")},
+                      {ui->txtDiagnosis, db::parameterLength(request, u"Diagnosis"), QStringLiteral("Diagnosis")},
+                      {ui->txtHeparin, db::parameterLength(request, u"Heparin"), QStringLiteral("Heparin")},
+                      {ui->txtOthers, db::parameterLength(request, u"Others"), QStringLiteral("Others")},
+                      {ui->txtPS, db::parameterLength(request, u"ProtamineSulfate"),
+                       QStringLiteral("Protamine Sulfate")}});
     ui->txtDialyzer_1->hide();
     ui->txtConsultant_1->hide();
     ui->txtResident_1->hide();

@@ -3,6 +3,7 @@
 #include "discharge/transfer/TransferCommon.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -48,7 +49,8 @@ frmPostDiet::frmPostDiet(const QString &admissionId, const QString &hospitalNumb
     // It stays where it opens: the window manager offers no moving.
     ::ui::setWindowMovable(*this, false);
     // The remarks go to @Remarks varchar(250) of the diet request.
-    ::ui::limitTexts({{ui->txtRemarks, 250, QStringLiteral("Diet Remarks")}});
+    ::ui::limitTexts({{ui->txtRemarks, db::parameterLength(u"STATION..Nurse_AppendDiet", u"Remarks"),
+                       QStringLiteral("Diet Remarks")}});
     ui->txtDietCode->hide();
     ui->txtOldDiet->setText(currentDiet);
     connect(ui->cmdSearchDiet, &QToolButton::clicked, this, [this] { searchDiet(QString()); });
