@@ -8,11 +8,12 @@
 //
 // Counted in instructions, not timed: run it under callgrind, whose total
 // is the opening's cost. The file must exist and have been opened once by
-// this version (an up-to-date file); a first run does that:
+// this version and the program ended as it ends (an up-to-date file, as a
+// ward's is after its first day with the version); a first run does that:
 //
 //   ./build/bench/hospital-db-generate /tmp/hospital.db      (once)
 //   cp /tmp/hospital.db /tmp/opening.db
-//   ./build/bench/opening_bench /tmp/opening.db               (the first opening)
+//   ./build/bench/opening_bench /tmp/opening.db --end-normally
 //   QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind
 //       --callgrind-out-file=opening.out ./build/bench/opening_bench /tmp/opening.db
 //   (one command line)
@@ -44,9 +45,10 @@
 int main(int argc, char **argv)
 {
     if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: opening_bench <generated hospital file>\n");
+        std::fprintf(stderr, "usage: opening_bench <generated hospital file> [--end-normally]\n");
         return 2;
     }
+    const bool endNormally = argc > 2 && qstrcmp(argv[2], "--end-normally") == 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
@@ -104,6 +106,10 @@ int main(int argc, char **argv)
     std::printf("main window shown: %s\n", qPrintable(main.windowTitle()));
     std::fflush(stdout);
     // What the program does after the main window is shown is not the
-    // opening's: end here.
-    std::_Exit(0);
+    // opening's: end here, unless asked to end as the program ends (its
+    // windows and connection closed, which copies the file's write-ahead
+    // log back into it).
+    if (!endNormally)
+        std::_Exit(0);
+    return 0;
 }

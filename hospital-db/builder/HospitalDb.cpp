@@ -733,6 +733,23 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
     return schema;
 }
 
+// The schema mark written in the file's header as it lies (0: none, or not
+// a database), read without SQLite. It may be older than the file's own
+// (one kept in the write-ahead log, not yet copied back into the file),
+// never the mark of a file no program of this schema marked.
+int headerSchemaMark(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(64);
+    if (header.size() < 64 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return 0;
+    // The user version: four bytes at 60, the most significant first.
+    const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
+    return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
+}
+
 // Another program's database (a mistyped demoFile, or a file of its own at
 // the default place) is never replaced: it is said and left as it is.
 [[noreturn]] void refuseForeignFile(const QString &path, const FileSchema &schema, bool named)
@@ -807,6 +824,11 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     QStringList missing;
     if (!QFileInfo::exists(path)) {
         buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing, stop, folderOfBuildJudged);
+    } else if (headerSchemaMark(path) == schemaMark()) {
+        // The hospital's file that a program of this schema made or brought
+        // up to date: no other program's, and not empty. The look through a
+        // connection of its own (which reads and parses the file's whole
+        // schema) is spared; the program's connection below reads it.
     } else if (const std::optional<FileSchema> held = schemaReadOnly(path)) {
         // Only a file that holds nothing (left empty by an interrupted copy
         // or a full disk) is made anew from the seed, as at the first start.
