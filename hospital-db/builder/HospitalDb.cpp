@@ -1,7 +1,7 @@
 #include "builder/HospitalDb.h"
 
 #include "builder/BuildLock.h"
-#include "builder/MissingIndexes.h"
+#include "builder/SchemaUpgrade.h"
 #include "builder/SeedPricing.h"
 #include "native/NativeProcedures.h"
 #include "platform/app/ProgramLog.h"
@@ -207,7 +207,6 @@ struct TableSql {
     // The triggers that store '' written into a numeric column as 0 (empty
     // when the table has no numeric column).
     QString triggers;
-    QString emptyNumInsert, emptyNumUpdate;   // their names
 };
 
 TableSql convertTable(const QString &stmt)
@@ -300,27 +299,11 @@ TableSql convertTable(const QString &stmt)
         out.definitions << colSql;
         out.columns << column;
     }
-    if (!numericCols.isEmpty()) {
-        // The server stores '' given for a number as 0; SQLite would keep the
-        // text, so put the server's value back right after the write.
-        QStringList sets, whenNew;
-        for (const QString &c : numericCols) {
-            sets << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'text' AND trim(%1) = '' THEN 0 ELSE %1 END").arg(quoted(c));
-            whenNew << QStringLiteral("(typeof(NEW.%1) = 'text' AND trim(NEW.%1) = '')").arg(quoted(c));
-        }
-        const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END;\n")
-                                 .arg(quoted(table), sets.join(QStringLiteral(", ")));
-        out.emptyNumInsert = table + QStringLiteral("__empty_num_ins");
-        out.emptyNumUpdate = table + QStringLiteral("__empty_num_upd");
-        out.triggers += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
-                            .arg(quoted(out.emptyNumInsert), quoted(table), whenNew.join(QStringLiteral(" OR ")), body);
-        QStringList quotedCols;
-        for (const QString &c : numericCols)
-            quotedCols << quoted(c);
-        out.triggers += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 %5")
-                            .arg(quoted(out.emptyNumUpdate), quotedCols.join(QStringLiteral(", ")), quoted(table),
-                                 whenNew.join(QStringLiteral(" OR ")), body);
-    }
+    // The server stores '' given for a number as 0; SQLite would keep the
+    // text, so the triggers put the server's value back right after the
+    // write.
+    if (!numericCols.isEmpty())
+        out.triggers = emptyNumberTriggers(table, numericCols);
     return out;
 }
 
@@ -409,6 +392,34 @@ QStringList schemaFiles() { return filesUnder(QStringLiteral("schema")); }
 QStringList seedFiles() { return filesUnder(QStringLiteral("seed")); }
 QStringList procedureFiles() { return filesUnder(QStringLiteral("procedures")); }
 
+int schemaMark()
+{
+    static const int mark = [] {
+        // FNV-1a over the schema files' names and bytes, the same on every
+        // computer and in every build of the same files. The rules' name
+        // changes when what an older file is given changes.
+        quint32 h = 2166136261u;
+        const auto add = [&h](QByteArrayView bytes) {
+            for (const char c : bytes) {
+                h ^= quint8(c);
+                h *= 16777619u;
+            }
+        };
+        add("missing columns and indexes");
+        for (const QString &file : schemaFiles()) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                throw db::DbError(QStringLiteral("Cannot read %1").arg(file));
+            add(QFileInfo(file).fileName().toUtf8());
+            add(QByteArrayView("\0", 1));
+            add(f.readAll());
+        }
+        const int m = int(h & 0x7fffffffu);
+        return m == 0 ? 1 : m;
+    }();
+    return mark;
+}
+
 std::shared_ptr<const db::ProcedureCatalog> catalog()
 {
     static QMutex mutex;
@@ -491,6 +502,9 @@ void buildInto(const QString &path, const db::ClockSetting &clock, const BuildPr
     } catch (const db::DbError &e) {
         throw db::DbError(QStringLiteral("Filling the seeded medicine lines: %1").arg(e.description()), e.sql());
     }
+    // Made from the schema whole: its later openings read nothing more of
+    // it to find it up to date.
+    writeSchemaMark(*conn, schemaMark());
     tx.commit();
 }
 
@@ -719,6 +733,23 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
     return schema;
 }
 
+// The schema mark written in the file's header as it lies (0: none, or not
+// a database), read without SQLite. It may be older than the file's own
+// (one kept in the write-ahead log, not yet copied back into the file),
+// never the mark of a file no program of this schema marked.
+int headerSchemaMark(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(64);
+    if (header.size() < 64 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return 0;
+    // The user version: four bytes at 60, the most significant first.
+    const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
+    return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
+}
+
 // Another program's database (a mistyped demoFile, or a file of its own at
 // the default place) is never replaced: it is said and left as it is.
 [[noreturn]] void refuseForeignFile(const QString &path, const FileSchema &schema, bool named)
@@ -737,50 +768,31 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
                             .arg(path, holds, way));
 }
 
-// Each index of the schema files: its name as the file names it (upper
-// case) and its SQLite statement.
-const QList<SchemaIndex> &schemaIndexes()
+// What the schema files ask of a file: each column of their tables (its
+// table and name as the file names them, its SQLite definition with its
+// length limit, whether it holds a number) and each index (its name as the
+// file names it, upper case, and its SQLite statement).
+const ProgramSchema &programSchema()
 {
-    static const QList<SchemaIndex> indexes = [] {
+    static const ProgramSchema schema = [] {
         static const QRegularExpression named(QStringLiteral(R"re(^CREATE\s+(?:UNIQUE\s+)?INDEX\s+"([^"]+)")re"),
                                               QRegularExpression::CaseInsensitiveOption);
-        QList<SchemaIndex> out;
-        for (const QString &file : schemaFiles())
-            for (const QString &stmt : splitStatements(readFile(file)))
-                if (!stmt.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
-                    const QString sql = schemaToSqlite(stmt);
-                    out.append({named.match(sql).captured(1).toUpper(), sql});
-                }
-        return out;
-    }();
-    return indexes;
-}
-
-// Each column of the schema's tables: its table and name as the file names
-// them, its SQLite definition with its length limit, and for a number the
-// table's triggers made again with it.
-const QList<SchemaColumn> &schemaColumns()
-{
-    static const QList<SchemaColumn> columns = [] {
-        QList<SchemaColumn> out;
+        ProgramSchema out;
         for (const QString &file : schemaFiles())
             for (const QString &stmt : splitStatements(readFile(file)))
                 if (stmt.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
                     const TableSql t = convertTable(stmt);
-                    const QString remake =
-                        t.triggers.isEmpty()
-                            ? QString()
-                            : QStringLiteral("DROP TRIGGER IF EXISTS %1;\nDROP TRIGGER IF EXISTS %2;\n")
-                                      .arg(quoted(t.emptyNumInsert), quoted(t.emptyNumUpdate))
-                                  + t.triggers;
                     for (const ColumnSql &c : t.columns)
-                        out.append({t.table, c.name,
-                                    c.check.isEmpty() ? c.definition : c.definition + u' ' + c.check,
-                                    c.numeric ? remake : QString()});
+                        out.columns.append({t.table, c.name,
+                                            c.check.isEmpty() ? c.definition : c.definition + u' ' + c.check,
+                                            c.numeric});
+                } else {
+                    const QString sql = schemaToSqlite(stmt);
+                    out.indexes.append({named.match(sql).captured(1).toUpper(), sql});
                 }
         return out;
     }();
-    return columns;
+    return schema;
 }
 
 } // namespace
@@ -812,6 +824,11 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     QStringList missing;
     if (!QFileInfo::exists(path)) {
         buildUnlessMadeMeanwhile(path, clock, progress, holdsNothing, stop, folderOfBuildJudged);
+    } else if (headerSchemaMark(path) == schemaMark()) {
+        // The hospital's file that a program of this schema made or brought
+        // up to date: no other program's, and not empty. The look through a
+        // connection of its own (which reads and parses the file's whole
+        // schema) is spared; the program's connection below reads it.
     } else if (const std::optional<FileSchema> held = schemaReadOnly(path)) {
         // Only a file that holds nothing (left empty by an interrupted copy
         // or a full disk) is made anew from the seed, as at the first start.
@@ -830,9 +847,7 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
     const FileSchema schema = schemaOf(*conn);
     switch (classify(schema, &missing)) {
     case FileHolds::Hospital:
-        // The columns first: an index the schema gained may be on one.
-        addMissingColumns(*conn, schemaColumns());
-        addMissingIndexes(*conn, schemaIndexes());
+        upgradeSchema(*conn, schemaMark(), programSchema);
         return conn;
     case FileHolds::Nothing:
         conn.reset();

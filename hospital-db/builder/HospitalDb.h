@@ -78,6 +78,10 @@ std::unique_ptr<db::DemoConnection> openDemoDatabase(const QString &path, const 
 QStringList schemaFiles();
 QStringList seedFiles();
 QStringList procedureFiles();
+// The mark of the schema files compiled in: a number that changes whenever
+// their text does (never 0). A file keeps the mark of the schema it holds
+// all of (see SchemaUpgrade.h).
+int schemaMark();
 // The tables the schema files make, as the server names them ("DB..table").
 QStringList schemaTables();
 

@@ -15,7 +15,8 @@ using testsupport::DemoDbTest;
 class OlderDemoFile : public DemoDbTest {
 protected:
     // The visits' record and history as they were made before: without the
-    // discharge's places (and, older still, without LateCharges).
+    // discharge's places (and, older still, without LateCharges), in a file
+    // made before files kept the mark of their schema.
     void makeOlder()
     {
         conn().runNativeScript(
@@ -40,6 +41,7 @@ INSERT INTO "PATIENT_DATA__tbOutpatientHistory" SELECT IDNum, ChiefComplaint, Di
     Weight, FinalDiagnosis, Procedures, Precautions FROM "older_histories";
 DROP TABLE "older_visits";
 DROP TABLE "older_histories";
+PRAGMA user_version = 0;
 )"));
     }
     static qint64 schemaVersion(db::DemoConnection &c)

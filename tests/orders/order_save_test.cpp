@@ -647,7 +647,9 @@ TEST_F(OrderSaveTest, AnEarlierDemoFileGetsTheStagedLinesIndexAtItsNextOpening)
     orders::saveExamRequests(wardDb(), input(), {orderLine("LB", "CBC", "Complete blood count", "350", "HEMA")});
     ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest WHERE IDNum = '261116'")), 1);
     const std::string held = rows(conn());
+    // Made before the index, and before files kept their schema's mark.
     conn().runNative(QStringLiteral("DROP INDEX ") + index);
+    conn().runNative(QStringLiteral("PRAGMA user_version = 0"));
     ASSERT_TRUE(definition(conn()).empty());
 
     auto reopened = database().openAnother();

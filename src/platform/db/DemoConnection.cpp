@@ -583,10 +583,13 @@ sqlite3_stmt *DemoConnection::prepareCached(const QString &sqliteSql)
         return it.value();
     }
     if (m_statements.size() >= kStatementCacheLimit) {
-        for (sqlite3_stmt *s : std::as_const(m_statements))
+        // Only the cached statements go: the kept procedure statements keep
+        // their hints.
+        for (sqlite3_stmt *s : std::as_const(m_statements)) {
+            m_rowHints.remove(s);
             sqlite3_finalize(s);
+        }
         m_statements.clear();
-        m_rowHints.clear();
     }
     const QByteArray utf8 = sqliteSql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
@@ -647,12 +650,18 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         DemoConnection *c;
         ~WaitEnd() { c->endWait(); }
     } waitEnd{this};
+    // The statement is reset on every way out, whether it ran through or
+    // failed (in a step, or while its rows were taken), so that none keeps
+    // a read of the file open between runs or after a failed one.
+    struct Reset {
+        sqlite3_stmt *stmt;
+        ~Reset() { sqlite3_reset(stmt); }
+    } reset{stmt};
     for (bool first = true;; first = false) {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-            sqlite3_reset(stmt);
             throw demoError(code, msg, m_options.path, m_options.named, sqlForErrors);
         }
         if (first)
@@ -689,7 +698,6 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
             hint.value() = SizeHint{rs.recordCount(), rs.textBytes()};
         rs.trim();
     }
-    sqlite3_reset(stmt);
     return rs;
 }
 
@@ -864,15 +872,9 @@ DemoConnection::FoundProcedure DemoConnection::findProcedure(const QString &full
 
 Recordset DemoConnection::runProcedureStatements(const EmulatedProcedure &proc, const QList<QVariant> &values)
 {
-    // Each statement is reset once it has run, whether it ran through or
-    // failed, so that none keeps a read of the file open between calls or
-    // after a failed one.
-    struct Reset {
-        sqlite3_stmt *stmt;
-        ~Reset() { sqlite3_reset(stmt); }
-    };
+    // runStatement resets each statement once it has run, whether it ran
+    // through or failed.
     const auto run = [&](const KeptStatement &k, Recordset &result) {
-        const Reset reset{k.stmt};
         for (int i = 0; i < k.arguments.size(); ++i)
             bindVariant(k.stmt, i + 1, values[k.arguments[i]]);
         Recordset rs = runStatement(k.stmt, proc.fullName, true, nullptr);
