@@ -411,6 +411,8 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
     const db::Decimal leading = text::leadingNumber(text);
     const bool typed = m_rules.pickUnlessPositive ? leading > db::Decimal() : !leading.isZero();
     if (!typed) {
+        // The list shows the price the line will take for this patient.
+        drugList().PricesForVisit = pricing().visit;
         text = drugList().ShowList(text, false, location);
         if (text.isEmpty() && m_rules.stopOnEmptyPick)
             return stopped();

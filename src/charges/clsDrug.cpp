@@ -206,13 +206,13 @@ QString clsListDrugs::ShowList(const QString &searchText, bool showAll, const QS
     // item with the stock the hospital holds of it, rather than none.
     const db::Recordset rows = listConnection(*this).open(
         QStringLiteral("SELECT M.ItemID AS Code, M.ItemName AS Name, ISNULL(S.OnHand, 0) AS OnHand, "
-                       "M.SellingPriceIn AS Price FROM INVENTORY..tbInvMaster M "
+                       "CASE WHEN ? = 1 THEN M.SellingPriceOut ELSE M.SellingPriceIn END AS Price FROM INVENTORY..tbInvMaster M "
                        "LEFT OUTER JOIN (SELECT ItemID, SUM(OnHand) AS OnHand FROM INVENTORY..tbInvStock "
                        "WHERE ? = '' OR LocationID = ? GROUP BY ItemID) S ON S.ItemID = M.ItemID "
                        "WHERE ISNULL(M.Status, 0) = 0 AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\') "
                        "AND (? = '' OR S.ItemID IS NOT NULL) "
                        "ORDER BY M.ItemName, M.ItemID"),
-        {locationId.trimmed(), locationId.trimmed(), pattern, pattern, locationId.trimmed()});
+        {PricesForVisit ? 1 : 0, locationId.trimmed(), locationId.trimmed(), pattern, pattern, locationId.trimmed()});
     return pick(QStringLiteral("List of Medicines and Supplies"), rows);
 }
 

@@ -257,8 +257,10 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
         excluded[1] = rcDescription;
     bool picked = false;
     if (text::leadingNumber(text) <= db::Decimal()) {
-        text = m_p.pharmacy ? listFor(true).ShowList(text, false)
-                            : listFor(false).ShowList(text, false, m_stockLocation);
+        components::DrugList &list = listFor(m_p.pharmacy);
+        // The list shows the price the line will take for this stay.
+        list.PricesForVisit = rules::itemPricing(m_admission()).visit;
+        text = m_p.pharmacy ? list.ShowList(text, false) : list.ShowList(text, false, m_stockLocation);
         if (text.isEmpty())
             return backTo(row, rcCode, false);
         picked = true;

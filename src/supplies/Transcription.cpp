@@ -161,6 +161,8 @@ RequestOutcome TranscriptionEntry::codeStep(int row, QString text)
         auto *list = dynamic_cast<components::DrugList *>(gOrderDrugList.get());
         if (!list)
             throw db::DbError(QStringLiteral("The item pick-list is not available."));
+        // The list shows the price the line will take for this stay.
+        list->PricesForVisit = rules::itemPricing(m_admission ? m_admission() : QString()).visit;
         text = list->ShowList(text, false);
         if (text.isEmpty())
             return stay(row, rcCode);

@@ -28,13 +28,18 @@ inline void pickFromCodeList(ui::ModalResponder &dialogs, int row, QStringList *
 }
 
 // Answers the next pick-list by picking the row that lists `code`, wherever
-// the list sorts it; a list without it is left without a pick.
-inline void pickCodeFromCodeList(ui::ModalResponder &dialogs, const QString &code)
+// the list sorts it; a list without it is left without a pick. The text of
+// the picked row's column headed "Price" goes to `price` (when given).
+inline void pickCodeFromCodeList(ui::ModalResponder &dialogs, const QString &code, QString *price = nullptr)
 {
-    dialogs.queue([code](QDialog &d) {
+    dialogs.queue([code, price](QDialog &d) {
         auto *grid = d.findChild<ui::FlexGrid *>(QStringLiteral("grdListing"));
         for (int r = 1; grid && r < grid->rows(); ++r) {
             if (grid->textMatrix(r, 1).trimmed() == code) {
+                for (int c = 0; price && c < grid->cols(); ++c) {
+                    if (grid->textMatrix(0, c).trimmed() == QLatin1String("Price"))
+                        *price = grid->textMatrix(r, c).trimmed();
+                }
                 dynamic_cast<frmCodeSearchList &>(d).pickRow(r);
                 return int(QDialog::Accepted);
             }

@@ -34,6 +34,9 @@ const char *const kRefused = "refused";
 
 class PriceRoutesTest : public WardTest {
 protected:
+    // The price the last item pick-list showed on the row picked.
+    QString listedPrice;
+
     void SetUp() override
     {
         WardTest::SetUp();
@@ -94,7 +97,7 @@ protected:
         if (!code.at(0).isDigit() && !values(QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
                                               {code})
                                           .isEmpty())
-            testsupport::pickCodeFromCodeList(dialogs, code);
+            testsupport::pickCodeFromCodeList(dialogs, code, &listedPrice);
         const charges::EntryOutcome out = entry.itemStep(1, code);
         if (out.stopped) {
             if (boxes.count() > 0 && boxes.last().text == rules::missingRateMessage()
@@ -159,7 +162,7 @@ protected:
         ui::MemoryTable table(policy.cols);
         supplies::RequestEntry entry(table, policy, [admission] { return admission; });
         boxes.clear();
-        testsupport::pickCodeFromCodeList(dialogs, code);
+        testsupport::pickCodeFromCodeList(dialogs, code, &listedPrice);
         if (entry.enter(1, supplies::rcCode, code).stopped)
             return QStringLiteral("stopped: ") + boxes.texts().join(QStringLiteral(" / "));
         return requestPrice(table, policy.priceCol);
@@ -169,7 +172,7 @@ protected:
         ui::MemoryTable table(supplies::kTranscriptionColumns);
         supplies::TranscriptionEntry entry(table, admission);
         boxes.clear();
-        testsupport::pickCodeFromCodeList(dialogs, code);
+        testsupport::pickCodeFromCodeList(dialogs, code, &listedPrice);
         if (entry.enter(1, supplies::rcCode, code).stopped)
             return QStringLiteral("stopped: ") + boxes.texts().join(QStringLiteral(" / "));
         return requestPrice(table, supplies::tcUnitPrice);
@@ -347,8 +350,13 @@ TEST_F(PriceRoutesTest, ATabletCostsAStayOnePriceOnTheRequestsAsOnTheBill)
     for (const auto &stay : stays) {
         SCOPED_TRACE(stay.name);
         const charges::ChargeContext ctx = contextFor(QLatin1String(stay.admission), QLatin1String(stay.room));
-        for (const auto &window : windows)
+        for (const auto &window : windows) {
+            listedPrice.clear();
             EXPECT_EQ(window.price(ctx).toStdString(), stay.price) << window.name;
+            // The pick-list the nurse chose the tablet from showed that price.
+            EXPECT_EQ(db::Decimal::parse(listedPrice), db::Decimal::parse(QLatin1String(stay.price)))
+                << window.name << ": the list showed " << listedPrice.toStdString();
+        }
     }
     EXPECT_EQ(dialogs.pending(), 0);
 }

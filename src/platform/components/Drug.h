@@ -124,6 +124,11 @@ protected:
 class DrugList : public OutsideComponent {
 public:
     virtual QString ShowList(const QString &searchText, bool showAll, const QString &locationId = QString()) = 0;
+
+    // Whether the list's prices are a visit's (the out-patient price), as
+    // the line picked from it will be priced for the stay it is opened for;
+    // set by the caller right before ShowList. Off: the in-patient price.
+    bool PricesForVisit = false;
 };
 
 } // namespace components
