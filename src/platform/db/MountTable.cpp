@@ -40,6 +40,9 @@ QByteArray unescapedBytes(Field field)
 
 QString unescapedMountField(Field field)
 {
+    // Most fields hold no escape: read them as they are written.
+    if (!std::memchr(field.begin, '\\', size_t(field.size())))
+        return QString::fromUtf8(field.begin, field.size());
     return QString::fromUtf8(unescapedBytes(field));
 }
 
@@ -104,8 +107,10 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
             type = nextField();
             if (cursor)
                 source = nextField();
+            // The super options are the line's last field: no need to seek
+            // their end.
             if (cursor)
-                options = nextField();
+                options = Field{cursor, lineEnd};
         }
         at = lineEnd < end ? lineEnd + 1 : end;
         if (count < 6 || !source.begin)
