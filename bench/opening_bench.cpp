@@ -24,11 +24,8 @@
 // clock. Without a display the platform is offscreen.
 #include "app/Subsystems.h"
 #include "builder/Generator.h"
-#include "platform/ui/Faces.h"
-#include "platform/ui/InputDefaults.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
-#include "platform/ui/WindowFrame.h"
 #include "shell/mdiOrMenu.h"
 
 #include <QApplication>
@@ -67,12 +64,7 @@ int main(int argc, char **argv)
 
     // As the program's main does.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nursing-station"));
-    ui::setApplicationTitle(QStringLiteral("Ostrel Kelvor"));
-    ui::installInputDefaults();
-    ui::installDesignedFaces();
-    ui::installWindowFrames();
-    app::registerSubsystems();
+    app::prepareApplication();
     // One program per desktop: this one's own lock, so that a program of
     // the ward running on this computer does not stop it.
     mdiOrMenu::setInstanceLockName(QStringLiteral("nursing-station-opening-bench-%1").arg(QCoreApplication::applicationPid()));

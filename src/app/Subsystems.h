@@ -11,6 +11,12 @@
 #include "returns/Returns.h"
 #include "rules/clsCodeSearch.h"
 #include "supplies/Supplies.h"
+#include "platform/ui/Faces.h"
+#include "platform/ui/InputDefaults.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFrame.h"
+
+#include <QApplication>
 
 namespace app {
 
@@ -30,6 +36,20 @@ inline void registerSubsystems()
     results::registerWithShell();
     discharge::registerWithShell();
     chartrecords::registerWithShell();
+}
+
+// The program's start before its main window: its name, the title of the
+// boxes that have none of their own (until start-up names the ward), the
+// input defaults, faces and window frames its windows were laid out for,
+// and the subsystems registered. The opening benchmark starts as it does.
+inline void prepareApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("nursing-station"));
+    ui::setApplicationTitle(QStringLiteral("Ostrel Kelvor"));
+    ui::installInputDefaults();
+    ui::installDesignedFaces();
+    ui::installWindowFrames();
+    registerSubsystems();
 }
 
 } // namespace app

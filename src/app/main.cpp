@@ -1,9 +1,6 @@
 #include "app/Subsystems.h"
-#include "platform/ui/Faces.h"
-#include "platform/ui/InputDefaults.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
-#include "platform/ui/WindowFrame.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 
@@ -14,17 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nursing-station"));
-    // The title of the boxes that have none of their own, until start-up
-    // names the ward.
-    ui::setApplicationTitle(QStringLiteral("Ostrel Kelvor"));
-    ui::installInputDefaults();
-    ui::installDesignedFaces();
-    ui::installWindowFrames();
-
-    // The subsystems register their components and the windows the main
-    // window opens for them.
-    app::registerSubsystems();
+    app::prepareApplication();
     mdiOrMenu::showSplash = [](mdiOrMenu &main) {
         frmSplash splash(&main);
         ui::execModal(splash);
