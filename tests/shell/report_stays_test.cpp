@@ -1,0 +1,183 @@
+#include "ReportFixture.h"
+
+#include "platform/db/ClockReading.h"
+#include "shell/report/ReportEngine.h"
+
+#include <functional>
+
+using testsupport::ReportTest;
+
+// A visit kept on the ward (in tbOutPatient) is a stay of the ward as an
+// admission (in tbPatient) is: every report and every list that names or
+// selects a stay names the visit's patient as it names the admission's.
+
+namespace {
+
+struct Stay {
+    const char *idnum;
+    const char *hospnum;
+    const char *name;  // last and first name, as every report prints them
+    const char *room;
+};
+
+// The emergency-room visit the ward keeps and an admission of the same ward.
+const Stay kStays[] = {
+    {"45002B", "104261", "QUIZON, ESTELA", "ER-2"},
+    {"261116", "104226", "SALAZAR, ERNESTO", "315-A"},
+};
+
+class ReportStaysTest : public ReportTest {
+protected:
+    void exec(const QString &sql, const db::Params &params = {}) { gSession->sqlConnection().execute(sql, params); }
+
+    // What the ward writes of a stay in a day: charges, a log row, a note,
+    // requests, results, a discharge notice, a claim slip, a transcription.
+    // Request numbers carry the stay's number, so that each stay's rows are
+    // its own.
+    void seed(const Stay &s)
+    {
+        const QString id = QLatin1String(s.idnum);
+        const QString hosp = QLatin1String(s.hospnum);
+        const QDateTime now = sql().serverNow();
+        for (const char *revenue : {"PH", "CS"})
+            exec(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, HospNum, ItemID, Amount, Quantity, TransDate, "
+                                "RevenueID, RecordStatus, UserID, Description, StationID, RoomID, ReferenceNum) "
+                                "VALUES (?, ?, 'I1', 10, 1, ?, ?, 'X', 'SNURSE', 'STAY LINE', 'NWX', ?, 'T-SLIP')"),
+                 {id, hosp, now.addSecs(-600), QString::fromLatin1(revenue), QString::fromLatin1(s.room)});
+        exec(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                            "VALUES (?, ?, 'PX ACKNOWLEDGED', 'SNURSE', 'WS-01', 'NWX')"),
+             {id, now.addSecs(-600)});
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseNotes (IDNum, UserID, TransDate, Dayshift, Notes, StationID) "
+                            "VALUES (?, 'SNURSE', ?, '6AM-2PM', 'RESTED WELL', 'NWX')"),
+             {id, now.addSecs(-600)});
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, "
+                            "Quantity, StationID, RequestDate, RequestBy, RecordStatus, ProcessDate, ProcessBy) VALUES "
+                            "(?, ?, 'LB', 'FBS', 'STAY PENDING EXAM', 1, 'NWX', ?, 'SNURSE', NULL, NULL, NULL), "
+                            "(?, ?, 'XR', 'XR001', 'STAY DONE EXAM', 1, 'NWX', ?, 'SNURSE', 'X', ?, 'RADIO1')"),
+             {QStringLiteral("LB-") + id, id, now.addSecs(-900), QStringLiteral("XR-") + id, id, now.addSecs(-900),
+              now.addSecs(-300)});
+        exec(QStringLiteral("INSERT INTO HEARTSTATION..tbHSResult (RequestNum, IDNum, ExamName, RequestDate, ResultDate, "
+                            "AttendingDr, Cardiologist, Findings, Impression) VALUES (?, ?, 'STAY EXAM', ?, ?, 'DR. A', "
+                            "'DR. B', 'Findings.', 'Impression.')"),
+             {QStringLiteral("HS-") + id, id, now.addSecs(-3600), now.addSecs(-600)});
+        exec(QStringLiteral("INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, LabExamID, LabExam, SectionName, "
+                            "ResultDate, Result, Unit, NormalValue) VALUES (?, ?, 'STAYGLU', 'STAY GLUCOSE', 'CHEMISTRY', ?, "
+                            "'5.5', 'mmol/L', '3.9 - 6.1')"),
+             {QStringLiteral("LB-") + id, id, now.addSecs(-600)});
+        exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, RECORDSTATUS) "
+                            "VALUES (?, ?, 'SNURSE', 'S')"),
+             {id, now.addSecs(-600)});
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, status) "
+                            "VALUES (?, ?, 'BILLING1', 'R')"),
+             {id, now.addSecs(-600)});
+        for (const char *section : {"LB", "XR"})
+            exec(QStringLiteral("INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, "
+                                "ExamName, ChargeSlip, VerifiedDate, VerifiedBy) VALUES (?, ?, 'NWX', ?, 'STAY EXAM', "
+                                "'C1', ?, 'MEDTECH1')"),
+                 {QString::fromLatin1(section) + QLatin1Char('-') + id, id, QString::fromLatin1(section), now.addSecs(-600)});
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseTranscription (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
+                            "RevenueID, UserID, Description, StationID) VALUES (?, ?, 'PARA500', 5, '1', ?, 'PH', "
+                            "'SNURSE', 'STAY MEDICINE', 'NWX')"),
+             {hosp, id, now.addSecs(-600)});
+    }
+
+    QString render(const QString &file, const QVariantList &values, const std::function<void()> &prepare)
+    {
+        if (prepare)
+            prepare();
+        OpenCrystalReport(reportTemplatePath(file), values);
+        return report::renderToText(gReport);
+    }
+};
+
+} // namespace
+
+// One table of the templates that name or select a stay, each run for the
+// visit and for the admission: each names the stay's patient, and where it
+// prints the stay's room, the room.
+TEST_F(ReportStaysTest, EveryTemplateNamesAVisitAsItNamesAnAdmission)
+{
+    for (const Stay &s : kStays)
+        seed(s);
+    const QString hospital = gHospitalName;
+    const QString address = gHospitalAddress;
+    const QDate today = sql().serverNow().date();
+    const QString from = today.addDays(-1).toString(QStringLiteral("M/d/yyyy"));
+    const QString to = today.addDays(1).toString(QStringLiteral("M/d/yyyy"));
+
+    struct Case {
+        const char *file;
+        std::function<QVariantList(const QString &id)> values;
+        bool room;                        // the report prints the stay's room
+        std::function<void()> prepare = {};  // what the menu runs first
+    };
+    const auto byRequest = [](const char *prefix) {
+        return [prefix](const QString &id) { return QVariantList{QLatin1String(prefix) + id}; };
+    };
+    const QList<Case> cases = {
+        {"Nurse_Station_Income_Detailed.RPT", [&](const QString &) { return QVariantList{from, to, "NWX", true}; }, true},
+        {"Audit_report.RPT",
+         [&](const QString &) { return QVariantList{from, to, hospital, address, "AUDIT REPORT"}; }, false},
+        {"NurseLogs.RPT", [&](const QString &) { return QVariantList{hospital, address, "D", from, to, "", ""}; }, false},
+        {"NursesNotes.rpt",
+         [&](const QString &id) {
+             const int transNum = sql()
+                                      .open(QStringLiteral("SELECT MAX(TransNum) AS N FROM STATION..tbNurseNotes "
+                                                           "WHERE IDNum = ?"),
+                                            {id})
+                                      .value(QStringLiteral("N"))
+                                      .toInt();
+             return QVariantList{id, transNum, address};
+         },
+         true},
+        {"Medication_Sheet.rpt", [&](const QString &id) { return QVariantList{id, hospital, address}; }, true},
+        {"List_of_RequestOrders.Rpt", [](const QString &id) { return QVariantList{id}; }, true},
+        {"Bill_Claim_Slip.rpt", [](const QString &id) { return QVariantList{id}; }, true},
+        {"Posted Medicines.RPT", [](const QString &id) { return QVariantList{id, true}; }, true},
+        {"Posted Supplies.RPT", [](const QString &id) { return QVariantList{id, false}; }, true},
+        {"Diet_List.Rpt", [&](const QString &) { return QVariantList{"NWX", hospital, address, "DIET LIST"}; }, true},
+        {"PatientDischargeNoticeStatus.RPT", [](const QString &) { return QVariantList{"NWX"}; }, true},
+        {"LaboratoryResult_InTabularFormat_Graph.rpt", [](const QString &id) { return QVariantList{id, "STAYGLU"}; },
+         true},
+        {"List_Of_All_PendingRequest_ByAll_Station.Rpt", [](const QString &) { return QVariantList{"NWX"}; }, true},
+        {"List_Of_Proccess_Request_AllPatient.rpt",
+         [&](const QString &) { return QVariantList{from, to, "NWX", "Nexwald Ward"}; }, true},
+        {"List_Of_Proccess_Request_New.rpt", [](const QString &id) { return QVariantList{id, "NWX"}; }, true},
+        {"Clinical_Summary.RPT", [&](const QString &id) { return QVariantList{id, address}; }, false},
+        {"CensusByStation_GUV.rpt",
+         [&](const QString &) { return QVariantList{today.toString(QStringLiteral("MM/dd/yyyy"))}; }, true,
+         [&] {
+             sql().callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
+                                 {db::clockReading(today), QStringLiteral("NWX")});
+         }},
+        // The heart station's results, by the result's request number.
+        {"Echo2_Rep.rpt", [&](const QString &id) { return QVariantList{hospital, "HS-" + id, address}; }, true},
+        {"Exam_Hemodynamic.rpt", [](const QString &id) { return QVariantList{"HS-" + id, "", "", ""}; }, true},
+        {"AbdominalAorta2.rpt", byRequest("HS-"), true},
+        {"Carotid.rpt", byRequest("HS-"), true},
+        {"Carotid2.rpt", byRequest("HS-"), true},
+        {"ArterialLower.rpt", byRequest("HS-"), true},
+        {"ArterialLower2.rpt", byRequest("HS-"), true},
+        {"ArterialUpper.rpt", byRequest("HS-"), true},
+        {"ArterialUpper2.rpt", byRequest("HS-"), true},
+        {"RenalArtery.rpt", byRequest("HS-"), true},
+        {"Transcranial.rpt", byRequest("HS-"), true},
+        {"ResultECG.rpt", byRequest("HS-"), true},
+        {"VenousUpper.rpt", byRequest("HS-"), true},
+        {"VenousLower.rpt", byRequest("HS-"), true},
+    };
+
+    for (const Case &c : cases) {
+        for (const Stay &s : kStays) {
+            SCOPED_TRACE(std::string(c.file) + " / " + s.idnum);
+            try {
+                const QString text = render(QLatin1String(c.file), c.values(QLatin1String(s.idnum)), c.prepare);
+                EXPECT_TRUE(text.contains(QLatin1String(s.name))) << text.left(3000).toStdString();
+                if (c.room)
+                    EXPECT_TRUE(text.contains(QLatin1String(s.room))) << text.left(3000).toStdString();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+}
