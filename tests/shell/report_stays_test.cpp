@@ -181,3 +181,96 @@ TEST_F(ReportStaysTest, EveryTemplateNamesAVisitAsItNamesAnAdmission)
         }
     }
 }
+
+// The demo's own procedures behind the ward's windows answer a visit as they
+// answer an admission: the claim slips and the verified results waiting to
+// print name the patient, the transcription's status too, the cash-basis
+// check answers its row and the further doctors list the visit's third.
+TEST_F(ReportStaysTest, TheWardsProceduresAnswerAVisitAsAnAdmission)
+{
+    for (const Stay &s : kStays)
+        seed(s);
+    // The admission's third doctor, as the visit's is D004.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr3 = 'D004' WHERE IDNum = '261116'"));
+
+    // The row of the stay in a list of the ward's stays, -1 when none.
+    const auto rowOf = [](const db::Recordset &rs, const char *column, const QString &id) {
+        for (int r = 0; r < rs.recordCount(); ++r)
+            if (rs.at(r, rs.columnIndex(QLatin1String(column))).toString().trimmed() == id)
+                return r;
+        return -1;
+    };
+    const auto text = [](const db::Recordset &rs, int r, const char *column) {
+        return db::Recordset::valueToText(rs.at(r, rs.columnIndex(QLatin1String(column))));
+    };
+    const struct {
+        const char *procedure;
+        std::function<void(const Stay &)> check;
+    } cases[] = {
+        {"Station..sp_Nurse_Get_Patient_ClaimSlip",
+         [&](const Stay &s) {
+             const db::Recordset rs = sql().callProcedure(QStringLiteral("Station..sp_Nurse_Get_Patient_ClaimSlip"),
+                                                          {QStringLiteral("NWX")});
+             const int r = rowOf(rs, "IDNum", QLatin1String(s.idnum));
+             ASSERT_GE(r, 0);
+             EXPECT_TRUE(text(rs, r, "Patient Name").startsWith(QLatin1String(s.name)));
+             EXPECT_EQ(text(rs, r, "HospNum"), QLatin1String(s.hospnum));
+             EXPECT_EQ(text(rs, r, "Room"), QLatin1String(s.room));
+         }},
+        {"STATION..sp_Nurse_Get_LabAutoPrint",
+         [&](const Stay &s) {
+             const db::Recordset rs =
+                 sql().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {QStringLiteral("NWX")});
+             const int r = rowOf(rs, "Adm. No.", QLatin1String(s.idnum));
+             ASSERT_GE(r, 0);
+             EXPECT_TRUE(text(rs, r, "Patient Name").startsWith(QLatin1String(s.name)));
+         }},
+        {"STATION..sp_Nurse_Get_RadiologyAutoPrint",
+         [&](const Stay &s) {
+             const db::Recordset rs = sql().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"),
+                                                          {QStringLiteral("NWX"), 1});
+             const int r = rowOf(rs, "Adm. No.", QLatin1String(s.idnum));
+             ASSERT_GE(r, 0);
+             EXPECT_TRUE(text(rs, r, "Patient Name").startsWith(QLatin1String(s.name)));
+             EXPECT_EQ(text(rs, r, "Hospital No."), QLatin1String(s.hospnum));
+             EXPECT_EQ(text(rs, r, "Room"), QLatin1String(s.room));
+             EXPECT_FALSE(text(rs, r, "Age").isEmpty());
+             EXPECT_NE(text(rs, r, "Attending Doctor").trimmed(), QLatin1String(","));
+         }},
+        {"STATION..sp_Nurse_TranscriptionStatus",
+         [&](const Stay &s) {
+             const db::Recordset rs = sql().callProcedure(QStringLiteral("STATION..sp_Nurse_TranscriptionStatus"),
+                                                          {QString::fromLatin1(s.idnum)});
+             ASSERT_EQ(rs.recordCount(), 1);
+             EXPECT_TRUE(text(rs, 0, "PATIENT NAME").startsWith(QLatin1String(s.name)));
+         }},
+        {"STATION..sp_Nurse_Check_OtherDept_If_CashBasis",
+         [&](const Stay &s) {
+             EXPECT_EQ(sql()
+                           .callProcedure(QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"),
+                                          {QString::fromLatin1(s.idnum), QStringLiteral("XR")})
+                           .recordCount(),
+                       1);
+         }},
+        {"Station..sp_Get_Patient_AdditionalDoctors",
+         [&](const Stay &s) {
+             const db::Recordset rs = sql().callProcedure(QStringLiteral("Station..sp_Get_Patient_AdditionalDoctors"),
+                                                          {QString::fromLatin1(s.idnum)});
+             const int r = rowOf(rs, "ID", QStringLiteral("D004"));
+             ASSERT_GE(r, 0);
+             EXPECT_EQ(text(rs, r, "Slot").toInt(), 3);
+             EXPECT_TRUE(text(rs, r, "Name").startsWith(QLatin1String("Santos, Miguel")));
+         }},
+    };
+    for (const auto &c : cases)
+        for (const Stay &s : kStays) {
+            SCOPED_TRACE(std::string(c.procedure) + " / " + s.idnum);
+            c.check(s);
+        }
+    // A number that is no stay gets no cash-basis row.
+    EXPECT_EQ(sql()
+                  .callProcedure(QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"),
+                                 {QStringLiteral("NOSUCH"), QStringLiteral("XR")})
+                  .recordCount(),
+              0);
+}

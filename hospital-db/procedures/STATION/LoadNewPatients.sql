@@ -1,4 +1,6 @@
--- The admissions of a station that wait for the ward's acknowledgement.
+-- The admissions of a station that wait for the ward's acknowledgement. A
+-- visit the ward keeps is on the ward's patient list without one, so it
+-- never waits here.
 -- Columns by position: hospital number, admission number, name, admission
 -- date-time, room.
 CREATE PROCEDURE STATION..LoadNewPatients

@@ -1,5 +1,6 @@
--- The admission's further attending doctors: the third and fourth, then
--- those from the sixth on in slot order, with their names.
+-- The stay's further attending doctors, with their names: an admission's
+-- third and fourth, then those from the sixth on in slot order; a visit's
+-- third (a visit keeps three).
 CREATE PROCEDURE STATION..sp_Get_Patient_AdditionalDoctors
     @IDNum varchar(20)
 AS
@@ -13,6 +14,9 @@ FROM (
     UNION ALL
     SELECT DoctorID AS ID, Slot FROM PATIENT_DATA..tbPatientDoctors
      WHERE IDNum = LTRIM(RTRIM(@IDNum)) AND ISNULL(DoctorID, '') <> ''
+    UNION ALL
+    SELECT Doctor3 AS ID, 3 AS Slot FROM PATIENT_DATA..tbOutPatient
+     WHERE IDNum = LTRIM(RTRIM(@IDNum)) AND ISNULL(Doctor3, '') <> ''
 ) X
 LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = X.ID
 ORDER BY X.Slot;

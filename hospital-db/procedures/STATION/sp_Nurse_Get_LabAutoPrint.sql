@@ -1,7 +1,7 @@
--- The laboratory results verified for the ward's patients and not printed
--- yet, oldest first. The verified-results window uses the columns by
--- position: patient, exam, request time, charge slip, request number,
--- admission.
+-- The laboratory results verified for the ward's patients (its admissions
+-- and the visits it keeps) and not printed yet, oldest first. The
+-- verified-results window uses the columns by position: patient, exam,
+-- request time, charge slip, request number, admission.
 CREATE PROCEDURE STATION..sp_Nurse_Get_LabAutoPrint
     @StationCode varchar(10)
 AS
@@ -15,6 +15,7 @@ SELECT RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISN
        V.VerifiedBy AS [Verified By]
 FROM STATION..tbNurseVerifiedResults V
 LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = V.IDNum
-LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
+LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = V.IDNum
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = COALESCE(P.HospNum, O.HospNum)
 WHERE V.StationID = @StationCode AND V.SectionID = 'LB' AND V.PrintedDate IS NULL
 ORDER BY V.VerifiedDate, V.ResultID;

@@ -1,17 +1,19 @@
--- The ward's patients whose bill claim slip billing has made ready for
--- printing (status 'R'). Columns by position: admission no. (the claim-slip
--- window marks and prints by it), hospital no., patient name, room. The
--- few ready slips lead the join (CROSS JOIN keeps them in front), so that
--- the ward's years of printed slips are never read.
+-- The ward's patients (its admissions and the visits it keeps) whose bill
+-- claim slip billing has made ready for printing (status 'R'). Columns by
+-- position: admission no. (the claim-slip window marks and prints by it),
+-- hospital no., patient name, room. The few ready slips lead the joins (an
+-- outer join keeps them in front), so that the ward's years of printed
+-- slips are never read.
 CREATE PROCEDURE Station..sp_Nurse_Get_Patient_ClaimSlip
     @StationCode varchar(10)
 AS
 SELECT C.IDNum,
-       P.HospNum,
+       COALESCE(P.HospNum, O.HospNum) AS HospNum,
        RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')) AS [Patient Name],
-       P.RoomID AS Room
+       COALESCE(P.RoomID, O.RoomID) AS Room
 FROM BILLING..tbBillClaimSlip C
-CROSS JOIN PATIENT_DATA..tbPatient P
-LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
-WHERE C.status = 'R' AND P.IDNum = C.IDNum AND P.StationID = @StationCode
+LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = C.IDNum
+LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = C.IDNum
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = COALESCE(P.HospNum, O.HospNum)
+WHERE C.status = 'R' AND COALESCE(P.StationID, O.StationID) = @StationCode
 ORDER BY C.ClaimSlipDate, C.ClaimSlipID;

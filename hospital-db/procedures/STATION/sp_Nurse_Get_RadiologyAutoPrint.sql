@@ -1,6 +1,7 @@
 -- The radiology results of one section (1 x-ray, 2 CT scan, 3 ultrasound)
 -- verified for the ward's patients and not printed yet, oldest first, with
--- what the printed result shows of the patient. Used by position: patient,
+-- what the printed result shows of the patient: of an admission or of a
+-- visit the ward keeps (its first doctor attending). Used by position: patient,
 -- exam, request time, charge slip, request number, admission, hospital
 -- number, room, sex, age, address, civil status, attending doctor, reading
 -- doctor.
@@ -15,10 +16,10 @@ SELECT RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISN
        V.ChargeSlip AS [Charge Slip],
        V.RequestNum AS [Request No.],
        V.IDNum AS [Adm. No.],
-       P.HospNum AS [Hospital No.],
-       P.RoomID AS [Room],
+       COALESCE(P.HospNum, O.HospNum) AS [Hospital No.],
+       COALESCE(P.RoomID, O.RoomID) AS [Room],
        M.Sex,
-       P.Age,
+       COALESCE(P.Age, O.Age) AS Age,
        M.Address,
        CS.Description AS [Civil Status],
        RTRIM(ISNULL(D.Lastname, '') + ', ' + ISNULL(D.Firstname, '') + ' ' + ISNULL(D.Middlename, '')) AS [Attending Doctor],
@@ -28,9 +29,10 @@ SELECT RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISN
                        + ISNULL(COALESCE(X.DrMiddleName, C2.DrMiddleName, U.DrMiddleName), '')) END AS [Radiologist]
 FROM STATION..tbNurseVerifiedResults V
 LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = V.IDNum
-LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
+LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = V.IDNum
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = COALESCE(P.HospNum, O.HospNum)
 LEFT JOIN BUILD_FILE..tbCoCivilStatus CS ON CS.CivilStatusID = M.CivilStatusID
-LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1
+LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = COALESCE(P.AttendingDr1, O.Doctor1)
 LEFT JOIN RADIOLOGY..tbXRResult X ON @Type = 1 AND X.Requestnum = V.RequestNum
 LEFT JOIN RADIOLOGY..tbCTResult C2 ON @Type = 2 AND C2.Requestnum = V.RequestNum
 LEFT JOIN RADIOLOGY..tbUlResult U ON @Type = 3 AND U.Requestnum = V.RequestNum

@@ -1,4 +1,4 @@
--- The admission's transcription-note lines with their status: REVOKED, the
+-- The stay's (an admission's or a visit's) transcription-note lines with their status: REVOKED, the
 -- pharmacy's order number ("OR...") once processed, else PENDING.
 CREATE PROCEDURE STATION..sp_Nurse_TranscriptionStatus
     @IDNum varchar(20)
@@ -11,6 +11,7 @@ SELECT T.TransNum AS TRANSNUM,
             ELSE 'PENDING' END AS STATUS
 FROM STATION..tbNurseTranscription T
 LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = T.IDNum
-LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum
+LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = T.IDNum
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = COALESCE(P.HospNum, O.HospNum)
 WHERE T.IDNum = @IDNum
 ORDER BY T.TransNum;
