@@ -108,7 +108,7 @@ TEST_F(ReportStaysTest, EveryTemplateNamesAVisitAsItNamesAnAdmission)
     struct Case {
         const char *file;
         std::function<QVariantList(const QString &id)> values;
-        bool room;                        // the report prints the stay's room
+        bool room;                           // the report prints the stay's room
         std::function<void()> prepare = {};  // what the menu runs first
     };
     const auto byRequest = [](const char *prefix) {
