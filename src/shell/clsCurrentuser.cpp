@@ -1,6 +1,7 @@
 #include "shell/clsCurrentuser.h"
 
 #include "builder/HospitalDb.h"
+#include "platform/app/ProgramLog.h"
 #include "platform/db/DbRefusal.h"
 #include "platform/db/DemoFolderDisk.h"
 #include "platform/db/SqlServerConnection.h"
@@ -408,6 +409,10 @@ void clsCurrentuser::readSettingsFile()
         m_settings = ConnectionSettings::load(m_settingsFile);
         m_settingsError.clear();
     } catch (const shell::SettingsFileError &e) {
+        // Shown at the start (or the sign-in) and kept in the log, where IT
+        // looks for why the program stopped.
+        if (e.text() != m_settingsError)
+            app::programLog(QStringLiteral("The connection settings file cannot be used: ") + e.text());
         m_settingsError = e.text();
     }
 }
