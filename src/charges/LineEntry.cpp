@@ -139,6 +139,17 @@ QString LineEntry::quantityRefusal(int, const QString &, const db::Decimal &quan
     return quantity <= db::Decimal() ? m_rules.quantityNotAboveZero : QString();
 }
 
+bool isTooLargeQuantity(const QString &text)
+{
+    const QString typed = text.trimmed();
+    return !typed.isEmpty() && IsAllDigits(typed) && !db::Decimal::parse(typed);
+}
+
+QString tooLargeQuantityText()
+{
+    return QStringLiteral("Quantity is too large. Please enter the quantity used.");
+}
+
 bool LineEntry::quantityChecksStock(const QString &dept) const
 {
     return m_rules.stockOnQuantity && settings().checkStock && LoadRevenueLocation(dept);
@@ -647,7 +658,9 @@ EntryOutcome LineEntry::quantityStep(int row, const QString &text)
     if (m_rules.oxygenReadings && dept == QLatin1String("OX"))
         return oxygenQuantity(row, text);
     const db::Decimal quantity = text::leadingNumber(text);
-    QString refusal = quantityRefusal(row, dept, quantity);
+    // A number too long to be counted reads as none: it is told as too
+    // large, not as one not above zero.
+    QString refusal = isTooLargeQuantity(text) ? tooLargeQuantityText() : quantityRefusal(row, dept, quantity);
     if (refusal.isEmpty() && !IsAllDigits(text))
         refusal = QStringLiteral("You are only allowed to enter whole number for quantity.");
     if (!refusal.isEmpty()) {

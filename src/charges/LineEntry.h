@@ -178,6 +178,11 @@ enum class EntryWindow { Charge, Receivable, CashAssessment, WalkInAssessment, C
 // The rules of a window's line entry, all windows' side by side.
 LineEntryRules lineEntryRules(EntryWindow window);
 
+// A quantity typed as digits whose number is beyond what an amount can be
+// counted in (twenty digits), and what the nurse is told of it.
+bool isTooLargeQuantity(const QString &text);
+QString tooLargeQuantityText();
+
 // The line-entry engine of the entry grids: the column steps run when Enter
 // is pressed in the edit box (department, item, quantity, unit price). It
 // works on the table's cells and asks its questions through the message

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/CommonBoxes.h"
 #include "shell/Reports.h"
@@ -29,6 +30,24 @@ VitalCheck refuse(const char *text)
 VitalCheck ask()
 {
     return {VitalCheck::Ask, QStringLiteral("Is this Entry Correct ?")};
+}
+
+// The box's name as a refused paste names it.
+QString fieldName(VitalBox b)
+{
+    switch (b) {
+    case VitalBox::Systolic:
+        return QStringLiteral("Systolic");
+    case VitalBox::Diastolic:
+        return QStringLiteral("Diastolic");
+    case VitalBox::Temperature:
+        return QStringLiteral("Temperature");
+    case VitalBox::Respiratory:
+        return QStringLiteral("Respiratory Rate");
+    case VitalBox::Pulse:
+        return QStringLiteral("Pulse Rate");
+    }
+    return QString();
 }
 
 const char *boxName(VitalBox b)
@@ -106,8 +125,15 @@ VitalSignsPage::VitalSignsPage(frmFinal &chart, QWidget *parent)
 {
     ui->setupUi(this);
     for (VitalBox b : {VitalBox::Systolic, VitalBox::Diastolic, VitalBox::Temperature, VitalBox::Respiratory,
-                       VitalBox::Pulse})
+                       VitalBox::Pulse}) {
         box(b)->installEventFilter(this);
+        // Pasted or dropped text meets the rule of typed keys, and one longer
+        // than the box holds is refused whole, never cut to a different
+        // reading.
+        const int holds = box(b)->maxLength();
+        ::ui::KeyFilter::install(box(b), ::ui::KeyFilter::Modes(), &acceptsVitalKey);
+        ::ui::limitText(box(b), holds, fieldName(b));
+    }
     // A set typed for the patient the chart leaves is never saved for the
     // next.
     connect(&chart, &frmFinal::patientLeaving, this, [this] {
@@ -213,15 +239,31 @@ bool VitalSignsPage::eventFilter(QObject *watched, QEvent *event)
                 continue;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 if (enterChecks(b))
-                    box(b)->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+                    focusAfter(box(b));
                 return true;
             }
+            // A shortcut (Ctrl+V pastes) types nothing: what it enters goes
+            // through the box's filter.
+            if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+                continue;
             const QString typed = key->text();
             if (typed.size() == 1 && typed.at(0).isPrint() && !acceptsVitalKey(typed.at(0)))
                 return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void VitalSignsPage::focusAfter(QWidget *from)
+{
+    // As Tab would: the labels between the boxes take no focus.
+    for (QWidget *next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)
+            && isAncestorOf(next)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void VitalSignsPage::cmdSaveVitalSign_Click()

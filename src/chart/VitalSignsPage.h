@@ -57,6 +57,8 @@ private:
     QLineEdit *box(VitalBox b) const;
     // Enter in a box: true when the focus may move on.
     bool enterChecks(VitalBox b);
+    // Moves the focus to the page's next control that takes it by Tab.
+    void focusAfter(QWidget *from);
     void clearEntry();
 
     std::unique_ptr<Ui::VitalSignsPage> ui;

@@ -4,9 +4,11 @@
 #include "patients/frmFinal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
+#include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "rules/AccountChecks.h"
 #include "rules/SlipChecks.h"
@@ -64,6 +66,13 @@ frmDoctors::frmDoctors(frmFinal &chart, QWidget *parent)
         QLineEdit *box = codeBox(s);
         connect(box, &QLineEdit::textChanged, this, [this, s] { nameLabel(s)->clear(); });
         box->installEventFilter(this);
+        // A code holds no more than the save's parameter of its slot takes:
+        // the server would keep its first characters, another doctor's code
+        // or none.
+        ::ui::limitText(box,
+                        db::parameterLength(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"),
+                                            QStringLiteral("Dr%1").arg(s)),
+                        QStringLiteral("the doctor's code"));
         auto *button = findChild<QToolButton *>(QStringLiteral("cmdDoc_%1").arg(s));
         connect(button, &QToolButton::clicked, this, [this, s] { lookUp(s, code(s)); });
     }

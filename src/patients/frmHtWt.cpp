@@ -45,6 +45,10 @@ frmHtWt::frmHtWt(const QString &admissionId, const QString &height, const QStrin
     // the window, a pasted one is refused with the other characters.
     for (QLineEdit *box : {ui->txtHeight_0, ui->txtHeight_1})
         ::ui::KeyFilter::install(box, ::ui::KeyFilter::NoQuote, &::ui::KeyFilter::isNumberChar);
+    // A paste longer than a box holds is refused whole: cut, it would be
+    // stored as another number than the one pasted.
+    ::ui::limitTexts({{ui->txtHeight_1, ui->txtHeight_1->maxLength(), QStringLiteral("Height")},
+                      {ui->txtHeight_0, ui->txtHeight_0->maxLength(), QStringLiteral("Weight")}});
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmHtWt::save);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &QDialog::reject);
 }

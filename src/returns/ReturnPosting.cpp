@@ -39,9 +39,22 @@ void checkReturnable(db::Connection &conn, const ReturnContext &ctx, const QList
         if (!issues.contains(key))
             issues.insert(key, charges::issueLeft(conn, ctx.admissionId, l.chargeSlip, l.code));
         const std::optional<charges::IssueLeft> &issue = issues[key];
-        if (!issue || asked[key] > issue->left())
+        if (issue && asked[key] <= issue->left())
+            continue;
+        // More than the window showed as issued is the nurse's to mend; what
+        // the window showed but is no longer there was taken since it read it.
+        if (asked[key] > l.qtyIssued)
             throw ReturnRefused(QStringLiteral("Quantity returned is greater than quantity issued."));
+        const db::Decimal left = issue ? issue->left() : db::Decimal();
+        throw ReturnRefused(returnChangedElsewhereText(l.description, left > db::Decimal() ? left : db::Decimal()));
     }
+}
+
+QString returnChangedElsewhereText(const QString &item, const db::Decimal &left)
+{
+    return QStringLiteral("Another desktop gave, kept, returned or revoked some of %1 after this return was begun: "
+                          "%2 of it can be returned now. Nothing was saved.")
+        .arg(item.trimmed(), left.toPlainString());
 }
 
 QString postReturns(db::Connection &conn, const ReturnContext &ctx, const QList<ReturnLine> &lines,

@@ -50,6 +50,11 @@ struct ReturnSigning {
 // (central supply) stand for: the pharmacy's or the supply room's own.
 QString stockLocation(db::Connection &conn, const QString &itemLocation);
 
+// The refusal of a return that fitted what the window showed of its issue
+// when it read it, while less is left now: `left` of `item` can still be
+// returned.
+QString returnChangedElsewhereText(const QString &item, const db::Decimal &left);
+
 // A return of more than is left of its issue, refused before anything is
 // written; what() is the window's refusal.
 class ReturnRefused : public db::DbError {

@@ -9,6 +9,7 @@
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "returns/CreditMemos.h"
@@ -488,7 +489,8 @@ void frmReturn::upDownClicked(bool up)
         next = (typed - db::Decimal(1)).toPlainString();
     else
         return;
-    if (next.size() <= m_box->maxLength())
+    const ui::KeyFilter *filter = ui::KeyFilter::of(m_box);
+    if (!filter || filter->limit() <= 0 || next.size() <= filter->limit())
         m_box->setText(next);
 }
 

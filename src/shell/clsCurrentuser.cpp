@@ -1,6 +1,7 @@
 #include "shell/clsCurrentuser.h"
 
 #include "builder/HospitalDb.h"
+#include "platform/app/ProgramLog.h"
 #include "platform/db/DbRefusal.h"
 #include "platform/db/DemoFolderDisk.h"
 #include "platform/db/SqlServerConnection.h"
@@ -230,7 +231,17 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     } catch (const db::DbError &e) {
         lines.fail(QStringLiteral("database/clock"), e.description() + QStringLiteral(" (fixed:<date-time> or offset:<seconds>)."));
     }
-    s.driver = lines.text(QStringLiteral("database/driver"), s.driver);
+    // A key written with an empty value would be taken as nothing (no
+    // driver, no database, the scrambler without a key, no administrators'
+    // department), never as its default: it is refused as a bad value is.
+    const auto notEmpty = [&](const QString &key, const QString &fallback) {
+        const QString value = lines.text(key, fallback);
+        if (value.trimmed().isEmpty())
+            lines.fail(key, QStringLiteral("the value is empty. Give one, or remove the line for the default (%1).")
+                                .arg(fallback));
+        return value;
+    };
+    s.driver = notEmpty(QStringLiteral("database/driver"), s.driver);
     s.server = lines.text(QStringLiteral("database/server"));
     const auto whole = [&](const QString &key, int fallback, int low, int high) {
         const QString text = lines.text(key, QString::number(fallback)).trimmed();
@@ -241,8 +252,18 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         return n;
     };
     s.port = whole(QStringLiteral("database/port"), s.port, 1, 65535);
-    s.database = lines.text(QStringLiteral("database/database"), s.database);
-    s.tdsVersion = lines.text(QStringLiteral("database/tdsVersion"), s.tdsVersion);
+    s.database = notEmpty(QStringLiteral("database/database"), s.database);
+    s.tdsVersion = lines.text(QStringLiteral("database/tdsVersion"), s.tdsVersion).trimmed();
+    // The versions FreeTDS knows; any other is dropped by the driver, which
+    // then talks a protocol the nurse did not choose. Empty leaves it out of
+    // the connection (for a driver that takes none).
+    static const QStringList tdsVersions = {QStringLiteral("4.2"), QStringLiteral("5.0"), QStringLiteral("7.0"),
+                                            QStringLiteral("7.1"), QStringLiteral("7.2"), QStringLiteral("7.3"),
+                                            QStringLiteral("7.4"), QStringLiteral("8.0"), QStringLiteral("auto")};
+    if (!s.tdsVersion.isEmpty() && !tdsVersions.contains(s.tdsVersion, Qt::CaseInsensitive))
+        lines.fail(QStringLiteral("database/tdsVersion"),
+                   QStringLiteral("'%1' is not a protocol version of FreeTDS (%2).")
+                       .arg(s.tdsVersion.left(80), tdsVersions.join(QStringLiteral(", "))));
     s.connectionString = connectionText(lines);
     const QString serverLogin =
         lines.text(QStringLiteral("database/signInIsServerLogin"),
@@ -259,12 +280,12 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
     if (s.backend == Backend::SqlServer && s.server.trimmed().isEmpty() && s.connectionString.trimmed().isEmpty())
         lines.fail(QStringLiteral("database/backend"),
                    QStringLiteral("the sqlserver backend needs a server or a connectionString."));
-    s.scrambleKey = lines.text(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey));
+    s.scrambleKey = notEmpty(QStringLiteral("security/scrambleKey"), QString::fromLatin1(modEncryption::kDefaultKey));
     // 0 (as saved when unset) means the default.
     s.scrambleStartValue = whole(QStringLiteral("security/scrambleStartValue"), modEncryption::kDefaultStartValue, 0, 255);
     if (s.scrambleStartValue > 0 && s.scrambleStartValue < 16)
         lines.fail(QStringLiteral("security/scrambleStartValue"), QStringLiteral("the start value must be 0 or from 16 to 255."));
-    s.userAdminDeptCode = lines.text(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).trimmed();
+    s.userAdminDeptCode = notEmpty(QStringLiteral("security/userAdminDeptCode"), s.userAdminDeptCode).trimmed();
     return s;
 }
 
@@ -291,7 +312,8 @@ void ConnectionSettings::save(const QString &path) const
         QStringLiteral("signInIsServerLogin=") + flag(signInIsServerLogin),
         QString(),
         QStringLiteral("[security]"),
-        QStringLiteral("scrambleKey=") + text(scrambleKey),
+        QStringLiteral("scrambleKey=")
+            + text(scrambleKey.isEmpty() ? QString::fromLatin1(modEncryption::kDefaultKey) : scrambleKey),
         QStringLiteral("scrambleStartValue=") + QString::number(scrambleStartValue),
         QStringLiteral("userAdminDeptCode=") + text(userAdminDeptCode),
     };
@@ -408,6 +430,10 @@ void clsCurrentuser::readSettingsFile()
         m_settings = ConnectionSettings::load(m_settingsFile);
         m_settingsError.clear();
     } catch (const shell::SettingsFileError &e) {
+        // Shown at the start (or the sign-in) and kept in the log, where IT
+        // looks for why the program stopped.
+        if (e.text() != m_settingsError)
+            app::programLog(QStringLiteral("The connection settings file cannot be used: ") + e.text());
         m_settingsError = e.text();
     }
 }

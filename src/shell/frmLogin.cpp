@@ -185,7 +185,8 @@ void frmLogin::showRefusal(const QString &description, bool reached)
     // refusal's own words, which say what was found; only one that could
     // not be reached is said to be out of reach.
     if (reached) {
-        app::programLog(QStringLiteral("Sign-in: the database was reached and refused: ") + description);
+        // Not "reached": a demo file that is missing was never opened.
+        app::programLog(QStringLiteral("Sign-in: the database is not used: ") + description);
         showStatus(description);
         return;
     }

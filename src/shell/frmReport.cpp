@@ -69,6 +69,17 @@ void frmReport::ok()
 {
     gReportDateFrom.clear();
     gReportDateTo.clear();
+    // A box left holding what is no date (02/31) keeps an earlier date of
+    // its own: the report would run from a day the nurse never chose.
+    for (QDateEdit *picker : {ui->dtpFrom, ui->dtpTo}) {
+        const QString shown = picker->text().trimmed();
+        if (shown != picker->date().toString(picker->displayFormat())) {
+            ::ui::msgBox(QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.").arg(shown),
+                         ::ui::Buttons::Ok, ::ui::Icon::Information, QStringLiteral("Notification"));
+            picker->setFocus();
+            return;
+        }
+    }
     const QDate from = ui->dtpFrom->date();
     const QDate to = ui->dtpTo->date();
     if (from > to) {

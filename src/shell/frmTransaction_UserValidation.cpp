@@ -55,9 +55,11 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
 {
     ui->setupUi(this);
     ::ui::setEscCloses(this);
-    // A quote typed in any field is dropped, as the old form's key preview did.
-    for (QWidget *field : {static_cast<QWidget *>(ui->txtUserID), static_cast<QWidget *>(ui->txtAccessCode),
-                           static_cast<QWidget *>(ui->txtRemarks)})
+    // A quote typed in the sign-in's fields is dropped, as the old form's key
+    // preview did. The reason keeps its quotes, typed or pasted: it reaches
+    // the database bound, and a reason stored without them is not the one
+    // the nurse gave (nor as long).
+    for (QWidget *field : {static_cast<QWidget *>(ui->txtUserID), static_cast<QWidget *>(ui->txtAccessCode)})
         ::ui::KeyFilter::install(field, ::ui::KeyFilter::NoQuote);
     ::ui::limitTexts({{ui->txtRemarks, shell::kValidationRemarksLength, QStringLiteral("Reason")}});
     ui->txtUserID->installEventFilter(this);

@@ -172,6 +172,9 @@ TEST_F(LineEntryTest, QuantityIsAWholeNumberWithinTheLinesOwnStock)
         {"0", "Quantity should be greater than zero."},
         {"", "Quantity should be greater than zero."},
         {"301", "Stock is not enough for the quantity entered. Remaining stock is: 300"},
+        // Twenty digits are no count of anything kept: too large, not zero.
+        {"12345678901234567890", "Quantity is too large. Please enter the quantity used."},
+        {"99999999999", "Stock is not enough for the quantity entered. Remaining stock is: 300"},
         {"007", ""},
     };
     for (const Case &c : cases) {

@@ -4,6 +4,10 @@
 #include "shell/clsParameters.h"
 #include "support/RefusedLogRow.h"
 
+#include "platform/ui/KeyFilter.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QToolButton>
 
@@ -109,6 +113,38 @@ TEST_F(Doctors, RefusesUnknownCodesAndKeepsSlotZero)
     EXPECT_EQ(text(QStringLiteral("SELECT AttendingDr5 FROM PATIENT_DATA..tbPatient WHERE IDNum = '261101'")),
               QStringLiteral("D003"));
     EXPECT_TRUE(log().isEmpty());
+}
+
+// A doctor's code holds no more than its slot's parameter of the save takes
+// (20): typing stops there, and a longer paste is refused whole in words, so
+// that the server never keeps the first characters of a longer code.
+TEST_F(Doctors, ACodeBoxHoldsNoMoreThanTheSaveTakes)
+{
+    chart = chartOf("104211", "261101");
+    withDialog([this](frmDoctors &d) {
+        for (int slot : {1, 3, 16}) {
+            SCOPED_TRACE(slot);
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtDoctor_%1").arg(slot));
+            ASSERT_NE(box, nullptr);
+            box->clear();
+            box->setFocus();
+            QTest::keyClicks(box, QString(25, QLatin1Char('D')));
+            EXPECT_EQ(box->text(), QString(20, QLatin1Char('D')));
+
+            box->clear();
+            boxes.clear();
+            QApplication::clipboard()->setText(QString(21, QLatin1Char('E')));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_TRUE(box->text().isEmpty());
+            EXPECT_EQ(boxes.texts(), QStringList{ui::KeyFilter::tooLongMessage(QStringLiteral("the doctor's code"), 20)});
+
+            boxes.clear();
+            QApplication::clipboard()->setText(QString(20, QLatin1Char('E')));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), QString(20, QLatin1Char('E')));
+            EXPECT_EQ(boxes.count(), 0);
+        }
+    });
 }
 
 // The doctors and their log row are stored together or not at all: a log

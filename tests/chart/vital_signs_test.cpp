@@ -1,6 +1,11 @@
 #include "ChartPageFixture.h"
 
 #include "chart/VitalSignsPage.h"
+#include "platform/ui/KeyFilter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 
 using testsupport::ChartPageTest;
 using chartrecords::VitalBox;
@@ -188,6 +193,60 @@ TEST_F(VitalSigns, TheBoxesTakeDigitsPointAndSlashOnly)
     EXPECT_EQ(t->text(), QStringLiteral("37./"));
     QTest::keyClicks(box("txtPulserate"), QStringLiteral("8'0"));
     EXPECT_EQ(box("txtPulserate")->text(), QStringLiteral("80"));
+}
+
+// A paste meets the boxes' rule of typed keys, and one longer than a box
+// holds is refused whole in words naming the box: cut, 1205 would be taken
+// as a systolic of 120.
+TEST_F(VitalSigns, APasteIsFilteredAsTypingAndRefusedWholeWhenTooLong)
+{
+    open();
+    const struct {
+        const char *box, *pasted, *kept;
+        QString refusal;
+    } cases[] = {
+        {"txtBloodPressure_0", "1205", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Systolic"), 3)},
+        {"txtBloodPressure_1", "80", "80", QString()},
+        {"txtTemperature", "37.55", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Temperature"), 4)},
+        {"txtTemperature", "37.5 C", "37.5", QString()},
+        {"txtRespiratoryrate", "2O", "2", QString()},
+        {"txtPulserate", "80 bpm", "80", QString()},
+        {"txtPulserate", "1000000", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Pulse Rate"), 3)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.pasted);
+        QLineEdit *b = box(c.box);
+        b->clear();
+        b->setFocus();
+        boxes.clear();
+        QApplication::clipboard()->setText(QLatin1String(c.pasted));
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(b->text(), QLatin1String(c.kept));
+        EXPECT_EQ(boxes.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+    }
+}
+
+// Enter in a box whose value passes moves to the next box, as Tab would;
+// never to the label between them.
+TEST_F(VitalSigns, EnterMovesToTheNextBox)
+{
+    open();
+    fill("120", "80", "37.5", "20", "80");
+    const char *const order[] = {"txtBloodPressure_0", "txtBloodPressure_1", "txtTemperature", "txtRespiratoryrate",
+                                 "txtPulserate"};
+    chart->activateWindow();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(order[i]);
+        box(order[i])->setFocus();
+        QTest::keyClick(box(order[i]), Qt::Key_Return);
+        QWidget *focus = page->window()->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel *>(focus), nullptr) << focus->objectName().toStdString();
+        EXPECT_TRUE(focus->focusPolicy() & Qt::TabFocus) << focus->objectName().toStdString();
+        if (i < 4)
+            EXPECT_EQ(focus, box(order[i + 1])) << focus->objectName().toStdString();
+    }
+    EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // An admission without sets shows the heading row and one empty row, and

@@ -3,8 +3,11 @@
 #include "patients/frmCheckData.h"
 #include "patients/frmHtWt.h"
 #include "patients/frmPrecautions.h"
+#include "platform/ui/KeyFilter.h"
 #include "support/RefusedLogRow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <iterator>
 #include <optional>
@@ -35,6 +38,39 @@ protected:
                     {admission});
     }
 };
+
+// A paste into Height or Weight keeps what typing it would, and one longer
+// than the box holds is refused whole in words, never cut to another number.
+TEST_F(ChartDialogs, APasteLongerThanHeightOrWeightHoldsIsRefusedWhole)
+{
+    frmHtWt dlg(QStringLiteral("261101"), QString(), QString());
+    dlg.show();
+    QLineEdit *height = child<QLineEdit>(dlg, QStringLiteral("txtHeight_1"));
+    QLineEdit *weight = child<QLineEdit>(dlg, QStringLiteral("txtHeight_0"));
+    const struct {
+        QLineEdit *box;
+        QString pasted;
+        const char *kept;
+        QString refusal;
+    } cases[] = {
+        {height, "170.5 cm", "170.5", QString()},
+        {height, "1705.25", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Height"), 6)},
+        {weight, "65.5 kg", "65.5", QString()},
+        {weight, "65.5555", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Weight"), 6)},
+        {weight, QString(5000, QLatin1Char('7')), "",
+         ui::KeyFilter::tooLongMessage(QStringLiteral("Weight"), 6)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted.left(20).toStdString());
+        c.box->clear();
+        c.box->setFocus();
+        boxes.clear();
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.box->text(), QLatin1String(c.kept));
+        EXPECT_EQ(boxes.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+    }
+}
 
 TEST_F(ChartDialogs, HeightAndWeightTakeDigitsPointsAndSlashesOnly)
 {

@@ -1,9 +1,11 @@
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,7 +45,7 @@ TEST(EntryGrid, TheBoxSitsOnTheCurrentCellAndSkipsExcludedColumns)
     f.grid->moveTo(1, 2);
     EXPECT_TRUE(f.box->isVisible());
     EXPECT_EQ(f.box->text(), "ABC");
-    EXPECT_EQ(f.box->maxLength(), 8);
+    EXPECT_EQ(ui::KeyFilter::of(f.box)->limit(), 8);
     QTest::keyClick(f.box, Qt::Key_End);
     EXPECT_EQ(f.grid->col(), 4);  // 3 excluded
     QTest::keyClick(f.box, Qt::Key_End);
@@ -67,6 +69,47 @@ TEST(EntryGrid, TypingIsFilteredByColumn)
     f.grid->moveTo(1, 4);
     QTest::keyClicks(f.box, "1a./2'-");
     EXPECT_EQ(f.box->text(), "1./2");
+}
+
+// A paste into a cell meets the column's rules as typing does, and one
+// longer than the column holds is refused whole in words naming the column;
+// typing stops at the length. A pasted apostrophe stays.
+TEST(EntryGrid, APasteMeetsTheColumnsRulesAndIsRefusedWholeWhenTooLong)
+{
+    Fixture f;
+    f.grid->setTextMatrix(0, 3, "Remarks");
+    f.grid->excluded = {0, 5, 6};
+    const struct {
+        const char *name;
+        int col;
+        QString pasted, kept;
+        bool refused;
+    } cases[] = {
+        {"letters upper-cased", 2, "ab-1", "AB-1", false},
+        {"exactly the length", 3, QString(35, QLatin1Char('r')), QString(35, QLatin1Char('R')), false},
+        {"one over the length", 3, QString(36, QLatin1Char('r')), "", true},
+        {"a long paste", 3, QString(5000, QLatin1Char('r')), "", true},
+        {"a quote kept", 3, "o'neil's", "O'NEIL'S", false},
+        {"numeric column", 4, "12 pcs.", "12.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.grid->moveTo(1, c.col);
+        ASSERT_TRUE(f.box->isVisible());
+        f.box->clear();
+        f.box->setFocus();
+        ui::ScriptedResponder shown;
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(f.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.box->text(), c.kept);
+        ASSERT_EQ(shown.count(), c.refused ? 1 : 0);
+        if (c.refused)
+            EXPECT_EQ(shown.last().text, ui::KeyFilter::tooLongMessage("Remarks", 35));
+    }
+    f.grid->moveTo(1, 3);
+    f.box->clear();
+    QTest::keyClicks(f.box, QString(40, QLatin1Char('x')));
+    EXPECT_EQ(f.box->text(), QString(35, QLatin1Char('X')));
 }
 
 TEST(EntryGrid, EnterAndFunctionKeysGoToTheWindowAndLeavingMovesNothing)

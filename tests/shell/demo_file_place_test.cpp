@@ -245,6 +245,18 @@ TEST_F(SignInConnecting, TheNetworkRefusalsAdviceFollowedToTheLetterSignsInOnThe
         EXPECT_TRUE(said.contains(words)) << words.toStdString() << ": " << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("remove it to use the default demo database"))) << said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
+    // The log keeps the same words, and does not call a file that is not
+    // there a database that was reached.
+    {
+        QFile logFile(local.filePath(QStringLiteral("program.log")));
+        ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(logFile.readAll());
+        EXPECT_TRUE(logged.contains(QStringLiteral("Sign-in: the database is not used: The demo database file %1 named "
+                                                   "by demoFile")
+                                        .arg(file)))
+            << logged.toStdString();
+        EXPECT_FALSE(logged.contains(QStringLiteral("reached"))) << logged.toStdString();
+    }
 
     {
         QFile empty(file);

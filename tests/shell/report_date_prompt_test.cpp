@@ -200,3 +200,39 @@ TEST_F(ReportDatePromptTest, APartlyTypedYearNeverShowsZeros)
         }
     }
 }
+
+// 02/31 typed into a date box leaves "02/03/1" shown while the box keeps
+// 3 February: OK refuses it in words and hands on no dates, rather than
+// running the report from a day the nurse never chose. A real date typed
+// in its place is taken.
+TEST_F(ReportDatePromptTest, ADateThatIsNotOnTheCalendarIsRefused)
+{
+    const int lastYear = kServerTime.date().year() - 1;
+    for (const char *name : {"dtpFrom", "dtpTo"}) {
+        SCOPED_TRACE(name);
+        QString shown;
+        boxes.clear();
+        const bool answered = ask(QString(), [&](frmReport &p) {
+            picker(p, "dtpFrom")->setDate(QDate(lastYear - 1, 1, 1));
+            QDateEdit *d = picker(p, name);
+            d->setFocus();
+            d->setSelectedSection(QDateTimeEdit::MonthSection);
+            QTest::keyClicks(d, QStringLiteral("0231%1").arg(lastYear));
+            shown = d->findChild<QLineEdit *>()->text();
+            click(p, "cmdOption_0");
+            EXPECT_TRUE(p.isVisible());
+            EXPECT_TRUE(p.focusWidget() == d || d->isAncestorOf(p.focusWidget()));
+
+            // Typed again as a date, it is taken.
+            d->setSelectedSection(QDateTimeEdit::MonthSection);
+            QTest::keyClicks(d, QStringLiteral("0228%1").arg(lastYear));
+            click(p, "cmdOption_0");
+        });
+        EXPECT_TRUE(answered);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text,
+                  QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.").arg(shown));
+        EXPECT_EQ(name == std::string("dtpFrom") ? gReportDateFrom : gReportDateTo,
+                  QStringLiteral("2/28/%1").arg(lastYear));
+    }
+}

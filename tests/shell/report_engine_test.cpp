@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -783,6 +784,43 @@ TEST_F(ReportTest, TheViewerSavesThePdfWhereTheUserSays)
     // Cancelled: nothing is written.
     dialogs.queue([](QDialog &) { return int(QDialog::Rejected); });
     EXPECT_FALSE(viewers().first()->viewer()->exportPdf());
+}
+
+// Save as PDF opens in the documents folder, or in the home folder where the
+// desktop has none; never in the folder the program was started from.
+TEST_F(ReportTest, SaveAsPdfOpensInTheDocumentsOrTheHomeFolder)
+{
+    OpenCrystalReport(writeTemplate(QStringLiteral("Echo.RPT"), QLatin1String(kEchoTemplate)), {QStringLiteral("saved")});
+    ShowCrystalReport(false, QStringLiteral("Echo"), false, false);
+    ASSERT_EQ(viewers().size(), 1);
+    QTemporaryDir home;
+    struct Restore {
+        QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            if (hadConfig)
+                qputenv("XDG_CONFIG_HOME", config);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        }
+    } restore;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    const auto openedIn = [&] {
+        QString folder;
+        dialogs.queue([&folder](QDialog &dlg) {
+            if (auto *fd = qobject_cast<QFileDialog *>(&dlg))
+                folder = QDir(fd->directory()).canonicalPath();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_FALSE(viewers().first()->viewer()->exportPdf());
+        return folder;
+    };
+    EXPECT_EQ(openedIn(), QDir(home.path()).canonicalPath());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    EXPECT_EQ(openedIn(), QDir(home.filePath(QStringLiteral("Documents"))).canonicalPath());
 }
 
 TEST_F(ReportTest, PrintsAndSavesAreStampedWithTheTimeOfPrintingNotOfOpening)

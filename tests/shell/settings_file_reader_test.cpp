@@ -95,6 +95,18 @@ TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
         {"~user", "[database]\ndemoFile=~ward/x.db\n",
          "2: '~ward/x.db': only ~ alone and ~/ at the start name the home folder"},
         {"~user alone", "[database]\n\ndemoFile=~nurse\n", "3: '~nurse': only ~ alone and ~/ at the start"},
+        // A value that is no value of its key is refused, never taken as
+        // nothing or handed on for the driver to drop.
+        {"no protocol version", "[database]\ntdsVersion=banana\n",
+         "2: 'banana' is not a protocol version of FreeTDS (4.2, 5.0, 7.0, 7.1, 7.2, 7.3, 7.4, 8.0, auto)"},
+        {"protocol version with a comma", "[database]\ntdsVersion=7,4\n", "2: '7,4' is not a protocol version"},
+        {"empty driver", "[database]\nbackend=sqlserver\nserver=db01\ndriver=\n",
+         "4: the value is empty. Give one, or remove the line for the default (FreeTDS)."},
+        {"empty database", "[database]\ndatabase=  ; the station\n", "2: the value is empty. Give one, or remove the "
+                                                                       "line for the default (STATION)."},
+        {"empty scrambler's key", "[security]\nscrambleKey=\n", "2: the value is empty."},
+        {"empty administrators' department", "[security]\nuserAdminDeptCode=\"  \"\n",
+         "2: the value is empty. Give one, or remove the line for the default (USERADMIN)."},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -138,7 +150,7 @@ TEST(ConnectionSettingsFile, TextValuesAreReadAsWritten)
         {"database", "server=", &ConnectionSettings::server, ""},
         {"database", "driver=ODBC Driver 18, for SQL", &ConnectionSettings::driver, "ODBC Driver 18, for SQL"},
         {"database", "database=STATION,B", &ConnectionSettings::database, "STATION,B"},
-        {"database", "tdsVersion=7,4", &ConnectionSettings::tdsVersion, "7,4"},
+        {"database", "tdsVersion=7.3   ; SQL Server 2008", &ConnectionSettings::tdsVersion, "7.3"},
         {"security", "scrambleKey=QZV,RTM", &ConnectionSettings::scrambleKey, "QZV,RTM"},
         {"security", "scrambleKey=QZV#RTM", &ConnectionSettings::scrambleKey, "QZV#RTM"},
         {"security", "userAdminDeptCode=USER,ADMIN", &ConnectionSettings::userAdminDeptCode, "USER,ADMIN"},

@@ -214,12 +214,13 @@ TEST_F(SignInDialogs, KeysOfTheSignInFields)
         auto *user = child<QLineEdit>(d, "txtUserID");
         auto *password = child<QLineEdit>(d, "txtAccessCode");
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-        // A typed quote is dropped in every field.
+        // A typed quote is dropped in the sign-in's fields; the reason keeps
+        // it.
         QTest::keyClicks(user, "SN'URSE");
         EXPECT_EQ(user->text(), "SNURSE");
         auto *remarks = child<QPlainTextEdit>(d, "txtRemarks");
         QTest::keyClicks(remarks, "patient's");
-        EXPECT_EQ(remarks->toPlainText(), "patients");
+        EXPECT_EQ(remarks->toPlainText(), "patient's");
         // Enter in the user id moves on to the password and confirms nothing.
         user->setFocus();
         QTest::keyClick(user, Qt::Key_Return);
@@ -324,6 +325,32 @@ TEST_F(SignInDialogs, TheReasonOfACancellation)
         EXPECT_EQ(gValidationRemarks, c.remarks);
         EXPECT_EQ(boxes.count(), 0);
     }
+}
+
+// A pasted reason of the full length with quotes in it is kept as pasted,
+// every quote and character of it: none is dropped without a word.
+TEST_F(SignInDialogs, APastedReasonKeepsItsQuotes)
+{
+    gIsAllowEntryOfReasonForCancellation = true;
+    QString reason;
+    for (int i = 0; reason.size() < shell::kValidationRemarksLength; ++i)
+        reason += i % 13 == 0 ? QStringLiteral("'") : QStringLiteral("x");
+    ASSERT_EQ(reason.count(QLatin1Char('\'')), 16);
+    ASSERT_EQ(reason.size(), 200);
+    reason[199] = QLatin1Char('.');
+    dialogs.queue([&](QDialog &d) {
+        fillSignIn(d, "SNURSE", "nurse123");
+        auto *remarks = child<QPlainTextEdit>(d, "txtRemarks");
+        remarks->setFocus();
+        QApplication::clipboard()->setText(reason);
+        QTest::keyClick(remarks, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(remarks->toPlainText(), reason);
+        pressEnterInPassword(d);
+        return QDialog::Rejected;
+    });
+    EXPECT_TRUE(frmTransaction_UserValidation::ask(nullptr, 1));
+    EXPECT_EQ(gValidationRemarks, reason);
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 TEST_F(SignInDialogs, AMissingReasonKeepsTheDialogOpenUntilGivenOrCancelled)

@@ -1,3 +1,4 @@
+#include "platform/app/ProgramLog.h"
 #include "platform/app/Terminate.h"
 #include "platform/components/Registry.h"
 #include "platform/ui/MessageBox.h"
@@ -249,10 +250,20 @@ TEST_F(StartUpTest, ABadSettingsFileIsNamedOnceAndEndsTheProgram)
         qunsetenv("NURSING_STATION_CONNECTION");
         return std::unique_ptr<components::Component>(std::move(s));
     });
+    const QString logPath = dir.filePath(QStringLiteral("program.log"));
+    app::setProgramLogPath(logPath);
     mdiOrMenu w;
     EXPECT_FALSE(w.startUp());
+    app::setProgramLogPath(QString());
     ASSERT_EQ(boxes.count(), 1) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(boxes.last().text.contains(path + QStringLiteral(", line 3"))) << boxes.last().text.toStdString();
+    // The log keeps what the box said, for IT.
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("The connection settings file cannot be used: ") + path
+                                + QStringLiteral(", line 3")))
+        << logged.toStdString();
     EXPECT_EQ(boxes.last().icon, ui::Icon::Critical);
     EXPECT_EQ(dialogs.count(), 0);  // no sign-in screen
     EXPECT_FALSE(gIsSessionStarted);

@@ -723,6 +723,12 @@ protected:
 
 inline const QString kInvalidDose = QStringLiteral("You have entered an invalid quantity.");
 inline const QString kReturnAbove = QStringLiteral("Quantity returned is greater than quantity issued.");
+// A return that fitted what was issued, saved after the other desktop took
+// part of the issue: `left` of it can still be returned.
+inline QString returnTakenSince(int left)
+{
+    return returns::returnChangedElsewhereText(QStringLiteral("AMOXICILLIN 500MG CAPSULE"), db::Decimal(left));
+}
 inline const QString kChanged = QStringLiteral("(the order changed)");
 inline const QString kRevokedAlready = QStringLiteral("Can't revoke this charge. The Total Amount is already zero.");
 

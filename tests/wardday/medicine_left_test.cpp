@@ -8,6 +8,7 @@
 #include "chart/Confinement.h"
 #include "platform/ui/CellTable.h"
 #include "platform/ui/EntryGrid.h"
+#include "returns/ReturnPosting.h"
 #include "returns/frmReturn.h"
 #include "shell/Reports.h"
 #include "shell/Settings.h"
@@ -332,6 +333,12 @@ const QString kRevoke = QStringLiteral("Are you sure you want to revoke AMOXICIL
 // used it: the window says why, and shows the line as it is now.
 const QString kChangedSince = db::changedElsewhereText();
 const QString kGivenSince = supplies::doseGivenElsewhereText();
+// A return picked while enough was left, saved after other steps used it:
+// the item as the return window names it.
+QString returnTakenSince(int left)
+{
+    return returns::returnChangedElsewhereText(QStringLiteral("AMOXICILLIN 500MG CAPSULE CAP"), db::Decimal(left));
+}
 
 // Post 3, return 1: the line shows the 2 the patient still has; 3 doses
 // are refused, 2 are recorded.
@@ -430,9 +437,9 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
 {
     const StepCase cases[] = {
         {"a return picked, then all given",
-         {{'r', "20", {}}, {'G', "20", kDoseSaved}, {'S', "", kReturnAbove}, {'R', "1", notListed}}},
+         {{'r', "20", {}}, {'G', "20", kDoseSaved}, {'S', "", returnTakenSince(0)}, {'R', "1", notListed}}},
         {"a return picked, then some going home",
-         {{'r', "15", {}}, {'K', "10", kKeptSaved}, {'S', "", kReturnAbove}, {'R', "10", QString()}}},
+         {{'r', "15", {}}, {'K', "10", kKeptSaved}, {'S', "", returnTakenSince(10)}, {'R', "10", QString()}}},
         {"doses typed, then all returned",
          {{'g', "20", {}}, {'R', "20", QString()}, {'S', "", kChangedSince}, {'G', "1", kInvalidDose}}},
         {"doses typed, then going home",
@@ -476,7 +483,7 @@ TEST_F(MedicineLeft, EveryWindowChecksWhatIsLeftWhenItSaves)
          {{'k', "5", {}}, {'V', "", kRevoke}, {'S', "", kKeptAbove + "0"}}},
         {"a return picked, doses given, then revoked",
          {{'r', "5", {}}, {'G', "2", kDoseSaved}, {'V', "", kRevoke + "\r\nOnly 18 of 20 can be revoked (2 given)."},
-          {'S', "", kReturnAbove}}},
+          {'S', "", returnTakenSince(0)}}},
     };
     for (const StepCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,7 +38,7 @@ TEST_F(TwoDesktops, TheOtherDesktopsSaveAtTheLastMomentIsSeen)
         {"a dose against a revocation", medicine, revokeSave(false), doseSave(1), kInvalidDose, nothingPastIssued},
         {"going home 4 against a return of 4", medicine, returnSave(4, false), keepSave(4),
          QStringLiteral("Invalid quantity entered! It should be <=2"), [this] { EXPECT_EQ(usedOfSlip().toDouble(), 4); }},
-        {"a return of 4 against a dose of 4", medicine, doseSave(4), returnSave(4, false), kReturnAbove,
+        {"a return of 4 against a dose of 4", medicine, doseSave(4), returnSave(4, false), returnTakenSince(2),
          [this] { EXPECT_EQ(usedOfSlip().toDouble(), 4); }},
         {"discharge order sent against a send", [this] { openNotice("261111"); },
          [this](db::Connection &c) { return sendNotice(c, QStringLiteral("THEIRS")); },

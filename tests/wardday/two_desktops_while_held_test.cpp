@@ -22,7 +22,7 @@ TEST_F(TwoDesktops, ASaveWhileAnotherHoldsIsRefusedNotDoubled)
         held.commit();
     }
     EXPECT_EQ(revoke(*m_other).toStdString(), kRevokedAlready.toStdString());
-    EXPECT_EQ(giveBack(*m_other, 1).toStdString(), kReturnAbove.toStdString());
+    EXPECT_EQ(giveBack(*m_other, 1).toStdString(), returnTakenSince(0).toStdString());
     EXPECT_EQ(usedOfSlip().toDouble(), kIssued);
 }
 

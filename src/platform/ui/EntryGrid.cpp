@@ -1,5 +1,7 @@
 #include "platform/ui/EntryGrid.h"
 
+#include "platform/ui/KeyFilter.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -67,6 +69,11 @@ void EntryGrid::followCell()
         placeOverCell(*m_editor, r);
 }
 
+bool EntryGrid::isNumericCellChar(QChar ch)
+{
+    return (ch.isDigit() && ch.unicode() < 128) || ch == u'.' || ch == u'/';
+}
+
 void EntryGrid::attachEditor(QLineEdit *editor)
 {
     m_editor = editor;
@@ -74,6 +81,10 @@ void EntryGrid::attachEditor(QLineEdit *editor)
     editor->setFrame(false);
     editor->hide();
     editor->installEventFilter(this);
+    // What is pasted or dropped into a cell meets the rules of typed keys,
+    // and a text longer than the column holds is refused whole; the rules
+    // follow the cell (enterCell).
+    KeyFilter::install(editor, KeyFilter::UpperCase);
     connect(editor, &QLineEdit::textChanged, this, [editor] {
         if (!editor->isHidden())
             placeOverCell(*editor, QRect(editor->pos(), QSize(editor->property("cellWidth").toInt(), editor->height())));
@@ -134,7 +145,18 @@ void EntryGrid::enterCell()
         return;
     if (c >= maxLengths.size() || !m_editor)
         return;  // the columns past the list take no box
-    m_editor->setMaxLength(maxLengths[c] > 0 ? maxLengths[c] : 32767);
+    // The column's length is the box's limit, kept by its filter: typing
+    // stops there, a longer paste is refused in words rather than cut.
+    m_editor->setMaxLength(32767);
+    if (KeyFilter *filter = KeyFilter::of(m_editor)) {
+        const bool numeric = numericColumns.contains(c);
+        filter->setModes(numeric ? KeyFilter::Modes() : KeyFilter::Modes(KeyFilter::UpperCase));
+        filter->setAllowed(numeric ? KeyFilter::CharRule(isNumericCellChar) : KeyFilter::CharRule());
+        QString name = textMatrix(0, c).trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("this cell");
+        filter->setLimit(qMax(0, maxLengths[c]), name);
+    }
     putTextBox(c, r);
     m_editor->selectAll();
     if (m_editor->isVisible())
@@ -208,7 +230,7 @@ bool EntryGrid::handleKey(QKeyEvent *event)
         return true;
     if (numericColumns.contains(col())) {
         for (const QChar ch : typed) {
-            if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'.' && ch != u'/')
+            if (!isNumericCellChar(ch))
                 return true;
         }
         return false;

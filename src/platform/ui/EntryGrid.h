@@ -15,7 +15,7 @@ namespace ui {
 // line-entry engine takes the box's text when Enter is pressed. The grid
 // knows which columns take the box (not the excluded ones), each column's
 // maximum length, the numeric columns (digits, '.' and '/' only; letters
-// elsewhere are upper-cased, an apostrophe is dropped everywhere), and moves
+// elsewhere are upper-cased, a typed apostrophe is dropped everywhere), and moves
 // the box with the current cell: Home and End go to the nearest column that
 // takes the box, Up and Down to the row above or below.
 class EntryGrid : public FlexGrid {
@@ -32,6 +32,9 @@ public:
     QList<int> excluded;
     bool isExcluded(int col) const { return excluded.contains(col); }
     // Maximum lengths by column (0: none); a column past the list takes no box.
+    // Typing stops at a column's length; a longer paste or drop is refused
+    // whole with a message naming the column, and goes through the column's
+    // rules as typed keys do (an apostrophe pasted stays: values are bound).
     QList<int> maxLengths;
     QSet<int> numericColumns;
     // The prompt of a column; an empty text leaves the prompt as it was.
@@ -61,6 +64,8 @@ public:
     int nextEditableColumn(int col, int dir, int bound = -1) const;
     // Hides and empties the box.
     void hideEditor();
+    // What a numeric column takes: the digits 0-9, '.' and '/'.
+    static bool isNumericCellChar(QChar ch);
 
 signals:
     void promptChanged(const QString &text);

@@ -334,7 +334,12 @@ bool ReportView::exportPdf()
         return false;
     QString name = m_report->title;
     name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|]+)")), QStringLiteral(" "));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder where the desktop has one, else the home folder:
+    // a folder that is not there would open the dialog in whatever folder
+    // the program was started from.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     QFileDialog dialog(window(), QStringLiteral("Save Report as PDF"), QDir(folder).filePath(name.simplified() + QStringLiteral(".pdf")),
                        QStringLiteral("PDF files (*.pdf)"));
     dialog.setObjectName(QStringLiteral("dlgSavePdf"));
