@@ -392,30 +392,40 @@ QStringList schemaFiles() { return filesUnder(QStringLiteral("schema")); }
 QStringList seedFiles() { return filesUnder(QStringLiteral("seed")); }
 QStringList procedureFiles() { return filesUnder(QStringLiteral("procedures")); }
 
+int schemaMarkOfFiles(const QList<std::pair<QString, QString>> &files)
+{
+    // FNV-1a over the statements a file is made from, as the program makes
+    // them from the schema files (each table with its columns, their limits
+    // and its triggers, each index): what an older file is given, column by
+    // column, trigger by trigger and index by index, so that a change to it,
+    // in a schema file or in how the program converts one, changes the mark.
+    // The same on every computer and in every build of the same files. The
+    // rules' name changes when the way an older file is brought up to them
+    // does.
+    quint32 h = 2166136261u;
+    const auto add = [&h](QByteArrayView bytes) {
+        for (const char c : bytes) {
+            h ^= quint8(c);
+            h *= 16777619u;
+        }
+    };
+    add("missing columns and indexes, other triggers made again");
+    for (const auto &[name, text] : files) {
+        add(name.toUtf8());
+        add(QByteArrayView("\0", 1));
+        add(schemaToSqlite(text).toUtf8());
+    }
+    const int m = int(h & 0x7fffffffu);
+    return m == 0 ? 1 : m;
+}
+
 int schemaMark()
 {
     static const int mark = [] {
-        // FNV-1a over the schema files' names and bytes, the same on every
-        // computer and in every build of the same files. The rules' name
-        // changes when what an older file is given changes.
-        quint32 h = 2166136261u;
-        const auto add = [&h](QByteArrayView bytes) {
-            for (const char c : bytes) {
-                h ^= quint8(c);
-                h *= 16777619u;
-            }
-        };
-        add("missing columns and indexes");
-        for (const QString &file : schemaFiles()) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
-                throw db::DbError(QStringLiteral("Cannot read %1").arg(file));
-            add(QFileInfo(file).fileName().toUtf8());
-            add(QByteArrayView("\0", 1));
-            add(f.readAll());
-        }
-        const int m = int(h & 0x7fffffffu);
-        return m == 0 ? 1 : m;
+        QList<std::pair<QString, QString>> files;
+        for (const QString &file : schemaFiles())
+            files.append({QFileInfo(file).fileName(), readFile(file)});
+        return schemaMarkOfFiles(files);
     }();
     return mark;
 }
@@ -731,23 +741,6 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
     if (schema && schema->objects == 0)
         return std::nullopt;
     return schema;
-}
-
-// The schema mark written in the file's header as it lies (0: none, or not
-// a database), read without SQLite. It may be older than the file's own
-// (one kept in the write-ahead log, not yet copied back into the file),
-// never the mark of a file no program of this schema marked.
-int headerSchemaMark(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = file.read(64);
-    if (header.size() < 64 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return 0;
-    // The user version: four bytes at 60, the most significant first.
-    const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
-    return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
 }
 
 // Another program's database (a mistyped demoFile, or a file of its own at

@@ -4,11 +4,13 @@
 #include "platform/db/ProcedureCatalog.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <utility>
 
 // The demo hospital database: the stand-in for the hospital's SQL Server
 // when no server is configured, and the fixture of every test.
@@ -79,9 +81,12 @@ QStringList schemaFiles();
 QStringList seedFiles();
 QStringList procedureFiles();
 // The mark of the schema files compiled in: a number that changes whenever
-// their text does (never 0). A file keeps the mark of the schema it holds
-// all of (see SchemaUpgrade.h).
+// what a file is made of them does (never 0), their text or the program's
+// conversion of it. A file keeps the mark of the schema it holds all of
+// (see SchemaUpgrade.h).
 int schemaMark();
+// The mark of the given schema files (name, text), in their order.
+int schemaMarkOfFiles(const QList<std::pair<QString, QString>> &files);
 // The tables the schema files make, as the server names them ("DB..table").
 QStringList schemaTables();
 

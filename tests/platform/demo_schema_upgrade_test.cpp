@@ -2,6 +2,7 @@
 // added at its opening under one hold of the file's write lock: asked for
 // again once it is had, and waited for once however many are missing. A
 // file that keeps the schema's mark is not looked at.
+#include "builder/HospitalDb.h"
 #include "builder/SchemaUpgrade.h"
 #include "platform/app/ProgramLog.h"
 #include "platform/db/DbError.h"
@@ -166,7 +167,10 @@ TEST_F(OlderFile, OnlyTheMissingColumnsAreAddedAndAMarkedFileIsLeftAlone)
     EXPECT_THROW(conn().runNative(QStringLiteral("INSERT INTO staged (Result) VALUES ('abc')")), db::DbError);
     EXPECT_EQ(hospitaldb::schemaMarkOf(conn()), kMark);
 
+    // The next opening: the hook is armed again, so that a lock taken would
+    // be seen.
     holds.clear();
+    conn().setBeforeLockHook([&](const QString &resource) { holds << resource; });
     EXPECT_EQ(upgrade(schema), 0);
     EXPECT_TRUE(holds.isEmpty());
 }
@@ -223,4 +227,84 @@ TEST_F(OlderFile, AColumnThatCannotBeAddedIsLeftOutWholeAndTheTriggersNameOnlyTh
     EXPECT_EQ(row.at(0, 0).toString() + u'|' + row.at(0, 1).toString(), "real|real");
     EXPECT_NO_THROW(conn().runNative(QStringLiteral("UPDATE stock SET Price = ''")));
     EXPECT_EQ(upgrade(schema), 1);
+}
+
+// The mark is written in the write-ahead log; the file itself gets it at
+// a checkpoint, which never comes while another desktop keeps the file open
+// or after a program ended before its own. The opening copies it into the
+// file, so that the next one finds it in the header: when it marks the
+// file, and when it finds the mark only in the log.
+TEST_F(OlderFile, TheMarkReachesTheFileItselfWhileAnotherDesktopKeepsItOpen)
+{
+    conn().runNativeScript(QStringLiteral(R"(CREATE INDEX "ix_admission" ON staged (admission);
+CREATE INDEX "ix_request" ON staged (request);)"));
+    Other desktop(path());
+    desktop.exec("SELECT COUNT(*) FROM staged");
+    EXPECT_EQ(upgrade(schemaIndexes()), 1);
+    EXPECT_EQ(hospitaldb::headerSchemaMark(path()), kMark);
+
+    // An earlier opening marked it and was ended before any checkpoint.
+    desktop.exec("PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 99");
+    ASSERT_NE(hospitaldb::headerSchemaMark(path()), 99);
+    int asked = 0;
+    hospitaldb::upgradeSchema(conn(), 99, [&]() -> const hospitaldb::ProgramSchema & {
+        ++asked;
+        static const hospitaldb::ProgramSchema none;
+        return none;
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(hospitaldb::headerSchemaMark(path()), 99);
+}
+
+// A table that got a number at an opening whose remaking of its triggers
+// failed keeps its old triggers and the file no mark; the next opening
+// finds the column there and makes the triggers again before it marks the
+// file, so that '' written into the new number is stored as 0.
+TEST_F(OlderFile, TriggersWhoseRemakingFailedAreMadeAgainBeforeTheFileIsMarked)
+{
+    conn().runNativeScript(QStringLiteral("CREATE TABLE stock (Item TEXT, Amount REAL);\n")
+                           + hospitaldb::emptyNumberTriggers(QStringLiteral("stock"), {QStringLiteral("Amount")}));
+    hospitaldb::ProgramSchema schema;
+    schema.columns = {{QStringLiteral("stock"), QStringLiteral("Price"), QStringLiteral(R"("Price" REAL)"), true}};
+    // The engine refuses to make a trigger at this opening.
+    const auto noTriggers = [](void *, int action, const char *, const char *, const char *, const char *) {
+        return action == SQLITE_CREATE_TRIGGER ? SQLITE_DENY : SQLITE_OK;
+    };
+    sqlite3_set_authorizer(conn().handle(), noTriggers, nullptr);
+    upgrade(schema);
+    sqlite3_set_authorizer(conn().handle(), nullptr, nullptr);
+    EXPECT_EQ(columnsOf("stock"), (QStringList{"Item", "Amount", "Price"}));
+    EXPECT_TRUE(log().contains("triggers of stock cannot be made again")) << log().toStdString();
+    EXPECT_EQ(hospitaldb::schemaMarkOf(conn()), 0);
+
+    EXPECT_EQ(upgrade(schema), 1);
+    EXPECT_EQ(hospitaldb::schemaMarkOf(conn()), kMark);
+    conn().runNative(QStringLiteral("INSERT INTO stock (Item, Amount, Price) VALUES ('GAUZE', '', '')"));
+    const db::Recordset row =
+        conn().runNative(QStringLiteral("SELECT typeof(Amount), typeof(Price) FROM stock WHERE Item = 'GAUZE'"));
+    EXPECT_EQ(row.at(0, 0).toString() + u'|' + row.at(0, 1).toString(), "real|real");
+}
+
+// The mark is that of what a file is made of the schema files, as the
+// program converts them (columns, limits, triggers, indexes), not of their
+// text: a comment changes nothing a file is given, and no mark; a column's
+// length, a number's type (and with it the table's triggers) or an index
+// does.
+TEST(SchemaMark, FollowsWhatAFileIsMadeOfTheSchemaFiles)
+{
+    const auto markOf = [](const char *text) {
+        return hospitaldb::schemaMarkOfFiles({{QStringLiteral("STOCK.sql"), QString::fromLatin1(text)}});
+    };
+    const int base = markOf("CREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount money);");
+    EXPECT_EQ(markOf("-- The ward's stock.\nCREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount money);"), base);
+    const struct {
+        const char *what, *text;
+    } changes[] = {
+        {"a length", "CREATE TABLE INVENTORY..tbStock (Item varchar(12), Amount money);"},
+        {"a number's type", "CREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount varchar(10));"},
+        {"an index", "CREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount money);\n"
+                     "CREATE INDEX ix_item ON INVENTORY..tbStock (Item);"},
+    };
+    for (const auto &c : changes)
+        EXPECT_NE(markOf(c.text), base) << c.what;
 }
