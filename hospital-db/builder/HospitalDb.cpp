@@ -392,40 +392,33 @@ QStringList schemaFiles() { return filesUnder(QStringLiteral("schema")); }
 QStringList seedFiles() { return filesUnder(QStringLiteral("seed")); }
 QStringList procedureFiles() { return filesUnder(QStringLiteral("procedures")); }
 
-int schemaMarkOfFiles(const QList<std::pair<QString, QString>> &files)
-{
-    // FNV-1a over the statements a file is made from, as the program makes
-    // them from the schema files (each table with its columns, their limits
-    // and its triggers, each index): what an older file is given, column by
-    // column, trigger by trigger and index by index, so that a change to it,
-    // in a schema file or in how the program converts one, changes the mark.
-    // The same on every computer and in every build of the same files. The
-    // rules' name changes when the way an older file is brought up to them
-    // does.
-    quint32 h = 2166136261u;
-    const auto add = [&h](QByteArrayView bytes) {
-        for (const char c : bytes) {
-            h ^= quint8(c);
-            h *= 16777619u;
-        }
-    };
-    add("missing columns and indexes, other triggers made again");
-    for (const auto &[name, text] : files) {
-        add(name.toUtf8());
-        add(QByteArrayView("\0", 1));
-        add(schemaToSqlite(text).toUtf8());
-    }
-    const int m = int(h & 0x7fffffffu);
-    return m == 0 ? 1 : m;
-}
-
 int schemaMark()
 {
     static const int mark = [] {
-        QList<std::pair<QString, QString>> files;
-        for (const QString &file : schemaFiles())
-            files.append({QFileInfo(file).fileName(), readFile(file)});
-        return schemaMarkOfFiles(files);
+        // FNV-1a over the rules' name and the schema files' names and bytes,
+        // the same on every computer and in every build of the same files.
+        // Read as they are, not converted: their conversion at every opening
+        // would cost a fifth of the opening. What the program makes of them
+        // is held by the rules' name (kSchemaRules), which a test ties to
+        // the conversion.
+        quint32 h = 2166136261u;
+        const auto add = [&h](QByteArrayView bytes) {
+            for (const char c : bytes) {
+                h ^= quint8(c);
+                h *= 16777619u;
+            }
+        };
+        add(kSchemaRules);
+        for (const QString &file : schemaFiles()) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                throw db::DbError(QStringLiteral("Cannot read %1").arg(file));
+            add(QFileInfo(file).fileName().toUtf8());
+            add(QByteArrayView("\0", 1));
+            add(f.readAll());
+        }
+        const int m = int(h & 0x7fffffffu);
+        return m == 0 ? 1 : m;
     }();
     return mark;
 }

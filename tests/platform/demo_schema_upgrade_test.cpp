@@ -9,8 +9,10 @@
 #include "platform/db/DemoConnection.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace {
@@ -285,26 +287,71 @@ TEST_F(OlderFile, TriggersWhoseRemakingFailedAreMadeAgainBeforeTheFileIsMarked)
     EXPECT_EQ(row.at(0, 0).toString() + u'|' + row.at(0, 1).toString(), "real|real");
 }
 
-// The mark is that of what a file is made of the schema files, as the
-// program converts them (columns, limits, triggers, indexes), not of their
-// text: a comment changes nothing a file is given, and no mark; a column's
-// length, a number's type (and with it the table's triggers) or an index
-// does.
-TEST(SchemaMark, FollowsWhatAFileIsMadeOfTheSchemaFiles)
+// The schema mark hashes the schema files' text and the rules' name: what
+// the program makes of the text (columns, limits, triggers, indexes) is
+// held by the name alone. So what it makes of a reference schema that has
+// every kind of column, default, key and index is recorded under each name
+// the rules had; it may not change under a recorded name, and a new name is
+// recorded once. Never edit a recorded line: add one.
+TEST(SchemaMark, WhatAFileIsMadeOfTheSchemaChangesOnlyWithTheRulesName)
 {
-    const auto markOf = [](const char *text) {
-        return hospitaldb::schemaMarkOfFiles({{QStringLiteral("STOCK.sql"), QString::fromLatin1(text)}});
-    };
-    const int base = markOf("CREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount money);");
-    EXPECT_EQ(markOf("-- The ward's stock.\nCREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount money);"), base);
+    static const char *const kReference = R"(
+-- Every kind of column, default, key and index the schema files use.
+CREATE TABLE STATION..tbReference (
+    RefID int IDENTITY(1,1) PRIMARY KEY,
+    Code varchar(10) NOT NULL,
+    Name nvarchar(50),
+    Flag char(1) DEFAULT 'N',
+    Remarks text,
+    Notes ntext,
+    Kind nchar(2),
+    Quantity float DEFAULT 0,
+    Cost money,
+    Rate smallmoney,
+    Share decimal(5, 2),
+    Total numeric(12, 2),
+    Ratio real,
+    Counted bigint,
+    Small smallint,
+    Tiny tinyint,
+    Active bit DEFAULT (1),
+    Made datetime DEFAULT (getdate()),
+    Shown smalldatetime,
+    Day date,
+    Stamp datetime2 DEFAULT NULL,
+    [Group] varchar(20)
+);
+CREATE TABLE STATION.dbo.tbReferenceLine (
+    RefID int NOT NULL,
+    Line int NOT NULL,
+    ItemID varchar(20),
+    PRIMARY KEY (RefID, Line),
+    UNIQUE (ItemID)
+);
+CREATE INDEX ix_code ON STATION..tbReference (Code);
+CREATE UNIQUE INDEX ix_name ON STATION..tbReference (Name, Kind);
+CREATE NONCLUSTERED INDEX ix_item ON STATION.dbo.tbReferenceLine (ItemID);
+)";
+    // Every name the rules have had, with what they made of the reference.
     const struct {
-        const char *what, *text;
-    } changes[] = {
-        {"a length", "CREATE TABLE INVENTORY..tbStock (Item varchar(12), Amount money);"},
-        {"a number's type", "CREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount varchar(10));"},
-        {"an index", "CREATE TABLE INVENTORY..tbStock (Item varchar(10), Amount money);\n"
-                     "CREATE INDEX ix_item ON INVENTORY..tbStock (Item);"},
+        const char *rules;
+        quint32 made;
+    } recorded[] = {
+        {"missing columns and indexes, other triggers made again", 0x2e3eb22cu},
     };
-    for (const auto &c : changes)
-        EXPECT_NE(markOf(c.text), base) << c.what;
+    QSet<QString> names;
+    for (const auto &r : recorded) {
+        EXPECT_FALSE(names.contains(QString::fromLatin1(r.rules))) << "recorded twice: " << r.rules;
+        names.insert(QString::fromLatin1(r.rules));
+    }
+    const auto &last = recorded[std::size(recorded) - 1];
+    ASSERT_STREQ(last.rules, hospitaldb::kSchemaRules) << "record the rules' new name with what they make";
+    quint32 made = 2166136261u;
+    for (const char c : hospitaldb::schemaToSqlite(QString::fromLatin1(kReference)).toUtf8()) {
+        made ^= quint8(c);
+        made *= 16777619u;
+    }
+    EXPECT_EQ(made, last.made) << "what a file is made of the schema changed: give hospitaldb::kSchemaRules a new "
+                                  "name and record it here with what it makes, 0x"
+                               << std::hex << made;
 }
