@@ -4,11 +4,11 @@
 // Target: each at most 100 ms (median); the counter "median_ms" is the
 // median of the timed calls, "within_target" is 1 when it meets the target.
 //
-// The database is the generator's hospital with, for every tenth admission,
-// a room-transfer notification (most settled) and rehabilitation requests,
-// and a processed discharge order for one in twenty patients in the wards.
-// The saves run in a transaction that is rolled back, so every run finds
-// the same rows.
+// The database is the generator's hospital with, for every tenth of its
+// shared past stays, a room-transfer notification (most settled) and
+// rehabilitation requests, and a processed discharge order for one in
+// twenty; they are added once and kept. The saves run in a transaction that
+// is rolled back, so every run finds the same rows.
 //
 // NS_BENCH_DB and NS_BENCH_LOGS choose the generated file, shared with the
 // other benchmarks (BenchSupport.h).
@@ -18,10 +18,14 @@
 #include "shell/Session.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <vector>
 
 namespace {
 
+// The generator's past stays each program may add rows to: the rows below
+// are kept in the file, so they go where no other program's figures read
+// them (BenchSupport.h).
 bool hasTransferRows(db::DemoConnection &conn)
 {
     try {
@@ -34,36 +38,52 @@ bool hasTransferRows(db::DemoConnection &conn)
 void addTransferRows(db::DemoConnection &conn)
 {
     bench::Picker pick;
-    const QDateTime now = QDateTime::currentDateTime();
+    const std::vector<QString> shared = bench::sharedPastStays(conn);
+    const QSet<QString> past(shared.begin(), shared.end());
     db::Transaction tx(conn, db::Hold::ownRecordOnly());
     db::Recordset adm = conn.runNative(QStringLiteral(
         "SELECT IDNum, HospNum, StationID, RoomID, AdmDate, DcrDate FROM PATIENT_DATA__tbPatient "
-        "WHERE IDNum >= '100000' AND IDNum < '200000' ORDER BY IDNum"));
+        "WHERE IDNum >= '9000000' AND IDNum <= '9999999' AND DcrDate IS NOT NULL ORDER BY IDNum"));
     int n = 0;
-    for (; !adm.eof(); adm.moveNext(), ++n) {
+    for (; !adm.eof(); adm.moveNext()) {
         const QString id = adm.text(0);
-        const bool inWard = !adm.dateTime(5).isValid();
-        if (inWard && pick(20) == 0)
+        if (!past.contains(id))
+            continue;
+        const int k = n++;
+        const QString station = adm.text(2);
+        const QDateTime admitted = adm.dateTime(4);
+        // A processed discharge order for one stay in twenty.
+        if (k % 20 == 0)
             conn.runNative(QStringLiteral("INSERT INTO STATION__TBNURSEDISCHARGENOTICE (IDNUM, NoticeDate, SentBy, "
                                           "RECORDSTATUS) VALUES (?, ?, 'NURSE', 'P')"),
-                           {id, db::demoDateTimeText(now.addSecs(-7200))});
-        if (n % 10 != 0)
+                           {id, db::demoDateTimeText(adm.dateTime(5).addSecs(-7200))});
+        if (k % 10 != 0)
             continue;
-        const bool pending = inWard && pick(10) == 0;
+        // A room-transfer notification for one stay in ten, half into its
+        // ward and half out of it; one in ten was never settled, so that
+        // each ward's incoming and sent lists pick theirs out of thousands.
+        const bool incoming = k % 20 == 0;
+        const bool pending = pick(10) == 0;
         conn.runNative(QStringLiteral("INSERT INTO PATIENT_DATA__tbRoom_Transfer_Communication (IDNum, HospNum, "
                                       "OriginalRoomID, DestinationRoomID, OriginalStationID, DestinationStationID, RoomRate, "
-                                      "RequestDate, RequestedBy, RecordStatus) VALUES (?, ?, 'ICU-1', ?, 'ICU', ?, 1200, ?, "
+                                      "RequestDate, RequestedBy, RecordStatus) VALUES (?, ?, ?, ?, ?, ?, 1200, ?, "
                                       "'NURSE', ?)"),
-                       {id, adm.text(1), adm.text(3), adm.text(2), db::demoDateTimeText(adm.dateTime(4).addSecs(3600)),
+                       {id, adm.text(1), incoming ? QStringLiteral("ICU-1") : adm.text(3),
+                        incoming ? adm.text(3) : QStringLiteral("ICU-1"), incoming ? QStringLiteral("ICU") : station,
+                        incoming ? station : QStringLiteral("ICU"), db::demoDateTimeText(admitted.addSecs(3600)),
                         pending ? QVariant() : QVariant(QStringLiteral("C"))});
         for (int r = 0; r < 3; ++r)
             conn.runNative(QStringLiteral("INSERT INTO STATION__tbNursePTRequestLink (IDNum, NurseID, Remarks, "
                                           "RequestDocID, RequestDate, Status) VALUES (?, 'NURSE', 'Therapy', 'D001', ?, ?)"),
-                           {id, db::demoDateTimeText(adm.dateTime(4).addSecs(7200 * (r + 1))),
+                           {id, db::demoDateTimeText(admitted.addSecs(7200 * (r + 1))),
                             QString::fromLatin1(r == 0 ? "X" : (r == 1 ? "C" : "P"))});
     }
     tx.commit();
-    conn.runNativeScript(QStringLiteral("ANALYZE"));
+    // Only the tables given rows: the rest of the shared file keeps its
+    // statistics, and is neither read whole nor written.
+    conn.runNativeScript(QStringLiteral("ANALYZE STATION__TBNURSEDISCHARGENOTICE; "
+                                        "ANALYZE PATIENT_DATA__tbRoom_Transfer_Communication; "
+                                        "ANALYZE STATION__tbNursePTRequestLink;"));
 }
 
 bench::HospitalDatabase gDatabase({hasTransferRows, addTransferRows});
@@ -169,7 +189,7 @@ void BM_LoadPTRequests(benchmark::State &state)
     db::Connection &conn = session();
     const QString id = conn
                            .open(QStringLiteral("SELECT TOP 1 IDNum FROM STATION..tbNursePTRequestLink "
-                                                "WHERE IDNum >= '100000' ORDER BY IDNum DESC"))
+                                                "WHERE IDNum >= '9000000' AND IDNum <= '9999999' ORDER BY IDNum DESC"))
                            .text(0);
     bench::timed(state, [&conn, id] {
         return conn.callProcedure(QStringLiteral("STATION..LoadPTRequests"), {id}).recordCount();

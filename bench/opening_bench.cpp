@@ -9,13 +9,16 @@
 // Counted in instructions, not timed: run it under callgrind, whose total
 // is the opening's cost. The file must exist and have been opened once by
 // this version and the program ended as it ends (an up-to-date file, as a
-// ward's is after its first day with the version); a first run does that:
+// ward's is after its first day with the version); a first run does that.
+// The file is the one named on the command line, or else the one NS_BENCH_DB
+// names, as for every other benchmark program:
 //
 //   ./build/bench/hospital-db-generate /tmp/hospital.db      (once)
 //   cp /tmp/hospital.db /tmp/opening.db
-//   ./build/bench/opening_bench /tmp/opening.db --end-normally
+//   export NS_BENCH_DB=/tmp/opening.db
+//   ./build/bench/opening_bench --end-normally
 //   QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind
-//       --callgrind-out-file=opening.out ./build/bench/opening_bench /tmp/opening.db
+//       --callgrind-out-file=opening.out ./build/bench/opening_bench
 //   (one command line)
 //   callgrind_annotate opening.out | head -40
 //
@@ -41,14 +44,26 @@
 
 int main(int argc, char **argv)
 {
-    if (argc < 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: opening_bench <generated hospital file> [--end-normally]\n");
+    // The file named on the command line, else NS_BENCH_DB, as every other
+    // benchmark program reads it.
+    QString file;
+    bool endNormally = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--end-normally") == 0)
+            endNormally = true;
+        else if (file.isEmpty())
+            file = QString::fromLocal8Bit(argv[i]);
+    }
+    if (file.isEmpty())
+        file = QString::fromLocal8Bit(qgetenv("NS_BENCH_DB"));
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        std::fprintf(stderr, "usage: opening_bench [<generated hospital file>] [--end-normally]\n"
+                             "(without a file: the one NS_BENCH_DB names)\n");
         return 2;
     }
-    const bool endNormally = argc > 2 && qstrcmp(argv[2], "--end-normally") == 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString path = QFileInfo(file).absoluteFilePath();
     const QString settings = path + QStringLiteral(".connection.ini");
     {
         QFile f(settings);

@@ -19,8 +19,10 @@ namespace {
 // out-patients), or the benchmarks add their own rows to other admissions
 // (5: each benchmark's rows kept off the patients the others time; 6: the
 // request file's index by requester and request time; 7: the laboratory's
-// staged lines' index by admission), so that an old file is made again.
-constexpr int kGeneratorVersion = 7;
+// staged lines' index by admission; 8: the daily bill's index by admission,
+// the transfer benchmark's rows on the shared past stays), so that an old
+// file is made again.
+constexpr int kGeneratorVersion = 8;
 
 const char *const kLastNames[] = {"Santos", "Reyes", "Cruz", "Bautista", "Ocampo", "Garcia", "Mendoza", "Torres",
                                   "Villanueva", "Ramos", "Aquino", "Castillo", "Flores", "Dela Cruz", "Navarro"};

@@ -395,9 +395,12 @@ QStringList procedureFiles() { return filesUnder(QStringLiteral("procedures")); 
 int schemaMark()
 {
     static const int mark = [] {
-        // FNV-1a over the schema files' names and bytes, the same on every
-        // computer and in every build of the same files. The rules' name
-        // changes when what an older file is given changes.
+        // FNV-1a over the rules' name and the schema files' names and bytes,
+        // the same on every computer and in every build of the same files.
+        // Read as they are, not converted: their conversion at every opening
+        // would cost a fifth of the opening. What the program makes of them
+        // is held by the rules' name (kSchemaRules), which a test ties to
+        // the conversion.
         quint32 h = 2166136261u;
         const auto add = [&h](QByteArrayView bytes) {
             for (const char c : bytes) {
@@ -405,7 +408,7 @@ int schemaMark()
                 h *= 16777619u;
             }
         };
-        add("missing columns and indexes");
+        add(kSchemaRules);
         for (const QString &file : schemaFiles()) {
             QFile f(file);
             if (!f.open(QIODevice::ReadOnly))
@@ -731,23 +734,6 @@ std::optional<FileSchema> schemaReadOnly(const QString &path)
     if (schema && schema->objects == 0)
         return std::nullopt;
     return schema;
-}
-
-// The schema mark written in the file's header as it lies (0: none, or not
-// a database), read without SQLite. It may be older than the file's own
-// (one kept in the write-ahead log, not yet copied back into the file),
-// never the mark of a file no program of this schema marked.
-int headerSchemaMark(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = file.read(64);
-    if (header.size() < 64 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return 0;
-    // The user version: four bytes at 60, the most significant first.
-    const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
-    return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
 }
 
 // Another program's database (a mistyped demoFile, or a file of its own at

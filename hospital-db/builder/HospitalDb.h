@@ -79,9 +79,16 @@ QStringList schemaFiles();
 QStringList seedFiles();
 QStringList procedureFiles();
 // The mark of the schema files compiled in: a number that changes whenever
-// their text does (never 0). A file keeps the mark of the schema it holds
-// all of (see SchemaUpgrade.h).
+// their text or the rules' name below does (never 0). A file keeps the mark
+// of the schema it holds all of (see SchemaUpgrade.h).
 int schemaMark();
+// The name of what the program makes of the schema files for a file (the
+// columns, their limits and the triggers of each table, the indexes) and of
+// how it brings an older file up to them. Given a new name whenever either
+// changes, so that every file is looked at again; the schema mark test
+// holds each name with what the program made of its reference schema under
+// it, and fails when that changes under an old name.
+inline constexpr char kSchemaRules[] = "missing columns and indexes, other triggers made again";
 // The tables the schema files make, as the server names them ("DB..table").
 QStringList schemaTables();
 

@@ -40,30 +40,41 @@ struct ProgramSchema {
 // an update of one of them): dropped, and made for the given columns (none:
 // only dropped).
 QString emptyNumberTriggers(const QString &table, const QStringList &numericColumns);
+// The two statements that make them, as the file keeps them (none for no
+// column).
+QStringList emptyNumberTriggerStatements(const QString &table, const QStringList &numericColumns);
 
 // The mark the file keeps: the mark of the schema it was last found to hold
 // all of (0: none, a file made before the files kept one).
 int schemaMarkOf(db::DemoConnection &conn);
 // Writes it (inside the caller's transaction; for a file just made).
 void writeSchemaMark(db::DemoConnection &conn, int mark);
+// The mark written in the file's header as it lies (0: none, or not a
+// database), read without SQLite. It may be older than the file's own (one
+// kept in the write-ahead log, not yet copied back into the file), never
+// the mark of a file no program of this schema marked.
+int headerSchemaMark(const QString &path);
 
 // Brings the file up to the program's schema, whose mark is `mark`: a
 // number that changes whenever the schema does (never 0). A file that keeps
 // the schema's mark holds all of it (only the program adds to a file, and it
 // marks the file once all is added): nothing more is read, nothing written,
-// no lock taken, and `schema` is not called. Any other file (an older one,
-// or one a program of another version marked) is looked at whole: only the
-// columns its tables lack (rows already there hold Null in them; a table
-// the file lacks altogether is not made here) and then the indexes it
-// lacks are added, all under one hold of the file's write lock, asked for
+// no lock taken, and `schema` is not called; only a mark still in the
+// write-ahead log is copied into the file, so that the next opening finds it
+// in the file's header. Any other file (an older one, or one a program of
+// another version marked) is looked at whole: only the columns its tables
+// lack (rows already there hold Null in them; a table the file lacks
+// altogether is not made here) and then the indexes it lacks are added, and
+// a table whose triggers are not those its numeric columns ask for gets
+// them made again, all under one hold of the file's write lock, asked for
 // again once it is had (another program opening the same file may have
 // added them meanwhile), so that the opening waits for another program's
-// save once at the most. A column is added whole or not at all, and a
-// table that got a number has its triggers made again from the columns it
-// has. Then the file keeps the program's mark. Something that cannot be
-// added (a column the engine refuses, rows that break a unique index), or
-// a file kept busy past the wait, goes to the log, and the file opens
-// without it and without the mark, to be tried again at the next opening.
+// save once at the most. A column is added whole or not at all, and
+// triggers are made from the columns the table has. Then the file keeps the
+// program's mark. Something that cannot be added or made (a column the
+// engine refuses, rows that break a unique index), or a file kept busy past
+// the wait, goes to the log, and the file opens without it and without the
+// mark, to be tried again at the next opening.
 void upgradeSchema(db::DemoConnection &conn, int mark, const std::function<const ProgramSchema &()> &schema);
 
 } // namespace hospitaldb

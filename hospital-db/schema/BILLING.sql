@@ -13,6 +13,9 @@ CREATE TABLE BILLING..tbBillDailyBill (
     UserID varchar(20)
 );
 CREATE INDEX ix_refnum ON BILLING..tbBillDailyBill (Refnum);
+-- A stay's lines: its bill, its CDF figures (read at the opening of Post
+-- Charges and Cash Assessment) and its statement of account.
+CREATE INDEX ix_idnum ON BILLING..tbBillDailyBill (IDNum);
 
 -- Out-patient and emergency-room charges; a line has its reference and the
 -- charge slip it was written on.

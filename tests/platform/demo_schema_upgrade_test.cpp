@@ -2,14 +2,17 @@
 // added at its opening under one hold of the file's write lock: asked for
 // again once it is had, and waited for once however many are missing. A
 // file that keeps the schema's mark is not looked at.
+#include "builder/HospitalDb.h"
 #include "builder/SchemaUpgrade.h"
 #include "platform/app/ProgramLog.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DemoConnection.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace {
@@ -166,7 +169,10 @@ TEST_F(OlderFile, OnlyTheMissingColumnsAreAddedAndAMarkedFileIsLeftAlone)
     EXPECT_THROW(conn().runNative(QStringLiteral("INSERT INTO staged (Result) VALUES ('abc')")), db::DbError);
     EXPECT_EQ(hospitaldb::schemaMarkOf(conn()), kMark);
 
+    // The next opening: the hook is armed again, so that a lock taken would
+    // be seen.
     holds.clear();
+    conn().setBeforeLockHook([&](const QString &resource) { holds << resource; });
     EXPECT_EQ(upgrade(schema), 0);
     EXPECT_TRUE(holds.isEmpty());
 }
@@ -223,4 +229,129 @@ TEST_F(OlderFile, AColumnThatCannotBeAddedIsLeftOutWholeAndTheTriggersNameOnlyTh
     EXPECT_EQ(row.at(0, 0).toString() + u'|' + row.at(0, 1).toString(), "real|real");
     EXPECT_NO_THROW(conn().runNative(QStringLiteral("UPDATE stock SET Price = ''")));
     EXPECT_EQ(upgrade(schema), 1);
+}
+
+// The mark is written in the write-ahead log; the file itself gets it at
+// a checkpoint, which never comes while another desktop keeps the file open
+// or after a program ended before its own. The opening copies it into the
+// file, so that the next one finds it in the header: when it marks the
+// file, and when it finds the mark only in the log.
+TEST_F(OlderFile, TheMarkReachesTheFileItselfWhileAnotherDesktopKeepsItOpen)
+{
+    conn().runNativeScript(QStringLiteral(R"(CREATE INDEX "ix_admission" ON staged (admission);
+CREATE INDEX "ix_request" ON staged (request);)"));
+    Other desktop(path());
+    desktop.exec("SELECT COUNT(*) FROM staged");
+    EXPECT_EQ(upgrade(schemaIndexes()), 1);
+    EXPECT_EQ(hospitaldb::headerSchemaMark(path()), kMark);
+
+    // An earlier opening marked it and was ended before any checkpoint.
+    desktop.exec("PRAGMA wal_autocheckpoint = 0; PRAGMA user_version = 99");
+    ASSERT_NE(hospitaldb::headerSchemaMark(path()), 99);
+    int asked = 0;
+    hospitaldb::upgradeSchema(conn(), 99, [&]() -> const hospitaldb::ProgramSchema & {
+        ++asked;
+        static const hospitaldb::ProgramSchema none;
+        return none;
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(hospitaldb::headerSchemaMark(path()), 99);
+}
+
+// A table that got a number at an opening whose remaking of its triggers
+// failed keeps its old triggers and the file no mark; the next opening
+// finds the column there and makes the triggers again before it marks the
+// file, so that '' written into the new number is stored as 0.
+TEST_F(OlderFile, TriggersWhoseRemakingFailedAreMadeAgainBeforeTheFileIsMarked)
+{
+    conn().runNativeScript(QStringLiteral("CREATE TABLE stock (Item TEXT, Amount REAL);\n")
+                           + hospitaldb::emptyNumberTriggers(QStringLiteral("stock"), {QStringLiteral("Amount")}));
+    hospitaldb::ProgramSchema schema;
+    schema.columns = {{QStringLiteral("stock"), QStringLiteral("Price"), QStringLiteral(R"("Price" REAL)"), true}};
+    // The engine refuses to make a trigger at this opening.
+    const auto noTriggers = [](void *, int action, const char *, const char *, const char *, const char *) {
+        return action == SQLITE_CREATE_TRIGGER ? SQLITE_DENY : SQLITE_OK;
+    };
+    sqlite3_set_authorizer(conn().handle(), noTriggers, nullptr);
+    upgrade(schema);
+    sqlite3_set_authorizer(conn().handle(), nullptr, nullptr);
+    EXPECT_EQ(columnsOf("stock"), (QStringList{"Item", "Amount", "Price"}));
+    EXPECT_TRUE(log().contains("triggers of stock cannot be made again")) << log().toStdString();
+    EXPECT_EQ(hospitaldb::schemaMarkOf(conn()), 0);
+
+    EXPECT_EQ(upgrade(schema), 1);
+    EXPECT_EQ(hospitaldb::schemaMarkOf(conn()), kMark);
+    conn().runNative(QStringLiteral("INSERT INTO stock (Item, Amount, Price) VALUES ('GAUZE', '', '')"));
+    const db::Recordset row =
+        conn().runNative(QStringLiteral("SELECT typeof(Amount), typeof(Price) FROM stock WHERE Item = 'GAUZE'"));
+    EXPECT_EQ(row.at(0, 0).toString() + u'|' + row.at(0, 1).toString(), "real|real");
+}
+
+// The schema mark hashes the schema files' text and the rules' name: what
+// the program makes of the text (columns, limits, triggers, indexes) is
+// held by the name alone. So what it makes of a reference schema that has
+// every kind of column, default, key and index is recorded under each name
+// the rules had; it may not change under a recorded name, and a new name is
+// recorded once. Never edit a recorded line: add one.
+TEST(SchemaMark, WhatAFileIsMadeOfTheSchemaChangesOnlyWithTheRulesName)
+{
+    static const char *const kReference = R"(
+-- Every kind of column, default, key and index the schema files use.
+CREATE TABLE STATION..tbReference (
+    RefID int IDENTITY(1,1) PRIMARY KEY,
+    Code varchar(10) NOT NULL,
+    Name nvarchar(50),
+    Flag char(1) DEFAULT 'N',
+    Remarks text,
+    Notes ntext,
+    Kind nchar(2),
+    Quantity float DEFAULT 0,
+    Cost money,
+    Rate smallmoney,
+    Share decimal(5, 2),
+    Total numeric(12, 2),
+    Ratio real,
+    Counted bigint,
+    Small smallint,
+    Tiny tinyint,
+    Active bit DEFAULT (1),
+    Made datetime DEFAULT (getdate()),
+    Shown smalldatetime,
+    Day date,
+    Stamp datetime2 DEFAULT NULL,
+    [Group] varchar(20)
+);
+CREATE TABLE STATION.dbo.tbReferenceLine (
+    RefID int NOT NULL,
+    Line int NOT NULL,
+    ItemID varchar(20),
+    PRIMARY KEY (RefID, Line),
+    UNIQUE (ItemID)
+);
+CREATE INDEX ix_code ON STATION..tbReference (Code);
+CREATE UNIQUE INDEX ix_name ON STATION..tbReference (Name, Kind);
+CREATE NONCLUSTERED INDEX ix_item ON STATION.dbo.tbReferenceLine (ItemID);
+)";
+    // Every name the rules have had, with what they made of the reference.
+    const struct {
+        const char *rules;
+        quint32 made;
+    } recorded[] = {
+        {"missing columns and indexes, other triggers made again", 0x2e3eb22cu},
+    };
+    QSet<QString> names;
+    for (const auto &r : recorded) {
+        EXPECT_FALSE(names.contains(QString::fromLatin1(r.rules))) << "recorded twice: " << r.rules;
+        names.insert(QString::fromLatin1(r.rules));
+    }
+    const auto &last = recorded[std::size(recorded) - 1];
+    ASSERT_STREQ(last.rules, hospitaldb::kSchemaRules) << "record the rules' new name with what they make";
+    quint32 made = 2166136261u;
+    for (const char c : hospitaldb::schemaToSqlite(QString::fromLatin1(kReference)).toUtf8()) {
+        made ^= quint8(c);
+        made *= 16777619u;
+    }
+    EXPECT_EQ(made, last.made) << "what a file is made of the schema changed: give hospitaldb::kSchemaRules a new "
+                                  "name and record it here with what it makes, 0x"
+                               << std::hex << made;
 }
