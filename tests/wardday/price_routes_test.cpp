@@ -390,8 +390,10 @@ TEST_F(PriceRoutesTest, AnItemCostsAStayOnePriceOnEveryWindowAndItsPickList)
                         << window.name << ", " << items[i].code;
                     // The pick-list the nurse chose the item from showed that
                     // price.
-                    EXPECT_EQ(db::Decimal::parse(listedPrice), db::Decimal::parse(QLatin1String(expected)))
-                        << window.name << ", " << items[i].code << ": the list showed " << listedPrice.toStdString();
+                    const std::optional<db::Decimal> listed = db::Decimal::parse(listedPrice);
+                    EXPECT_EQ((listed ? listed->toPlainString() : QStringLiteral("(%1)").arg(listedPrice)).toStdString(),
+                              expected)
+                        << window.name << ", " << items[i].code << ": the list";
                 }
             }
         }
