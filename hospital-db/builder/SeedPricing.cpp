@@ -198,8 +198,8 @@ void priceSeededCharges(db::DemoConnection &conn)
 
     // Billing's transactions of a stay besides its room: each medicine,
     // supply, exam and service one unit at the patient's price for it, as
-    // Post Charges prices the line (an item at its in- or out-patient
-    // price). Professional fees, discounts and payments are billing's own.
+    // Post Charges prices the line (an item by the stay's item rule).
+    // Professional fees, discounts and payments are billing's own.
     {
         const db::Recordset rs = conn.open(QStringLiteral(
             "SELECT TransID, IdNum, RevenueID, ItemID FROM BILLING..tbBillPatientTransaction "
