@@ -118,6 +118,20 @@ void priceSeededCharges(db::DemoConnection &conn)
     rates.insert(services);
     const QHash<QString, std::pair<db::Decimal, db::Decimal>> items = itemPrices(conn);
     const QHash<QString, pricing::Rule> rules = admissionRules(conn);
+    // A stay's medicines and supplies, by the rule the windows price them by
+    // under the file's switches.
+    const bool roomClassRate = switchOn(conn, QStringLiteral("InventoryRoomClassRate"));
+    const db::Recordset hospital = conn.open(QStringLiteral("SELECT ISNULL(isCompanyPrice, 0) FROM PATIENT_DATA..tbHospitalInfo"));
+    const bool companyPrice = !hospital.eof() && hospital.boolean(0);
+    QHash<QString, pricing::ItemRule> itemRules;
+    const auto itemPriceOf = [&](const QString &id, const QString &department, const QString &code,
+                                 const std::pair<db::Decimal, db::Decimal> &prices) {
+        const QString key = id + u'|' + department;
+        if (!itemRules.contains(key))
+            itemRules.insert(key, pricing::itemRule(conn, id, department, roomClassRate, companyPrice));
+        const pricing::ItemRule &rule = itemRules[key];
+        return rule.itemPrice(rule.pricesOf(conn, code, prices.first, prices.second));
+    };
     const bool icuRate = switchOn(conn, QStringLiteral("NWXUseICURatePostCharge"));
     QHash<QString, std::optional<db::Decimal>> icuRates;
     const auto icuRateOf = [&](const QString &department, const QString &code) -> std::optional<db::Decimal> {
@@ -172,7 +186,7 @@ void priceSeededCharges(db::DemoConnection &conn)
                 unit = rule->servicePrice([&r8](const QString &column) { return r8.value(column); },
                                           icuRateOf(department, code));
             } else if (const auto item = items.constFind(code); l.items && item != items.constEnd()) {
-                unit = rule->itemPrice(item->first, item->second);
+                unit = itemPriceOf(id, department, code, *item);
             }
             if (!unit)
                 continue;
@@ -184,21 +198,22 @@ void priceSeededCharges(db::DemoConnection &conn)
 
     // Billing's transactions of a stay besides its room: each medicine,
     // supply, exam and service one unit at the patient's price for it, as
-    // Post Charges prices the line (an item at its in- or out-patient
-    // price). Professional fees, discounts and payments are billing's own.
+    // Post Charges prices the line (an item by the stay's item rule).
+    // Professional fees, discounts and payments are billing's own.
     {
         const db::Recordset rs = conn.open(QStringLiteral(
             "SELECT TransID, IdNum, RevenueID, ItemID FROM BILLING..tbBillPatientTransaction "
             "WHERE RevenueID <> 'RM' AND DrCr = 'C' AND LGRP = 'I'"));
         for (int r = 0; r < rs.recordCount(); ++r) {
-            const auto rule = rules.constFind(rs.at(r, 1).toString().trimmed());
+            const QString id = rs.at(r, 1).toString().trimmed();
+            const auto rule = rules.constFind(id);
             if (rule == rules.constEnd())
                 continue;
             const QString department = rs.at(r, 2).toString().trimmed();
             const QString code = rs.at(r, 3).toString().trimmed();
             std::optional<db::Decimal> unit;
             if (const auto item = items.constFind(code); item != items.constEnd()) {
-                unit = rule->itemPrice(item->first, item->second);
+                unit = itemPriceOf(id, department, code, *item);
             } else if (const auto rate = rates.constFind(department + u'|' + code); rate != rates.constEnd()) {
                 const Rates &r8 = *rate;
                 unit = rule->servicePrice([&r8](const QString &column) { return r8.value(column); },
@@ -220,7 +235,6 @@ void priceSeededCharges(db::DemoConnection &conn)
         const bool clinicalIcuRate = switchOn(conn, QStringLiteral("UseICURatesClinical"));
         pricing::Rule walkIn;
         walkIn.rateClass = QStringLiteral("A");
-        walkIn.visit = true;
         const QString native = db::tsql::demoTableName(QStringLiteral("BILLING"), QStringLiteral("tbCashAssessment"));
         const db::Recordset rs = conn.runNative(
             QStringLiteral("SELECT A.rowid, A.IDNum, A.RevenueID, A.ItemID, A.Quantity FROM \"%1\" A").arg(native));

@@ -14,12 +14,12 @@ namespace hospitaldb {
 // with the windows. A line whose item has no price for the patient is left
 // as written; an oxygen reading's line carries the reading's consumption and
 // charge. Billing's transactions of a stay are priced the same way, an item
-// at its in- or out-patient price, and a day of room and board at the rate
-// of the room it names, as the chart shows it for a stay there. An
-// assessment's service or exam is priced as the assessment windows price
-// it: by the class of the patient's room on the cash assessment, at rate A
-// for a visit or a walk-in, by the patient's price class on the clinical
-// assessment.
+// by the stay's item rule (pricing::ItemRule), and a day of room and board
+// at the rate of the room it names, as the chart shows it for a stay there.
+// An assessment's service or exam is priced as the assessment windows
+// price it: by the class of the patient's room on the cash assessment, at
+// rate A for a visit or a walk-in, by the patient's price class on the
+// clinical assessment.
 void priceSeededCharges(db::DemoConnection &conn);
 
 } // namespace hospitaldb

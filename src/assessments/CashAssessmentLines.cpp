@@ -174,9 +174,17 @@ rules::PatientPricing AssessmentLines::pricing() const
     return rules::patientPricing(admissionId, patientType, roomId, s.hmoRate, s.internationalRate);
 }
 
-void AssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
+pricing::ItemRule AssessmentLines::itemRule(const QString &dept) const
 {
-    std::optional<db::Decimal> price = pricing().itemPrice(item);
+    // The walk-in has no stay: out-patient prices.
+    if (!isCash())
+        return rules::walkInItemRule();
+    return LineEntry::itemRule(dept);
+}
+
+void AssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &dept)
+{
+    std::optional<db::Decimal> price = rules::itemPrice(itemRule(dept), item);
     // The site's own rule for the pharmacy's lines.
     if (isCash() && m_t.cell(row, cDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
         price = item.Invent.SellingPriceOut;

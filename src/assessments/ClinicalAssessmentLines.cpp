@@ -59,9 +59,9 @@ clsCodeSearch &ClinicalAssessmentLines::codeSearch() const
     return clinicalCodeSearch();
 }
 
-void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
+void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &dept)
 {
-    std::optional<db::Decimal> unit = pricing().itemPrice(item);
+    std::optional<db::Decimal> unit = rules::itemPrice(itemRule(dept), item);
     // The site's own rule for the pharmacy's lines.
     if (m_t.cell(row, acDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
         unit = item.Invent.SellingPriceOut;

@@ -41,7 +41,7 @@ std::optional<QString> ChargeEntry::admissionType() const
     return rs.text(0).trimmed();
 }
 
-void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QString &)
+void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QString &dept)
 {
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
     std::optional<db::Decimal> unit;
@@ -56,7 +56,7 @@ void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QSt
         }
     }
     if (!unit) {
-        unit = pricing().itemPrice(item);
+        unit = rules::itemPrice(itemRule(dept), item);
         if (unit)
             amount = *unit;
     }

@@ -83,6 +83,7 @@ EntrySettings EntrySettings::current()
     s.checkFormulary = gParameters.CheckPNF();
     s.formularyWithoutBypass = gParameters.NoPNFByPass();
     s.roomClassRate = gParameters.InventoryRoomClassRate();
+    s.companyPrice = gIsCompanyPrice;
     s.askDosage = gParameters.ShowDosagePostMedicines();
     s.openCloseTank = gParameters.AllowOpenCloseTank();
     s.tankItemCode = gParameters.OXTankItemCode();
@@ -348,6 +349,13 @@ rules::PatientPricing LineEntry::pricing() const
     return rules::patientPricing(id, type, patientRoomId(), s.hmoRate, s.internationalRate);
 }
 
+pricing::ItemRule LineEntry::itemRule(const QString &dept) const
+{
+    const EntrySettings s = settings();
+    return rules::itemRule(patientAdmissionId(), dept.trimmed(), s.roomClassRate && m_rules.searchWithAdmission,
+                           s.companyPrice);
+}
+
 bool LineEntry::setUnitPrice(int row, const std::optional<db::Decimal> &price)
 {
     if (!price) {
@@ -423,13 +431,11 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
     const bool typed = m_rules.pickUnlessPositive ? leading > db::Decimal() : !leading.isZero();
     if (!typed) {
         // The list shows the price the line will take for this patient.
-        drugList().PricesForVisit = pricing().visit;
-        text = drugList().ShowList(text, false, location);
+        text = drugList().ShowList(text, false, location, itemRule(dept));
         if (text.isEmpty() && m_rules.stopOnEmptyPick)
             return stopped();
     }
-    const auto item = drug().SearchDrug(
-        text, location, m_rules.searchWithAdmission && s.roomClassRate ? patientAdmissionId() : QString());
+    const auto item = drug().SearchDrug(text, location);
     if (!item || text.trimmed().isEmpty()) {
         info(QStringLiteral("Code does not exist."));
         return stopped();

@@ -158,6 +158,7 @@ struct EntrySettings {
     bool checkFormulary = false;       // CheckPNF
     bool formularyWithoutBypass = false;  // NoPNFByPass
     bool roomClassRate = false;        // InventoryRoomClassRate
+    bool companyPrice = false;         // gIsCompanyPrice
     bool askDosage = false;            // ShowDosagePostMedicines
     bool openCloseTank = false;        // AllowOpenCloseTank
     QString tankItemCode;              // OXTankItemCode
@@ -226,9 +227,14 @@ protected:
     virtual QString patientAdmissionId() const;
     virtual QString patientRoomId() const;
     virtual bool isDepartment(const QString &code) const;
-    // How the line's patient pays (class, HMO, international, visit), under
-    // the window's switches: the one rule every route prices by.
+    // How the line's patient pays for a service or exam (class, HMO,
+    // international), under the window's switches: the one rule every
+    // route prices by.
     virtual rules::PatientPricing pricing() const;
+    // How the line's stay pays for a medicine, supply or package of the
+    // department, under the window's switches (room class, company price):
+    // the one rule every route and the item pick-list price by.
+    virtual pricing::ItemRule itemRule(const QString &dept) const;
     virtual clsCodeSearch &codeSearch() const;
 
     // The department was accepted for the row.

@@ -22,8 +22,7 @@ db::Connection &clsDrug::conn() const
     return *c;
 }
 
-std::optional<components::DrugItem> clsDrug::SearchDrug(const QString &itemCode, const QString &locationId,
-                                                        const QString &admissionId)
+std::optional<components::DrugItem> clsDrug::SearchDrug(const QString &itemCode, const QString &locationId)
 {
     const QString code = itemCode.trimmed();
     if (code.isEmpty())
@@ -55,17 +54,6 @@ std::optional<components::DrugItem> clsDrug::SearchDrug(const QString &itemCode,
     item.GenericName = item.Generic.GenericName;
     item.Classification.ClassificationCode = item.Generic.ClassificationName;
     item.Classification.Classification = item.Generic.ClassificationName;
-    if (!admissionId.trimmed().isEmpty()) {
-        // The patient's price: the item's price for the class of the room.
-        const db::Recordset price = conn().open(
-            QStringLiteral("SELECT TOP 1 P.SellingPrice FROM INVENTORY..tbInvRoomClassPrice P "
-                           "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomClassID = P.RoomClassID "
-                           "INNER JOIN PATIENT_DATA..tbPatient A ON A.RoomID = R.RoomID "
-                           "WHERE A.IDNum = ? AND P.ItemID = ?"),
-            {admissionId.trimmed(), code});
-        if (!price.eof())
-            item.Invent.SellingPriceIn = price.number(0);
-    }
     m_item = item;
     return item;
 }
@@ -199,24 +187,48 @@ db::Connection &listConnection(const components::OutsideComponent &c)
 
 } // namespace
 
-QString clsListDrugs::ShowList(const QString &searchText, bool showAll, const QString &locationId)
+QString clsListDrugs::ShowList(const QString &searchText, bool showAll, const QString &locationId,
+                               const pricing::ItemRule &stay)
 {
+    db::Connection &conn = listConnection(*this);
     const QString pattern = showAll ? QStringLiteral("%") : clsCodeSearch::likePrefix(searchText.trimmed());
     // A list asked for no location (the pharmacy's request entry) lists every
-    // item with the stock the hospital holds of it, rather than none.
-    const db::Recordset rows = listConnection(*this).open(
+    // item with the stock the hospital holds of it, rather than none. Each
+    // item's prices come with it, its price for the class of the stay's
+    // room among them where the stay's rule prices by the room.
+    const QString roomClass = stay.visit ? QString() : stay.roomClass;
+    const db::Recordset rows = conn.open(
         QStringLiteral("SELECT M.ItemID AS Code, M.ItemName AS Name, ISNULL(S.OnHand, 0) AS OnHand, "
-                       "CASE WHEN ? = 1 THEN M.SellingPriceOut ELSE M.SellingPriceIn END AS Price FROM INVENTORY..tbInvMaster M "
+                       "M.SellingPriceIn, M.SellingPriceOut, "
+                       "(SELECT TOP 1 P.SellingPrice FROM INVENTORY..tbInvRoomClassPrice P "
+                       "WHERE P.ItemID = M.ItemID AND P.RoomClassID = ?) AS RoomClassPrice "
+                       "FROM INVENTORY..tbInvMaster M "
                        "LEFT OUTER JOIN (SELECT ItemID, SUM(OnHand) AS OnHand FROM INVENTORY..tbInvStock "
                        "WHERE ? = '' OR LocationID = ? GROUP BY ItemID) S ON S.ItemID = M.ItemID "
                        "WHERE ISNULL(M.Status, 0) = 0 AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\') "
                        "AND (? = '' OR S.ItemID IS NOT NULL) "
                        "ORDER BY M.ItemName, M.ItemID"),
-        {PricesForVisit ? 1 : 0, locationId.trimmed(), locationId.trimmed(), pattern, pattern, locationId.trimmed()});
-    return pick(QStringLiteral("List of Medicines and Supplies"), rows);
+        {roomClass, locationId.trimmed(), locationId.trimmed(), pattern, pattern, locationId.trimmed()});
+    // The Price column is the stay's price of the item, by the rule every
+    // line is priced by.
+    db::Recordset shown(QStringList{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("OnHand"),
+                                    QStringLiteral("Price")});
+    shown.reserve(rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        pricing::ItemPrices prices;
+        prices.in = db::Recordset::valueToDecimal(rows.at(r, 3));
+        prices.out = db::Recordset::valueToDecimal(rows.at(r, 4));
+        if (!rows.isNullAt(r, 5))
+            prices.roomClass = db::Recordset::valueToDecimal(rows.at(r, 5));
+        prices.company = stay.companyPrice(conn, rows.at(r, 0).toString());
+        for (int c = 0; c < 3; ++c)
+            shown.appendFieldOf(rows, r, c);
+        shown.appendValue(stay.sellingPrice(prices).toDouble());
+    }
+    return pick(QStringLiteral("List of Medicines and Supplies"), shown);
 }
 
-QString clsListGeneric::ShowList(const QString &searchText, bool showAll, const QString &)
+QString clsListGeneric::ShowList(const QString &searchText, bool showAll, const QString &, const pricing::ItemRule &)
 {
     const QString pattern = showAll ? QStringLiteral("%") : clsCodeSearch::likePrefix(searchText.trimmed());
     const db::Recordset rows = listConnection(*this).open(

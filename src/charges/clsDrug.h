@@ -11,8 +11,7 @@ namespace charges {
 
 class clsDrug : public components::Drug {
 public:
-    std::optional<components::DrugItem> SearchDrug(const QString &itemCode, const QString &locationId,
-                                                   const QString &admissionId = QString()) override;
+    std::optional<components::DrugItem> SearchDrug(const QString &itemCode, const QString &locationId) override;
     bool SearchGeneric(const QString &genericCode) override;
     db::Decimal OnHand(const QString &locationId, const QString &itemCode) override;
     db::Decimal QuantityIssued(const QString &admissionId, const QString &itemCode) override;
@@ -39,16 +38,18 @@ struct StockMove {
 void moveStock(db::Connection &conn, std::vector<StockMove> moves, bool checkStock);
 
 // "prjZarnel.clsListDrugs": the items whose code or name begins with the
-// text, with their stock at the location.
+// text, with their stock at the location and their price for the stay.
 class clsListDrugs : public components::DrugList {
 public:
-    QString ShowList(const QString &searchText, bool showAll, const QString &locationId = QString()) override;
+    QString ShowList(const QString &searchText, bool showAll, const QString &locationId,
+                     const pricing::ItemRule &stay) override;
 };
 
 // "prjMoskin.clsListGeneric": the generics whose name begins with the text.
 class clsListGeneric : public components::DrugList {
 public:
-    QString ShowList(const QString &searchText, bool showAll, const QString &locationId = QString()) override;
+    QString ShowList(const QString &searchText, bool showAll, const QString &locationId,
+                     const pricing::ItemRule &stay) override;
 };
 
 // The component created at start-up (gDrug) as the item component; throws

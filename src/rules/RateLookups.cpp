@@ -7,6 +7,7 @@
 #include "rules/AccountChecks.h"
 #include "rules/Mailboxes.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/clsParameters.h"
 
 namespace {
@@ -37,7 +38,6 @@ pricing::Rule ruleOf(const rules::PatientPricing &p)
     pricing::Rule r;
     r.rateClass = p.rateClass;
     r.international = p.international;
-    r.visit = p.visit;
     return r;
 }
 
@@ -46,7 +46,6 @@ rules::PatientPricing pricingOf(const pricing::Rule &r)
     rules::PatientPricing p;
     p.rateClass = r.rateClass;
     p.international = r.international;
-    p.visit = r.visit;
     return p;
 }
 
@@ -60,7 +59,7 @@ std::function<QString(const QString &)> ratesOf(const clsCodeSearch::clsListingR
 rules::PatientPricing rules::patientPricing(const QString &admissionId, const QString &patientType,
                                             const QString &roomId, bool hmoRate, bool internationalRate)
 {
-    return pricingOf(pricing::Rule::of(admissionId, GetPatientRateClass(admissionId, patientType, roomId),
+    return pricingOf(pricing::Rule::of(GetPatientRateClass(admissionId, patientType, roomId),
                                        hmoRate && IsHmoPatient(admissionId),
                                        internationalRate && IsInternationalPatient(admissionId)));
 }
@@ -72,17 +71,48 @@ rules::PatientPricing rules::patientPricing(const QString &admissionId, const QS
                           gParameters.AllowInternationalRate());
 }
 
-rules::PatientPricing rules::itemPricing(const QString &admissionId)
-{
-    return pricingOf(pricing::Rule::forItems(admissionId));
-}
-
 rules::PatientPricing rules::walkInPricing()
 {
     PatientPricing p;
     p.rateClass = QStringLiteral("A");
-    p.visit = true;
     return p;
+}
+
+pricing::ItemRule rules::itemRule(const QString &admissionId, const QString &revenue, bool roomClassRate,
+                                  bool companyPrice)
+{
+    return pricing::itemRule(shell::connection(), admissionId, revenue, roomClassRate, companyPrice);
+}
+
+pricing::ItemRule rules::itemRule(const QString &admissionId, const QString &revenue)
+{
+    return itemRule(admissionId, revenue, gParameters.InventoryRoomClassRate(), gIsCompanyPrice);
+}
+
+pricing::ItemRule rules::walkInItemRule()
+{
+    pricing::ItemRule r;
+    r.visit = true;
+    return r;
+}
+
+namespace {
+
+pricing::ItemPrices pricesOf(const pricing::ItemRule &rule, const components::DrugItem &item)
+{
+    return rule.pricesOf(shell::connection(), item.DrugCode, item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
+}
+
+} // namespace
+
+std::optional<db::Decimal> rules::itemPrice(const pricing::ItemRule &rule, const components::DrugItem &item)
+{
+    return rule.itemPrice(pricesOf(rule, item));
+}
+
+db::Decimal rules::sellingPrice(const pricing::ItemRule &rule, const components::DrugItem &item)
+{
+    return rule.sellingPrice(pricesOf(rule, item));
 }
 
 db::Decimal rules::PatientPricing::price(const db::Decimal &classPrice) const
@@ -99,16 +129,6 @@ std::optional<db::Decimal> rules::PatientPricing::servicePrice(const clsCodeSear
                                                                const std::optional<db::Decimal> &icuRate) const
 {
     return ruleOf(*this).servicePrice(ratesOf(record), icuRate);
-}
-
-std::optional<db::Decimal> rules::PatientPricing::itemPrice(const components::DrugItem &item) const
-{
-    return ruleOf(*this).itemPrice(item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
-}
-
-db::Decimal rules::PatientPricing::sellingPrice(const components::DrugItem &item) const
-{
-    return ruleOf(*this).sellingPrice(item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
 }
 
 std::optional<db::Decimal> rules::PatientPricing::examPrice(const QString &section, const QString &examCode) const

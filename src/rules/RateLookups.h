@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Decimal.h"
+#include "platform/pricing/PatientPricing.h"
 #include "rules/clsCodeSearch.h"
 
 #include <QString>
@@ -27,11 +28,12 @@ struct DrugItem;
 
 namespace rules {
 
-// How one patient pays for an item, the same on every route that prices
-// one (charge entry, the cash, walk-in and clinical assessments, the
+// How one patient pays for a service or exam, the same on every route that
+// prices one (charge entry, the cash, walk-in and clinical assessments, the
 // receivable update, the chart's exam lists, the sections' pick-lists, the
 // request entry), so that one item costs one patient one price whichever
-// window the nurse used.
+// window the nurse used. Medicines, supplies and packages go by the stay's
+// item rule (itemRule below).
 struct PatientPricing {
     // The class GetPatientRateClass gives ("F" for a special patient, the
     // room's class, "A" unclassified); "H" in its place for a member of a
@@ -39,9 +41,6 @@ struct PatientPricing {
     QString rateClass;
     // AllowInternationalRate is on and the patient is international.
     bool international = false;
-    // A visit (an admission number ending in "B"): medicines and supplies
-    // at their out-patient price.
-    bool visit = false;
 
     // A service's or exam's price as the patient pays it: a tenth more for
     // an international patient, applied last.
@@ -62,15 +61,6 @@ struct PatientPricing {
     // when the section does not list the exam or its rate of the class is
     // empty or not above 0.
     std::optional<db::Decimal> examPrice(const QString &section, const QString &examCode) const;
-    // A medicine, supply or package (a code ending in "P"): the out-patient
-    // price for a visit, else the in-patient price. A package sells at its
-    // one price whatever the patient's class, so that a special or HMO
-    // patient, or one in a class its rate table leaves empty, is charged it
-    // as any other. No value when there is no price above 0.
-    std::optional<db::Decimal> itemPrice(const components::DrugItem &item) const;
-    // The same price whatever it is, where a line is not refused for want
-    // of one (the request entries and the transcription write it as it is).
-    db::Decimal sellingPrice(const components::DrugItem &item) const;
 };
 
 // The patient's pricing under the HMO and international switches given
@@ -79,14 +69,27 @@ PatientPricing patientPricing(const QString &admissionId, const QString &patient
                               bool hmoRate, bool internationalRate);
 PatientPricing patientPricing(const QString &admissionId, const QString &patientType, const QString &roomId);
 // A patient the ward knows only by name (the walk-in): the ordinary class,
-// out-patient prices, no HMO or international rule.
+// no HMO or international rule.
 PatientPricing walkInPricing();
-// The pricing of a stay's medicines, supplies and packages, where a window
-// prices nothing else (the pharmacy and supply request entries, the
-// transcription): the same item price as every other route gives the stay,
-// decided by its number alone, nothing read. It has no class: a service or
-// exam has no price by it.
-PatientPricing itemPricing(const QString &admissionId);
+
+// How the stay pays for the medicines, supplies and packages (a code ending
+// in "P") of a revenue department ("PH", "CS", ...), read on the shared
+// connection under the room-class and company-price switches given (a
+// window's, read where it loaded its settings), or the current ones
+// (InventoryRoomClassRate, isCompanyPrice): pricing::ItemRule, the one rule
+// of every route and of the item pick-list. A package sells at its one
+// price whatever the patient's class, so that a special or HMO patient, or
+// one in a class its rate table leaves empty, is charged it as any other.
+pricing::ItemRule itemRule(const QString &admissionId, const QString &revenue, bool roomClassRate, bool companyPrice);
+pricing::ItemRule itemRule(const QString &admissionId, const QString &revenue);
+// The walk-in's: out-patient prices, nothing read.
+pricing::ItemRule walkInItemRule();
+// The item's price by the rule, what of it the rule needs read on the
+// shared connection; no value when there is no price above 0.
+std::optional<db::Decimal> itemPrice(const pricing::ItemRule &rule, const components::DrugItem &item);
+// The same price whatever it is, where a line is not refused for want of
+// one (the request entries and the transcription write it as it is).
+db::Decimal sellingPrice(const pricing::ItemRule &rule, const components::DrugItem &item);
 
 // The refusal of a line whose item has no price for the patient, the same
 // on every route.

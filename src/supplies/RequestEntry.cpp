@@ -259,8 +259,7 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
     if (text::leadingNumber(text) <= db::Decimal()) {
         components::DrugList &list = listFor(m_p.pharmacy);
         // The list shows the price the line will take for this stay.
-        list.PricesForVisit = rules::itemPricing(m_admission()).visit;
-        text = m_p.pharmacy ? list.ShowList(text, false) : list.ShowList(text, false, m_stockLocation);
+        text = list.ShowList(text, false, m_p.pharmacy ? QString() : m_stockLocation, itemRule());
         if (text.isEmpty())
             return backTo(row, rcCode, false);
         picked = true;
@@ -272,7 +271,7 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
 
     std::optional<components::DrugItem> item;
     if (kind != Generic) {
-        item = drug.SearchDrug(text, m_stockLocation, gParameters.InventoryRoomClassRate() ? m_admission() : QString());
+        item = drug.SearchDrug(text, m_stockLocation);
         if (!item) {
             box(QStringLiteral("Code does not exist."), ui::Icon::Information);
             return backTo(row, rcCode, false);
@@ -349,9 +348,8 @@ RequestOutcome RequestEntry::codeStep(int row, QString text)
             } else if (m_p.pharmacy) {
                 m_t.setCell(row, m_p.flagCol, QStringLiteral("0"));
             }
-            // The stay's price of the item, as the bill will carry it: a
-            // visit's at the out-patient price.
-            m_t.setCell(row, rcAmount, plain(unitPrice(text, rules::itemPricing(admission).sellingPrice(*item))));
+            // The stay's price of the item, as the bill will carry it.
+            m_t.setCell(row, rcAmount, plain(rules::sellingPrice(itemRule(), *item)));
             m_t.setCell(row, m_p.priceCol, m_t.cell(row, rcAmount));
             if (!m_p.pharmacy)
                 m_t.setCell(row, rcQuantity, QStringLiteral("1"));
@@ -446,27 +444,14 @@ RequestOutcome RequestEntry::statStep(int row, const QString &text)
     return movingOn(row, m_p.statCol);
 }
 
-db::Decimal RequestEntry::unitPrice(const QString &code, const db::Decimal &sellingPrice)
+pricing::ItemRule RequestEntry::itemRule() const
 {
-    if (gIsCompanyPrice && HasCompanyAccount(m_admission())) {
-        const db::Recordset rs = shell::connection().callProcedure(QStringLiteral("Inventory..sp_Get_CompanyPrice"),
-                                                                   {code.trimmed(), m_p.location});
-        // An item without a company price is sold at its own selling price.
-        if (!rs.eof())
-            return rs.number(QStringLiteral("CompanyPrice"));
-    }
-    return sellingPrice;
+    return rules::itemRule(m_admission(), m_p.revenue);
 }
 
 bool RequestEntry::HasCompanyAccount(const QString &admissionId)
 {
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum "
-                       "FROM Patient_data..tbpatient WHERE Idnum = ?"),
-        {admissionId});
-    if (rs.eof())
-        return false;
-    return rs.text(QStringLiteral("HospNum")) != rs.text(QStringLiteral("AccountNum"));
+    return pricing::hasCompanyAccount(shell::connection(), admissionId);
 }
 
 bool RequestEntry::HasUnadministeredMeds(const QString &admissionId, const QString &itemCode, int mode)

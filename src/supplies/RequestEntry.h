@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Decimal.h"
+#include "platform/pricing/PatientPricing.h"
 #include "platform/ui/CellTable.h"
 #include "rules/SaveGates.h"
 
@@ -88,10 +89,10 @@ public:
     // remain); the cursor goes to the last line's code.
     RequestOutcome ClearCurrentLine(int row);
 
-    // The unit price of the item for the chart's patient: the company's
-    // price for a company account while the hospital sells at it, else the
-    // selling price given (the stay's, rules::itemPricing).
-    db::Decimal unitPrice(const QString &code, const db::Decimal &sellingPrice);
+    // How the chart's stay pays for the section's items (the company's
+    // price, the room's class, a visit's price), by the one rule of every
+    // route and of the pick-list.
+    pricing::ItemRule itemRule() const;
     static bool HasCompanyAccount(const QString &admissionId);
     static bool HasUnadministeredMeds(const QString &admissionId, const QString &itemCode, int mode);
     // The unadministered-medicines clearance (True: the medicine is refused).

@@ -34,13 +34,8 @@ RequestOutcome stay(int row, int col, bool clearBox = false)
 
 } // namespace
 
-TranscriptionEntry::TranscriptionEntry(ui::CellTable &table, std::function<QString()> admissionId)
-    : m_t(table), m_admission(std::move(admissionId))
-{
-}
-
 TranscriptionEntry::TranscriptionEntry(ui::CellTable &table, const QString &admissionId)
-    : TranscriptionEntry(table, [admissionId] { return admissionId; })
+    : m_t(table), m_admission(admissionId)
 {
 }
 
@@ -162,8 +157,7 @@ RequestOutcome TranscriptionEntry::codeStep(int row, QString text)
         if (!list)
             throw db::DbError(QStringLiteral("The item pick-list is not available."));
         // The list shows the price the line will take for this stay.
-        list->PricesForVisit = rules::itemPricing(m_admission ? m_admission() : QString()).visit;
-        text = list->ShowList(text, false);
+        text = list->ShowList(text, false, QString(), rules::itemRule(m_admission, QStringLiteral("PH")));
         if (text.isEmpty())
             return stay(row, rcCode);
         picked = true;
@@ -198,9 +192,8 @@ RequestOutcome TranscriptionEntry::codeStep(int row, QString text)
     m_t.setCell(row, rcCode, item->DrugCode);
     m_t.setCell(row, rcDescription, item->DrugName);
     // The stay's price of the item, as the request entries and the bill
-    // give it: a visit's at the out-patient price.
-    const QString price =
-        text::plainNumber(rules::itemPricing(m_admission ? m_admission() : QString()).sellingPrice(*item));
+    // give it.
+    const QString price = text::plainNumber(rules::sellingPrice(rules::itemRule(m_admission, QStringLiteral("PH")), *item));
     m_t.setCell(row, rcAmount, price);
     m_t.setCell(row, tcUnitPrice, price);
     if (gIsByGeneric) {

@@ -21,14 +21,12 @@ enum TranscriptionColumn { tcGenericFlag = 7, tcUnitPrice = 8, kTranscriptionCol
 
 // The line entry of the pharmacy transcription notes: the pharmacy
 // request's mechanism without its stock, formulary, high-alert, repeat,
-// unadministered-medicine, company-price and whole-number rules and
-// without a STAT column.
+// unadministered-medicine and whole-number rules and without a STAT
+// column. Its items are priced as every route prices them.
 class TranscriptionEntry {
 public:
-    // The lines of the stay whose number admissionId gives (the chart's, as
-    // the window shows it), which decides the price of its items; without
-    // one, the items of an admission.
-    explicit TranscriptionEntry(ui::CellTable &table, std::function<QString()> admissionId = {});
+    // The lines of the stay whose number is given (the chart's, as the
+    // window shows it), which the price of its items is the stay's by.
     TranscriptionEntry(ui::CellTable &table, const QString &admissionId);
 
     // The skipped-column list (6 entries).
@@ -51,7 +49,7 @@ private:
     bool IsItemInGrid(int row, const QString &code) const;
 
     ui::CellTable &m_t;
-    std::function<QString()> m_admission;
+    QString m_admission;
     int m_counter = 1;
 };
 

@@ -25,8 +25,6 @@ TEST_F(ItemComponentTest, TheItemIsAnsweredAndKeptAsTheLastSearch)
     EXPECT_EQ(item->Invent.averagecost, db::Decimal(180));
     EXPECT_EQ(item->Generic.GenericName, "CEFTRIAXONE");
     EXPECT_FALSE(item->Status);
-    // A patient in a class D room pays the class price.
-    EXPECT_EQ(d.SearchDrug("CEFTX1G", "PHMAIN", "261109")->Invent.SellingPriceIn, db::Decimal(420));
     // Not found: the last item stays.
     EXPECT_FALSE(d.SearchDrug("NOSUCH", "PHMAIN").has_value());
     EXPECT_EQ(d.DrugCode(), "CEFTX1G");
@@ -56,12 +54,12 @@ TEST_F(ItemComponentTest, ListsMatchTheTypedTextLiterally)
     generics.InitConnection(wardDb());
     QStringList listed;
     pickFromList(1, &listed);
-    EXPECT_EQ(generics.ShowList("AMOX", false), "G-AMOX");
+    EXPECT_EQ(generics.ShowList("AMOX", false, QString(), pricing::ItemRule()), "G-AMOX");
     EXPECT_EQ(listed, QStringList({"G-AMOX"}));
     // Wildcards and quotes are text: nothing matches, no list.
     for (const char *text : {"%", "_ARA", "G'; --", "Ñ"}) {
-        EXPECT_EQ(drugList().ShowList(QLatin1String(text), false, "PHMAIN"), "") << text;
-        EXPECT_EQ(generics.ShowList(QString::fromUtf8(text), false), "") << text;
+        EXPECT_EQ(drugList().ShowList(QLatin1String(text), false, "PHMAIN", pricing::ItemRule()), "") << text;
+        EXPECT_EQ(generics.ShowList(QString::fromUtf8(text), false, QString(), pricing::ItemRule()), "") << text;
     }
     EXPECT_EQ(dialogs.count(), 1);
 }
@@ -87,7 +85,7 @@ TEST_F(ItemComponentTest, TheItemListShowsTheStockOnHand)
                         shown = grid->textMatrix(r, col).trimmed();
             return int(QDialog::Rejected);
         });
-        drugList().ShowList(QStringLiteral("PARA"), false, QLatin1String(c.location));
+        drugList().ShowList(QStringLiteral("PARA"), false, QLatin1String(c.location), pricing::ItemRule());
         EXPECT_EQ(db::Decimal::parse(shown).value_or(db::Decimal(-1)),
                   db::Decimal::parse(QLatin1String(c.onHand)).value_or(db::Decimal(-2)))
             << c.location << " shows " << shown.toStdString();

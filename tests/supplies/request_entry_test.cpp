@@ -1,6 +1,7 @@
 #include "SuppliesFixture.h"
 
 #include "charges/clsDrug.h"
+#include "rules/RateLookups.h"
 #include "supplies/RequestEntry.h"
 
 #include <QLabel>
@@ -173,9 +174,9 @@ TEST_F(RequestEntryTest, CompanyPriceOrTheItemsOwnSellingPrice)
         SCOPED_TRACE(c.code);
         ui::MemoryTable t(10);
         auto e = engine(t, true, QString::fromLatin1(c.admission));
-        EXPECT_EQ(e->unitPrice(QString::fromLatin1(c.code), c.code == QLatin1String("PARA500") ? db::Decimal(5) : db::Decimal(3))
-                      .toPlainString(),
-                  c.amount);
+        const auto item = charges::drug().SearchDrug(QString::fromLatin1(c.code), QStringLiteral("PHMAIN"));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(rules::sellingPrice(e->itemRule(), *item).toPlainString(), c.amount);
     }
 }
 

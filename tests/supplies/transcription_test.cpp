@@ -40,7 +40,7 @@ protected:
 TEST_F(TranscriptionTest, LineEntry)
 {
     ui::MemoryTable t(supplies::kTranscriptionColumns);
-    TranscriptionEntry e(t);
+    TranscriptionEntry e(t, QStringLiteral("261119"));
     // "00" leaves the code empty and moves on; the line never completes.
     auto o = e.enter(1, 1, QStringLiteral("00"));
     EXPECT_TRUE(o.clearBox);
@@ -142,7 +142,7 @@ TEST_F(TranscriptionTest, AnEmptySaveIsRefusedAndAFailedOneLeavesNothing)
 
     // The second line's call fails: neither line nor the number remain.
     ui::MemoryTable t(supplies::kTranscriptionColumns, 3);
-    TranscriptionEntry e(t);
+    TranscriptionEntry e(t, QStringLiteral("261119"));
     t.setRow(1, {"10001", "ASCORBIC", "BID", "2", "6", "", "0", "3"});
     t.setRow(2, {"50001", "ALCOHOL", "OD", "1", "95", "", "0", "95"});
     FailingConnection failing(wardDb(), QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"), 2);

@@ -101,7 +101,7 @@ TEST_F(Catalogues, TheStockRoomsListTheirItems)
         SCOPED_TRACE(location);
         QStringList codes;
         pickFromList(0, &codes);
-        dynamic_cast<components::DrugList &>(*gDrugList).ShowList(QString(), true, QLatin1String(location));
+        dynamic_cast<components::DrugList &>(*gDrugList).ShowList(QString(), true, QLatin1String(location), pricing::ItemRule());
         EXPECT_FALSE(codes.isEmpty());
     }
 }

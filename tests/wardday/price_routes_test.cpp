@@ -311,51 +311,91 @@ TEST_F(PriceRoutesTest, OneItemHasOnePriceForThePatientOnEveryRoute)
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
-TEST_F(PriceRoutesTest, ATabletCostsAStayOnePriceOnTheRequestsAsOnTheBill)
+TEST_F(PriceRoutesTest, AnItemCostsAStayOnePriceOnEveryWindowAndItsPickList)
 {
-    // PARA500 sells at 5 to an in-patient and at 4.50 to an out-patient. The
-    // request's own checks (stock, formulary, medicines not given, high
-    // alert) have nothing to do with the price.
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 0, HighAlert = 0, "
-                        "isCompanyPrice = 0, Bygeneric = 0"));
+    // PARA500 sells at 5 to an in-patient, 4.50 to an out-patient, 6 in a
+    // class-D room and 4 on a company's account (the pharmacy's list);
+    // CEFTX1G at 360 / 340, 420 in a class-D room; GAUZE44 at 15 / 15, 12 on
+    // a company's account (the supply room's list). The request's own
+    // checks (stock, formulary, medicines not given, high alert) have
+    // nothing to do with the price.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 0, HighAlert = 0, Bygeneric = 0"));
     exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ValidateUnusedMedClearance = 0"));
     setSwitch(QStringLiteral("CheckPNF"), QStringLiteral("0"));
-    // The supply room's list offers only what it keeps: it keeps a box too.
-    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (LocationID, ItemID, OnHand) VALUES ('CSR', 'PARA500', 50)"));
-    const QString code = QStringLiteral("PARA500");
     const struct {
-        const char *name, *admission, *room, *price;
+        const char *name, *admission, *room;
+        // The prices of PARA500, CEFTX1G and GAUZE44 with the hospital's
+        // switches off, then on.
+        const char *off[3], *on[3];
     } stays[] = {
-        {"an emergency-room visit", "45002B", "ER-2", "4.5"},
-        {"an admission", "261116", "315-A", "5"},
+        {"an emergency-room visit", "45002B", "ER-2", {"4.5", "340", "15"}, {"4.5", "340", "15"}},
+        {"an admission in a class-C room", "261116", "315-A", {"5", "360", "15"}, {"5", "360", "15"}},
+        {"an admission on a company's account", "261102", "302", {"5", "360", "15"}, {"4", "360", "12"}},
+        {"an admission in a class-D room", "261104", "304", {"5", "360", "15"}, {"6", "420", "15"}},
     };
+    const struct {
+        const char *dept, *code;
+    } items[] = {{"PH", "PARA500"}, {"PH", "CEFTX1G"}, {"CS", "GAUZE44"}};
+    // Each window as the nurse takes it, for the sections it requests or
+    // charges.
     const struct {
         const char *name;
-        std::function<QString(const charges::ChargeContext &)> price;
+        const char *section;  // "" for every section
+        std::function<QString(const charges::ChargeContext &, const char *dept, const QString &code)> price;
     } windows[] = {
-        {"Pharmacy Request Entry",
-         [&](const charges::ChargeContext &c) { return itemRequest(true, c.admissionId(), code); }},
-        {"Central Supply Request Entry",
-         [&](const charges::ChargeContext &c) { return itemRequest(false, c.admissionId(), code); }},
-        {"Pharmacy Transcription Notes",
-         [&](const charges::ChargeContext &c) { return transcription(c.admissionId(), code); }},
-        {"Post Charges", [&](const charges::ChargeContext &c) { return postCharges(c, "PH", code); }},
-        {"Cash Assessment",
-         [&](const charges::ChargeContext &c) { return cashAssessment(c, "PH", code); }},
-        {"Clinical Assessment",
-         [&](const charges::ChargeContext &c) { return clinicalAssessment(c, "PH", code); }},
-        {"Receivable Update",
-         [&](const charges::ChargeContext &c) { return receivableUpdate(c, "PH", code); }},
+        {"Pharmacy Request Entry", "PH",
+         [&](const charges::ChargeContext &c, const char *, const QString &code) {
+             return itemRequest(true, c.admissionId(), code);
+         }},
+        {"Central Supply Request Entry", "CS",
+         [&](const charges::ChargeContext &c, const char *, const QString &code) {
+             return itemRequest(false, c.admissionId(), code);
+         }},
+        {"Pharmacy Transcription Notes", "PH",
+         [&](const charges::ChargeContext &c, const char *, const QString &code) {
+             return transcription(c.admissionId(), code);
+         }},
+        {"Post Charges", "",
+         [&](const charges::ChargeContext &c, const char *dept, const QString &code) {
+             return postCharges(c, dept, code);
+         }},
+        {"Cash Assessment", "",
+         [&](const charges::ChargeContext &c, const char *dept, const QString &code) {
+             return cashAssessment(c, dept, code);
+         }},
+        {"Clinical Assessment", "",
+         [&](const charges::ChargeContext &c, const char *dept, const QString &code) {
+             return clinicalAssessment(c, dept, code);
+         }},
+        {"Receivable Update", "",
+         [&](const charges::ChargeContext &c, const char *dept, const QString &code) {
+             return receivableUpdate(c, dept, code);
+         }},
     };
-    for (const auto &stay : stays) {
-        SCOPED_TRACE(stay.name);
-        const charges::ChargeContext ctx = contextFor(QLatin1String(stay.admission), QLatin1String(stay.room));
-        for (const auto &window : windows) {
-            listedPrice.clear();
-            EXPECT_EQ(window.price(ctx).toStdString(), stay.price) << window.name;
-            // The pick-list the nurse chose the tablet from showed that price.
-            EXPECT_EQ(db::Decimal::parse(listedPrice), db::Decimal::parse(QLatin1String(stay.price)))
-                << window.name << ": the list showed " << listedPrice.toStdString();
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "room-class and company prices on" : "room-class and company prices off");
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isCompanyPrice = ?"), {on ? 1 : 0});
+        setSwitch(QStringLiteral("InventoryRoomClassRate"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const auto &stay : stays) {
+            SCOPED_TRACE(stay.name);
+            const charges::ChargeContext ctx = contextFor(QLatin1String(stay.admission), QLatin1String(stay.room));
+            for (int i = 0; i < 3; ++i) {
+                const QString code = QLatin1String(items[i].code);
+                const char *expected = on ? stay.on[i] : stay.off[i];
+                for (const auto &window : windows) {
+                    if (*window.section && qstrcmp(window.section, items[i].dept) != 0)
+                        continue;
+                    listedPrice.clear();
+                    EXPECT_EQ(window.price(ctx, items[i].dept, code).toStdString(), expected)
+                        << window.name << ", " << items[i].code;
+                    // The pick-list the nurse chose the item from showed that
+                    // price.
+                    const std::optional<db::Decimal> listed = db::Decimal::parse(listedPrice);
+                    EXPECT_EQ((listed ? listed->toPlainString() : QStringLiteral("(%1)").arg(listedPrice)).toStdString(),
+                              expected)
+                        << window.name << ", " << items[i].code << ": the list";
+                }
+            }
         }
     }
     EXPECT_EQ(dialogs.pending(), 0);

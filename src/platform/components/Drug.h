@@ -2,6 +2,7 @@
 
 #include "platform/components/OutsideComponent.h"
 #include "platform/db/Decimal.h"
+#include "platform/pricing/PatientPricing.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,11 +10,11 @@
 
 namespace components {
 
-// The stock and prices of an item at the location it was searched at.
+// The stock and prices of an item at the location it was searched at. What
+// a stay pays for it is pricing::ItemRule's to say.
 struct DrugInvent {
     db::Decimal StockOnHand;
-    // The in-patient price (the patient's room-class price when the search
-    // named an admission and the hospital prices by class).
+    // The in-patient and the out-patient price of the item master.
     db::Decimal SellingPriceIn;
     db::Decimal SellingPriceOut;
     db::Decimal averagecost;
@@ -80,11 +81,10 @@ class Drug : public OutsideComponent {
 public:
     static constexpr const char *progId = "prjHolvex.clsDrug";
 
-    // The item of that code at the stock location; with an admission number
-    // the prices are that patient's (room-class prices). Not found: no value,
-    // and the last item stays. Database errors reach the caller.
-    virtual std::optional<DrugItem> SearchDrug(const QString &itemCode, const QString &locationId,
-                                               const QString &admissionId = QString()) = 0;
+    // The item of that code at the stock location, with the item master's
+    // prices. Not found: no value, and the last item stays. Database errors
+    // reach the caller.
+    virtual std::optional<DrugItem> SearchDrug(const QString &itemCode, const QString &locationId) = 0;
     // Generic.Search: whether the code is a generic; the last item's Generic
     // then holds it.
     virtual bool SearchGeneric(const QString &genericCode) = 0;
@@ -120,15 +120,14 @@ protected:
 
 // The pick-lists of items ("prjZarnel.clsListDrugs") and of generics
 // ("prjMoskin.clsListGeneric"): show the list filtered by the text and
-// answer the picked code, "" when nothing was picked.
+// answer the picked code, "" when nothing was picked. The list is shown for
+// one stay: the item list's prices are what the stay's rule gives, the
+// price the line picked from it takes. An empty location lists every
+// location's stock.
 class DrugList : public OutsideComponent {
 public:
-    virtual QString ShowList(const QString &searchText, bool showAll, const QString &locationId = QString()) = 0;
-
-    // Whether the list's prices are a visit's (the out-patient price), as
-    // the line picked from it will be priced for the stay it is opened for;
-    // set by the caller right before ShowList. Off: the in-patient price.
-    bool PricesForVisit = false;
+    virtual QString ShowList(const QString &searchText, bool showAll, const QString &locationId,
+                             const pricing::ItemRule &stay) = 0;
 };
 
 } // namespace components

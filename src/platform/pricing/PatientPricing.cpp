@@ -60,20 +60,12 @@ bool isInternational(db::Connection &conn, const QString &admissionId)
     return !rs.eof() && rs.text(QStringLiteral("isInternational")) == QLatin1String("Y");
 }
 
-Rule Rule::forItems(const QString &admissionId)
-{
-    Rule r;
-    r.visit = stays::isVisitNumber(admissionId);
-    return r;
-}
-
-Rule Rule::of(const QString &admissionId, const QString &rateClass, bool hmoMember, bool international)
+Rule Rule::of(const QString &rateClass, bool hmoMember, bool international)
 {
     Rule r;
     // An HMO member is priced at the HMO's rates, a special patient too.
     r.rateClass = hmoMember ? QStringLiteral("H") : rateClass;
     r.international = international;
-    r.visit = stays::isVisitNumber(admissionId);
     return r;
 }
 
@@ -101,21 +93,99 @@ std::optional<db::Decimal> Rule::servicePrice(const std::function<QString(const 
     return price(*base);
 }
 
-db::Decimal Rule::sellingPrice(const db::Decimal &inPatientPrice, const db::Decimal &outPatientPrice) const
-{
-    return visit ? outPatientPrice : inPatientPrice;
-}
-
-std::optional<db::Decimal> Rule::itemPrice(const db::Decimal &inPatientPrice, const db::Decimal &outPatientPrice) const
-{
-    return aboveZero(sellingPrice(inPatientPrice, outPatientPrice));
-}
-
 Rule patientRule(db::Connection &conn, const QString &admissionId, const QString &patientType, const QString &roomId,
                  bool hmoRate, bool internationalRate)
 {
-    return Rule::of(admissionId, rateClass(conn, admissionId, patientType, roomId),
+    return Rule::of(rateClass(conn, admissionId, patientType, roomId),
                     hmoRate && isHmoMember(conn, admissionId), internationalRate && isInternational(conn, admissionId));
+}
+
+db::Decimal ItemRule::sellingPrice(const ItemPrices &prices) const
+{
+    if (!companyList.isEmpty() && prices.company)
+        return *prices.company;
+    // The room's class prices an admission's items only.
+    if (!visit && !roomClass.isEmpty() && prices.roomClass)
+        return *prices.roomClass;
+    return visit ? prices.out : prices.in;
+}
+
+std::optional<db::Decimal> ItemRule::itemPrice(const ItemPrices &prices) const
+{
+    return aboveZero(sellingPrice(prices));
+}
+
+std::optional<db::Decimal> ItemRule::companyPrice(db::Connection &conn, const QString &itemCode) const
+{
+    if (companyList.isEmpty())
+        return std::nullopt;
+    const db::Recordset rs = conn.callProcedure(QStringLiteral("Inventory..sp_Get_CompanyPrice"),
+                                                {itemCode.trimmed(), companyList});
+    if (rs.eof())
+        return std::nullopt;
+    return rs.number(QStringLiteral("CompanyPrice"));
+}
+
+ItemPrices ItemRule::pricesOf(db::Connection &conn, const QString &itemCode, const db::Decimal &inPatientPrice,
+                              const db::Decimal &outPatientPrice) const
+{
+    ItemPrices p;
+    p.in = inPatientPrice;
+    p.out = outPatientPrice;
+    p.company = companyPrice(conn, itemCode);
+    if (!p.company && !visit && !roomClass.isEmpty()) {
+        const db::Recordset rs =
+            conn.open(QStringLiteral("SELECT TOP 1 SellingPrice FROM INVENTORY..tbInvRoomClassPrice "
+                                     "WHERE ItemID = ? AND RoomClassID = ?"),
+                      {itemCode.trimmed(), roomClass});
+        if (!rs.eof())
+            p.roomClass = rs.number(0);
+    }
+    return p;
+}
+
+bool hasCompanyAccount(db::Connection &conn, const QString &admissionId)
+{
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum "
+                       "FROM Patient_data..tbpatient WHERE Idnum = ?"),
+        {admissionId});
+    if (rs.eof())
+        return false;
+    return rs.text(QStringLiteral("HospNum")) != rs.text(QStringLiteral("AccountNum"));
+}
+
+QString companyPriceList(db::Connection &conn, const QString &revenue)
+{
+    const db::Recordset rs = conn.open(QStringLiteral("SELECT ISNULL(StockCardRevenueID, '') FROM BUILD_FILE..tbCoRevenueCode "
+                                                      "WHERE RevenueID = ?"),
+                                       {revenue.trimmed()});
+    const QString section = rs.eof() ? QString() : rs.text(0).trimmed();
+    if (section == QLatin1String("PH"))
+        return QStringLiteral("20");
+    if (section == QLatin1String("CS"))
+        return QStringLiteral("21");
+    return QString();
+}
+
+ItemRule itemRule(db::Connection &conn, const QString &admissionId, const QString &revenue, bool roomClassRate,
+                  bool companyPrice)
+{
+    ItemRule r;
+    r.visit = stays::isVisitNumber(admissionId);
+    if (admissionId.trimmed().isEmpty())
+        return r;
+    if (roomClassRate && !r.visit) {
+        // The class of the room the admission is in now.
+        const db::Recordset rs = conn.open(QStringLiteral("SELECT R.RoomClassID FROM PATIENT_DATA..tbPatient A "
+                                                          "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = A.RoomID "
+                                                          "WHERE A.IDNum = ?"),
+                                           {admissionId.trimmed()});
+        r.roomClass = rs.eof() ? QString() : rs.text(0).trimmed();
+    }
+    if (companyPrice && hasCompanyAccount(conn, admissionId))
+        r.companyList = companyPriceList(conn, revenue);
+    return r;
 }
 
 } // namespace pricing

@@ -5,8 +5,8 @@
 // Which kind of stay an admission number names, and where such a stay is
 // kept: the one rule behind the rules library's answer
 // (rules::isOutPatientNumber, rules::stayTablesOf), the patient component's
-// readers and the price rule (pricing::Rule), which lie on both sides of
-// that library.
+// readers and the item price rule (pricing::ItemRule), which lie on both
+// sides of that library.
 namespace stays {
 
 // An admission number whose last character (after trimming) is an
