@@ -30,14 +30,16 @@ namespace {
 // devices; its pools' control files.
 class Machine {
 public:
-    Machine()
+    // rootLine: the mount table's first line, the root of the program's
+    // mount namespace.
+    explicit Machine(const QByteArray &rootLine = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n")
     {
         for (const QString &base : {disk, share}) {
             QDir().mkpath(base + QStringLiteral("/ward"));
             QFile image(base + QStringLiteral("/ward.img"));
             image.open(QIODevice::WriteOnly);
         }
-        m_table = std::make_shared<QByteArray>("27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n");
+        m_table = std::make_shared<QByteArray>(in(QString::fromUtf8(rootLine)).toUtf8());
         mount("0:60", share, "fuse.sshfs", QStringLiteral("nurse@ward-pc:/srv/ward"));
         // The path's device is left unsaid: each folder is found by its
         // place in the mount table.
@@ -57,6 +59,16 @@ public:
             const auto found = loops->constFind(QString::fromLatin1(loop));
             return found == loops->constEnd() ? std::nullopt : std::optional<QByteArray>(*found);
         });
+        db::setLoopImageReader([images = m_images](const QByteArray &loop) -> std::optional<db::LoopImage> {
+            const auto found = images->constFind(QString::fromLatin1(loop));
+            return found == images->constEnd() ? std::nullopt : std::optional<db::LoopImage>(*found);
+        });
+        db::setFileSystemDevicesReader([all = m_fileSystems](const QString &, const QString &number) -> std::optional<QStringList> {
+            for (const QStringList &devices : std::as_const(*all))
+                if (devices.contains(number))
+                    return devices;
+            return std::nullopt;
+        });
         db::setExtendedAttributeReader([attributes = m_attributes](const QByteArray &path,
                                                                    const QByteArray &name) -> std::optional<QByteArray> {
             const auto found = attributes->constFind(QFile::decodeName(path) + QLatin1Char('|') + QLatin1String(name));
@@ -69,6 +81,8 @@ public:
         db::setDeviceNodeReader(nullptr);
         db::setBlockDeviceReader(nullptr);
         db::setLoopBackingFileReader(nullptr);
+        db::setLoopImageReader(nullptr);
+        db::setFileSystemDevicesReader(nullptr);
         db::setExtendedAttributeReader(nullptr);
     }
     Machine(const Machine &) = delete;
@@ -111,6 +125,11 @@ public:
     }
     // The file behind a loop device, as /sys tells it.
     void loop(const char *name, const QString &backing) { m_loops->insert(QLatin1String(name), backing.toUtf8() + '\n'); }
+    // What the kernel keeps of a loop device's image: its file system's
+    // device number.
+    void image(const char *loop, const char *device) { m_images->insert(QLatin1String(loop), {QLatin1String(device), 12}); }
+    // A file system of several devices, by their numbers.
+    void devices(const QStringList &numbers) { m_fileSystems->append(numbers); }
     // What a pool's control file tells.
     void attribute(const QString &path, const char *name, const QString &value)
     {
@@ -125,6 +144,8 @@ private:
         std::make_shared<QHash<QString, db::BlockDeviceTold>>();
     std::shared_ptr<QHash<QString, QByteArray>> m_loops = std::make_shared<QHash<QString, QByteArray>>();
     std::shared_ptr<QHash<QString, QByteArray>> m_attributes = std::make_shared<QHash<QString, QByteArray>>();
+    std::shared_ptr<QHash<QString, db::LoopImage>> m_images = std::make_shared<QHash<QString, db::LoopImage>>();
+    std::shared_ptr<QList<QStringList>> m_fileSystems = std::make_shared<QList<QStringList>>();
     int m_id = 40;
 
 public:
@@ -322,6 +343,8 @@ TEST(FolderDevices, AnOverlayIsJudgedByEachOfItsLayers)
         {"ro,lowerdir={disk}/lower:{share}/lower", db::FolderVerdict::Network, "over {share}"},
         {"rw,lowerdir={disk}/lower,lowerdir+={share}/lower,upperdir={disk}/upper,workdir={disk}/work",
          db::FolderVerdict::Network, "over {share}"},
+        {"rw,lowerdir+={disk}/lower,datadir+={share}/data,upperdir={disk}/upper,workdir={disk}/work",
+         db::FolderVerdict::Network, "over {share}"},
         {"rw,lowerdir={disk}/lower,upperdir={root}/image/upper,workdir={root}/image/work", db::FolderVerdict::Network,
          "over {share}, a fuse.sshfs file system)"},
         // Layers it cannot find.
@@ -353,64 +376,93 @@ TEST(FolderDevices, AnOverlayIsJudgedByEachOfItsLayers)
     }
 }
 
-// What a file system keeps its files in cannot be told when its name now
-// leads into a file system mounted after it (a later line of the mount
-// table): the name may have led elsewhere when it was mounted, as to a
-// share's folder that a local folder was bound over since, or to a local
-// image's folder that a share covers now. A mount after it elsewhere does
-// not matter, nor one before it.
-TEST(FolderDevices, ANameThatNowLeadsIntoALaterMountCannotBeTold)
+// What a file system keeps its files in (an image, a folder, a layer, a
+// branch) is judged by every file system its name may have led to when it
+// was mounted: the one it leads to now and every one mounted on its way, at
+// its folder (covered) or above it, in whatever order the mount table lists
+// them (a copied mount namespace lists them as a tree, a folder bound over
+// itself adds a later line). It opens only where every one of them is this
+// computer's own disk: a local folder bound over a share's folder keeps the
+// share among them.
+TEST(FolderDevices, ANameIsJudgedByEveryFileSystemOnItsWayWhateverTheirOrder)
 {
     enum class Kind { Loop, Bindfs, Overlay, Pool };
+    struct Mount {
+        const char *folder = nullptr, *device = nullptr, *type = nullptr, *source = nullptr;
+        bool before = false;  // listed before the judged file system's line
+    };
     const struct {
         const char *what;
         Kind kind;
         const char *keptIn;  // what the file system keeps its files in, by name
-        // mounted after it: a folder and its file system (none: nothing)
-        const char *laterFolder, *laterType, *laterSource;
+        Mount one, two;      // other lines of the table
         db::FolderVerdict verdict;
         const char *says;
     } cases[] = {
-        {"a loop image on the share, a local folder bound over its folder since", Kind::Loop, "{share}/images/ward.img",
-         "{share}/images", "ext4", "/dev/vda", db::FolderVerdict::CannotTell,
-         "What it keeps its files in, {share}/images/ward.img, now leads into {share}/images, an ext4 file system, "
-         "which was mounted after it: the name may have led elsewhere when it was mounted"},
+        // A copied namespace, a bind over itself, a pool before its disk.
+        {"a local loop image in a tmpfs listed after it", Kind::Loop, "{root}/B/ward.img",
+         {"{root}/B", "0:91", "tmpfs", "tmpfs"}, {}, db::FolderVerdict::OwnDisk, nullptr},
+        {"a local overlay on a tmpfs listed after it", Kind::Overlay, "{root}/B/upper",
+         {"{root}/B", "0:91", "tmpfs", "tmpfs"}, {}, db::FolderVerdict::OwnDisk, nullptr},
+        {"a local overlay on a tmpfs listed before it", Kind::Overlay, "{root}/B/upper",
+         {"{root}/B", "0:91", "tmpfs", "tmpfs", true}, {}, db::FolderVerdict::OwnDisk, nullptr},
+        {"a local overlay on a tmpfs bound over itself since", Kind::Overlay, "{root}/B/upper",
+         {"{root}/B", "0:91", "tmpfs", "tmpfs", true}, {"{root}/B", "0:91", "tmpfs", "tmpfs"},
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"a pool mounted before one of its disks", Kind::Pool, "{root}/disk2/ward",
+         {"{root}/disk2", "8:17", "ext4", "/dev/sdb1"}, {}, db::FolderVerdict::OwnDisk, nullptr},
+        {"bindfs from a local folder, a tmpfs mounted above it since", Kind::Bindfs, "{disk}/ward",
+         {"{disk}", "0:91", "tmpfs", "tmpfs"}, {}, db::FolderVerdict::OwnDisk, nullptr},
+        // A local folder bound over a share's folder, before or after.
+        {"a loop image on the share, a local folder bound over its folder since", Kind::Loop,
+         "{share}/images/ward.img", {"{share}/images", "254:0", "ext4", "/dev/vda"}, {},
+         db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {share}/images/ward.img, may have led, when it was mounted, into {share}, a "
+         "fuse.sshfs file system, which is mounted on its way under what it leads into now ({share}/images, an ext4 "
+         "file system) and which lies in a network folder"},
+        {"a loop image on the share, a local folder bound over its folder before", Kind::Loop,
+         "{share}/images/ward.img", {"{share}/images", "254:0", "ext4", "/dev/vda", true}, {},
+         db::FolderVerdict::CannotTell, "into {share}, a fuse.sshfs file system"},
+        {"bindfs from the share's folder, a local folder bound over it", Kind::Bindfs, "{share}/ward",
+         {"{share}/ward", "254:0", "ext4", "/dev/vda", true}, {}, db::FolderVerdict::CannotTell,
+         "into {share}, a fuse.sshfs file system"},
+        {"an overlay's upper layer, a folder bound over it", Kind::Overlay, "{share}/upper",
+         {"{share}/upper", "254:0", "ext4", "/dev/vda"}, {}, db::FolderVerdict::CannotTell, "into {share}"},
+        {"a pool's branch, a folder bound over it", Kind::Pool, "{share}/ward",
+         {"{share}/ward", "254:0", "ext4", "/dev/vda"}, {}, db::FolderVerdict::CannotTell, "into {share}"},
+        {"a local image under a folder of unknown kind", Kind::Loop, "{disk}/odd/ward.img",
+         {"{disk}/odd", "0:92", "weirdfs", "odd", true}, {"{disk}/odd", "0:93", "tmpfs", "tmpfs"},
+         db::FolderVerdict::CannotTell, "which the program cannot tell is on this computer's own disk"},
+        // A share over a local folder now: it leads into the share.
         {"a local loop image, a share mounted over its folder since", Kind::Loop, "{disk}/images/ward.img",
-         "{disk}/images", "fuse.sshfs", "nurse@ward-pc:/srv/other", db::FolderVerdict::CannotTell,
-         "now leads into {disk}/images, a fuse.sshfs file system, which was mounted after it"},
-        {"bindfs from the share's folder, a local folder bound over it since", Kind::Bindfs, "{share}/ward",
-         "{share}/ward", "ext4", "/dev/vda", db::FolderVerdict::CannotTell, "which was mounted after it"},
-        {"bindfs from a local folder, a tmpfs mounted above it since", Kind::Bindfs, "{disk}/ward", "{disk}", "tmpfs",
-         "tmpfs", db::FolderVerdict::CannotTell, "now leads into {disk}, a tmpfs file system, which was mounted after it"},
-        {"an overlay's upper layer, a folder bound over it since", Kind::Overlay, "{share}/upper", "{share}/upper", "ext4",
-         "/dev/vda", db::FolderVerdict::CannotTell, "which was mounted after it"},
-        {"a pool's branch, a folder bound over it since", Kind::Pool, "{share}/ward", "{share}/ward", "ext4", "/dev/vda",
-         db::FolderVerdict::CannotTell, "which was mounted after it"},
-        // Controls: nothing mounted since, or mounted elsewhere.
-        {"a loop image on the share", Kind::Loop, "{share}/images/ward.img", nullptr, nullptr, nullptr,
-         db::FolderVerdict::Network, "over {share}, a fuse.sshfs file system)"},
-        {"a local loop image, a share mounted elsewhere since", Kind::Loop, "{disk}/images/ward.img", "{root}/other",
-         "fuse.sshfs", "nurse@ward-pc:/srv/other", db::FolderVerdict::OwnDisk, nullptr},
-        {"bindfs from a local folder", Kind::Bindfs, "{disk}/ward", nullptr, nullptr, nullptr, db::FolderVerdict::OwnDisk,
-         nullptr},
-        {"an overlay on the disk, a tmpfs mounted elsewhere since", Kind::Overlay, "{disk}/upper", "{root}/other",
-         "tmpfs", "tmpfs", db::FolderVerdict::OwnDisk, nullptr},
-        {"a pool of local branches", Kind::Pool, "{disk}/ward", nullptr, nullptr, nullptr, db::FolderVerdict::OwnDisk,
-         nullptr},
+         {"{disk}/images", "0:90", "fuse.sshfs", "nurse@ward-pc:/srv/other"}, {}, db::FolderVerdict::Network,
+         "over {disk}/images, a fuse.sshfs file system)"},
+        // Controls.
+        {"a loop image on the share", Kind::Loop, "{share}/images/ward.img", {}, {}, db::FolderVerdict::Network,
+         "over {share}, a fuse.sshfs file system)"},
+        {"a local loop image, a share mounted elsewhere", Kind::Loop, "{disk}/images/ward.img",
+         {"{root}/other", "0:90", "fuse.sshfs", "nurse@ward-pc:/srv/other"}, {}, db::FolderVerdict::OwnDisk, nullptr},
+        {"a pool of local branches", Kind::Pool, "{disk}/ward", {}, {}, db::FolderVerdict::OwnDisk, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Machine m;
         const QString keptIn = m.in(c.keptIn);
         for (const char *folder : {"{disk}/images", "{share}/images", "{disk}/upper", "{disk}/work", "{share}/upper",
-                                   "{share}/work", "{disk}/lower"})
+                                   "{share}/work", "{disk}/lower", "{root}/B/upper", "{root}/disk2/ward",
+                                   "{disk}/odd"})
             QDir().mkpath(m.in(folder));
-        // The image is there as named: in the folder bound over the share's
-        // folder, a local one of the same name.
         if (c.kind == Kind::Loop) {
             QFile image(keptIn);
-            image.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(image.open(QIODevice::WriteOnly));
         }
+        const auto other = [&m](const Mount &o) {
+            if (o.folder)
+                m.mount(o.device, m.in(o.folder), o.type, QLatin1String(o.source));
+        };
+        for (const Mount &o : {c.one, c.two})
+            if (o.before)
+                other(o);
         const QString ward = m.in("{root}/ward");
         switch (c.kind) {
         case Kind::Loop:
@@ -429,9 +481,170 @@ TEST(FolderDevices, ANameThatNowLeadsIntoALaterMountCannotBeTold)
             m.mount("0:73", ward, "fuse.mergerfs", QStringLiteral("ward"));
             break;
         }
-        if (c.laterFolder)
-            m.mount("0:90", m.in(c.laterFolder), c.laterType, QLatin1String(c.laterSource));
+        for (const Mount &o : {c.one, c.two})
+            if (!o.before)
+                other(o);
         const Said said = judged(ward + QStringLiteral("/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+        EXPECT_FALSE(said.refusal.contains(QStringLiteral("Unmount what was mounted there since")));
+    }
+}
+
+// A loop device's image is judged by what the kernel keeps for it when it
+// was attached (the device of its file system), not by what its name leads
+// to now: a share's image stays the share's when a local folder is bound
+// over the share's folder, and an image whose file system is mounted here
+// no more (a share lazily unmounted) cannot be told, a local file of the
+// same name notwithstanding. Where the kernel's record cannot be read, the
+// image is judged by its name.
+TEST(FolderDevices, ALoopDevicesImageIsJudgedByTheDeviceTheKernelKeepsForIt)
+{
+    const struct {
+        const char *what;
+        const char *backing;     // as /sys names it
+        const char *imageDevice;  // what the kernel keeps; none: it cannot be read
+        bool coverShare;         // a local folder bound over the share's images folder
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"the share's image, a local folder bound over its folder before mounting", "{share}/images/ward.img", "0:60",
+         true, db::FolderVerdict::Network, "({root}/ward, an ext4 file system over {share}, a fuse.sshfs file system)"},
+        {"the share lazily unmounted, a local file of the name", "{root}/img1.ext4", "0:99", false,
+         db::FolderVerdict::CannotTell,
+         "The image file behind its loop device /dev/loop0 ({root}/img1.ext4 as it was attached) lies on the device "
+         "0:99, which no file system mounted here has"},
+        {"a local image", "{root}/img1.ext4", "254:0", false, db::FolderVerdict::OwnDisk, nullptr},
+        {"a local image in the folder bound over the share's", "{share}/images/ward.img", "254:0", true,
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"unread: judged by its name, the share among its way", "{share}/images/ward.img", nullptr, true,
+         db::FolderVerdict::CannotTell, "into {share}, a fuse.sshfs file system"},
+        {"unread: a local image by its name", "{root}/img1.ext4", nullptr, false, db::FolderVerdict::OwnDisk, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        QDir().mkpath(m.in("{share}/images"));
+        if (c.coverShare)
+            m.mount("254:0", m.in("{share}/images"), "ext4", QStringLiteral("/dev/vda"));
+        QFile image(m.in(c.backing));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        m.loop("loop0", m.in(c.backing));
+        if (c.imageDevice)
+            m.image("loop0", c.imageDevice);
+        m.mount("7:0", m.in("{root}/ward"), "ext4", QStringLiteral("/dev/loop0"));
+        const Said said = judged(m.in("{root}/ward/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+    }
+}
+
+// A file system of several devices (btrfs, bcachefs) keeps its files on
+// every one of them, as the system tells them, not on the one it was
+// mounted from alone.
+TEST(FolderDevices, AFileSystemOfSeveralDevicesIsJudgedByEveryDevice)
+{
+    const struct {
+        const char *what;
+        const char *type, *source;
+        QStringList devices;  // as the system tells them; empty: it does not say
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"btrfs with a second device on the share's image", "btrfs", "{root}/dev/sda2",
+         {QStringLiteral("8:2"), QStringLiteral("7:0")}, db::FolderVerdict::Network, "over {share}, a fuse.sshfs"},
+        {"btrfs of two disks", "btrfs", "{root}/dev/sda2", {QStringLiteral("8:2"), QStringLiteral("8:3")},
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"btrfs with a device that does not tell its number", "btrfs", "{root}/dev/sda2",
+         {QStringLiteral("8:2"), QString()}, db::FolderVerdict::CannotTell, "One of its devices does not tell its number"},
+        {"btrfs the system says nothing of", "btrfs", "{root}/dev/sda2", {}, db::FolderVerdict::OwnDisk, nullptr},
+        {"bcachefs naming both devices", "bcachefs", "{root}/dev/sda2:{root}/dev/loop0",
+         {QStringLiteral("8:2"), QStringLiteral("7:0")}, db::FolderVerdict::Network, "over {share}"},
+        {"bcachefs of two disks", "bcachefs", "{root}/dev/sda2:{root}/dev/sda3",
+         {QStringLiteral("8:2"), QStringLiteral("8:3")}, db::FolderVerdict::OwnDisk, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        m.node(m.in("{root}/dev/sda2"), "8:2");
+        m.node(m.in("{root}/dev/sda3"), "8:3");
+        m.node(m.in("{root}/dev/loop0"), "7:0");
+        m.loop("loop0", m.in("{share}/ward.img"));
+        if (!c.devices.isEmpty())
+            m.devices(c.devices);
+        m.mount("0:45", m.in("{root}/ward"), c.type, m.in(c.source));
+        const Said said = judged(m.in("{root}/ward/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+    }
+}
+
+// The root of the program's own mount namespace, an overlay a container's
+// runtime made (the kernel's or fuse-overlayfs) whose layers are not seen
+// from inside, is this computer's own disk. What is mounted into the
+// container is judged as any mount, and an overlay elsewhere whose layers
+// are not there, or one over the root, stays refused.
+TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
+{
+    const QByteArray docker = "20 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir=/var/lib/docker/overlay2/l/ABC:"
+                              "/var/lib/docker/overlay2/l/DEF,upperdir=/var/lib/docker/overlay2/9f/diff,workdir=/var/"
+                              "lib/docker/overlay2/9f/work\n";
+    const QByteArray fuse = "20 1 0:41 / / rw,nosuid,nodev,relatime - fuse.fuse-overlayfs fuse-overlayfs "
+                            "rw,user_id=0,group_id=0,default_permissions,allow_other\n";
+    const QByteArray seenOnShare = "20 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir={share}/lower,"
+                                   "upperdir={share}/upper,workdir={share}/work\n";
+    const QByteArray seenInItself = "20 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir={disk}/lower,"
+                                    "upperdir={disk}/upper,workdir={disk}/work\n";
+    struct Mount {
+        const char *folder = nullptr, *device = nullptr, *type = nullptr, *source = nullptr, *options = "rw";
+    };
+    const struct {
+        const char *what;
+        const QByteArray &root;
+        Mount mounted;
+        const char *file;
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"the runtime's overlay root", docker, {}, "{root}/home/demo.db", db::FolderVerdict::OwnDisk, nullptr},
+        {"a fuse-overlayfs root", fuse, {}, "{root}/home/demo.db", db::FolderVerdict::OwnDisk, nullptr},
+        {"a root whose layers lie in itself", seenInItself, {}, "{root}/home/demo.db", db::FolderVerdict::OwnDisk,
+         nullptr},
+        {"a volume of the host's disk", docker, {"{root}/data", "8:1", "ext4", "/dev/sda1"}, "{root}/data/demo.db",
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"a volume from a share", docker, {}, "{share}/demo.db", db::FolderVerdict::Network, "({share}, a fuse.sshfs"},
+        {"a volume from NFS", docker, {"{root}/nfs", "0:77", "nfs4", "files:/export/ward"}, "{root}/nfs/demo.db",
+         db::FolderVerdict::Network, "({root}/nfs, an nfs4 file system)"},
+        {"a root whose layers lie on the share", seenOnShare, {}, "{root}/home/demo.db", db::FolderVerdict::Network,
+         "over {share}, a fuse.sshfs file system)"},
+        {"an overlay elsewhere whose layers are not there", docker,
+         {"{root}/merged", "0:80", "overlay", "overlay",
+          "rw,lowerdir=/var/lib/docker/overlay2/l/XYZ,upperdir=/var/lib/docker/overlay2/77/diff,workdir=/var/lib/"
+          "docker/overlay2/77/work"},
+         "{root}/merged/demo.db", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, /var/lib/docker/overlay2/l/XYZ, is not there"},
+        {"an overlay mounted over the root whose layers are not there", docker,
+         {"/", "0:81", "overlay", "overlay",
+          "rw,lowerdir=/var/lib/docker/overlay2/l/XYZ,upperdir=/var/lib/docker/overlay2/77/diff,workdir=/var/lib/"
+          "docker/overlay2/77/work"},
+         "{root}/home/demo.db", db::FolderVerdict::CannotTell, "is not there"},
+        {"a fuse-overlayfs elsewhere", docker, {"{root}/merged", "0:82", "fuse.fuse-overlayfs", "fuse-overlayfs"},
+         "{root}/merged/demo.db", db::FolderVerdict::CannotTell,
+         "It is fuse-overlayfs, which does not tell the folders of its layers"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m(c.root);
+        for (const char *folder : {"{disk}/lower", "{disk}/upper", "{disk}/work", "{share}/lower", "{share}/upper",
+                                   "{share}/work", "{root}/home"})
+            QDir().mkpath(m.in(folder));
+        if (c.mounted.folder)
+            m.mount(c.mounted.device, m.in(c.mounted.folder), c.mounted.type, QLatin1String(c.mounted.source),
+                    QLatin1String(c.mounted.options));
+        const Said said = judged(m.in(c.file));
         EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
         if (c.says)
             EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
@@ -469,15 +682,100 @@ TEST(FolderDevices, ALoopDeviceOverALoopDeviceIsJudgedThroughTheChain)
             EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
     }
 
-    // Over itself: followed as deep as the program goes, then refused with
-    // the reason.
-    Machine m;
-    m.mount("0:71", m.in("{root}/ward"), "fuse.bindfs", m.in("{root}/ward"));
-    const Said said = judged(m.in("{root}/ward/demo.db"));
-    EXPECT_EQ(said.verdict, db::FolderVerdict::CannotTell);
-    EXPECT_TRUE(said.refusal.contains(QStringLiteral("It keeps its files through more file systems, one over another, "
-                                                     "than the program follows")))
-        << said.refusal.toStdString();
+    // A loop device over another's node is judged by that device; over its
+    // own node it is followed as deep as the program goes, then refused
+    // with the reason. A bindfs over its own folder keeps its files in what
+    // lies under it.
+    const struct {
+        const char *what;
+        const char *outerNode;  // the node the outer loop device is attached to
+        db::FolderVerdict verdict;
+        const char *says;
+    } nodes[] = {
+        {"loop over loop, the inner image on the share", "{root}/dev/loop0", db::FolderVerdict::Network,
+         "over {share}, a fuse.sshfs file system)"},
+        {"loop over loop, the inner image on the disk", "{root}/dev/loop2", db::FolderVerdict::OwnDisk, nullptr},
+        {"loop over its own node", "{root}/dev/loop1", db::FolderVerdict::CannotTell,
+         "It keeps its files through more file systems, one over another, than the program follows"},
+    };
+    for (const auto &c : nodes) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        m.node(m.in("{root}/dev/loop0"), "7:0");
+        m.node(m.in("{root}/dev/loop1"), "7:1");
+        m.node(m.in("{root}/dev/loop2"), "7:2");
+        m.loop("loop0", m.in("{share}/ward.img"));
+        m.loop("loop2", m.in("{disk}/ward.img"));
+        m.loop("loop1", m.in(c.outerNode));
+        m.mount("7:1", m.in("{root}/ward"), "ext4", QStringLiteral("/dev/loop1"));
+        const Said said = judged(m.in("{root}/ward/demo.db"));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+        EXPECT_FALSE(said.refusal.contains(QStringLiteral("image file"))) << said.refusal.toStdString();
+    }
+    for (const bool onShare : {false, true}) {
+        SCOPED_TRACE(onShare ? "bindfs over its own folder on the share" : "bindfs over its own folder");
+        Machine m;
+        const QString ward = m.in(onShare ? "{share}/ward" : "{root}/ward");
+        m.mount("0:71", ward, "fuse.bindfs", ward);
+        EXPECT_EQ(judged(ward + QStringLiteral("/demo.db")).verdict,
+                  onShare ? db::FolderVerdict::CannotTell : db::FolderVerdict::OwnDisk);
+    }
+}
+
+// The system's own readings, on what this computer surely has: a node is
+// read through its links (a link to a block device's node is that device),
+// and neither a character device nor a plain file is a block device; what
+// /sys tells of a block device names it, and a partition's whole device
+// (where this computer has a partition).
+TEST(FolderDevices, TheSystemsReadersAnswerForRealNodes)
+{
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    db::FolderLook look;
+    EXPECT_EQ(look.deviceNodeNumber(QStringLiteral("/dev/null")), std::nullopt);
+    EXPECT_EQ(look.deviceNodeNumber(plain.fileName()), std::nullopt);
+
+    // A block device's node that this computer shows, by its number.
+    const QDir numbers(QStringLiteral("/sys/dev/block"));
+    QString number, name;
+    for (const QString &each : numbers.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString own = QFileInfo(numbers.filePath(each)).canonicalFilePath();
+        if (!own.isEmpty() && QFileInfo::exists(QStringLiteral("/dev/") + QFileInfo(own).fileName())) {
+            number = each;
+            name = QFileInfo(own).fileName();
+            break;
+        }
+    }
+    if (number.isEmpty())
+        GTEST_SKIP() << "this computer shows no block device's node";
+    const QString link = dir.filePath(QStringLiteral("by-name"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/") + name, link));
+    EXPECT_EQ(look.deviceNodeNumber(link), std::optional<QString>(number));
+    const std::optional<db::BlockDeviceTold> told = look.blockDevice(number);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->name, name);
+}
+
+TEST(FolderDevices, TheSystemsReaderNamesAPartitionsWholeDevice)
+{
+    db::FolderLook look;
+    const QDir blocks(QStringLiteral("/sys/class/block"));
+    for (const QString &each : blocks.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString own = QFileInfo(blocks.filePath(each)).canonicalFilePath();
+        if (!QFileInfo::exists(own + QStringLiteral("/partition")))
+            continue;
+        QFile dev(own + QStringLiteral("/dev"));
+        ASSERT_TRUE(dev.open(QIODevice::ReadOnly));
+        const std::optional<db::BlockDeviceTold> partition = look.blockDevice(QString::fromLatin1(dev.readAll()).trimmed());
+        ASSERT_TRUE(partition);
+        EXPECT_EQ(partition->name, each);
+        EXPECT_EQ(partition->whole, QFileInfo(QFileInfo(own).path()).fileName());
+        return;
+    }
+    GTEST_SKIP() << "this computer shows no partition";
 }
 
 // bindfs as some versions mount it (plain "fuse", its source the folder)

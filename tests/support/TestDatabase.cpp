@@ -2,11 +2,15 @@
 
 #include "builder/HospitalDb.h"
 
+#include "platform/db/DemoFolderDisk.h"
+
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 
 #include <memory>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -15,25 +19,57 @@ namespace {
 // Building from the text files takes a while; every test copies one build.
 // The seed's dates stand relative to the server clock, so each clock a test
 // program uses gets its build.
-QString templatePath(const db::ClockSetting &clock)
-{
-    static QMutex mutex;
+struct Templates {
+    QMutex mutex;
     // Removed when the test program ends: each test runs as its own
     // program, and a template left behind by each would fill the disk.
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QHash<QString, QString> paths;
-    QMutexLocker lock(&mutex);
-    if (!dir)
-        dir = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<QTemporaryDir> dir;
+    QHash<QString, QString> paths;
+    // Why the first template that could not be made was not: every later
+    // test fails with it at once.
+    QString failure;
+};
+
+Templates &templates()
+{
+    static Templates t;
+    return t;
+}
+
+// The folder the templates lie in, made at the first call; throws where it
+// cannot be made. The caller holds the mutex.
+QTemporaryDir &templateFolder(Templates &t)
+{
+    if (!t.dir)
+        t.dir = std::make_unique<QTemporaryDir>();
+    if (!t.dir->isValid())
+        throw std::runtime_error(
+            QStringLiteral("Cannot make a temporary folder for the demo database in %1: %2")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()), t.dir->errorString())
+                .toStdString());
+    return *t.dir;
+}
+
+QString templatePath(const db::ClockSetting &clock)
+{
+    Templates &t = templates();
+    QMutexLocker lock(&t.mutex);
+    if (!t.failure.isEmpty())
+        throw std::runtime_error(t.failure.toStdString());
     const QString key = (clock.fixed ? clock.fixed->toString(Qt::ISODateWithMs) : QStringLiteral("desktop"))
                         + QLatin1Char('|') + QString::number(clock.offsetSeconds);
-    auto it = paths.constFind(key);
-    if (it != paths.constEnd())
+    auto it = t.paths.constFind(key);
+    if (it != t.paths.constEnd())
         return *it;
-    const QString path = dir->filePath(QStringLiteral("template-%1.db").arg(paths.size()));
-    hospitaldb::createDemoDatabase(path, clock);
-    paths.insert(key, path);
-    return path;
+    try {
+        const QString path = templateFolder(t).filePath(QStringLiteral("template-%1.db").arg(t.paths.size()));
+        hospitaldb::createDemoDatabase(path, clock);
+        t.paths.insert(key, path);
+        return path;
+    } catch (const std::exception &e) {
+        t.failure = QString::fromUtf8(e.what());
+        throw;
+    }
 }
 
 } // namespace
@@ -49,6 +85,24 @@ TestDatabase::TestDatabase(const db::ClockSetting &clock) : m_clock(clock)
 }
 
 TestDatabase::~TestDatabase() = default;
+
+void TestDatabase::throwUnlessItCanBeMade()
+{
+    Templates &t = templates();
+    QMutexLocker lock(&t.mutex);
+    if (!t.failure.isEmpty())
+        throw std::runtime_error(t.failure.toStdString());
+    // The demo database's own rules for where its file may lie, asked of
+    // the folder the templates are made in.
+    const QString probe = templateFolder(t).filePath(QStringLiteral("template.db"));
+    QString refusal = db::networkFolderRefusalText(probe, false);
+    if (refusal.isEmpty())
+        refusal = db::readOnlyFileSystemText(probe);
+    if (!refusal.isEmpty()) {
+        t.failure = QStringLiteral("Cannot create the demo database for the tests: %1").arg(refusal);
+        throw std::runtime_error(t.failure.toStdString());
+    }
+}
 
 std::unique_ptr<db::DemoConnection> TestDatabase::openAnother() const
 {

@@ -22,6 +22,11 @@ public:
     // Another connection to the same file, as a second desktop would have.
     std::unique_ptr<db::DemoConnection> openAnother() const;
 
+    // Throws, saying why, where no demo database can be made for a test in
+    // this program: its temp folder is where the demo file's rules refuse
+    // one, or an earlier test's could not be made.
+    static void throwUnlessItCanBeMade();
+
 private:
     QTemporaryDir m_dir;
     QString m_path;
@@ -32,6 +37,10 @@ private:
 // Fixture base for tests that need the database.
 class DemoDbTest : public ::testing::Test {
 protected:
+    // Where no demo database can be made, the fixture is not made: each
+    // test fails with the reason, and neither a SetUp nor a TearDown of a
+    // fixture over this one runs without its database.
+    DemoDbTest() { TestDatabase::throwUnlessItCanBeMade(); }
     void SetUp() override { m_db = std::make_unique<TestDatabase>(clock()); }
     void TearDown() override { m_db.reset(); }
     // The server clock for the whole test; override to fix another. By

@@ -15,6 +15,8 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -69,11 +71,30 @@ ReadOnlyFileSystemReader &readOnlyReader()
     return reader;
 }
 
+LoopImageReader &loopImageReader()
+{
+    static LoopImageReader reader;
+    return reader;
+}
+
+FileSystemDevicesReader &devicesReader()
+{
+    static FileSystemDevicesReader reader;
+    return reader;
+}
+
 // Whether a test answers for the mount table or for where folders lie: the
 // devices it names are its own, not this computer's.
 bool testAnswersForMounts()
 {
     return bool(probeOverride()) || bool(systemCalls().mountTable);
+}
+
+// Whether a test answers for the block devices or the loop devices: the
+// devices it names are its own, and the system is not asked more of them.
+bool testAnswersForDevices()
+{
+    return testAnswersForMounts() || bool(backingFileReader()) || bool(blockDeviceReader()) || bool(nodeReader());
 }
 
 // The path itself when it is there, else the nearest folder above it that is.
@@ -200,6 +221,59 @@ std::optional<BlockDeviceTold> systemBlockDevice(const QString &number)
     return told;
 }
 
+std::optional<LoopImage> systemLoopImage(const QByteArray &loop)
+{
+    // Its node is the administrator's: an ordinary user may not open it.
+    const int fd = ::open(("/dev/" + loop).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    loop_info64 info {};
+    const bool read = ::fstat(fd, &st) == 0 && S_ISBLK(st.st_mode) && ::ioctl(fd, LOOP_GET_STATUS64, &info) == 0;
+    ::close(fd);
+    if (!read)
+        return std::nullopt;
+    const dev_t device = dev_t(info.lo_device);
+    return LoopImage{QStringLiteral("%1:%2").arg(major(device)).arg(minor(device)), quint64(info.lo_inode)};
+}
+
+// The numbers of the devices of a file system of several devices, as /sys
+// tells them: each device's folder (a link to the block device's own) holds
+// its number in "dev". The file system is the one one of whose devices has
+// number.
+std::optional<QStringList> systemFileSystemDevices(const QString &type, const QString &number)
+{
+    QString base, pattern, link;
+    if (type == QLatin1String("btrfs")) {
+        base = QStringLiteral("/sys/fs/btrfs");
+        pattern = QStringLiteral("devices");
+    } else if (type == QLatin1String("bcachefs")) {
+        base = QStringLiteral("/sys/fs/bcachefs");
+        link = QStringLiteral("/block");
+    } else {
+        return std::nullopt;
+    }
+    const QDir fileSystems(base);
+    for (const QString &uuid : fileSystems.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir own(fileSystems.filePath(uuid));
+        QStringList folders;
+        if (!pattern.isEmpty()) {
+            const QDir devices(own.filePath(pattern));
+            for (const QString &device : devices.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+                folders << devices.filePath(device);
+        } else {
+            for (const QString &device : own.entryList({QStringLiteral("dev-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+                folders << own.filePath(device) + link;
+        }
+        QStringList numbers;
+        for (const QString &folder : std::as_const(folders))
+            numbers << numberInFolder(folder).value_or(QString());
+        if (numbers.contains(number))
+            return numbers;
+    }
+    return std::nullopt;
+}
+
 std::optional<bool> systemReadOnly(const QByteArray &path)
 {
     struct statvfs fs {};
@@ -286,6 +360,107 @@ std::optional<BlockDeviceTold> FolderLook::blockDevice(const QString &number)
 #endif
 }
 
+std::optional<LoopImage> FolderLook::loopImage(const QString &loop)
+{
+    if (loopImageReader())
+        return loopImageReader()(loop.toLatin1());
+    if (testAnswersForDevices())
+        return std::nullopt;
+#ifdef Q_OS_LINUX
+    return systemLoopImage(loop.toLatin1());
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<QStringList> FolderLook::fileSystemDevices(const QString &type, const QString &number)
+{
+    if (devicesReader())
+        return devicesReader()(type, number);
+    if (testAnswersForDevices())
+        return std::nullopt;
+#ifdef Q_OS_LINUX
+    return systemFileSystemDevices(type, number);
+#else
+    return std::nullopt;
+#endif
+}
+
+const std::optional<QByteArray> &FolderLook::mountTable()
+{
+    if (!m_mountTable) {
+#ifdef Q_OS_LINUX
+        const FolderDiskSystemCalls &calls = systemCalls();
+        m_mountTable = calls.mountTable ? calls.mountTable() : systemMountTable();
+#else
+        m_mountTable = std::optional<QByteArray>();
+#endif
+    }
+    return *m_mountTable;
+}
+
+std::vector<FolderDisk> FolderLook::disksOnPath(const QString &path)
+{
+    if (!probeOverride()) {
+        QString real = QFileInfo(path).canonicalFilePath();
+        if (real.isEmpty())
+            real = QDir::cleanPath(path);
+        const std::optional<QByteArray> &table = mountTable();
+        if (table) {
+            std::vector<FolderDisk> on = disksOnPathInMountTable(*table, real);
+            if (!on.empty())
+                return on;
+        }
+    }
+    return {diskOf(path)};
+}
+
+std::vector<FolderDisk> FolderLook::disksOfDevice(const QString &number)
+{
+    if (probeOverride())
+        return {};
+    const std::optional<QByteArray> &table = mountTable();
+    return table ? disksOfDeviceInMountTable(*table, number) : std::vector<FolderDisk>{};
+}
+
+QString FolderLook::deviceOfPath(const QString &path)
+{
+    if (probeOverride())
+        return probeOverride()(nearestExisting(path)).device;
+#ifdef Q_OS_LINUX
+    QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return QString();
+    const QByteArray native = QFile::encodeName(real);
+    return systemCalls().device ? systemCalls().device(native) : systemDevice(native);
+#else
+    return QString();
+#endif
+}
+
+bool FolderLook::isNamespaceRoot(const FolderDisk &disk)
+{
+    if (disk.mountPoint != QLatin1String("/"))
+        return false;
+    if (probeOverride())
+        return true;
+    const std::optional<QByteArray> &table = mountTable();
+    if (!table)
+        return true;
+    const std::vector<FolderDisk> atRoot = disksOnPathInMountTable(*table, QStringLiteral("/"));
+    return !atRoot.empty() && atRoot.front().order == disk.order;
+}
+
+void setLoopImageReader(LoopImageReader reader)
+{
+    loopImageReader() = std::move(reader);
+}
+
+void setFileSystemDevicesReader(FileSystemDevicesReader reader)
+{
+    devicesReader() = std::move(reader);
+}
+
 void setDeviceNodeReader(DeviceNodeReader reader)
 {
     nodeReader() = std::move(reader);
@@ -339,11 +514,7 @@ FolderDisk FolderLook::diskOf(const QString &path)
     // The mount table lists every file system mounted at a folder, the
     // covered ones too; the kernel's device for the path says which one
     // holds its files.
-    if (!m_mountTable) {
-        const FolderDiskSystemCalls &calls = systemCalls();
-        m_mountTable = calls.mountTable ? calls.mountTable() : systemMountTable();
-    }
-    return linuxFolderDisk(at, *m_mountTable);
+    return linuxFolderDisk(at, mountTable());
 #else
     const QStorageInfo storage(at);
     if (!storage.isValid())

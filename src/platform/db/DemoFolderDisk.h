@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Where the demo database's file lies: on this computer's own disk, or in a
 // network folder (a disk of another computer mounted here), or on a file
@@ -30,8 +31,9 @@ struct FolderDisk {
     // kept ("rw,lowerdir=/a:/b,upperdir=/c,workdir=/d"); empty when not
     // said.
     QString options = {};
-    // Its line in the mount table (0: the first), which lists file systems
-    // in the order they were mounted; -1 when not said.
+    // Its line in the mount table (0: the first), which tells one mount
+    // from another, not the order they were mounted in (a copied mount
+    // namespace lists them as a tree); -1 when not said.
     int order = -1;
 };
 
@@ -40,6 +42,14 @@ struct BlockDeviceTold {
     QString name;       // the device's own name: "loop0p1", "dm-0", "md0", "nbd0", "sda1"
     QString whole;      // of a partition, its whole device's name ("loop0"); else its own name
     QStringList under;  // the numbers ("8:1") of the devices it is made of (its whole device's slaves)
+};
+
+// What the kernel keeps of the image file behind a loop device, as it was
+// when attached (LOOP_GET_STATUS64): the number of the device that holds it
+// ("0:52", its file system's) and its inode, whatever its name leads to now.
+struct LoopImage {
+    QString device;
+    quint64 inode = 0;
 };
 
 // One look at where files lie, made for one sign-in: the system's mount
@@ -77,7 +87,38 @@ public:
     // it cannot be read. mergerfs tells its branches so.
     std::optional<QByteArray> extendedAttribute(const QString &path, const QByteArray &name);
 
+    // Every file system mounted on the way to path (its links followed): at
+    // its folder or at a folder above it, the covered ones too, as the
+    // mount table lists them. Where the table is not known (a test answers
+    // by folder), the one that holds path.
+    std::vector<FolderDisk> disksOnPath(const QString &path);
+
+    // The file systems the mount table lists with the device number ("0:52");
+    // none where it has no such line or is not known.
+    std::vector<FolderDisk> disksOfDevice(const QString &number);
+
+    // The number ("major:minor") of the device that holds path (stat's
+    // st_dev); empty when the system does not say.
+    QString deviceOfPath(const QString &path);
+
+    // Whether disk is the root of this program's own mount namespace: the
+    // lowest line the mount table lists at "/" (where the table is not
+    // known, any file system answered for at "/").
+    bool isNamespaceRoot(const FolderDisk &disk);
+
+    // What the kernel keeps of the image behind the loop device named loop
+    // ("loop0"); none where it may not be read (the device's node is the
+    // administrator's), or is not there.
+    std::optional<LoopImage> loopImage(const QString &loop);
+
+    // The numbers of every device of a file system of several devices
+    // (btrfs, bcachefs) of type, one of whose devices has number; none when
+    // the system does not say.
+    std::optional<QStringList> fileSystemDevices(const QString &type, const QString &number);
+
 private:
+    const std::optional<QByteArray> &mountTable();
+
     // The mount table's text once read (none inside: it cannot be read).
     std::optional<std::optional<QByteArray>> m_mountTable;
 };
@@ -94,6 +135,17 @@ FolderDisk folderDiskOf(const QString &path);
 // absolute with its links followed. Empty when no entry holds it.
 FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path);
 
+// Every line of a Linux mount table whose folder holds the absolute path
+// (at it or above it), in the table's order.
+std::vector<FolderDisk> disksOnPathInMountTable(const QByteArray &mountInfo, const QString &path);
+
+// Every line of a Linux mount table of the device number ("0:52").
+std::vector<FolderDisk> disksOfDeviceInMountTable(const QByteArray &mountInfo, const QString &device);
+
+// A field of a Linux mount table with its octal escapes undone ("\040" a
+// blank, "\054" a comma, "\134" a backslash).
+QString unescapedMountText(const QString &written);
+
 // What the program knows of where a file system keeps its files.
 enum class FolderVerdict {
     OwnDisk,     // this computer's own disk
@@ -107,10 +159,11 @@ enum class FolderVerdict {
 // setting; a wrong opening loses saves). Which kinds it knows, and where
 // each keeps its files, is one table (folders::kinds(), FolderJudgement.h);
 // a file system over folders (an overlay's layers among them) is judged by
-// those folders in turn, as they are and as they were mounted (one whose
-// name now leads into a file system mounted after it cannot be told). A
+// those folders in turn, by every file system each name may have led to
+// when it was mounted (the one it leads to now, and every one on its way). A
 // block device is judged by what the system says it is, by its number, not
-// by the name it was mounted by: a loop device by the image file behind it,
+// by the name it was mounted by: a loop device by the image file behind it
+// (by the device the kernel kept for it, where that can be read),
 // device-mapper and md by the devices under them; a network block device
 // cannot be told. A user-space one mounted from a source of a remote shape
 // ("host:/folder", "user@host:folder", "//host/share", "scheme://host/...")
@@ -172,6 +225,21 @@ void setExtendedAttributeReader(ExtendedAttributeReader reader);
 using LoopBackingFileReader = std::function<std::optional<QByteArray>(const QByteArray &loop)>;
 // For tests: replaces the system's reading (nullptr: the system again).
 void setLoopBackingFileReader(LoopBackingFileReader reader);
+
+// What the kernel keeps of the image file behind the loop device named loop
+// ("loop0"): LOOP_GET_STATUS64's lo_device and lo_inode; none when it
+// cannot be read.
+using LoopImageReader = std::function<std::optional<LoopImage>(const QByteArray &loop)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setLoopImageReader(LoopImageReader reader);
+
+// The numbers of every device of the file system of type ("btrfs",
+// "bcachefs") one of whose devices has number ("7:0"), as the system tells
+// them (/sys/fs/btrfs/<uuid>/devices/, /sys/fs/bcachefs/<uuid>/dev-N/block);
+// none when it does not say.
+using FileSystemDevicesReader = std::function<std::optional<QStringList>(const QString &type, const QString &number)>;
+// For tests: replaces the system's reading (nullptr: the system again).
+void setFileSystemDevicesReader(FileSystemDevicesReader reader);
 
 // The number ("7:0") of the block device whose node is path, its links
 // followed (stat's st_rdev); none when path is no block device's node or

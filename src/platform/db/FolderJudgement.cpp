@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace db::folders {
@@ -236,25 +237,6 @@ KeptIn foldersOfBranches(const QString &branches)
     return kept;
 }
 
-// A value of the mount table's super options with its octal escapes undone
-// ("\054" a comma, "\134" a backslash).
-QString unescapedOption(const QString &value)
-{
-    QByteArray bytes = value.toUtf8();
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto octal = [&bytes](qsizetype at) { return at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '7'; };
-        if (bytes[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            out.append(char(((bytes[i + 1] - '0') << 6) | ((bytes[i + 2] - '0') << 3) | (bytes[i + 3] - '0')));
-            i += 3;
-            continue;
-        }
-        out.append(bytes[i]);
-    }
-    return QString::fromUtf8(out);
-}
-
 // The folders of an overlay's layers as its super options name them:
 // lowerdir's folders (split at its colons, "\:" being a colon of a folder's
 // name, "::" setting off the layers of data only), those of lowerdir+= and
@@ -273,7 +255,7 @@ KeptIn layersOf(const QString &options)
         if (equals < 0)
             continue;
         const QString key = option.left(equals);
-        const QString value = unescapedOption(option.mid(equals + 1));
+        const QString value = unescapedMountText(option.mid(equals + 1));
         if (key == QLatin1String("lowerdir")) {
             lower = true;
             QString folder;
@@ -357,39 +339,59 @@ KeptIn foldersUnder(const FolderDisk &disk, Keeps under, bool fromDevice, Folder
     }
 }
 
-Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth);
+// The file systems being judged, each over the next: none of them can be
+// what one of them keeps its files in (each was mounted after what it keeps
+// its files in).
+using Chain = std::vector<FolderDisk>;
+
+// Whether two file systems are one line of the mount table (or, its lines
+// not known, one answer).
+bool sameMount(const FolderDisk &a, const FolderDisk &b)
+{
+    if (a.order >= 0 || b.order >= 0)
+        return a.order == b.order;
+    return a.fileSystem == b.fileSystem && a.source == b.source && a.mountPoint == b.mountPoint;
+}
+
+bool inChain(const Chain &chain, const FolderDisk &disk)
+{
+    return std::any_of(chain.begin(), chain.end(), [&disk](const FolderDisk &d) { return sameMount(d, disk); });
+}
+
+Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth, const Chain &chain);
+
+Judgement notThere(const FolderDisk &over, const QString &shown)
+{
+    return {FolderVerdict::CannotTell, over,
+            QStringLiteral("What it keeps its files in, %1, is not there as it was named when it was mounted (it was "
+                           "moved, or what held it was unmounted): mount it again from where that lies now.")
+                .arg(shown)};
+}
 
 // A folder or file that the file system over keeps its files in, judged by
-// the file system it lies on, as it is and as it was named when over was
-// mounted: one whose name now leads into a file system mounted after over
-// (which may cover what the name led to then), one that is not there
-// (moved, or a file system below it unmounted since) or one named through a
-// symbolic link (which may lead elsewhere now than then) cannot be told.
-// One whose link leads to a network folder now is said as lying there.
-Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &look, int depth)
+// every file system its name may have led to when over was mounted: the
+// one it leads to now and every one mounted on its way (at its folder,
+// covered, or at a folder above it), in whatever order the mount table
+// lists them, which need not be the order they were mounted in. It opens
+// only where every one of them is this computer's own disk; where one of
+// them lies elsewhere or cannot be told, what it keeps its files in cannot
+// be told. One that is not there (moved, or a file system below it
+// unmounted since) or one named through a symbolic link (which may lead
+// elsewhere now than then) cannot be told either; one whose link leads to
+// a network folder now is said as lying there.
+Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &look, int depth, const Chain &chain)
 {
     if (depth >= kDeepestInTurn)
         return tooDeep(over);
     const QString path = QDir::cleanPath(named);
     const QString real = QFileInfo(path).canonicalFilePath();
     const QString shown = QDir::toNativeSeparators(path);
-    // Where the name leads now: the file system that holds it, else the
-    // nearest folder above it that is there.
-    const FolderDisk now = look.diskOf(real.isEmpty() ? path : real);
-    if (over.order >= 0 && now.order > over.order)
-        return {FolderVerdict::CannotTell, over,
-                QStringLiteral("What it keeps its files in, %1, now leads into %2, which was mounted after it: the "
-                               "name may have led elsewhere when it was mounted, and what it keeps its files in cannot "
-                               "be told. Unmount what was mounted there since, or mount it again from where it should "
-                               "keep its files.")
-                    .arg(shown, described(now))};
     if (real.isEmpty())
-        return {FolderVerdict::CannotTell, over,
-                QStringLiteral("What it keeps its files in, %1, is not there as it was named when it was mounted (it "
-                               "was moved, or what held it was unmounted): mount it again from where that lies now.")
-                    .arg(shown)};
+        return notThere(over, shown);
+    // Where the name leads now: the file system that holds it.
+    const FolderDisk now = look.diskOf(real);
     if (real != path) {
-        const Judgement judgedNow = judgeAt(now, look, depth + 1);
+        const Judgement judgedNow = judgeAt(now, look, depth + 1, chain);
         if (judgedNow.verdict == FolderVerdict::Network)
             return judgedNow;
         // Where the link leads now need not be what the file system keeps
@@ -400,7 +402,71 @@ Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &
                                "keep its files in by its real path, not through a link.")
                     .arg(shown, QDir::toNativeSeparators(real))};
     }
-    return judgeAt(now, look, depth + 1);
+    bool any = false;
+    if (!inChain(chain, now)) {
+        any = true;
+        const Judgement judgedNow = judgeAt(now, look, depth + 1, chain);
+        if (judgedNow.verdict != FolderVerdict::OwnDisk)
+            return judgedNow;
+    }
+    for (const FolderDisk &on : look.disksOnPath(real)) {
+        if (sameMount(on, now) || inChain(chain, on))
+            continue;
+        any = true;
+        const Judgement judgedOn = judgeAt(on, look, depth + 1, chain);
+        if (judgedOn.verdict == FolderVerdict::OwnDisk)
+            continue;
+        const QString which = judgedOn.verdict == FolderVerdict::Network
+                                  ? QStringLiteral("lies in a network folder")
+                                  : QStringLiteral("the program cannot tell is on this computer's own disk");
+        return {FolderVerdict::CannotTell, over,
+                QStringLiteral("What it keeps its files in, %1, may have led, when it was mounted, into %2, which is "
+                               "mounted on its way under what it leads into now (%3) and which %4: which of them it "
+                               "keeps its files in cannot be told. Keep what it keeps its files in where only file "
+                               "systems of this computer's own disk are mounted on its way, and mount it again from "
+                               "there.")
+                    .arg(shown, described(judgedOn.by), described(now), which)};
+    }
+    // Only the file systems over it lie on its way: the name led, when it
+    // was mounted, to one no longer mounted here.
+    if (!any)
+        return notThere(over, shown);
+    return {FolderVerdict::OwnDisk, over};
+}
+
+// Whether an overlay's layer cannot be seen from here: it is not there, or
+// only the file systems being judged (the overlay itself) lie on its way.
+bool layerUnseen(const QString &named, FolderLook &look, const Chain &chain)
+{
+    const QString real = QFileInfo(QDir::cleanPath(named)).canonicalFilePath();
+    if (real.isEmpty())
+        return true;
+    for (const FolderDisk &on : look.disksOnPath(real))
+        if (!inChain(chain, on))
+            return false;
+    return true;
+}
+
+// The root of this program's own mount namespace made by a container's
+// runtime: an overlay (the kernel's, or fuse-overlayfs, which names none)
+// whose layers are folders outside the namespace, which cannot be seen
+// from inside it. The runtime makes it for this one container, its upper
+// layer of its own, which no other computer mounts (the kernel takes no
+// network folder as an overlay's upper layer): this computer's own disk.
+// An overlay whose layers are all seen is judged by them.
+bool isContainersRoot(const FolderDisk &disk, const QString &type, FolderLook &look, const Chain &chain)
+{
+    if (type != QLatin1String("overlay") && type != QLatin1String("fuse.fuse-overlayfs"))
+        return false;
+    if (!look.isNamespaceRoot(disk))
+        return false;
+    if (type != QLatin1String("overlay"))
+        return true;
+    const KeptIn layers = layersOf(disk.options);
+    if (!layers.found)
+        return true;
+    return std::any_of(layers.folders.begin(), layers.folders.end(),
+                       [&](const QString &layer) { return layerUnseen(layer, look, chain); });
 }
 
 // A device number "major:minor" as two numbers; none when it is none.
@@ -461,6 +527,10 @@ MountedDevice deviceOf(const FolderDisk &disk, FolderLook &look)
         return device;
     if (device.number.isEmpty())
         device.number = look.deviceNodeNumber(source).value_or(QString());
+    // bcachefs names all its devices, "/dev/sda:/dev/sdb": the first leads
+    // to the others.
+    if (device.number.isEmpty() && source.contains(QLatin1Char(':')))
+        device.number = look.deviceNodeNumber(source.section(QLatin1Char(':'), 0, 0)).value_or(QString());
     // Its links followed, also to a node this computer does not show (as
     // in a container).
     QString real = QFileInfo(source).canonicalFilePath();
@@ -484,7 +554,8 @@ MountedDevice deviceOf(const FolderDisk &disk, FolderLook &look)
 // stands on cannot be told; any other is a disk of this computer. Where the
 // system does not say, a number of the loop devices' major is loopN, and
 // the name spelled stands.
-Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, FolderLook &look, int depth)
+Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, FolderLook &look, int depth,
+                      const Chain &chain)
 {
     if (depth >= kDeepestInTurn)
         return tooDeep(disk);
@@ -520,7 +591,38 @@ Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, Folde
             return {FolderVerdict::CannotTell, disk,
                     QStringLiteral("The image file %1 behind its loop device %2 was deleted since it was attached.")
                         .arg(QDir::toNativeSeparators(backing->chopped(deleted.size())), shown)};
-        return judgeKeptIn(*backing, disk, look, depth);
+        // A loop device over a device's node (loop over loop, over a
+        // partition): that device is judged by its number.
+        if (const std::optional<QString> node = look.deviceNodeNumber(*backing)) {
+            if (*node == device.number)
+                return tooDeep(disk);
+            return judgeDevice({*node, QString(), QString()}, disk, look, depth + 1, chain);
+        }
+        // The kernel keeps the device of the image's file system as it was
+        // when attached: that file system is the one of that number, not
+        // what the name leads to now (a folder bound over it, a share
+        // lazily unmounted from over a folder of the same name).
+        const std::optional<LoopImage> image = look.loopImage(whole);
+        if (!image || image->device.isEmpty())
+            return judgeKeptIn(*backing, disk, look, depth, chain);
+        const std::vector<FolderDisk> holding = look.disksOfDevice(image->device);
+        if (!holding.empty()) {
+            const Judgement below = judgeAt(holding.front(), look, depth + 1, chain);
+            if (below.verdict != FolderVerdict::OwnDisk)
+                return below;
+            return {FolderVerdict::OwnDisk, disk};
+        }
+        // A file system the mount table does not number as its files are
+        // (a btrfs subvolume's) is the one the name leads into where that
+        // has the image's number.
+        if (look.deviceOfPath(*backing) == image->device)
+            return judgeKeptIn(*backing, disk, look, depth, chain);
+        return {FolderVerdict::CannotTell, disk,
+                QStringLiteral("The image file behind its loop device %1 (%2 as it was attached) lies on the device "
+                               "%3, which no file system mounted here has: what held it was unmounted since (perhaps "
+                               "lazily, with umount -l), and where it lies cannot be told. Detach the loop device and "
+                               "attach the image again from where it lies now.")
+                    .arg(shown, QDir::toNativeSeparators(*backing), image->device)};
     }
     if (networkBlock)
         return {FolderVerdict::CannotTell, disk,
@@ -535,7 +637,7 @@ Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, Folde
                         QStringLiteral("A device under %1 does not tell its number (the system tells them in "
                                        "/sys/dev/block/%2/slaves).")
                             .arg(shown, device.number)};
-            const Judgement below = judgeDevice({under, QString(), QString()}, disk, look, depth + 1);
+            const Judgement below = judgeDevice({under, QString(), QString()}, disk, look, depth + 1, chain);
             if (below.verdict != FolderVerdict::OwnDisk)
                 return below;
         }
@@ -548,6 +650,16 @@ Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, Folde
 // folder it is mounted from but not itself.
 QString unnamedProgramReason(const QString &type, const QString &source)
 {
+    if (type == QLatin1String("fuse.fuse-overlayfs"))
+        return QStringLiteral("It is fuse-overlayfs, which does not tell the folders of its layers, so the program "
+                              "cannot judge where it keeps its files: keep the demo database in a folder of this "
+                              "computer's own disk outside it (an overlay of the kernel's names its layers, and is "
+                              "judged by them).");
+    if (type != QLatin1String("fuse") && type.startsWith(QLatin1String("fuse.")))
+        return QStringLiteral("It is a user-space file system (%1) that does not tell the folders it keeps its files "
+                              "in, so the program cannot judge where they lie: keep the demo database in a folder of "
+                              "this computer's own disk outside it.")
+            .arg(type.mid(5));
     if (type != QLatin1String("fuse") || !source.startsWith(QLatin1Char('/')) || !QFileInfo(source).isDir())
         return QString();
     return QStringLiteral("It is a user-space file system that names no program (its type is plain fuse), mounted "
@@ -556,11 +668,15 @@ QString unnamedProgramReason(const QString &type, const QString &source)
         .arg(QDir::toNativeSeparators(source));
 }
 
-Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
+Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth, const Chain &over)
 {
     const QString type = disk.fileSystem.trimmed().toLower();
     if (type.isEmpty())
         return {FolderVerdict::CannotTell, disk};
+    Chain chain = over;
+    chain.push_back(disk);
+    if (isContainersRoot(disk, type, look, chain))
+        return {FolderVerdict::OwnDisk, disk};
     const Kind *const kind = kindOf(type);
     if (kind && liesElsewhere(kind->keeps))
         return {FolderVerdict::Network, disk};
@@ -572,9 +688,25 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
     // here, as in a container).
     const MountedDevice device = deviceOf(disk, look);
     if (device.any()) {
-        const Judgement below = judgeDevice(device, disk, look, depth);
+        const Judgement below = judgeDevice(device, disk, look, depth, chain);
         if (below.verdict != FolderVerdict::OwnDisk)
             return below;
+        // A file system of several devices keeps its files on every one.
+        if (!device.number.isEmpty() && (type == QLatin1String("btrfs") || type == QLatin1String("bcachefs"))) {
+            const std::optional<QStringList> all = look.fileSystemDevices(type, device.number);
+            for (const QString &other : all.value_or(QStringList())) {
+                if (other == device.number)
+                    continue;
+                if (other.isEmpty())
+                    return {FolderVerdict::CannotTell, disk,
+                            QStringLiteral("One of its devices does not tell its number (the system tells them "
+                                           "under /sys/fs/%1/).")
+                                .arg(type)};
+                const Judgement each = judgeDevice({other, QString(), QString()}, disk, look, depth + 1, chain);
+                if (each.verdict != FolderVerdict::OwnDisk)
+                    return each;
+            }
+        }
     }
     // Mounted from another computer, whatever the file system calls itself:
     // "//host/share", "scheme://host/...", "user@host:folder", "host:/export"
@@ -597,7 +729,7 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth)
     if (!kept.found)
         return {FolderVerdict::CannotTell, disk, kept.reason};
     for (const QString &folder : kept.folders) {
-        const Judgement below = judgeKeptIn(folder, disk, look, depth);
+        const Judgement below = judgeKeptIn(folder, disk, look, depth, chain);
         if (below.verdict != FolderVerdict::OwnDisk)
             return below;
     }
@@ -685,7 +817,7 @@ QString described(const FolderDisk &disk)
 
 Judgement judge(const FolderDisk &disk, FolderLook &look)
 {
-    return judgeAt(disk, look, 0);
+    return judgeAt(disk, look, 0, {});
 }
 
 } // namespace db::folders

@@ -67,20 +67,20 @@ qsizetype heldLength(Field mountPoint, const QByteArray &path)
 
 } // namespace
 
-FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path)
+namespace {
+
+// One line of the table, its fields as they are written.
+struct Line {
+    Field device, mountPoint, type, source, options;
+    int order = -1;  // its line
+};
+
+// Calls each(line) for every whole line of the table, in the order written.
+// Each line: id, parent id, major:minor, root, mount point, options,
+// optional fields, "-", type, source, super options.
+template <class Each>
+void forEachLine(const QByteArray &mountInfo, Each each)
 {
-    // Each line: id, parent id, major:minor, root, mount point, options,
-    // optional fields, "-", type, source, super options. The lines are
-    // scanned as they are written; only the entries chosen are unescaped.
-    struct Entry {
-        Field device, mountPoint, type, source, options;
-        qsizetype length = -1;  // of the folder, which holds path
-        int order = -1;         // its line
-    };
-    const QByteArray wanted = path.toUtf8();
-    const QByteArray wantedDevice = device.toLatin1();
-    Entry ofDevice;
-    Entry nearest;
     const char *at = mountInfo.constData();
     const char *const end = at + mountInfo.size();
     for (int line = 0; at < end; ++line) {
@@ -115,26 +115,81 @@ FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &de
         at = lineEnd < end ? lineEnd + 1 : end;
         if (count < 6 || !source.begin)
             continue;
-        const Entry entry{fields[2], fields[4], type, source, options, heldLength(fields[4], wanted), line};
+        each(Line{fields[2], fields[4], type, source, options, line});
+    }
+}
+
+FolderDisk diskOfLine(const Line &line)
+{
+    // The super options keep their escapes: a value may hold a separator.
+    return FolderDisk{unescapedMountField(line.type),
+                      unescapedMountField(line.source),
+                      unescapedMountField(line.mountPoint),
+                      QString::fromLatin1(line.device.begin, line.device.size()),
+                      line.options.begin ? QString::fromUtf8(line.options.begin, line.options.size()) : QString(),
+                      line.order};
+}
+
+} // namespace
+
+QString unescapedMountText(const QString &written)
+{
+    const QByteArray bytes = written.toUtf8();
+    return unescapedMountField(Field{bytes.constData(), bytes.constData() + bytes.size()});
+}
+
+FolderDisk folderDiskInMountTable(const QByteArray &mountInfo, const QString &device, const QString &path)
+{
+    // The lines are scanned as they are written; only the entry chosen is
+    // unescaped.
+    struct Entry {
+        Line line;
+        qsizetype length = -1;  // of the folder, which holds path
+    };
+    const QByteArray wanted = path.toUtf8();
+    const QByteArray wantedDevice = device.toLatin1();
+    Entry ofDevice;
+    Entry nearest;
+    forEachLine(mountInfo, [&](const Line &line) {
+        const Entry entry{line, heldLength(line.mountPoint, wanted)};
         if (entry.length < 0)
-            continue;
+            return;
         // Of equal folders the later line, mounted over the earlier one.
         if (entry.length >= nearest.length)
             nearest = entry;
-        if (!wantedDevice.isEmpty() && fields[2] == std::string_view(wantedDevice.constData(), size_t(wantedDevice.size()))
+        if (!wantedDevice.isEmpty()
+            && line.device == std::string_view(wantedDevice.constData(), size_t(wantedDevice.size()))
             && entry.length >= ofDevice.length)
             ofDevice = entry;
-    }
+    });
     const Entry &chosen = ofDevice.length >= 0 ? ofDevice : nearest;
     if (chosen.length < 0)
         return FolderDisk{};
-    // The super options keep their escapes: a value may hold a separator.
-    return FolderDisk{unescapedMountField(chosen.type),
-                      unescapedMountField(chosen.source),
-                      unescapedMountField(chosen.mountPoint),
-                      QString::fromLatin1(chosen.device.begin, chosen.device.size()),
-                      chosen.options.begin ? QString::fromUtf8(chosen.options.begin, chosen.options.size()) : QString(),
-                      chosen.order};
+    return diskOfLine(chosen.line);
+}
+
+std::vector<FolderDisk> disksOnPathInMountTable(const QByteArray &mountInfo, const QString &path)
+{
+    std::vector<FolderDisk> out;
+    const QByteArray wanted = path.toUtf8();
+    forEachLine(mountInfo, [&](const Line &line) {
+        if (heldLength(line.mountPoint, wanted) >= 0)
+            out.push_back(diskOfLine(line));
+    });
+    return out;
+}
+
+std::vector<FolderDisk> disksOfDeviceInMountTable(const QByteArray &mountInfo, const QString &device)
+{
+    std::vector<FolderDisk> out;
+    const QByteArray wanted = device.toLatin1();
+    if (wanted.isEmpty())
+        return out;
+    forEachLine(mountInfo, [&](const Line &line) {
+        if (line.device == std::string_view(wanted.constData(), size_t(wanted.size())))
+            out.push_back(diskOfLine(line));
+    });
+    return out;
 }
 
 } // namespace db
