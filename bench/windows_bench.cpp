@@ -214,6 +214,14 @@ frmFinal *openChartFromList(int row)
     return chart;
 }
 
+// A timed opening of BM_ChartOpen: a function of its own, so that callgrind
+// counts the timed openings alone (--collect-atstart=no
+// --toggle-collect='*timedChartOpening*').
+[[gnu::noinline]] frmFinal *timedChartOpening(int row)
+{
+    return openChartFromList(row);
+}
+
 bool showsPatient(const frmFinal *chart, const QString &admission)
 {
     return chart && chart->box(QStringLiteral("txtId")) == admission
@@ -245,7 +253,7 @@ void BM_ChartOpen(benchmark::State &state, bool reopen, Desk desk)
     for (auto _ : state) {
         const int row = rows[next++ % rows.size()];
         const auto t0 = Clock::now();
-        frmFinal *chart = openChartFromList(row);
+        frmFinal *chart = timedChartOpening(row);
         timings.add(Clock::now() - t0);
         if (showsPatient(chart, admissionOfRow(row)))
             ++done;

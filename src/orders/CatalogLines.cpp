@@ -2,6 +2,9 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace orders {
 
 namespace {
@@ -202,6 +205,41 @@ QList<CatalogueLine> loadCatalogue(db::Connection &conn, const CatalogueInfo &ca
         lines.append(std::move(line));
     }
     return lines;
+}
+
+namespace {
+
+struct KeptReading {
+    db::Connection::ChangeMark mark;
+    CatalogueReading reading;
+};
+
+QHash<int, KeptReading> &keptReadings()
+{
+    static QHash<int, KeptReading> kept;
+    return kept;
+}
+
+std::uint64_t gReadings = 0;
+
+} // namespace
+
+CatalogueReading readCatalogue(db::Connection &conn, const CatalogueInfo &catalogue,
+                               const db::Connection::ChangeMark &now)
+{
+    KeptReading &kept = keptReadings()[int(catalogue.id)];
+    if (now.known() && kept.reading.lines && kept.mark == now)
+        return kept.reading;
+    kept = KeptReading();
+    auto lines = std::make_shared<QList<CatalogueLine>>(loadCatalogue(conn, catalogue));
+    // In the list's order, so that a list takes them appended rather than
+    // each sought its place among the others.
+    std::stable_sort(lines->begin(), lines->end(),
+                     [](const CatalogueLine &a, const CatalogueLine &b) { return a.text < b.text; });
+    CatalogueReading reading{std::move(lines), ++gReadings};
+    if (now.known())
+        kept = KeptReading{now, reading};
+    return reading;
 }
 
 } // namespace orders

@@ -3,10 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
+#include <memory>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/Connection.h"
+
 
 namespace orders {
 
@@ -53,5 +54,21 @@ const CatalogueInfo *catalogueByList(const QString &listName);
 // rows where the list holds only those; rows without a code (or, for the
 // laboratory, without a section) are left out. Errors reach the caller.
 QList<CatalogueLine> loadCatalogue(db::Connection &conn, const CatalogueInfo &catalogue);
+
+// A catalogue's lines in the order its list shows them (by their text), as
+// one reading gave them.
+struct CatalogueReading {
+    std::shared_ptr<const QList<CatalogueLine>> lines;  // null: not read
+    std::uint64_t id = 0;                               // one per reading
+};
+
+// The catalogue's lines, kept from the last reading while `now` (the
+// connection's change mark, taken before any of this round's readings)
+// equals the mark taken before that reading: nothing in the database changed
+// since, so reading it again would give the same lines. A connection that
+// cannot tell (an unknown mark) reads every time. Errors reach the caller
+// and keep nothing.
+CatalogueReading readCatalogue(db::Connection &conn, const CatalogueInfo &catalogue,
+                               const db::Connection::ChangeMark &now);
 
 } // namespace orders

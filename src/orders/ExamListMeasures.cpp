@@ -144,14 +144,38 @@ int ExamLinesDelegate::columnsFor(const QStyleOptionViewItem &option) const
 {
     const QWidget *widget = option.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
+    const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+    const int viewportWidth = view ? view->viewport()->width() : -1;
+    // The room depends on the row's place and look, not on its line.
+    const Room key{option.rect.adjusted(0, -option.rect.top(), 0, -option.rect.top()),
+                   viewportWidth,
+                   option.font,
+                   int(option.features),
+                   int(option.direction),
+                   option.decorationSize,
+                   style};
+    if (m_room.style == key.style && m_room.rect == key.rect && m_room.viewportWidth == key.viewportWidth
+        && m_room.features == key.features && m_room.direction == key.direction
+        && m_room.decorationSize == key.decorationSize && m_room.font == key.font)
+        return m_room.columns;
     QStyleOptionViewItem opt = option;
+    // The room is all the row leaves beside its tick box. Asked with the
+    // line itself, the style lays the line out and shapes it only to answer
+    // no more than that room, or the line's own width where the whole line
+    // fits (and then it is shown whole either way); one character asked for
+    // the whole room gives the same without it.
+    if (!opt.text.isEmpty())
+        opt.text = QStringLiteral("M");
+    opt.showDecorationSelected = true;
     // The row no wider than the part of the list that shows.
-    if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
-        opt.rect.setWidth(qMin(opt.rect.width(), view->viewport()->width() - opt.rect.left()));
+    if (view)
+        opt.rect.setWidth(qMin(opt.rect.width(), viewportWidth - opt.rect.left()));
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).width() - 2 * margin;
     const int advance = QFontMetrics(opt.font).horizontalAdvance(QLatin1Char('M'));
-    return advance > 0 ? width / advance : 0;
+    m_room = key;
+    m_room.columns = advance > 0 ? width / advance : 0;
+    return m_room.columns;
 }
 
 void ExamLinesDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

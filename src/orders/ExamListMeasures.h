@@ -56,6 +56,19 @@ protected:
 
 private:
     Layout m_layout;
+    // columnsFor's last answer: the rows of one list, painted one after the
+    // other, share their room.
+    struct Room {
+        QRect rect;
+        int viewportWidth = -1;
+        QFont font;
+        int features = 0;
+        int direction = 0;
+        QSize decorationSize;
+        const QStyle *style = nullptr;
+        int columns = 0;
+    };
+    mutable Room m_room;
 };
 
 // The fixed-pitch face of the exam lists (that of the section pick-lists).

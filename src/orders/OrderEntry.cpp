@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -64,6 +65,8 @@ constexpr int kDeptRole = Qt::UserRole;
 constexpr int kSectionRole = Qt::UserRole + 1;
 constexpr int kCodeRole = Qt::UserRole + 2;
 constexpr int kNameRole = Qt::UserRole + 3;
+// The catalogue reading (CatalogueReading::id) whose lines a list holds.
+constexpr char kListReading[] = "catalogueReading";
 
 void exclaim(const QString &text, const QString &title = kNotification)
 {
@@ -389,6 +392,16 @@ void OrderEntry::layOutProfileGrid()
 
 void OrderEntry::loadLists()
 {
+    db::Connection &conn = shell::connection();
+    // One mark for the round: a catalogue kept from a reading before it is
+    // taken again when anything changed since (another desktop's commit
+    // too), as the reset read every catalogue afresh.
+    db::Connection::ChangeMark mark;
+    try {
+        mark = conn.changeMark();
+    } catch (...) {
+        // Unknown: every catalogue is read.
+    }
     // The pick-lists' windows exist only once their subsystem is in; until
     // then their catalogues are not read.
     for (const CatalogueInfo &c : catalogues()) {
@@ -403,21 +416,35 @@ void OrderEntry::loadLists()
         if (!list)
             continue;
         keepLineMeasures(list);
-        const QSignalBlocker block(list);
-        list->clear();
-        QList<CatalogueLine> lines;
+        CatalogueReading reading;
         try {
-            lines = loadCatalogue(shell::connection(), c);
+            reading = readCatalogue(conn, c, mark);
         } catch (...) {
             // A catalogue that cannot be read leaves its list empty.
         }
-        // The lines go in already in the list's order, appended, rather
-        // than each sought its place among the others: the same sorted
-        // list, without a search and a shift per line.
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const CatalogueLine &a, const CatalogueLine &b) { return a.text < b.text; });
+        const QSignalBlocker block(list);
+        // A pick-list window outlives the chart: when it holds this very
+        // reading's lines, the reset leaves it as a refill would, every line
+        // there, none ticked, none current, at the top.
+        if (reading.lines && list->property(kListReading).toULongLong() == reading.id
+            && list->count() == reading.lines->size()) {
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->checkState() != Qt::Unchecked)
+                    list->item(i)->setCheckState(Qt::Unchecked);
+            list->setCurrentItem(nullptr);
+            list->clearSelection();
+            list->scrollToTop();
+            list->horizontalScrollBar()->setValue(0);
+            continue;
+        }
+        list->clear();
+        list->setProperty(kListReading, QVariant());
+        if (!reading.lines)
+            continue;
+        // The lines come in the list's order, so they are appended rather
+        // than each sought its place among the others.
         list->setSortingEnabled(false);
-        for (const CatalogueLine &line : lines) {
+        for (const CatalogueLine &line : *reading.lines) {
             auto *item = new QListWidgetItem;
             item->setText(line.text);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -429,6 +456,7 @@ void OrderEntry::loadLists()
             list->addItem(item);
         }
         list->setSortingEnabled(true);
+        list->setProperty(kListReading, QVariant::fromValue<qulonglong>(reading.id));
     }
 }
 

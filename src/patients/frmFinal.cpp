@@ -140,6 +140,11 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
         chart->reloadHeader();
     chart->m_pageAwaitsHeader = true;
     chart->ui->tabSSTab1->setCurrentIndex(page);
+    // A new chart's pages paint once, for the patient: until its first tick
+    // loads the header they would show the lists disabled, to be painted
+    // again at once. The header and its meter paint meanwhile.
+    if (created)
+        chart->ui->tabSSTab1->setUpdatesEnabled(false);
     if (created && area) {
         QMdiSubWindow *sub = area->addSubWindow(chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -259,6 +264,9 @@ void frmFinal::refreshPatientTags()
 void frmFinal::onTimer1()
 {
     m_timer1->stop();
+    // The pages paint again from the next turn of the event loop, by then
+    // with the patient (and behind any box the loading shows).
+    ui->tabSSTab1->setUpdatesEnabled(true);
     LoadPatientHeader();
     ui->tabSSTab2->setCurrentIndex(0);
     if (gShowPrecautions) {

@@ -118,3 +118,70 @@ TEST_F(CatalogueLoad, ListsHoldTheActiveAndCommonExamsOfTheirCatalogue)
     for (const char *code : {"PT", "CT", "PA", "AU", "NU", "NE", "HS", "MI", "WC", "MR", "EN"})
         EXPECT_TRUE(others.contains(QLatin1String(code))) << code;
 }
+
+// The catalogues are the same for every patient: a chart's reset keeps the
+// lines it read while nothing in the database changed, and a change made by
+// this desktop or committed by another is in the next chart's lists, as
+// when every opening read them.
+TEST_F(CatalogueLoad, TheNextChartShowsTheCataloguesAsTheyAreNow)
+{
+    const auto pickList = [] { return orders::gSectionWindows.loadedPickList(QStringLiteral("lstListCT")); };
+    const auto find = [](QListWidget *list, const char *code) -> QListWidgetItem * {
+        for (int i = 0; list && i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole + 2).toString() == QLatin1String(code))
+                return list->item(i);
+        return nullptr;
+    };
+    // Unchanged: the pick-list window, which outlives the chart, comes back
+    // as a refill leaves it, its line unticked and nothing current.
+    {
+        patientChart();
+        QListWidgetItem *ct = find(pickList(), "CT01");
+        ASSERT_NE(ct, nullptr);
+        const QSignalBlocker quiet(pickList());
+        ct->setCheckState(Qt::Checked);
+        pickList()->setCurrentItem(ct);
+    }
+    closeWindows();
+    patientChart();
+    ASSERT_NE(find(pickList(), "CT01"), nullptr);
+    EXPECT_EQ(find(pickList(), "CT01")->checkState(), Qt::Unchecked);
+    EXPECT_EQ(pickList()->currentItem(), nullptr);
+    EXPECT_EQ(pickList()->count(), 2);
+
+    struct Case {
+        const char *what;
+        bool otherDesktop;
+        const char *sql;
+        const char *list;
+        const char *code;
+        const char *name;  // null: not listed
+    };
+    const Case cases[] = {
+        {"another desktop adds a CT exam", true,
+         "INSERT INTO BUILD_FILE..tbCoCTExam (CtExamID, CtExam, Status) VALUES ('CT77', 'CARDIAC CT', 'A')", "lstListCT",
+         "CT77", "Cardiac ct"},
+        {"another desktop renames a common exam", true,
+         "UPDATE BUILD_FILE..tbCoLabExam SET LabExam = 'COMPLETE COUNT' WHERE LabexamID = 'CBC'", "lstListLaboratory",
+         "CBC", "Complete count"},
+        {"this desktop retires a CT exam", false, "UPDATE BUILD_FILE..tbCoCTExam SET Status = 'I' WHERE CtExamID = 'CT02'",
+         "lstListCT", "CT02", nullptr},
+        {"this desktop lists an exam as common", false,
+         "UPDATE BUILD_FILE..tbCoLabExam SET Common = 'Y' WHERE LabexamID = 'TRIG'", "lstListLaboratory", "TRIG",
+         "Triglycerides"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        closeWindows();
+        (c.otherDesktop ? static_cast<db::Connection &>(conn()) : wardDb()).execute(QString::fromLatin1(c.sql));
+        frmFinal *chart = patientChart();
+        QListWidget *shown = c.list == std::string("lstListCT") ? pickList() : list(*chart, c.list);
+        QListWidgetItem *item = find(shown, c.code);
+        if (!c.name) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->data(Qt::UserRole + 3).toString(), QLatin1String(c.name));
+    }
+}

@@ -198,6 +198,20 @@ public:
     // The table and column are names of the program, never user text.
     virtual std::int64_t drawNextNumber(const QString &table, const QString &column) = 0;
 
+    // A mark of what the database holds, for a reader that keeps what it
+    // read: two equal known marks of one connection mean that no statement
+    // of this connection changed a row and no other connection committed in
+    // between. An unknown mark (the default; SQL Server) tells nothing, so
+    // the reader reads again.
+    struct ChangeMark {
+        std::uint64_t connection = 0;  // 0: unknown
+        std::int64_t others = 0;
+        std::int64_t own = 0;
+        bool known() const { return connection != 0; }
+        bool operator==(const ChangeMark &) const = default;
+    };
+    virtual ChangeMark changeMark() { return {}; }
+
     // The database server's clock.
     virtual QDateTime serverNow() = 0;
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <atomic>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -163,6 +164,8 @@ DbError demoError(int code, const QString &sqliteMessage, const QString &path, b
 
 DemoConnection::DemoConnection(const DemoOptions &options) : m_options(options)
 {
+    static std::atomic<std::uint64_t> serials{0};
+    m_serial = ++serials;
     m_env.hostName = options.hostName.isEmpty() ? QSysInfo::machineHostName() : options.hostName;
     m_env.now = [this] { return m_options.clock.now(); };
 }
@@ -491,6 +494,28 @@ void DemoConnection::exec(const char *sql)
         throw demoError(code, msg, m_options.path, m_options.named, QString::fromLatin1(sql));
     }
     sqlite3_reset(stmt);
+}
+
+Connection::ChangeMark DemoConnection::changeMark()
+{
+    ChangeMark mark;
+    if (!m_db)
+        return mark;
+    static constexpr char kDataVersion[] = "PRAGMA data_version";
+    sqlite3_stmt *&stmt = m_controlStatements[kDataVersion];
+    if (!stmt && sqlite3_prepare_v3(m_db, kDataVersion, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        stmt = nullptr;
+        return mark;
+    }
+    const int rc = sqlite3_step(stmt);
+    const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW)
+        return mark;
+    mark.connection = m_serial;
+    mark.others = version;
+    mark.own = sqlite3_total_changes64(m_db);
+    return mark;
 }
 
 namespace {

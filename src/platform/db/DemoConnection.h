@@ -113,6 +113,9 @@ public:
     bool procedureExists(const QString &fullName) override;
     int procedureParameterCount(const QString &fullName) override;
     std::int64_t drawNextNumber(const QString &table, const QString &column) override;
+    // The file's data version (other connections' commits) and this
+    // connection's changed rows.
+    ChangeMark changeMark() override;
     QDateTime serverNow() override { return m_env.now(); }
     QString serverName() const override { return QStringLiteral("DEMO"); }
     QString databaseName() const override { return m_options.path; }
@@ -174,6 +177,8 @@ private:
     void refuseWhileWaiting(const QString &sql) const;
 
     DemoOptions m_options;
+    // Tells this connection's change marks from another's.
+    std::uint64_t m_serial = 0;
     ServerEnvironment m_env;
     sqlite3 *m_db = nullptr;
     QHash<QString, QString> m_translations;
