@@ -886,3 +886,46 @@ TEST(FolderWords, ADemoFileOnAReadOnlyFileSystemIsSaidSo)
         }
     }
 }
+
+// An ext4 that the kernel turned read-only after an error on its disk still
+// says read-write to statvfs; its super options say emergency_ro. The demo
+// file there is refused at the opening, and a save that fails there as a disk
+// I/O error is told the same, not as the engine's words; the same file system
+// without the mark opens as ever.
+TEST(FolderWords, AFileSystemMadeReadOnlyAfterAnErrorIsSaidSo)
+{
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString path = folder + QStringLiteral("/there.db");
+    hospitaldb::createDemoDatabase(path);
+    const ReadOnlyMounts statvfsSays(false);
+    const QString words = QStringLiteral("lies on a file system (%1, an ext4 file system) that the system made "
+                                         "read-only after an error on its disk")
+                              .arg(QDir::toNativeSeparators(folder));
+    struct Case {
+        const char *options;
+        bool refused;
+    };
+    for (const Case c : {Case{"rw,errors=remount-ro,emergency_ro", true}, Case{"rw,errors=remount-ro", false}}) {
+        SCOPED_TRACE(c.options);
+        const QString options = QString::fromLatin1(c.options);
+        db::setFolderDiskProbe([folder, options](const QString &) {
+            db::FolderDisk disk{QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), folder};
+            disk.options = options;
+            return disk;
+        });
+        QString said;
+        try {
+            hospitaldb::openDemoDatabase(path);
+        } catch (const db::DbError &e) {
+            said = e.description();
+        }
+        EXPECT_EQ(said.contains(words), c.refused) << said.toStdString();
+        EXPECT_EQ(said.isEmpty(), !c.refused) << said.toStdString();
+        const QString atSave = db::demoErrorText(SQLITE_IOERR_WRITE, QStringLiteral("disk I/O error"), path);
+        EXPECT_EQ(atSave.contains(words), c.refused) << atSave.toStdString();
+        if (!c.refused)
+            EXPECT_EQ(atSave, QStringLiteral("disk I/O error"));
+        db::setFolderDiskProbe(nullptr);
+    }
+}

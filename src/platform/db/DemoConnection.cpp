@@ -393,6 +393,13 @@ QString demoErrorText(int code, const QString &sqliteMessage, const QString &pat
             .arg(path, sqliteMessage);
     if (primary == SQLITE_READONLY)
         return readOnlyText(path);
+    // A write refused by a file system the system made read-only reaches
+    // SQLite as an I/O error; the nurse is told what happened to the disk.
+    if (primary == SQLITE_IOERR) {
+        const QString readOnly = readOnlyFileSystemText(path);
+        if (!readOnly.isEmpty())
+            return readOnly;
+    }
     static const QLatin1String lengthCheck("CHECK constraint failed: len|");
     const qsizetype at = sqliteMessage.indexOf(lengthCheck);
     if (code == SQLITE_CONSTRAINT_CHECK && at >= 0) {
