@@ -1,5 +1,6 @@
 #include "supplies/RequestEntry.h"
 
+#include "charges/LineEntry.h"
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/pharmacy/MedicineLines.h"
@@ -406,6 +407,12 @@ RequestOutcome RequestEntry::dosageStep(int row, const QString &text)
 RequestOutcome RequestEntry::quantityStep(int row, const QString &text)
 {
     const db::Decimal value = text::leadingNumber(text);
+    // A number too long to be counted reads as none: it is told as too
+    // large, not as one not above zero.
+    if (charges::isTooLargeQuantity(text)) {
+        box(charges::tooLargeQuantityText(), ui::Icon::Information);
+        return backTo(row, rcQuantity);
+    }
     if (m_p.pharmacy ? value <= db::Decimal() : value.isZero()) {
         box(QStringLiteral("Quantity should be greater than zero(0)."), ui::Icon::Information);
         return backTo(row, rcQuantity);

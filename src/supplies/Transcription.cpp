@@ -1,5 +1,6 @@
 #include "supplies/Transcription.h"
 
+#include "charges/LineEntry.h"
 #include "charges/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
@@ -130,6 +131,10 @@ RequestOutcome TranscriptionEntry::enter(int row, int col, const QString &text)
     }
     case rcQuantity: {
         const db::Decimal value = text::leadingNumber(text);
+        if (charges::isTooLargeQuantity(text)) {
+            info(charges::tooLargeQuantityText());
+            return stay(row, col);
+        }
         if (value <= db::Decimal()) {
             info(QStringLiteral("Quantity should be greater than zero(0)."));
             return stay(row, col);

@@ -81,6 +81,9 @@ TEST_F(RequestEntryTest, QuantityChecksOfBothWindows)
         {true, "007", nullptr, "21"},
         {false, "0", "Quantity should be greater than zero(0).", ""},
         {false, "3", nullptr, "285"},
+        // Twenty digits are beyond what a quantity is counted in.
+        {true, "12345678901234567890", "Quantity is too large. Please enter the quantity used.", ""},
+        {false, "12345678901234567890", "Quantity is too large. Please enter the quantity used.", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.pharmacy ? "PH " : "CS ") + c.typed);

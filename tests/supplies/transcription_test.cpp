@@ -81,6 +81,10 @@ TEST_F(TranscriptionTest, LineEntry)
         EXPECT_EQ(boxes.last().text, "Quantity should be greater than zero(0).") << typed;
         EXPECT_EQ(t.cell(1, 4), "2");
     }
+    boxes.clear();
+    e.enter(1, 4, QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(boxes.last().text, "Quantity is too large. Please enter the quantity used.");
+    EXPECT_EQ(t.cell(1, 4), "2");
     e.enter(1, 4, QStringLiteral("1.5"));
     EXPECT_EQ(t.cell(1, 5), "4.5");
     o = e.enter(1, 6, QStringLiteral("O'BRIEN'S; --"));
