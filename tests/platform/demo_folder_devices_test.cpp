@@ -888,10 +888,11 @@ TEST(FolderWords, ADemoFileOnAReadOnlyFileSystemIsSaidSo)
 }
 
 // An ext4 that the kernel turned read-only after an error on its disk still
-// says read-write to statvfs; its super options say emergency_ro. The demo
-// file there is refused at the opening, and a save that fails there as a disk
-// I/O error is told the same, not as the engine's words; the same file system
-// without the mark opens as ever.
+// says read-write to statvfs; its super options say emergency_ro. A write
+// refused there, at the opening (the journal files cannot be made) or at a
+// save (a disk I/O error), is told so and what to do, not in the engine's
+// words nor as a program to start again; the same file system without the
+// mark keeps the words it had.
 TEST(FolderWords, AFileSystemMadeReadOnlyAfterAnErrorIsSaidSo)
 {
     QTemporaryDir dir;
@@ -904,7 +905,7 @@ TEST(FolderWords, AFileSystemMadeReadOnlyAfterAnErrorIsSaidSo)
                               .arg(QDir::toNativeSeparators(folder));
     struct Case {
         const char *options;
-        bool refused;
+        bool told;
     };
     for (const Case c : {Case{"rw,errors=remount-ro,emergency_ro", true}, Case{"rw,errors=remount-ro", false}}) {
         SCOPED_TRACE(c.options);
@@ -914,18 +915,15 @@ TEST(FolderWords, AFileSystemMadeReadOnlyAfterAnErrorIsSaidSo)
             disk.options = options;
             return disk;
         });
-        QString said;
-        try {
-            hospitaldb::openDemoDatabase(path);
-        } catch (const db::DbError &e) {
-            said = e.description();
-        }
-        EXPECT_EQ(said.contains(words), c.refused) << said.toStdString();
-        EXPECT_EQ(said.isEmpty(), !c.refused) << said.toStdString();
         const QString atSave = db::demoErrorText(SQLITE_IOERR_WRITE, QStringLiteral("disk I/O error"), path);
-        EXPECT_EQ(atSave.contains(words), c.refused) << atSave.toStdString();
-        if (!c.refused)
+        EXPECT_EQ(atSave.contains(words), c.told) << atSave.toStdString();
+        if (!c.told)
             EXPECT_EQ(atSave, QStringLiteral("disk I/O error"));
+        const QString atOpening =
+            db::demoErrorText(SQLITE_READONLY_CANTINIT, QStringLiteral("attempt to write a readonly database"), path);
+        EXPECT_EQ(atOpening.contains(words), c.told) << atOpening.toStdString();
+        EXPECT_EQ(atOpening.contains(QLatin1String("close the program and start it again")), !c.told)
+            << atOpening.toStdString();
         db::setFolderDiskProbe(nullptr);
     }
 }

@@ -274,6 +274,9 @@ QString unwritableFileText(const QString &path)
 // SQLite makes the journal files.
 QString readOnlyText(const QString &path)
 {
+    const QString emergency = emergencyReadOnlyText(path);
+    if (!emergency.isEmpty())
+        return emergency;
     const QString readOnly = readOnlyFileSystemText(path);
     if (!readOnly.isEmpty())
         return readOnly;
@@ -396,7 +399,7 @@ QString demoErrorText(int code, const QString &sqliteMessage, const QString &pat
     // A write refused by a file system the system made read-only reaches
     // SQLite as an I/O error; the nurse is told what happened to the disk.
     if (primary == SQLITE_IOERR) {
-        const QString readOnly = readOnlyFileSystemText(path);
+        const QString readOnly = emergencyReadOnlyText(path);
         if (!readOnly.isEmpty())
             return readOnly;
     }

@@ -612,28 +612,40 @@ QString readOnlyFileSystemText(const QString &path)
     else
         readOnly = systemReadOnly(native);
 #endif
+    if (!readOnly || !*readOnly)
+        return QString();
     const FolderDisk disk = folderDiskOf(at);
     const QString where = disk.mountPoint.isEmpty() && disk.fileSystem.trimmed().isEmpty()
                               ? QString()
                               : QStringLiteral(" (%1)").arg(folders::described(disk));
-    // A file system the kernel turned read-only after an error on its disk
-    // (ext4's errors=remount-ro) still says read-write to statvfs: only its
-    // super options tell, and every write there fails as a disk I/O error.
-    // Mounting it read-write again is not enough: its disk wants checking.
-    if (disk.options.split(QLatin1Char(',')).contains(QLatin1String("emergency_ro")))
-        return QStringLiteral("The demo database %1 lies on a file system%2 that the system made read-only after an "
-                              "error on its disk: nothing can be written there. The program must write to it (the "
-                              "station log, every save): have that disk checked and its file system mounted again (or "
-                              "name a demo file on another disk by demoFile= in the connection settings).")
-            .arg(QDir::toNativeSeparators(path), where);
-    if (!readOnly || !*readOnly)
-        return QString();
     // Its rights are not what is wrong: no file there can be written, nor
     // made beside it.
     return QStringLiteral("The demo database %1 lies on a read-only file system%2: nothing can be written there, "
                           "whatever the file's rights. The program must write to it (the station log, every save): "
                           "mount that file system read-write (or name a demo file on a writable disk by demoFile= in "
                           "the connection settings).")
+        .arg(QDir::toNativeSeparators(path), where);
+}
+
+QString emergencyReadOnlyText(const QString &path)
+{
+    const QString at = nearestExisting(path);
+    if (at.isEmpty())
+        return QString();
+    // A file system the kernel turned read-only after an error on its disk
+    // (ext4's errors=remount-ro) still says read-write to statvfs: only its
+    // super options tell, and every write there fails as a disk I/O error.
+    // Mounting it read-write again is not enough: its disk wants checking.
+    const FolderDisk disk = folderDiskOf(at);
+    if (!disk.options.split(QLatin1Char(',')).contains(QLatin1String("emergency_ro")))
+        return QString();
+    const QString where = disk.mountPoint.isEmpty() && disk.fileSystem.trimmed().isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (%1)").arg(folders::described(disk));
+    return QStringLiteral("The demo database %1 lies on a file system%2 that the system made read-only after an "
+                          "error on its disk: nothing can be written there. The program must write to it (the "
+                          "station log, every save): have that disk checked and its file system mounted again (or "
+                          "name a demo file on another disk by demoFile= in the connection settings).")
         .arg(QDir::toNativeSeparators(path), where);
 }
 

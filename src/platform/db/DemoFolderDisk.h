@@ -269,4 +269,10 @@ void setReadOnlyFileSystemReader(ReadOnlyFileSystemReader reader);
 // system does not say.
 QString readOnlyFileSystemText(const QString &path);
 
+// The words that tell a demo file's write refused because the kernel made
+// its file system read-only after an error on its disk (its super options
+// say emergency_ro, while statvfs still says read-write) and say to have the
+// disk checked; empty when it was not. Asked only once a write has failed.
+QString emergencyReadOnlyText(const QString &path);
+
 } // namespace db
