@@ -599,6 +599,19 @@ void refuseDemoFileInNetworkFolder(const QString &path, bool named, const QStrin
         throw DbRefusal(refusal);
 }
 
+namespace {
+
+// The file system that holds a demo file, as its words name it: " (/mnt,
+// an ext4 file system)"; empty when the system does not say.
+QString fileSystemNamed(const FolderDisk &disk)
+{
+    return disk.mountPoint.isEmpty() && disk.fileSystem.trimmed().isEmpty()
+               ? QString()
+               : QStringLiteral(" (%1)").arg(folders::described(disk));
+}
+
+} // namespace
+
 QString readOnlyFileSystemText(const QString &path)
 {
     const QString at = nearestExisting(path);
@@ -614,10 +627,7 @@ QString readOnlyFileSystemText(const QString &path)
 #endif
     if (!readOnly || !*readOnly)
         return QString();
-    const FolderDisk disk = folderDiskOf(at);
-    const QString where = disk.mountPoint.isEmpty() && disk.fileSystem.trimmed().isEmpty()
-                              ? QString()
-                              : QStringLiteral(" (%1)").arg(folders::described(disk));
+    const QString where = fileSystemNamed(folderDiskOf(at));
     // Its rights are not what is wrong: no file there can be written, nor
     // made beside it.
     return QStringLiteral("The demo database %1 lies on a read-only file system%2: nothing can be written there, "
@@ -639,14 +649,11 @@ QString emergencyReadOnlyText(const QString &path)
     const FolderDisk disk = folderDiskOf(at);
     if (!disk.options.split(QLatin1Char(',')).contains(QLatin1String("emergency_ro")))
         return QString();
-    const QString where = disk.mountPoint.isEmpty() && disk.fileSystem.trimmed().isEmpty()
-                              ? QString()
-                              : QStringLiteral(" (%1)").arg(folders::described(disk));
     return QStringLiteral("The demo database %1 lies on a file system%2 that the system made read-only after an "
                           "error on its disk: nothing can be written there. The program must write to it (the "
                           "station log, every save): have that disk checked and its file system mounted again (or "
                           "name a demo file on another disk by demoFile= in the connection settings).")
-        .arg(QDir::toNativeSeparators(path), where);
+        .arg(QDir::toNativeSeparators(path), fileSystemNamed(disk));
 }
 
 } // namespace db
