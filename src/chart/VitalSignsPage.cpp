@@ -32,24 +32,6 @@ VitalCheck ask()
     return {VitalCheck::Ask, QStringLiteral("Is this Entry Correct ?")};
 }
 
-// The box's name as a refused paste names it.
-QString fieldName(VitalBox b)
-{
-    switch (b) {
-    case VitalBox::Systolic:
-        return QStringLiteral("Systolic");
-    case VitalBox::Diastolic:
-        return QStringLiteral("Diastolic");
-    case VitalBox::Temperature:
-        return QStringLiteral("Temperature");
-    case VitalBox::Respiratory:
-        return QStringLiteral("Respiratory Rate");
-    case VitalBox::Pulse:
-        return QStringLiteral("Pulse Rate");
-    }
-    return QString();
-}
-
 const char *boxName(VitalBox b)
 {
     switch (b) {
@@ -65,6 +47,16 @@ const char *boxName(VitalBox b)
         return "pulse rate";
     }
     return "";
+}
+
+// The box's name as a refused paste names it, each word capitalised
+// ("Respiratory Rate").
+QString fieldName(VitalBox b)
+{
+    QStringList words = QString::fromLatin1(boxName(b)).split(QLatin1Char(' '));
+    for (QString &word : words)
+        word[0] = word[0].toUpper();
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace
