@@ -695,10 +695,7 @@ std::optional<FileSchema> schemaThrough(const QByteArray &name, int flags, int *
 // versions 2) with no log beside it that holds anything.
 bool inWalWithoutLog(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(20);
+    const QByteArray header = db::DemoConnection::fileHeaderOf(path, 20);
     if (header.size() < 20 || !header.startsWith("SQLite format 3") || header.at(18) != 2 || header.at(19) != 2)
         return false;
     return QFileInfo(path + QStringLiteral("-wal")).size() == 0;

@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
-#include <QFile>
 #include <QMap>
 #include <QSet>
 
@@ -206,17 +205,27 @@ void writeSchemaMark(db::DemoConnection &conn, int mark)
     conn.runNative(QStringLiteral("PRAGMA user_version = %1").arg(mark));
 }
 
-int headerSchemaMark(const QString &path)
+namespace {
+
+int schemaMarkInHeader(const QByteArray &header)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = file.read(64);
     if (header.size() < 64 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
         return 0;
     // The user version: four bytes at 60, the most significant first.
     const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
     return int(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63));
+}
+
+} // namespace
+
+int headerSchemaMark(const db::DemoConnection &conn)
+{
+    return schemaMarkInHeader(conn.fileHeader(64));
+}
+
+int headerSchemaMark(const QString &path)
+{
+    return schemaMarkInHeader(db::DemoConnection::fileHeaderOf(path, 64));
 }
 
 void upgradeSchema(db::DemoConnection &conn, int mark, const std::function<const ProgramSchema &()> &schema)
@@ -243,7 +252,7 @@ void upgradeSchema(db::DemoConnection &conn, int mark, const std::function<const
     // Until then every opening would look at the whole schema again to find
     // it up to date: copy it into the file now, waiting for no one (a reader
     // of an older state keeps it in the log; the next opening tries again).
-    if (headerSchemaMark(conn.databaseName()) != mark) {
+    if (headerSchemaMark(conn) != mark) {
         try {
             conn.runNative(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
         } catch (const db::DbError &e) {

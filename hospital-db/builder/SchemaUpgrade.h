@@ -50,9 +50,13 @@ int schemaMarkOf(db::DemoConnection &conn);
 // Writes it (inside the caller's transaction; for a file just made).
 void writeSchemaMark(db::DemoConnection &conn, int mark);
 // The mark written in the file's header as it lies (0: none, or not a
-// database), read without SQLite. It may be older than the file's own (one
-// kept in the write-ahead log, not yet copied back into the file), never
-// the mark of a file no program of this schema marked.
+// database), read without a query: no transaction, nothing of the
+// write-ahead log. It may be older than the file's own (one kept in the
+// log, not yet copied back into the file), never the mark of a file no
+// program of this schema marked. Read through the engine, as every look at
+// the file while the program may have it open is (fileHeaderOf): through
+// the open connection, or through a handle of the engine's own.
+int headerSchemaMark(const db::DemoConnection &conn);
 int headerSchemaMark(const QString &path);
 
 // Brings the file up to the program's schema, whose mark is `mark`: a

@@ -530,6 +530,39 @@ Connection::ChangeMark DemoConnection::changeMark()
 
 namespace {
 
+QByteArray readFileHeader(sqlite3 *handle, int bytes)
+{
+    sqlite3_file *file = nullptr;
+    if (!handle || bytes <= 0 || sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || !file || !file->pMethods)
+        return {};
+    QByteArray header(bytes, '\0');
+    if (file->pMethods->xRead(file, header.data(), bytes, 0) != SQLITE_OK)
+        return {};
+    return header;
+}
+
+} // namespace
+
+QByteArray DemoConnection::fileHeader(int bytes) const
+{
+    return readFileHeader(m_db, bytes);
+}
+
+QByteArray DemoConnection::fileHeaderOf(const QString &path, int bytes)
+{
+    sqlite3 *handle = nullptr;
+    QByteArray header;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        == SQLITE_OK)
+        header = readFileHeader(handle, bytes);
+    sqlite3_close_v2(handle);
+    return header;
+}
+
+namespace {
+
 // Thrown on the other desktop's connection when its save asks for a name
 // this desktop's save holds: not an error of the save, it unwinds it so that
 // the seam can run it again once this desktop's transaction has ended.

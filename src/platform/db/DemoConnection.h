@@ -135,6 +135,19 @@ public:
     // Runs a script of several statements already in SQLite's dialect.
     void runNativeScript(const QString &sqliteScript);
     sqlite3 *handle() const { return m_db; }
+    // The first bytes of the database file itself (not what its write-ahead
+    // log holds), read through the engine's own descriptor of the file.
+    // Empty when the file is shorter.
+    QByteArray fileHeader(int bytes) const;
+    // The same for a file named by its path, read through a handle of the
+    // engine's own. The locks SQLite keeps on a file belong to the process,
+    // and closing any descriptor of the file drops them all: while one of
+    // this program's connections has the file open, a descriptor the program
+    // opened and closed beside the engine would leave it unlocked, and the
+    // next program to close the file would take it for the last one and
+    // delete the log this program still writes to. The engine keeps a
+    // descriptor of a locked file open until its locks are released.
+    static QByteArray fileHeaderOf(const QString &path, int bytes);
     // What an emulated procedure keeps for the caller's transaction, as the
     // server keeps a session's temporary table: the value lives until the
     // outermost transaction commits or rolls back (a call outside any
