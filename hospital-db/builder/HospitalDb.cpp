@@ -392,34 +392,37 @@ QStringList schemaFiles() { return filesUnder(QStringLiteral("schema")); }
 QStringList seedFiles() { return filesUnder(QStringLiteral("seed")); }
 QStringList procedureFiles() { return filesUnder(QStringLiteral("procedures")); }
 
+int schemaMarkUnder(QByteArrayView rulesName)
+{
+    // FNV-1a over the rules' name and the schema files' names and bytes,
+    // the same on every computer and in every build of the same files.
+    // Read as they are, not converted: their conversion at every opening
+    // would cost a fifth of the opening. What the program makes of them
+    // is held by the rules' name (kSchemaRules), which a test ties to
+    // the conversion.
+    quint32 h = 2166136261u;
+    const auto add = [&h](QByteArrayView bytes) {
+        for (const char c : bytes) {
+            h ^= quint8(c);
+            h *= 16777619u;
+        }
+    };
+    add(rulesName);
+    for (const QString &file : schemaFiles()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw db::DbError(QStringLiteral("Cannot read %1").arg(file));
+        add(QFileInfo(file).fileName().toUtf8());
+        add(QByteArrayView("\0", 1));
+        add(f.readAll());
+    }
+    const int m = int(h & 0x7fffffffu);
+    return m == 0 ? 1 : m;
+}
+
 int schemaMark()
 {
-    static const int mark = [] {
-        // FNV-1a over the rules' name and the schema files' names and bytes,
-        // the same on every computer and in every build of the same files.
-        // Read as they are, not converted: their conversion at every opening
-        // would cost a fifth of the opening. What the program makes of them
-        // is held by the rules' name (kSchemaRules), which a test ties to
-        // the conversion.
-        quint32 h = 2166136261u;
-        const auto add = [&h](QByteArrayView bytes) {
-            for (const char c : bytes) {
-                h ^= quint8(c);
-                h *= 16777619u;
-            }
-        };
-        add(kSchemaRules);
-        for (const QString &file : schemaFiles()) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
-                throw db::DbError(QStringLiteral("Cannot read %1").arg(file));
-            add(QFileInfo(file).fileName().toUtf8());
-            add(QByteArrayView("\0", 1));
-            add(f.readAll());
-        }
-        const int m = int(h & 0x7fffffffu);
-        return m == 0 ? 1 : m;
-    }();
+    static const int mark = schemaMarkUnder(kSchemaRules);
     return mark;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/DemoConnection.h"
 #include "platform/db/ProcedureCatalog.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,9 @@ QStringList procedureFiles();
 // their text or the rules' name below does (never 0). A file keeps the mark
 // of the schema it holds all of (see SchemaUpgrade.h).
 int schemaMark();
+// The same mark as made under another name of the rules (schemaMark() is
+// the mark under kSchemaRules).
+int schemaMarkUnder(QByteArrayView rulesName);
 // The name of what the program makes of the schema files for a file (the
 // columns, their limits and the triggers of each table, the indexes) and of
 // how it brings an older file up to them. Given a new name whenever either

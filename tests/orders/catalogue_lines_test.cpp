@@ -1,6 +1,10 @@
 #include "OrdersFixture.h"
 
 #include "orders/CatalogLines.h"
+#include "platform/db/ClockReading.h"
+#include "support/TestDatabase.h"
+
+#include <optional>
 
 using namespace orders;
 
@@ -183,5 +187,52 @@ TEST_F(CatalogueLoad, TheNextChartShowsTheCataloguesAsTheyAreNow)
         }
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->data(Qt::UserRole + 3).toString(), QLatin1String(c.name));
+    }
+}
+
+// A kept catalogue belongs to the connection that read it. A sign-in on
+// another demo file, or on the same file opened again after another desktop
+// changed it, starts a connection whose file's data version and changed
+// rows are those the first connection had when it read: it still reads its
+// catalogue anew rather than take the first one's lines.
+TEST(CatalogueReadings, AConnectionNeverTakesTheLinesAnotherOneRead)
+{
+    const CatalogueInfo *ct = catalogueByList(QStringLiteral("lstListCT"));
+    ASSERT_NE(ct, nullptr);
+    const auto nameOf = [](const CatalogueReading &reading, const char *code) {
+        for (const CatalogueLine &l : reading.lines ? *reading.lines : QList<CatalogueLine>())
+            if (l.code == QLatin1String(code))
+                return l.name.toStdString();
+        return std::string();
+    };
+    const auto rename = [](const testsupport::TestDatabase &file, const char *name) {
+        file.openAnother()->execute(QStringLiteral("UPDATE BUILD_FILE..tbCoCTExam SET CtExam = ? WHERE CtExamID = 'CT01'"),
+                                    {QString::fromLatin1(name)});
+    };
+    db::ClockSetting clock;
+    clock.fixed = db::clockReading(QDate(2026, 12, 14), QTime(10, 0));
+    for (const bool otherFile : {true, false}) {
+        SCOPED_TRACE(otherFile ? "another demo file" : "the same file opened again after a change");
+        testsupport::TestDatabase first(clock);
+        std::optional<testsupport::TestDatabase> other;
+        if (otherFile)
+            other.emplace(clock);
+        const testsupport::TestDatabase &second = otherFile ? *other : first;
+
+        rename(first, "FIRST SCAN");
+        db::Connection::ChangeMark before;
+        {
+            auto signedIn = first.openAnother();
+            before = signedIn->changeMark();
+            EXPECT_EQ(nameOf(readCatalogue(*signedIn, *ct, before), "CT01"), "First scan");
+        }
+        rename(second, "SECOND SCAN");
+        auto signedIn = second.openAnother();
+        const db::Connection::ChangeMark now = signedIn->changeMark();
+        // The file's data version and the changed rows are those of the first
+        // reading: only the connection tells the two apart.
+        EXPECT_EQ(now.others, before.others);
+        EXPECT_EQ(now.own, before.own);
+        EXPECT_EQ(nameOf(readCatalogue(*signedIn, *ct, now), "CT01"), "Second scan");
     }
 }

@@ -287,6 +287,18 @@ TEST_F(OlderFile, TriggersWhoseRemakingFailedAreMadeAgainBeforeTheFileIsMarked)
     EXPECT_EQ(row.at(0, 0).toString() + u'|' + row.at(0, 1).toString(), "real|real");
 }
 
+// The rules' name enters the mark: a new name gives every file a new mark,
+// so each is looked at again under the new rules, though not one schema
+// file changed.
+TEST(SchemaMark, ANewNameOfTheRulesGivesANewMark)
+{
+    const int mark = hospitaldb::schemaMark();
+    EXPECT_EQ(hospitaldb::schemaMarkUnder(hospitaldb::kSchemaRules), mark);
+    const QByteArray rules(hospitaldb::kSchemaRules);
+    for (const QByteArray &other : {QByteArray(), rules + " (2)", rules.toUpper(), QByteArray("other rules")})
+        EXPECT_NE(hospitaldb::schemaMarkUnder(other), mark) << '"' << other.toStdString() << '"';
+}
+
 // The schema mark hashes the schema files' text and the rules' name: what
 // the program makes of the text (columns, limits, triggers, indexes) is
 // held by the name alone. So what it makes of a reference schema that has

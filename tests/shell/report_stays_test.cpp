@@ -3,6 +3,7 @@
 #include "platform/db/ClockReading.h"
 #include "shell/report/ReportEngine.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 using testsupport::ReportTest;
@@ -18,12 +19,13 @@ struct Stay {
     const char *hospnum;
     const char *name;  // last and first name, as every report prints them
     const char *room;
+    bool visit;  // kept in tbOutPatient
 };
 
 // The emergency-room visit the ward keeps and an admission of the same ward.
 const Stay kStays[] = {
-    {"45002B", "104261", "QUIZON, ESTELA", "ER-2"},
-    {"261116", "104226", "SALAZAR, ERNESTO", "315-A"},
+    {"45002B", "104261", "QUIZON, ESTELA", "ER-2", true},
+    {"261116", "104226", "SALAZAR, ERNESTO", "315-A", false},
 };
 
 class ReportStaysTest : public ReportTest {
@@ -70,6 +72,9 @@ protected:
         exec(QStringLiteral("INSERT INTO BILLING..tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, status) "
                             "VALUES (?, ?, 'BILLING1', 'R')"),
              {id, now.addSecs(-600)});
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (Refnum, IDNum, RevenueID, ItemID, Quantity, Amount, "
+                            "TransDate, UserID) VALUES ('T-SLIP', ?, 'PH', 'I1', 1, 750.25, ?, 'SNURSE')"),
+             {id, now.addSecs(-600)});
         for (const char *section : {"LB", "XR"})
             exec(QStringLiteral("INSERT INTO STATION..tbNurseVerifiedResults (RequestNum, IDNum, StationID, SectionID, "
                                 "ExamName, ChargeSlip, VerifiedDate, VerifiedBy) VALUES (?, ?, 'NWX', ?, 'STAY EXAM', "
@@ -94,7 +99,9 @@ protected:
 
 // One table of the templates that name or select a stay, each run for the
 // visit and for the admission: each names the stay's patient, and where it
-// prints the stay's room, the room.
+// prints the stay's room, the room; and each prints the stay's lines as
+// often as the stay has them, neither left out nor twice (a join that meets
+// the stay in both tables, a list that takes it twice).
 TEST_F(ReportStaysTest, EveryTemplateNamesAVisitAsItNamesAnAdmission)
 {
     for (const Stay &s : kStays)
@@ -105,20 +112,37 @@ TEST_F(ReportStaysTest, EveryTemplateNamesAVisitAsItNamesAnAdmission)
     const QString from = today.addDays(-1).toString(QStringLiteral("M/d/yyyy"));
     const QString to = today.addDays(1).toString(QStringLiteral("M/d/yyyy"));
 
+    // How often a text stands in the report run for the visit and for the
+    // admission; "{name}" is the stay's patient, "{id}" its number (each
+    // request number of the seed carries it).
+    struct Count {
+        const char *text;
+        int visit;
+        int admission;
+    };
     struct Case {
         const char *file;
         std::function<QVariantList(const QString &id)> values;
         bool room;                           // the report prints the stay's room
+        QList<Count> counts;                 // the stay's lines
         std::function<void()> prepare = {};  // what the menu runs first
     };
     const auto byRequest = [](const char *prefix) {
         return [prefix](const QString &id) { return QVariantList{QLatin1String(prefix) + id}; };
     };
+    // One row that names the stay.
+    const QList<Count> once = {{"{name}", 1, 1}};
+    // A heart station result: its one row, by its request number.
+    const QList<Count> heartResult = {{"{name}", 1, 1}, {"HS-{id}", 1, 1}};
     const QList<Case> cases = {
-        {"Nurse_Station_Income_Detailed.RPT", [&](const QString &) { return QVariantList{from, to, "NWX", true}; }, true},
+        // The stay's two lines of the day (medicine and supply), a row each.
+        {"Nurse_Station_Income_Detailed.RPT", [&](const QString &) { return QVariantList{from, to, "NWX", true}; }, true,
+         {{"{name}", 2, 2}}},
         {"Audit_report.RPT",
-         [&](const QString &) { return QVariantList{from, to, hospital, address, "AUDIT REPORT"}; }, false},
-        {"NurseLogs.RPT", [&](const QString &) { return QVariantList{hospital, address, "D", from, to, "", ""}; }, false},
+         [&](const QString &) { return QVariantList{from, to, hospital, address, "AUDIT REPORT"}; }, false,
+         {{"{name}", 2, 2}}},
+        {"NurseLogs.RPT", [&](const QString &) { return QVariantList{hospital, address, "D", from, to, "", ""}; }, false,
+         once},
         {"NursesNotes.rpt",
          [&](const QString &id) {
              const int transNum = sql()
@@ -129,42 +153,56 @@ TEST_F(ReportStaysTest, EveryTemplateNamesAVisitAsItNamesAnAdmission)
                                       .toInt();
              return QVariantList{id, transNum, address};
          },
-         true},
-        {"Medication_Sheet.rpt", [&](const QString &id) { return QVariantList{id, hospital, address}; }, true},
-        {"List_of_RequestOrders.Rpt", [](const QString &id) { return QVariantList{id}; }, true},
-        {"Bill_Claim_Slip.rpt", [](const QString &id) { return QVariantList{id}; }, true},
-        {"Posted Medicines.RPT", [](const QString &id) { return QVariantList{id, true}; }, true},
-        {"Posted Supplies.RPT", [](const QString &id) { return QVariantList{id, false}; }, true},
-        {"Diet_List.Rpt", [&](const QString &) { return QVariantList{"NWX", hospital, address, "DIET LIST"}; }, true},
-        {"PatientDischargeNoticeStatus.RPT", [](const QString &) { return QVariantList{"NWX"}; }, true},
+         true, {{"{name}", 1, 1}, {"RESTED WELL", 1, 1}}},
+        {"Medication_Sheet.rpt", [&](const QString &id) { return QVariantList{id, hospital, address}; }, true, once},
+        // The pending request and the one done, each under its number.
+        {"List_of_RequestOrders.Rpt", [](const QString &id) { return QVariantList{id}; }, true,
+         {{"{name}", 1, 1}, {"LB-{id}", 1, 1}, {"XR-{id}", 1, 1}}},
+        // The stay's bill line of 750.25 and the total: the visit has no
+        // other line, the admission's total is 2,050.25.
+        {"Bill_Claim_Slip.rpt", [](const QString &id) { return QVariantList{id}; }, true,
+         {{"{name}", 1, 1}, {"Bill released by", 1, 1}, {"750.25", 2, 1}, {"2,050.25", 0, 1}}},
+        {"Posted Medicines.RPT", [](const QString &id) { return QVariantList{id, true}; }, true,
+         {{"{name}", 1, 1}, {"STAY LINE", 1, 1}}},
+        {"Posted Supplies.RPT", [](const QString &id) { return QVariantList{id, false}; }, true,
+         {{"{name}", 1, 1}, {"STAY LINE", 1, 1}}},
+        {"Diet_List.Rpt", [&](const QString &) { return QVariantList{"NWX", hospital, address, "DIET LIST"}; }, true,
+         once},
+        {"PatientDischargeNoticeStatus.RPT", [](const QString &) { return QVariantList{"NWX"}; }, true, once},
         {"LaboratoryResult_InTabularFormat_Graph.rpt", [](const QString &id) { return QVariantList{id, "STAYGLU"}; },
-         true},
-        {"List_Of_All_PendingRequest_ByAll_Station.Rpt", [](const QString &) { return QVariantList{"NWX"}; }, true},
+         true, {{"{name}", 1, 1}, {"LB-{id}", 1, 1}}},
+        // The stay's heading, and its pending request alone.
+        {"List_Of_All_PendingRequest_ByAll_Station.Rpt", [](const QString &) { return QVariantList{"NWX"}; }, true,
+         {{"{name}", 1, 1}, {"LB-{id}", 1, 1}, {"XR-{id}", 0, 0}}},
         {"List_Of_Proccess_Request_AllPatient.rpt",
-         [&](const QString &) { return QVariantList{from, to, "NWX", "Nexwald Ward"}; }, true},
-        {"List_Of_Proccess_Request_New.rpt", [](const QString &id) { return QVariantList{id, "NWX"}; }, true},
-        {"Clinical_Summary.RPT", [&](const QString &id) { return QVariantList{id, address}; }, false},
+         [&](const QString &) { return QVariantList{from, to, "NWX", "Nexwald Ward"}; }, true,
+         {{"{name}", 1, 1}, {"LB-{id}", 1, 1}, {"XR-{id}", 1, 1}}},
+        {"List_Of_Proccess_Request_New.rpt", [](const QString &id) { return QVariantList{id, "NWX"}; }, true,
+         {{"{name}", 1, 1}, {"XR-{id}", 1, 1}, {"LB-{id}", 0, 0}}},
+        {"Clinical_Summary.RPT", [&](const QString &id) { return QVariantList{id, address}; }, false, once},
         {"CensusByStation_GUV.rpt",
-         [&](const QString &) { return QVariantList{today.toString(QStringLiteral("MM/dd/yyyy"))}; }, true,
+         [&](const QString &) { return QVariantList{today.toString(QStringLiteral("MM/dd/yyyy"))}; }, true, once,
          [&] {
              sql().callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
                                  {db::clockReading(today), QStringLiteral("NWX")});
          }},
         // The heart station's results, by the result's request number.
-        {"Echo2_Rep.rpt", [&](const QString &id) { return QVariantList{hospital, "HS-" + id, address}; }, true},
-        {"Exam_Hemodynamic.rpt", [](const QString &id) { return QVariantList{"HS-" + id, "", "", ""}; }, true},
-        {"AbdominalAorta2.rpt", byRequest("HS-"), true},
-        {"Carotid.rpt", byRequest("HS-"), true},
-        {"Carotid2.rpt", byRequest("HS-"), true},
-        {"ArterialLower.rpt", byRequest("HS-"), true},
-        {"ArterialLower2.rpt", byRequest("HS-"), true},
-        {"ArterialUpper.rpt", byRequest("HS-"), true},
-        {"ArterialUpper2.rpt", byRequest("HS-"), true},
-        {"RenalArtery.rpt", byRequest("HS-"), true},
-        {"Transcranial.rpt", byRequest("HS-"), true},
-        {"ResultECG.rpt", byRequest("HS-"), true},
-        {"VenousUpper.rpt", byRequest("HS-"), true},
-        {"VenousLower.rpt", byRequest("HS-"), true},
+        {"Echo2_Rep.rpt", [&](const QString &id) { return QVariantList{hospital, "HS-" + id, address}; }, true,
+         heartResult},
+        {"Exam_Hemodynamic.rpt", [](const QString &id) { return QVariantList{"HS-" + id, "", "", ""}; }, true,
+         heartResult},
+        {"AbdominalAorta2.rpt", byRequest("HS-"), true, heartResult},
+        {"Carotid.rpt", byRequest("HS-"), true, heartResult},
+        {"Carotid2.rpt", byRequest("HS-"), true, heartResult},
+        {"ArterialLower.rpt", byRequest("HS-"), true, heartResult},
+        {"ArterialLower2.rpt", byRequest("HS-"), true, heartResult},
+        {"ArterialUpper.rpt", byRequest("HS-"), true, heartResult},
+        {"ArterialUpper2.rpt", byRequest("HS-"), true, heartResult},
+        {"RenalArtery.rpt", byRequest("HS-"), true, heartResult},
+        {"Transcranial.rpt", byRequest("HS-"), true, heartResult},
+        {"ResultECG.rpt", byRequest("HS-"), true, heartResult},
+        {"VenousUpper.rpt", byRequest("HS-"), true, heartResult},
+        {"VenousLower.rpt", byRequest("HS-"), true, heartResult},
     };
 
     for (const Case &c : cases) {
@@ -175,9 +213,71 @@ TEST_F(ReportStaysTest, EveryTemplateNamesAVisitAsItNamesAnAdmission)
                 EXPECT_TRUE(text.contains(QLatin1String(s.name))) << text.left(3000).toStdString();
                 if (c.room)
                     EXPECT_TRUE(text.contains(QLatin1String(s.room))) << text.left(3000).toStdString();
+                for (const Count &n : c.counts) {
+                    const QString needle = QString::fromLatin1(n.text)
+                                               .replace(QLatin1String("{name}"), QLatin1String(s.name))
+                                               .replace(QLatin1String("{id}"), QLatin1String(s.idnum));
+                    EXPECT_EQ(text.count(needle), s.visit ? n.visit : n.admission)
+                        << needle.toStdString() << "\n" << text.left(3000).toStdString();
+                }
             } catch (const std::exception &e) {
                 ADD_FAILURE() << e.what();
             }
+        }
+    }
+}
+
+// The ward's totals count each stay once, the visit as the admission: when
+// the stay leaves the ward (discharged an hour ago), the diet list's total
+// drops by one, and the census counts it among the day's discharges
+// rather than the patients remaining.
+TEST_F(ReportStaysTest, TheWardsTotalsCountEachStayOnce)
+{
+    const QDateTime now = sql().serverNow();
+    const QDate today = now.date();
+    const struct {
+        const char *file;
+        QVariantList values;
+        const char *figures;  // the printed figures, in order
+        QList<int> change;    // by how much each moves when the stay leaves
+        std::function<void()> prepare;
+    } cases[] = {
+        {"Diet_List.Rpt", {"NWX", gHospitalName, gHospitalAddress, "DIET LIST"}, R"(\nTOTAL\n(\d+)\n)", {-1}, {}},
+        // Beginning, admissions, discharges, remaining.
+        {"CensusByStation_GUV.rpt",
+         {today.toString(QStringLiteral("MM/dd/yyyy"))},
+         R"(\nRemaining\n(\d+)\n(\d+)\n(\d+)\n(\d+)\n)",
+         {0, 0, 1, -1},
+         [&] {
+             sql().callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
+                                 {db::clockReading(today), QStringLiteral("NWX")});
+         }},
+    };
+    const auto figures = [this](const auto &c) {
+        const QString text = render(QLatin1String(c.file), c.values, c.prepare);
+        const QRegularExpressionMatch m = QRegularExpression(QLatin1String(c.figures)).match(text);
+        QList<int> out;
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            out << m.captured(i).toInt();
+        EXPECT_EQ(out.size(), c.change.size()) << text.toStdString();
+        return out;
+    };
+    const auto discharge = [this](const Stay &s, const QDateTime &when) {
+        exec(s.visit ? QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DcrDate = ? WHERE IDNum = ?")
+                     : QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IDNum = ?"),
+             {when, QString::fromLatin1(s.idnum)});
+    };
+    for (const auto &c : cases) {
+        for (const Stay &s : kStays) {
+            SCOPED_TRACE(std::string(c.file) + " / " + s.idnum);
+            const QList<int> before = figures(c);
+            discharge(s, now.addSecs(-3600));
+            const QList<int> after = figures(c);
+            discharge(s, QDateTime());
+            QList<int> moved;
+            for (int i = 0; i < std::min(before.size(), after.size()); ++i)
+                moved << after[i] - before[i];
+            EXPECT_EQ(moved, c.change);
         }
     }
 }
