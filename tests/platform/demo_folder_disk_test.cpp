@@ -438,8 +438,18 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
         {"zfs", "rpool/home/nurse", true},
         {"tmpfs", "tmpfs", true},
         {"ramfs", "ramfs", true},
-        {"devtmpfs", "udev", true},
         {"overlay", "overlay", true},
+        // This computer's memory under other names, and the kernel's own
+        // files, which a name may pass on its way (/dev/shm, /proc, /sys).
+        {"devtmpfs", "udev", true},
+        {"rootfs", "rootfs", true},
+        {"hugetlbfs", "hugetlbfs", true},
+        {"proc", "proc", true},
+        {"sysfs", "sysfs", true},
+        {"devpts", "devpts", true},
+        {"mqueue", "mqueue", true},
+        {"cgroup2", "cgroup2", true},
+        {"binfmt_misc", "binfmt_misc", true},
         // User-space kinds on this computer's devices.
         {"fuse.ntfs-3g", "/dev/sdb1", true},
         {"fuse.ext4", "/dev/sdc1", true},
