@@ -168,10 +168,12 @@ enum class FolderVerdict {
 // each keeps its files, is one table (folders::kinds(), FolderJudgement.h);
 // a file system over folders (an overlay's layers among them) is judged by
 // those folders in turn, by every file system each name may have led to
-// when it was mounted (the one it leads to now, and every one on its way). A
+// when it was mounted (the one it leads to now, and every one on its way,
+// an automounter's mark, which holds no files, passed over). A
 // block device is judged by what the system says it is, by its number, not
 // by the name it was mounted by: a loop device by the image file behind it
-// (by the device the kernel kept for it, where that can be read),
+// (by the device the kernel kept for it, where that can be read, and its
+// name leading to its inode where the mount table does not list that device),
 // device-mapper and md by the devices under them; a network block device
 // cannot be told. A user-space one mounted from a source of a remote shape
 // ("host:/folder", "user@host:folder", "//host/share", "scheme://host/...")
