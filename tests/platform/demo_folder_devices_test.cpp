@@ -19,6 +19,10 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // A computer made up by the test, answering for the system: folders under a
@@ -43,7 +47,9 @@ public:
         mount("0:60", share, "fuse.sshfs", QStringLiteral("nurse@ward-pc:/srv/ward"));
         // The path's device is left unsaid: each folder is found by its
         // place in the mount table.
-        db::setFolderDiskSystemCalls({[](const QByteArray &) { return QString(); },
+        db::setFolderDiskSystemCalls({[devices = m_pathDevices](const QByteArray &path) {
+                                          return devices->value(QFile::decodeName(path));
+                                      },
                                       [](const QByteArray &) { return std::optional<quint64>(); },
                                       [table = m_table] { return std::optional<QByteArray>(*table); }});
         db::setDeviceNodeReader([nodes = m_nodes](const QByteArray &path) -> std::optional<QString> {
@@ -126,8 +132,17 @@ public:
     // The file behind a loop device, as /sys tells it.
     void loop(const char *name, const QString &backing) { m_loops->insert(QLatin1String(name), backing.toUtf8() + '\n'); }
     // What the kernel keeps of a loop device's image: its file system's
-    // device number.
-    void image(const char *loop, const char *device) { m_images->insert(QLatin1String(loop), {QLatin1String(device), 12}); }
+    // device number, its inode, the name it was attached by.
+    void image(const char *loop, const char *device, quint64 inode = 12, const QString &name = {})
+    {
+        m_images->insert(QLatin1String(loop), {QLatin1String(device), inode, name});
+    }
+    // The device that holds a file (stat's st_dev), as the system tells
+    // it; unsaid for the others.
+    void pathDevice(const QString &path, const char *number)
+    {
+        m_pathDevices->insert(QFileInfo(path).canonicalFilePath(), QLatin1String(number));
+    }
     // A file system of several devices, by their numbers.
     void devices(const QStringList &numbers) { m_fileSystems->append(numbers); }
     // What a pool's control file tells.
@@ -146,6 +161,7 @@ private:
     std::shared_ptr<QHash<QString, QByteArray>> m_attributes = std::make_shared<QHash<QString, QByteArray>>();
     std::shared_ptr<QHash<QString, db::LoopImage>> m_images = std::make_shared<QHash<QString, db::LoopImage>>();
     std::shared_ptr<QList<QStringList>> m_fileSystems = std::make_shared<QList<QStringList>>();
+    std::shared_ptr<QHash<QString, QString>> m_pathDevices = std::make_shared<QHash<QString, QString>>();
     int m_id = 40;
 
 public:
@@ -354,6 +370,11 @@ TEST(FolderDevices, AnOverlayIsJudgedByEachOfItsLayers)
          "It names a layer it keeps its files in by no whole path (lower)"},
         {"rw,upperdir={disk}/upper,workdir={disk}/work", db::FolderVerdict::CannotTell,
          "Its mount table names no lower folder (lowerdir)"},
+        // A layer under the folder the overlay covers.
+        {"rw,lowerdir={root}/merged/lower,upperdir={disk}/upper,workdir={disk}/work", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {root}/merged/lower, lies under the folder it is mounted at ({root}/merged), "
+         "which covers it: the program cannot see it to judge it. Mount it at a folder outside what it keeps its "
+         "files in."},
     };
     for (const auto &c : cases) {
         Machine m;
@@ -417,19 +438,49 @@ TEST(FolderDevices, ANameIsJudgedByEveryFileSystemOnItsWayWhateverTheirOrder)
         {"a loop image on the share, a local folder bound over its folder since", Kind::Loop,
          "{share}/images/ward.img", {"{share}/images", "254:0", "ext4", "/dev/vda"}, {},
          db::FolderVerdict::CannotTell,
-         "What it keeps its files in, {share}/images/ward.img, may have led, when it was mounted, into {share}, a "
+         "What it keeps its files in, {share}/images/ward.img, may have led, when it was attached, into {share}, a "
          "fuse.sshfs file system, which is mounted on its way under what it leads into now ({share}/images, an ext4 "
-         "file system) and which lies in a network folder"},
+         "file system) and which lies in a network folder: which of them it keeps its files in cannot be told. Keep "
+         "what it keeps its files in where only file systems of this computer's own disk are mounted on its way, and "
+         "detach the loop device and attach the image again from there."},
         {"a loop image on the share, a local folder bound over its folder before", Kind::Loop,
          "{share}/images/ward.img", {"{share}/images", "254:0", "ext4", "/dev/vda", true}, {},
          db::FolderVerdict::CannotTell, "into {share}, a fuse.sshfs file system"},
         {"bindfs from the share's folder, a local folder bound over it", Kind::Bindfs, "{share}/ward",
          {"{share}/ward", "254:0", "ext4", "/dev/vda", true}, {}, db::FolderVerdict::CannotTell,
-         "into {share}, a fuse.sshfs file system"},
+         "may have led, when it was mounted, into {share}, a fuse.sshfs file system"},
         {"an overlay's upper layer, a folder bound over it", Kind::Overlay, "{share}/upper",
          {"{share}/upper", "254:0", "ext4", "/dev/vda"}, {}, db::FolderVerdict::CannotTell, "into {share}"},
         {"a pool's branch, a folder bound over it", Kind::Pool, "{share}/ward",
          {"{share}/ward", "254:0", "ext4", "/dev/vda"}, {}, db::FolderVerdict::CannotTell, "into {share}"},
+        // This computer's memory under /dev, and a disk an automounter
+        // mounted over its mark; a share in the same place.
+        {"a local overlay whose upper layer lies in /dev/shm", Kind::Overlay, "{root}/dev/shm/upper",
+         {"{root}/dev", "0:5", "devtmpfs", "udev", true}, {"{root}/dev/shm", "0:24", "tmpfs", "tmpfs", true},
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"an overlay whose upper layer lies on a share mounted at /dev/shm", Kind::Overlay, "{root}/dev/shm/upper",
+         {"{root}/dev", "0:5", "devtmpfs", "udev", true},
+         {"{root}/dev/shm", "0:90", "fuse.sshfs", "nurse@ward-pc:/srv/other", true}, db::FolderVerdict::Network,
+         "over {root}/dev/shm, a fuse.sshfs file system)"},
+        {"a loop image in /dev/shm, its status unread", Kind::Loop, "{root}/dev/shm/ward.img",
+         {"{root}/dev", "0:5", "devtmpfs", "udev", true}, {"{root}/dev/shm", "0:24", "tmpfs", "tmpfs", true},
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"a loop image on a share mounted at /dev/shm", Kind::Loop, "{root}/dev/shm/ward.img",
+         {"{root}/dev", "0:5", "devtmpfs", "udev", true},
+         {"{root}/dev/shm", "0:90", "fuse.sshfs", "nurse@ward-pc:/srv/other", true}, db::FolderVerdict::Network,
+         "over {root}/dev/shm, a fuse.sshfs file system)"},
+        {"bindfs from an automounted local disk", Kind::Bindfs, "{root}/auto/ward",
+         {"{root}/auto", "0:50", "autofs", "systemd-1", true}, {"{root}/auto", "8:17", "ext4", "/dev/sdb1", true},
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"bindfs from an automounted share", Kind::Bindfs, "{root}/auto/ward",
+         {"{root}/auto", "0:50", "autofs", "systemd-1", true}, {"{root}/auto", "0:51", "nfs4", "files:/export/ward", true},
+         db::FolderVerdict::Network, "over {root}/auto, an nfs4 file system)"},
+        {"a pool from an automounted local disk", Kind::Pool, "{root}/auto/ward",
+         {"{root}/auto", "0:50", "autofs", "systemd-1", true}, {"{root}/auto", "8:17", "ext4", "/dev/sdb1", true},
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"a pool from an automounted share", Kind::Pool, "{root}/auto/ward",
+         {"{root}/auto", "0:50", "autofs", "systemd-1", true}, {"{root}/auto", "0:51", "nfs4", "files:/export/ward", true},
+         db::FolderVerdict::Network, "over {root}/auto, an nfs4 file system)"},
         {"a local image under a folder of unknown kind", Kind::Loop, "{disk}/odd/ward.img",
          {"{disk}/odd", "0:92", "weirdfs", "odd", true}, {"{disk}/odd", "0:93", "tmpfs", "tmpfs"},
          db::FolderVerdict::CannotTell, "which the program cannot tell is on this computer's own disk"},
@@ -450,7 +501,7 @@ TEST(FolderDevices, ANameIsJudgedByEveryFileSystemOnItsWayWhateverTheirOrder)
         const QString keptIn = m.in(c.keptIn);
         for (const char *folder : {"{disk}/images", "{share}/images", "{disk}/upper", "{disk}/work", "{share}/upper",
                                    "{share}/work", "{disk}/lower", "{root}/B/upper", "{root}/disk2/ward",
-                                   "{disk}/odd"})
+                                   "{disk}/odd", "{root}/dev/shm/upper", "{root}/auto/ward"})
             QDir().mkpath(m.in(folder));
         if (c.kind == Kind::Loop) {
             QFile image(keptIn);
@@ -493,34 +544,56 @@ TEST(FolderDevices, ANameIsJudgedByEveryFileSystemOnItsWayWhateverTheirOrder)
 }
 
 // A loop device's image is judged by what the kernel keeps for it when it
-// was attached (the device of its file system), not by what its name leads
-// to now: a share's image stays the share's when a local folder is bound
-// over the share's folder, and an image whose file system is mounted here
-// no more (a share lazily unmounted) cannot be told, a local file of the
-// same name notwithstanding. Where the kernel's record cannot be read, the
-// image is judged by its name.
+// was attached (the device of its file system, its inode), not by what its
+// name leads to now: a share's image stays the share's when a local folder
+// is bound over the share's folder, and an image whose file system is
+// mounted here no more (a share lazily unmounted) cannot be told, a local
+// file of the same name notwithstanding; the words give the name it was
+// attached by where the kernel keeps it, else say whose name they give. A
+// file system the mount table does not number (a subvolume's) is the one
+// the name leads into only where it leads to the image itself. Where the
+// kernel's record cannot be read, the image is judged by its name.
 TEST(FolderDevices, ALoopDevicesImageIsJudgedByTheDeviceTheKernelKeepsForIt)
 {
     const struct {
         const char *what;
-        const char *backing;     // as /sys names it
+        const char *backing;      // as /sys names it
         const char *imageDevice;  // what the kernel keeps; none: it cannot be read
-        bool coverShare;         // a local folder bound over the share's images folder
+        const char *attached;     // the name it was attached by, as the kernel keeps it; none: not given
+        bool coverShare;          // a local folder bound over the share's images folder
+        const char *nameDevice;   // the device the name leads into now, as stat tells it; none: unsaid
+        bool sameInode;           // the kernel's inode is the one of the file the name leads to
         db::FolderVerdict verdict;
         const char *says;
     } cases[] = {
         {"the share's image, a local folder bound over its folder before mounting", "{share}/images/ward.img", "0:60",
-         true, db::FolderVerdict::Network, "({root}/ward, an ext4 file system over {share}, a fuse.sshfs file system)"},
-        {"the share lazily unmounted, a local file of the name", "{root}/img1.ext4", "0:99", false,
-         db::FolderVerdict::CannotTell,
-         "The image file behind its loop device /dev/loop0 ({root}/img1.ext4 as it was attached) lies on the device "
+         nullptr, true, nullptr, false, db::FolderVerdict::Network,
+         "({root}/ward, an ext4 file system over {share}, a fuse.sshfs file system)"},
+        {"the share lazily unmounted, a local file of the name", "{root}/img1.ext4", "0:99", nullptr, false, nullptr,
+         false, db::FolderVerdict::CannotTell,
+         "The image file behind its loop device /dev/loop0 ({root}/img1.ext4 as the system names it now, not the name "
+         "it was attached by) lies on the device 0:99, which no file system mounted here has"},
+        {"the share lazily unmounted, the name it was attached by kept", "{root}/img1.ext4", "0:99",
+         "{share}/img1.ext4", false, nullptr, false, db::FolderVerdict::CannotTell,
+         "The image file behind its loop device /dev/loop0 ({share}/img1.ext4 as it was attached) lies on the device "
          "0:99, which no file system mounted here has"},
-        {"a local image", "{root}/img1.ext4", "254:0", false, db::FolderVerdict::OwnDisk, nullptr},
-        {"a local image in the folder bound over the share's", "{share}/images/ward.img", "254:0", true,
+        {"a local image", "{root}/img1.ext4", "254:0", nullptr, false, nullptr, false, db::FolderVerdict::OwnDisk,
+         nullptr},
+        {"a local image in the folder bound over the share's", "{share}/images/ward.img", "254:0", nullptr, true,
+         nullptr, false, db::FolderVerdict::OwnDisk, nullptr},
+        {"unread: judged by its name, the share among its way", "{share}/images/ward.img", nullptr, nullptr, true,
+         nullptr, false, db::FolderVerdict::CannotTell, "into {share}, a fuse.sshfs file system"},
+        {"unread: a local image by its name", "{root}/img1.ext4", nullptr, nullptr, false, nullptr, false,
          db::FolderVerdict::OwnDisk, nullptr},
-        {"unread: judged by its name, the share among its way", "{share}/images/ward.img", nullptr, true,
-         db::FolderVerdict::CannotTell, "into {share}, a fuse.sshfs file system"},
-        {"unread: a local image by its name", "{root}/img1.ext4", nullptr, false, db::FolderVerdict::OwnDisk, nullptr},
+        // A device the mount table does not number, which the name leads
+        // into: the image itself, or another file of the name on a file
+        // system given the freed number since.
+        {"an image on a subvolume the table does not number", "{root}/img1.ext4", "0:99", nullptr, false, "0:99", true,
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"another file of the name on the image's device number", "{root}/img1.ext4", "0:99", nullptr, false, "0:99",
+         false, db::FolderVerdict::CannotTell,
+         "The image file behind its loop device /dev/loop0 ({root}/img1.ext4 as the system names it now, not the name "
+         "it was attached by) is not the file its name leads to now on the device 0:99, but another one"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -530,9 +603,14 @@ TEST(FolderDevices, ALoopDevicesImageIsJudgedByTheDeviceTheKernelKeepsForIt)
             m.mount("254:0", m.in("{share}/images"), "ext4", QStringLiteral("/dev/vda"));
         QFile image(m.in(c.backing));
         ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(image.fileName()).constData(), &st), 0);
         m.loop("loop0", m.in(c.backing));
         if (c.imageDevice)
-            m.image("loop0", c.imageDevice);
+            m.image("loop0", c.imageDevice, c.sameInode ? quint64(st.st_ino) : quint64(st.st_ino) + 1,
+                    c.attached ? m.in(c.attached) : QString());
+        if (c.nameDevice)
+            m.pathDevice(image.fileName(), c.nameDevice);
         m.mount("7:0", m.in("{root}/ward"), "ext4", QStringLiteral("/dev/loop0"));
         const Said said = judged(m.in("{root}/ward/demo.db"));
         EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
@@ -543,7 +621,8 @@ TEST(FolderDevices, ALoopDevicesImageIsJudgedByTheDeviceTheKernelKeepsForIt)
 
 // A file system of several devices (btrfs, bcachefs) keeps its files on
 // every one of them, as the system tells them, not on the one it was
-// mounted from alone.
+// mounted from alone; one whose devices the system does not tell cannot be
+// told.
 TEST(FolderDevices, AFileSystemOfSeveralDevicesIsJudgedByEveryDevice)
 {
     const struct {
@@ -559,7 +638,11 @@ TEST(FolderDevices, AFileSystemOfSeveralDevicesIsJudgedByEveryDevice)
          db::FolderVerdict::OwnDisk, nullptr},
         {"btrfs with a device that does not tell its number", "btrfs", "{root}/dev/sda2",
          {QStringLiteral("8:2"), QString()}, db::FolderVerdict::CannotTell, "One of its devices does not tell its number"},
-        {"btrfs the system says nothing of", "btrfs", "{root}/dev/sda2", {}, db::FolderVerdict::OwnDisk, nullptr},
+        {"btrfs the system says nothing of", "btrfs", "{root}/dev/sda2", {}, db::FolderVerdict::CannotTell,
+         "The system does not tell its devices (it tells them under /sys/fs/btrfs/), and a file system of several "
+         "devices may keep its files on one that is not this computer's own disk."},
+        {"bcachefs the system says nothing of", "bcachefs", "{root}/dev/sda2:{root}/dev/sda3", {},
+         db::FolderVerdict::CannotTell, "The system does not tell its devices (it tells them under /sys/fs/bcachefs/)"},
         {"bcachefs naming both devices", "bcachefs", "{root}/dev/sda2:{root}/dev/loop0",
          {QStringLiteral("8:2"), QStringLiteral("7:0")}, db::FolderVerdict::Network, "over {share}"},
         {"bcachefs of two disks", "bcachefs", "{root}/dev/sda2:{root}/dev/sda3",
@@ -598,6 +681,12 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
                                    "upperdir={share}/upper,workdir={share}/work\n";
     const QByteArray seenInItself = "20 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir={disk}/lower,"
                                     "upperdir={disk}/upper,workdir={disk}/work\n";
+    // One layer unseen, the upper one on a file system seen here: a loop
+    // image, or a disk.
+    const QByteArray upperOnImage = "20 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir=/var/lib/docker/overlay2/"
+                                    "l/ABC,upperdir={root}/image/upper,workdir={root}/image/work\n";
+    const QByteArray upperOnDisk = "20 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir=/var/lib/docker/overlay2/"
+                                   "l/ABC,upperdir={root}/data/upper,workdir={root}/data/work\n";
     struct Mount {
         const char *folder = nullptr, *device = nullptr, *type = nullptr, *source = nullptr, *options = "rw";
     };
@@ -620,12 +709,21 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
          db::FolderVerdict::Network, "({root}/nfs, an nfs4 file system)"},
         {"a root whose layers lie on the share", seenOnShare, {}, "{root}/home/demo.db", db::FolderVerdict::Network,
          "over {share}, a fuse.sshfs file system)"},
+        {"a root of an unseen layer, its upper layer on the share's image", upperOnImage,
+         {"{root}/image", "7:0", "ext4", "/dev/loop0"}, "{root}/home/demo.db", db::FolderVerdict::Network,
+         "(/, an overlay file system over {share}, a fuse.sshfs file system)"},
+        {"a root of an unseen layer, its upper layer on a disk", upperOnDisk, {"{root}/data", "8:1", "ext4", "/dev/sda1"},
+         "{root}/home/demo.db", db::FolderVerdict::OwnDisk, nullptr},
         {"an overlay elsewhere whose layers are not there", docker,
          {"{root}/merged", "0:80", "overlay", "overlay",
           "rw,lowerdir=/var/lib/docker/overlay2/l/XYZ,upperdir=/var/lib/docker/overlay2/77/diff,workdir=/var/lib/"
           "docker/overlay2/77/work"},
          "{root}/merged/demo.db", db::FolderVerdict::CannotTell,
-         "What it keeps its files in, /var/lib/docker/overlay2/l/XYZ, is not there"},
+         "What it keeps its files in, /var/lib/docker/overlay2/l/XYZ, is not there as it was named when it was "
+         "mounted: the overlay was mounted where other folders are seen than here (as a container's runtime mounts "
+         "an overlay volume, outside the container), or that layer was moved, or what held it unmounted, since. Keep "
+         "the demo database on a file system whose folders are all seen here (in a container, a volume of the host's "
+         "disk)."},
         {"an overlay mounted over the root whose layers are not there", docker,
          {"/", "0:81", "overlay", "overlay",
           "rw,lowerdir=/var/lib/docker/overlay2/l/XYZ,upperdir=/var/lib/docker/overlay2/77/diff,workdir=/var/lib/"
@@ -639,8 +737,10 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
         SCOPED_TRACE(c.what);
         Machine m(c.root);
         for (const char *folder : {"{disk}/lower", "{disk}/upper", "{disk}/work", "{share}/lower", "{share}/upper",
-                                   "{share}/work", "{root}/home"})
+                                   "{share}/work", "{root}/home", "{root}/image/upper", "{root}/image/work",
+                                   "{root}/data/upper", "{root}/data/work"})
             QDir().mkpath(m.in(folder));
+        m.loop("loop0", m.in("{share}/ward.img"));
         if (c.mounted.folder)
             m.mount(c.mounted.device, m.in(c.mounted.folder), c.mounted.type, QLatin1String(c.mounted.source),
                     QLatin1String(c.mounted.options));
@@ -648,6 +748,8 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
         EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
         if (c.says)
             EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
+        EXPECT_FALSE(said.refusal.contains(QLatin1String("mount it again from where that lies now")))
+            << said.refusal.toStdString();
     }
 }
 

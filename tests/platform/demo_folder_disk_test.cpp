@@ -399,8 +399,9 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
         {"fuse.mystery", "mystery", false},
         {"fuse.mystery", "/dev/sda1", false},
         {"fuse", "/dev/sda1", false},
+        // An automounter's mark holds no files: the file system mounted
+        // over it holds them.
         {"autofs", "systemd-1", false},
-        {"devtmpfs", "udev", false},
         // A kernel kind it does not know, also from a device: a cluster file
         // system on a disk several computers share is mounted from a device
         // on each of them.
@@ -438,6 +439,17 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
         {"tmpfs", "tmpfs", true},
         {"ramfs", "ramfs", true},
         {"overlay", "overlay", true},
+        // This computer's memory under other names, and the kernel's own
+        // files, which a name may pass on its way (/dev/shm, /proc, /sys).
+        {"devtmpfs", "udev", true},
+        {"rootfs", "rootfs", true},
+        {"hugetlbfs", "hugetlbfs", true},
+        {"proc", "proc", true},
+        {"sysfs", "sysfs", true},
+        {"devpts", "devpts", true},
+        {"mqueue", "mqueue", true},
+        {"cgroup2", "cgroup2", true},
+        {"binfmt_misc", "binfmt_misc", true},
         // User-space kinds on this computer's devices.
         {"fuse.ntfs-3g", "/dev/sdb1", true},
         {"fuse.ext4", "/dev/sdc1", true},
@@ -863,6 +875,7 @@ TEST(DemoFolderDisk, TheFoldersUnderAFileSystemAreJudgedAsTheyAreAndAsTheyWereMo
 TEST(DemoFolderDisk, AFileSystemOnALoopDeviceIsJudgedByTheFileBehindIt)
 {
     DiskAndShare places;
+    ASSERT_TRUE(QFile::link(places.disk, places.root + QStringLiteral("/todisk")));
     const Attributes none;
     const struct {
         const char *type, *source;
@@ -885,9 +898,16 @@ TEST(DemoFolderDisk, AFileSystemOnALoopDeviceIsJudgedByTheFileBehindIt)
          "/sys/block/loop0/loop/backing_file)."},
         {"ext4", "/dev/loop0", "", db::FolderVerdict::CannotTell, "The file behind its loop device /dev/loop0"},
         {"ext4", "/dev/loop0", "{disk}/gone.img (deleted)\n", db::FolderVerdict::CannotTell,
-         "The image file {disk}/gone.img behind its loop device /dev/loop0 was deleted since it was attached."},
+         "The image file {disk}/gone.img behind its loop device /dev/loop0 was deleted since it was attached: what it "
+         "holds is kept only until the loop device is detached. Copy the demo database from it to a folder of this "
+         "computer's own disk before you detach it."},
         {"ext4", "/dev/loop0", "{disk}/old.img\n", db::FolderVerdict::CannotTell,
-         "What it keeps its files in, {disk}/old.img, is not there"},
+         "What it keeps its files in, {disk}/old.img, is not there as it was named when it was attached (it was moved, "
+         "or what held it was unmounted): detach the loop device and attach the image again from where it lies now."},
+        {"ext4", "/dev/loop0", "{root}/todisk/ward.img\n", db::FolderVerdict::CannotTell,
+         "What it keeps its files in, {root}/todisk/ward.img, is named through a symbolic link, which may lead "
+         "elsewhere now (to {disk}/ward.img) than when it was attached: detach the loop device and attach the image "
+         "again naming what it should keep its files in by its real path, not through a link."},
     };
     for (const auto &c : cases) {
         places.mount(QLatin1String(c.type), QLatin1String(c.source));

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -234,7 +235,12 @@ std::optional<LoopImage> systemLoopImage(const QByteArray &loop)
     if (!read)
         return std::nullopt;
     const dev_t device = dev_t(info.lo_device);
-    return LoopImage{QStringLiteral("%1:%2").arg(major(device)).arg(minor(device)), quint64(info.lo_inode)};
+    // The kernel keeps at most LO_NAME_SIZE - 1 bytes of the name: one of
+    // that length may have been cut short.
+    const char *const given = reinterpret_cast<const char *>(info.lo_file_name);
+    const size_t length = ::strnlen(given, LO_NAME_SIZE);
+    const QString name = length < LO_NAME_SIZE - 1 ? QFile::decodeName(QByteArray(given, qsizetype(length))) : QString();
+    return LoopImage{QStringLiteral("%1:%2").arg(major(device)).arg(minor(device)), quint64(info.lo_inode), name};
 }
 
 // The numbers of the devices of a file system of several devices, as /sys
@@ -377,8 +383,10 @@ std::optional<QStringList> FolderLook::fileSystemDevices(const QString &type, co
 {
     if (devicesReader())
         return devicesReader()(type, number);
+    // A test's devices are its own: the file system has the one it was
+    // mounted from, and the system is not asked of it.
     if (testAnswersForDevices())
-        return std::nullopt;
+        return QStringList{number};
 #ifdef Q_OS_LINUX
     return systemFileSystemDevices(type, number);
 #else
@@ -435,6 +443,19 @@ QString FolderLook::deviceOfPath(const QString &path)
     return systemCalls().device ? systemCalls().device(native) : systemDevice(native);
 #else
     return QString();
+#endif
+}
+
+std::optional<quint64> FolderLook::inodeOfPath(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return quint64(st.st_ino);
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
 #endif
 }
 

@@ -46,10 +46,14 @@ struct BlockDeviceTold {
 
 // What the kernel keeps of the image file behind a loop device, as it was
 // when attached (LOOP_GET_STATUS64): the number of the device that holds it
-// ("0:52", its file system's) and its inode, whatever its name leads to now.
+// ("0:52", its file system's) and its inode (0: not said), whatever its name
+// leads to now; and the name it was attached by, as its attacher gave it
+// (lo_file_name; empty where none was given, or where it may have been cut
+// short to the kernel's 63 bytes).
 struct LoopImage {
     QString device;
     quint64 inode = 0;
+    QString name = {};
 };
 
 // One look at where files lie, made for one sign-in: the system's mount
@@ -100,6 +104,10 @@ public:
     // The number ("major:minor") of the device that holds path (stat's
     // st_dev); empty when the system does not say.
     QString deviceOfPath(const QString &path);
+
+    // The inode of path, its links followed (stat's st_ino); none when the
+    // system does not say.
+    std::optional<quint64> inodeOfPath(const QString &path);
 
     // Whether disk is the root of this program's own mount namespace: the
     // lowest line the mount table lists at "/" (where the table is not
@@ -160,10 +168,12 @@ enum class FolderVerdict {
 // each keeps its files, is one table (folders::kinds(), FolderJudgement.h);
 // a file system over folders (an overlay's layers among them) is judged by
 // those folders in turn, by every file system each name may have led to
-// when it was mounted (the one it leads to now, and every one on its way). A
+// when it was mounted (the one it leads to now, and every one on its way,
+// an automounter's mark, which holds no files, passed over). A
 // block device is judged by what the system says it is, by its number, not
 // by the name it was mounted by: a loop device by the image file behind it
-// (by the device the kernel kept for it, where that can be read),
+// (by the device the kernel kept for it, where that can be read, and its
+// name leading to its inode where the mount table does not list that device),
 // device-mapper and md by the devices under them; a network block device
 // cannot be told. A user-space one mounted from a source of a remote shape
 // ("host:/folder", "user@host:folder", "//host/share", "scheme://host/...")

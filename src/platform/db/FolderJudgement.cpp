@@ -54,6 +54,31 @@ const std::vector<Kind> &kindTable()
         {"zfs", K::OwnDisk, 0x2FC12FC1},
         {"tmpfs", K::OwnDisk, 0x01021994},
         {"ramfs", K::OwnDisk, 0x858458F6},
+        // This computer's memory under other names: devtmpfs (always on the
+        // way to /dev/shm; the kernel numbers it as tmpfs), the initial
+        // root, hugetlbfs; and the kernel's own files, which hold none of
+        // another computer's (/proc, /sys, /dev/pts, cgroups and the like).
+        {"devtmpfs", K::OwnDisk},
+        {"rootfs", K::OwnDisk},
+        {"hugetlbfs", K::OwnDisk, 0x958458F6},
+        {"proc", K::OwnDisk, 0x9FA0},
+        {"sysfs", K::OwnDisk, 0x62656572},
+        {"devpts", K::OwnDisk, 0x1CD1},
+        {"mqueue", K::OwnDisk},
+        {"cgroup", K::OwnDisk, 0x27E0EB},
+        {"cgroup2", K::OwnDisk, 0x63677270},
+        {"debugfs", K::OwnDisk, 0x64626720},
+        {"tracefs", K::OwnDisk, 0x74726163},
+        {"securityfs", K::OwnDisk, 0x73636673},
+        {"selinuxfs", K::OwnDisk, 0xF97CFF8C},
+        {"pstore", K::OwnDisk, 0x6165676C},
+        {"bpf", K::OwnDisk, 0xCAFE4A11},
+        {"efivarfs", K::OwnDisk, 0xDE5E81E4},
+        {"configfs", K::OwnDisk},
+        {"fusectl", K::OwnDisk},
+        {"binfmt_misc", K::OwnDisk, 0x42494E4D},
+        {"nsfs", K::OwnDisk, 0x6E736673},
+        {"rpc_pipefs", K::OwnDisk},
         {"zonefs", K::OwnDisk, 0x5A4F4653},
         {"fuseblk", K::OwnDisk},
         // Windows (a mapped network drive is said as "smb"), macOS and the
@@ -152,6 +177,9 @@ const std::vector<Kind> &kindTable()
         {"fuse.encfs", K::FoldersUnnamed},
         {"fuse.fuse-overlayfs", K::FoldersUnnamed},
         {"fuse.securefs", K::FoldersUnnamed},
+        // An automounter's mark (systemd's automount, autofs maps): it holds
+        // no files, what is mounted over it does.
+        {"autofs", K::NoFiles, 0x0187},
     };
     return table;
 }
@@ -360,16 +388,61 @@ bool inChain(const Chain &chain, const FolderDisk &disk)
 
 Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth, const Chain &chain);
 
-Judgement notThere(const FolderDisk &over, const QString &shown)
+// How a file system was given what it keeps its files in: by a name when
+// it was mounted (a folder, an image file, a device, its layers), or, a
+// loop device, by the name of its image file when it was attached.
+enum class Given { Mounted, Attached };
+
+// The words of a file system given what it keeps its files in so: when it
+// was given it, and how to give it again.
+struct GivenWords {
+    QString when;      // "when it was mounted"
+    QString again;     // "mount it again"
+    QString againNow;  // "mount it again from where that lies now"
+};
+
+GivenWords wordsOf(Given how)
 {
+    if (how == Given::Attached)
+        return {QStringLiteral("when it was attached"),
+                QStringLiteral("detach the loop device and attach the image again"),
+                QStringLiteral("detach the loop device and attach the image again from where it lies now")};
+    return {QStringLiteral("when it was mounted"), QStringLiteral("mount it again"),
+            QStringLiteral("mount it again from where that lies now")};
+}
+
+// What the file system over keeps its files in, path, is not there now as
+// it was named (shown so): it lies under the folder over is mounted at,
+// which covers it; or over is an overlay (which its runtime may have
+// mounted outside this container, where other folders are seen); or it was
+// moved, or what held it unmounted, since.
+Judgement notThere(const FolderDisk &over, const QString &path, const QString &shown, Given how)
+{
+    const QString folder = QDir::cleanPath(over.mountPoint);
+    if (how == Given::Mounted && !over.mountPoint.isEmpty() && folder != QLatin1String("/")
+        && path.startsWith(folder + QLatin1Char('/')))
+        return {FolderVerdict::CannotTell, over,
+                QStringLiteral("What it keeps its files in, %1, lies under the folder it is mounted at (%2), which "
+                               "covers it: the program cannot see it to judge it. Mount it at a folder outside what "
+                               "it keeps its files in.")
+                    .arg(shown, QDir::toNativeSeparators(folder))};
+    const Kind *const kind = kindOf(over.fileSystem.trimmed().toLower());
+    if (how == Given::Mounted && kind && kind->keeps == Keeps::Layers)
+        return {FolderVerdict::CannotTell, over,
+                QStringLiteral("What it keeps its files in, %1, is not there as it was named when it was mounted: the "
+                               "overlay was mounted where other folders are seen than here (as a container's runtime "
+                               "mounts an overlay volume, outside the container), or that layer was moved, or what "
+                               "held it unmounted, since. Keep the demo database on a file system whose folders are "
+                               "all seen here (in a container, a volume of the host's disk).")
+                    .arg(shown)};
     return {FolderVerdict::CannotTell, over,
-            QStringLiteral("What it keeps its files in, %1, is not there as it was named when it was mounted (it was "
-                           "moved, or what held it was unmounted): mount it again from where that lies now.")
-                .arg(shown)};
+            QStringLiteral("What it keeps its files in, %1, is not there as it was named %2 (it was moved, or what "
+                           "held it was unmounted): %3.")
+                .arg(shown, wordsOf(how).when, wordsOf(how).againNow)};
 }
 
 // A folder or file that the file system over keeps its files in, judged by
-// every file system its name may have led to when over was mounted: the
+// every file system its name may have led to when over was given it: the
 // one it leads to now and every one mounted on its way (at its folder,
 // covered, or at a folder above it), in whatever order the mount table
 // lists them, which need not be the order they were mounted in. It opens
@@ -379,15 +452,17 @@ Judgement notThere(const FolderDisk &over, const QString &shown)
 // unmounted since) or one named through a symbolic link (which may lead
 // elsewhere now than then) cannot be told either; one whose link leads to
 // a network folder now is said as lying there.
-Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &look, int depth, const Chain &chain)
+Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &look, int depth, const Chain &chain,
+                      Given how = Given::Mounted)
 {
     if (depth >= kDeepestInTurn)
         return tooDeep(over);
     const QString path = QDir::cleanPath(named);
     const QString real = QFileInfo(path).canonicalFilePath();
     const QString shown = QDir::toNativeSeparators(path);
+    const GivenWords given = wordsOf(how);
     if (real.isEmpty())
-        return notThere(over, shown);
+        return notThere(over, path, shown, how);
     // Where the name leads now: the file system that holds it.
     const FolderDisk now = look.diskOf(real);
     if (real != path) {
@@ -398,9 +473,9 @@ Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &
         // its files in: that is where it led when it was mounted.
         return {FolderVerdict::CannotTell, over,
                 QStringLiteral("What it keeps its files in, %1, is named through a symbolic link, which may lead "
-                               "elsewhere now (to %2) than when it was mounted: mount it again naming what it should "
-                               "keep its files in by its real path, not through a link.")
-                    .arg(shown, QDir::toNativeSeparators(real))};
+                               "elsewhere now (to %2) than %3: %4 naming what it should keep its files in by its "
+                               "real path, not through a link.")
+                    .arg(shown, QDir::toNativeSeparators(real), given.when, given.again)};
     }
     bool any = false;
     if (!inChain(chain, now)) {
@@ -412,6 +487,11 @@ Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &
     for (const FolderDisk &on : look.disksOnPath(real)) {
         if (sameMount(on, now) || inChain(chain, on))
             continue;
+        // An automounter's mark holds no files: what is mounted over it is
+        // on the way too, and is judged.
+        const Kind *const onKind = kindOf(on.fileSystem.trimmed().toLower());
+        if (onKind && onKind->keeps == Keeps::NoFiles)
+            continue;
         any = true;
         const Judgement judgedOn = judgeAt(on, look, depth + 1, chain);
         if (judgedOn.verdict == FolderVerdict::OwnDisk)
@@ -420,17 +500,16 @@ Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &
                                   ? QStringLiteral("lies in a network folder")
                                   : QStringLiteral("the program cannot tell is on this computer's own disk");
         return {FolderVerdict::CannotTell, over,
-                QStringLiteral("What it keeps its files in, %1, may have led, when it was mounted, into %2, which is "
-                               "mounted on its way under what it leads into now (%3) and which %4: which of them it "
-                               "keeps its files in cannot be told. Keep what it keeps its files in where only file "
-                               "systems of this computer's own disk are mounted on its way, and mount it again from "
-                               "there.")
-                    .arg(shown, described(judgedOn.by), described(now), which)};
+                QStringLiteral("What it keeps its files in, %1, may have led, %2, into %3, which is mounted on its "
+                               "way under what it leads into now (%4) and which %5: which of them it keeps its files "
+                               "in cannot be told. Keep what it keeps its files in where only file systems of this "
+                               "computer's own disk are mounted on its way, and %6 from there.")
+                    .arg(shown, given.when, described(judgedOn.by), described(now), which, given.again)};
     }
     // Only the file systems over it lie on its way: the name led, when it
-    // was mounted, to one no longer mounted here.
+    // was given, to one no longer mounted here.
     if (!any)
-        return notThere(over, shown);
+        return notThere(over, path, shown, how);
     return {FolderVerdict::OwnDisk, over};
 }
 
@@ -452,21 +531,36 @@ bool layerUnseen(const QString &named, FolderLook &look, const Chain &chain)
 // whose layers are folders outside the namespace, which cannot be seen
 // from inside it. The runtime makes it for this one container, its upper
 // layer of its own, which no other computer mounts (the kernel takes no
-// network folder as an overlay's upper layer): this computer's own disk.
-// An overlay whose layers are all seen is judged by them.
-bool isContainersRoot(const FolderDisk &disk, const QString &type, FolderLook &look, const Chain &chain)
+// network folder as an overlay's upper layer): the layers that cannot be
+// seen are taken on trust as this computer's own disk, while those that can
+// be seen (an upper layer on a loop image here) are judged as any overlay's.
+// None where disk is no such root: an overlay whose layers are all seen is
+// judged by them.
+std::optional<Judgement> judgedAsContainersRoot(const FolderDisk &disk, const QString &type, FolderLook &look,
+                                                int depth, const Chain &chain)
 {
     if (type != QLatin1String("overlay") && type != QLatin1String("fuse.fuse-overlayfs"))
-        return false;
+        return std::nullopt;
     if (!look.isNamespaceRoot(disk))
-        return false;
+        return std::nullopt;
+    const Judgement trusted{FolderVerdict::OwnDisk, disk};
     if (type != QLatin1String("overlay"))
-        return true;
+        return trusted;
     const KeptIn layers = layersOf(disk.options);
     if (!layers.found)
-        return true;
-    return std::any_of(layers.folders.begin(), layers.folders.end(),
-                       [&](const QString &layer) { return layerUnseen(layer, look, chain); });
+        return trusted;
+    QStringList seen;
+    for (const QString &layer : layers.folders)
+        if (!layerUnseen(layer, look, chain))
+            seen << layer;
+    if (seen.size() == layers.folders.size())
+        return std::nullopt;
+    for (const QString &layer : std::as_const(seen)) {
+        const Judgement below = judgeKeptIn(layer, disk, look, depth, chain);
+        if (below.verdict != FolderVerdict::OwnDisk)
+            return below;
+    }
+    return trusted;
 }
 
 // A device number "major:minor" as two numbers; none when it is none.
@@ -589,7 +683,9 @@ Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, Folde
         static const QLatin1String deleted(" (deleted)");
         if (backing->endsWith(deleted) && !QFileInfo::exists(*backing))
             return {FolderVerdict::CannotTell, disk,
-                    QStringLiteral("The image file %1 behind its loop device %2 was deleted since it was attached.")
+                    QStringLiteral("The image file %1 behind its loop device %2 was deleted since it was attached: "
+                                   "what it holds is kept only until the loop device is detached. Copy the demo "
+                                   "database from it to a folder of this computer's own disk before you detach it.")
                         .arg(QDir::toNativeSeparators(backing->chopped(deleted.size())), shown)};
         // A loop device over a device's node (loop over loop, over a
         // partition): that device is judged by its number.
@@ -604,7 +700,7 @@ Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, Folde
         // lazily unmounted from over a folder of the same name).
         const std::optional<LoopImage> image = look.loopImage(whole);
         if (!image || image->device.isEmpty())
-            return judgeKeptIn(*backing, disk, look, depth, chain);
+            return judgeKeptIn(*backing, disk, look, depth, chain, Given::Attached);
         const std::vector<FolderDisk> holding = look.disksOfDevice(image->device);
         if (!holding.empty()) {
             const Judgement below = judgeAt(holding.front(), look, depth + 1, chain);
@@ -614,15 +710,35 @@ Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, Folde
         }
         // A file system the mount table does not number as its files are
         // (a btrfs subvolume's) is the one the name leads into where that
-        // has the image's number.
-        if (look.deviceOfPath(*backing) == image->device)
-            return judgeKeptIn(*backing, disk, look, depth, chain);
+        // has the image's number and the name leads to the image itself
+        // (its inode): a number freed when what held the image was
+        // unmounted may be given to another file system since.
+        const bool onImagesDevice = look.deviceOfPath(*backing) == image->device;
+        const bool toImage = image->inode == 0 || look.inodeOfPath(*backing) == std::optional<quint64>(image->inode);
+        if (onImagesDevice && toImage)
+            return judgeKeptIn(*backing, disk, look, depth, chain, Given::Attached);
+        // The system names a file whose file system left the mount table
+        // from that file system's own root ("/img.ext4"): the name it was
+        // attached by is the one its attacher gave the kernel, where it was
+        // given whole.
+        const QString named = image->name.startsWith(QLatin1Char('/'))
+                                  ? QStringLiteral("%1 as it was attached").arg(QDir::toNativeSeparators(image->name))
+                                  : QStringLiteral("%1 as the system names it now, not the name it was attached by")
+                                        .arg(QDir::toNativeSeparators(*backing));
+        if (onImagesDevice)
+            return {FolderVerdict::CannotTell, disk,
+                    QStringLiteral("The image file behind its loop device %1 (%2) is not the file its name leads to "
+                                   "now on the device %3, but another one: the image was replaced or moved, or what "
+                                   "held it was unmounted since and its device's number given to another file "
+                                   "system, and where it lies cannot be told. Detach the loop device and attach the "
+                                   "image again from where it lies now.")
+                        .arg(shown, named, image->device)};
         return {FolderVerdict::CannotTell, disk,
-                QStringLiteral("The image file behind its loop device %1 (%2 as it was attached) lies on the device "
-                               "%3, which no file system mounted here has: what held it was unmounted since (perhaps "
-                               "lazily, with umount -l), and where it lies cannot be told. Detach the loop device and "
-                               "attach the image again from where it lies now.")
-                    .arg(shown, QDir::toNativeSeparators(*backing), image->device)};
+                QStringLiteral("The image file behind its loop device %1 (%2) lies on the device %3, which no file "
+                               "system mounted here has: what held it was unmounted since (perhaps lazily, with "
+                               "umount -l), and where it lies cannot be told. Detach the loop device and attach the "
+                               "image again from where it lies now.")
+                    .arg(shown, named, image->device)};
     }
     if (networkBlock)
         return {FolderVerdict::CannotTell, disk,
@@ -675,8 +791,8 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth, const Cha
         return {FolderVerdict::CannotTell, disk};
     Chain chain = over;
     chain.push_back(disk);
-    if (isContainersRoot(disk, type, look, chain))
-        return {FolderVerdict::OwnDisk, disk};
+    if (const std::optional<Judgement> root = judgedAsContainersRoot(disk, type, look, depth, chain))
+        return *root;
     const Kind *const kind = kindOf(type);
     if (kind && liesElsewhere(kind->keeps))
         return {FolderVerdict::Network, disk};
@@ -694,7 +810,13 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth, const Cha
         // A file system of several devices keeps its files on every one.
         if (!device.number.isEmpty() && (type == QLatin1String("btrfs") || type == QLatin1String("bcachefs"))) {
             const std::optional<QStringList> all = look.fileSystemDevices(type, device.number);
-            for (const QString &other : all.value_or(QStringList())) {
+            if (!all)
+                return {FolderVerdict::CannotTell, disk,
+                        QStringLiteral("The system does not tell its devices (it tells them under /sys/fs/%1/), and "
+                                       "a file system of several devices may keep its files on one that is not this "
+                                       "computer's own disk.")
+                            .arg(type)};
+            for (const QString &other : *all) {
                 if (other == device.number)
                     continue;
                 if (other.isEmpty())

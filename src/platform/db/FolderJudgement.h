@@ -23,6 +23,7 @@ enum class Keeps {
     BranchesTold,        // over the branches its control file tells (mergerfs)
     Layers,              // over the folders of its layers, which its super options name (overlay)
     FoldersUnnamed,      // over folders it does not name
+    NoFiles,             // none: a mark that what is mounted over it holds them (autofs)
 };
 
 // A kind of file system: its type as the mount table names it (in lower
