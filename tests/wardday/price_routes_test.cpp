@@ -334,11 +334,9 @@ TEST_F(PriceRoutesTest, AnItemCostsAStayOnePriceOnEveryWindowAndItsPickList)
         {"an admission in a class-D room", "261104", "304", {"5", "360", "15"}, {"6", "420", "15"}},
         // The company's price comes before the room class's, where the
         // company's list has the item.
-        {"an admission on a company's account in a class-D room", "261103", "303", {"5", "360", "15"},
+        {"an admission on a company's account in a class-D room", "261109", "309", {"5", "360", "15"},
          {"4", "420", "12"}},
     };
-    // 261103, in class-D room 303, is charged to a company's account.
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0101' WHERE IDNum = '261103'"));
     const struct {
         const char *dept, *code;
     } items[] = {{"PH", "PARA500"}, {"PH", "CEFTX1G"}, {"CS", "GAUZE44"}};
@@ -419,8 +417,8 @@ TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
     // 2; GAUZE44 at 15 / 15, 12 on a company's account, average cost 7.
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isCompanyPrice = 1"));
     setSwitch(QStringLiteral("InventoryRoomClassRate"), QStringLiteral("1"));
-    // 261116 is of admission type 9; 261105 has no second record to read a
-    // type from.
+    // 261116 is of admission type 9; 261105 (in a class-D room) has no
+    // second record to read a type from.
     exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261105'"));
     const struct {
         const char *name;
@@ -436,7 +434,7 @@ TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
         {"list cost, another type in a class-D room", true, "", "261104", "304", "PH", "PARA500", {"6", "6", "6", "6"}},
         {"list cost, another type on a company's account", true, "", "261102", "302", "PH", "PARA500",
          {"4", "4", "4", "4"}},
-        {"list cost, an admission without its type", true, "", "261105", "305", "PH", "PARA500", {"", "5", "5", "5"}},
+        {"list cost, an admission without its type", true, "", "261105", "305", "PH", "PARA500", {"", "6", "6", "6"}},
         {"HIPTO, a class-D room", false, "HIPTO", "261104", "304", "PH", "PARA500", {"6", "4.5", "4.5", "6"}},
         {"HIPTO, a company's account", false, "HIPTO", "261102", "302", "PH", "PARA500", {"4", "4.5", "4.5", "4"}},
         {"HIPTO, the supply room's line", false, "HIPTO", "261102", "302", "CS", "GAUZE44", {"12", "12", "12", "12"}},
