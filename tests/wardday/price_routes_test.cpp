@@ -486,7 +486,8 @@ TEST_F(PriceRoutesTest, AListCostLineCarriesNineTenthsOfOneUnitMore)
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1"));
     LoadSettingsFrom(wardDb());
     ui::MemoryTable table(charges::kChargeColumns, 2);
-    charges::ChargeEntry entry(table, contextFor(QStringLiteral("261116"), QStringLiteral("315-A")));
+    const charges::ChargeContext ctx = contextFor(QStringLiteral("261116"), QStringLiteral("315-A"));
+    charges::ChargeEntry entry(table, ctx);
     EXPECT_EQ(enter(entry, table, "PH", "PARA500").toStdString(), "2");
     EXPECT_EQ(listedPrice.toStdString(), "2");
     EXPECT_EQ(table.cell(1, charges::colAmount).toStdString(), "3.8");
