@@ -104,10 +104,11 @@ namespace {
 
 // An item's price for a room class, as a column of a query over the item
 // master aliased M; its parameter is the class. The line's look-up and the
-// pick-list read it by this one text.
+// pick-list read it by this one text. Null where the class has no row for
+// the item; a row without a price is a price of 0.
 QString roomClassPriceColumn()
 {
-    return QStringLiteral("(SELECT TOP 1 P.SellingPrice FROM INVENTORY..tbInvRoomClassPrice P "
+    return QStringLiteral("(SELECT TOP 1 ISNULL(P.SellingPrice, 0) FROM INVENTORY..tbInvRoomClassPrice P "
                           "WHERE P.ItemID = M.ItemID AND P.RoomClassID = ?)");
 }
 
@@ -185,7 +186,9 @@ ItemPrices ItemRule::pricesOf(db::Connection &conn, const QString &itemCode, con
 QString ItemRule::listColumns()
 {
     return roomClassPriceColumn()
-           + QStringLiteral(" AS RoomClassPrice, (SELECT C.CompanyPrice FROM INVENTORY..tbInvCompanyPrice C "
+           // As the line reads it (sp_Get_CompanyPrice): a row without a
+           // price is a price of 0.
+           + QStringLiteral(" AS RoomClassPrice, (SELECT ISNULL(C.CompanyPrice, 0) FROM INVENTORY..tbInvCompanyPrice C "
                             "WHERE C.ItemID = M.ItemID AND C.LocationID = ?) AS CompanyPrice");
 }
 
