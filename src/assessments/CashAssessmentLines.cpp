@@ -174,21 +174,19 @@ rules::PatientPricing AssessmentLines::pricing() const
     return rules::patientPricing(admissionId, patientType, roomId, s.hmoRate, s.internationalRate);
 }
 
-pricing::ItemRule AssessmentLines::itemRule(const QString &dept) const
+pricing::ItemRule AssessmentLines::itemRule(int row) const
 {
     // The walk-in has no stay: out-patient prices.
     if (!isCash())
         return rules::walkInItemRule();
-    return LineEntry::itemRule(dept);
+    return LineEntry::itemRule(row);
 }
 
-void AssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &dept)
+void AssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
 {
-    std::optional<db::Decimal> price = rules::itemPrice(itemRule(dept), item);
-    // The site's own rule for the pharmacy's lines.
-    if (isCash() && m_t.cell(row, cDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
-        price = item.Invent.SellingPriceOut;
-    if (!setUnitPrice(row, price))
+    // The site's own rule for the pharmacy's lines is part of the item's
+    // rule.
+    if (!setUnitPrice(row, rules::itemPrice(itemRule(row), item)))
         return;
     const QString unit = m_t.cell(row, cUnitPrice);
     // The cash line is one unit at once; the walk-in's amount waits for its

@@ -91,7 +91,7 @@ protected:
     QString patientRoomId() const override { return roomId; }
     bool isDepartment(const QString &code) const override { return CheckDepartment(code); }
     rules::PatientPricing pricing() const override;
-    pricing::ItemRule itemRule(const QString &dept) const override;
+    pricing::ItemRule itemRule(int row) const override;
     void departmentAccepted(int row, const QString &text) override;
     void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
     void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;

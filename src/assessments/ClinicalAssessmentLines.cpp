@@ -59,13 +59,11 @@ clsCodeSearch &ClinicalAssessmentLines::codeSearch() const
     return clinicalCodeSearch();
 }
 
-void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &dept)
+void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
 {
-    std::optional<db::Decimal> unit = rules::itemPrice(itemRule(dept), item);
-    // The site's own rule for the pharmacy's lines.
-    if (m_t.cell(row, acDept) == QLatin1String("PH") && settings().clientName == QLatin1String("HIPTO"))
-        unit = item.Invent.SellingPriceOut;
-    if (!setUnitPrice(row, unit))
+    // The site's own rule for the pharmacy's lines is part of the item's
+    // rule.
+    if (!setUnitPrice(row, rules::itemPrice(itemRule(row), item)))
         return;
     m_t.setCell(row, acQuantity, QStringLiteral("1"));
     m_t.setCell(row, acAmount, plain(cellNumber(m_t, row, acQuantity) * cellNumber(m_t, row, acUnitPrice)));

@@ -34,35 +34,23 @@ void ChargeEntry::departmentAccepted(int, const QString &text)
 
 std::optional<QString> ChargeEntry::admissionType() const
 {
-    const db::Recordset rs = shell::connection().open(
-        QStringLiteral("Select AdmissiontypeID from Patient_data..tbPatient2 where idnum = ?"), {m_ctx.admissionId()});
-    if (rs.eof())
-        return std::nullopt;
-    return rs.text(0).trimmed();
+    return rules::admissionType(m_ctx.admissionId());
 }
 
-void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QString &dept)
+void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QString &)
 {
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
-    std::optional<db::Decimal> unit;
-    db::Decimal amount;
-    if (settings().listCost) {
-        const auto type = admissionType();
-        if (!type)
-            return;  // no admission row: the line is not priced
-        if (*type == QLatin1String("9")) {
-            unit = item.Invent.averagecost;
-            amount = listCostAmount(db::Decimal(1), *unit);
-        }
-    }
-    if (!unit) {
-        unit = rules::itemPrice(itemRule(dept), item);
-        if (unit)
-            amount = *unit;
-    }
+    // The list-cost rule is the window's own, part of the item's rule: the
+    // pick-list showed the same price.
+    const pricing::ItemRule rule = itemRule(row);
+    if (rule.window == pricing::WindowPrice::Unpriced)
+        return;  // no admission row: the line is not priced
+    const std::optional<db::Decimal> unit = rules::itemPrice(rule, item);
     if (!setUnitPrice(row, unit))
         return;
-    m_t.setCell(row, colAmount, plain(amount));
+    // Under the list-cost rule the amount carries 0.9 of one unit more.
+    m_t.setCell(row, colAmount,
+                plain(rule.window == pricing::WindowPrice::AverageCost ? listCostAmount(db::Decimal(1), *unit) : *unit));
     m_t.setCell(row, colBasePrice, m_t.cell(row, colUnitPrice));
 }
 

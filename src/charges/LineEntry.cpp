@@ -349,11 +349,31 @@ rules::PatientPricing LineEntry::pricing() const
     return rules::patientPricing(id, type, patientRoomId(), s.hmoRate, s.internationalRate);
 }
 
-pricing::ItemRule LineEntry::itemRule(const QString &dept) const
+pricing::ItemRule LineEntry::itemRule(int row) const
 {
     const EntrySettings s = settings();
-    return rules::itemRule(patientAdmissionId(), dept.trimmed(), s.roomClassRate && m_rules.searchWithAdmission,
-                           s.companyPrice);
+    const QString dept = m_t.cell(row, colDept);
+    pricing::ItemRule rule = rules::itemRule(patientAdmissionId(), dept.trimmed(),
+                                             s.roomClassRate && m_rules.searchWithAdmission, s.companyPrice);
+    switch (m_rules.itemPrice) {
+    case ItemPriceRule::Stay:
+        break;
+    case ItemPriceRule::ListCost:
+        if (s.listCost) {
+            const std::optional<QString> type = rules::admissionType(patientAdmissionId());
+            if (!type)
+                rule.window = pricing::WindowPrice::Unpriced;
+            else if (*type == QLatin1String("9"))
+                rule.window = pricing::WindowPrice::AverageCost;
+        }
+        break;
+    case ItemPriceRule::SitePharmacy:
+        // The department as the line holds it, not trimmed.
+        if (dept == QLatin1String("PH") && s.clientName == QLatin1String("HIPTO"))
+            rule.window = pricing::WindowPrice::OutPatient;
+        break;
+    }
+    return rule;
 }
 
 bool LineEntry::setUnitPrice(int row, const std::optional<db::Decimal> &price)
@@ -430,8 +450,9 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
     const db::Decimal leading = text::leadingNumber(text);
     const bool typed = m_rules.pickUnlessPositive ? leading > db::Decimal() : !leading.isZero();
     if (!typed) {
-        // The list shows the price the line will take for this patient.
-        text = drugList().ShowList(text, false, location, itemRule(dept));
+        // The list shows the price the line will take for this patient on
+        // this window: the line's own rule prices both.
+        text = drugList().ShowList(text, false, location, itemRule(row));
         if (text.isEmpty() && m_rules.stopOnEmptyPick)
             return stopped();
     }

@@ -37,6 +37,11 @@ struct EntryOutcome {
 enum class ItemCheck { Inactive, NoStock, FoundCode, Formulary, Repeat, Duplicate };
 // The checks of a service, in their order.
 enum class ServiceCheck { Repeat, Duplicate, OpenTank };
+// A window's own rule for the price of an item, before the stay's: none,
+// the list-cost rule (isListCost: an admission of type 9 pays the average
+// cost), or the site's (the HIPTO site's pharmacy lines take the
+// out-patient price).
+enum class ItemPriceRule { Stay, ListCost, SitePharmacy };
 // When a line whose unit price came out 0 is refused.
 enum class ZeroPrice { WhenAmountsHidden, Always, Never };
 // How a doctor's line is priced: by the doctor's fee table and rates, or
@@ -97,6 +102,8 @@ struct LineEntryRules {
     // A refusal after the item's code was found leaves that code in the box.
     bool refusalShowsFoundCode = false;
     ItemDescription itemDescription = ItemDescription::NameOnly;
+    // The window's own price rule, which its item pick-list shows too.
+    ItemPriceRule itemPrice = ItemPriceRule::Stay;
     std::optional<ArCodeArguments> arCode;
     bool askDosage = false;
     // A picked dosage's quantity is charged at once.
@@ -232,9 +239,10 @@ protected:
     // route prices by.
     virtual rules::PatientPricing pricing() const;
     // How the line's stay pays for a medicine, supply or package of the
-    // department, under the window's switches (room class, company price):
-    // the one rule every route and the item pick-list price by.
-    virtual pricing::ItemRule itemRule(const QString &dept) const;
+    // line's department, under the window's switches (room class, company
+    // price) and its own price rule: the one rule the line and the item
+    // pick-list the line's item is chosen from price by.
+    virtual pricing::ItemRule itemRule(int row) const;
     virtual clsCodeSearch &codeSearch() const;
 
     // The department was accepted for the row.

@@ -74,6 +74,8 @@ LineEntryRules lineEntryRules(EntryWindow w)
     r.itemDescription = per(w, ItemDescription::NameOnly, ItemDescription::DescriptionThenName,
                             ItemDescription::NameThenDescription, ItemDescription::NameThenDescription,
                             ItemDescription::NameThenDescription);
+    r.itemPrice = per(w, ItemPriceRule::ListCost, ItemPriceRule::Stay, ItemPriceRule::SitePharmacy, ItemPriceRule::Stay,
+                      ItemPriceRule::SitePharmacy);
     r.arCode = per(w, ownStation, icu, erm, erm, none);
     r.askDosage = per(w, true, true, false, false, false);
     r.dosageChargesItsQuantity = per(w, true, false, false, false, false);

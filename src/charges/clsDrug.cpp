@@ -194,36 +194,35 @@ QString clsListDrugs::ShowList(const QString &searchText, bool showAll, const QS
     const QString pattern = showAll ? QStringLiteral("%") : clsCodeSearch::likePrefix(searchText.trimmed());
     // A list asked for no location (the pharmacy's request entry) lists every
     // item with the stock the hospital holds of it, rather than none. Each
-    // item's prices come with it, its price for the class of the stay's
-    // room among them where the stay's rule prices by the room.
-    const QString roomClass = stay.visit ? QString() : stay.roomClass;
+    // item's prices come with it in the list's one query, those the stay's
+    // rule reads besides the item's own (its room class's, its company's)
+    // among them.
+    db::Params params = stay.listParams();
+    params << locationId.trimmed() << locationId.trimmed() << pattern << pattern << locationId.trimmed();
     const db::Recordset rows = conn.open(
         QStringLiteral("SELECT M.ItemID AS Code, M.ItemName AS Name, ISNULL(S.OnHand, 0) AS OnHand, "
-                       "M.SellingPriceIn, M.SellingPriceOut, "
-                       "(SELECT TOP 1 P.SellingPrice FROM INVENTORY..tbInvRoomClassPrice P "
-                       "WHERE P.ItemID = M.ItemID AND P.RoomClassID = ?) AS RoomClassPrice "
-                       "FROM INVENTORY..tbInvMaster M "
-                       "LEFT OUTER JOIN (SELECT ItemID, SUM(OnHand) AS OnHand FROM INVENTORY..tbInvStock "
-                       "WHERE ? = '' OR LocationID = ? GROUP BY ItemID) S ON S.ItemID = M.ItemID "
-                       "WHERE ISNULL(M.Status, 0) = 0 AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\') "
-                       "AND (? = '' OR S.ItemID IS NOT NULL) "
-                       "ORDER BY M.ItemName, M.ItemID"),
-        {roomClass, locationId.trimmed(), locationId.trimmed(), pattern, pattern, locationId.trimmed()});
-    // The Price column is the stay's price of the item, by the rule every
-    // line is priced by.
+                       "M.SellingPriceIn, M.SellingPriceOut, M.AverageCost, ")
+            + pricing::ItemRule::listColumns()
+            + QStringLiteral(" FROM INVENTORY..tbInvMaster M "
+                             "LEFT OUTER JOIN (SELECT ItemID, SUM(OnHand) AS OnHand FROM INVENTORY..tbInvStock "
+                             "WHERE ? = '' OR LocationID = ? GROUP BY ItemID) S ON S.ItemID = M.ItemID "
+                             "WHERE ISNULL(M.Status, 0) = 0 AND (M.ItemID LIKE ? ESCAPE '\\' OR M.ItemName LIKE ? ESCAPE '\\') "
+                             "AND (? = '' OR S.ItemID IS NOT NULL) "
+                             "ORDER BY M.ItemName, M.ItemID"),
+        params);
+    // The Price column is the stay's price of the item on the window, by the
+    // rule its line is priced by (empty where the line takes none).
     db::Recordset shown(QStringList{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("OnHand"),
                                     QStringLiteral("Price")});
     shown.reserve(rows.recordCount());
     for (int r = 0; r < rows.recordCount(); ++r) {
-        pricing::ItemPrices prices;
-        prices.in = db::Recordset::valueToDecimal(rows.at(r, 3));
-        prices.out = db::Recordset::valueToDecimal(rows.at(r, 4));
-        if (!rows.isNullAt(r, 5))
-            prices.roomClass = db::Recordset::valueToDecimal(rows.at(r, 5));
-        prices.company = stay.companyPrice(conn, rows.at(r, 0).toString());
         for (int c = 0; c < 3; ++c)
             shown.appendFieldOf(rows, r, c);
-        shown.appendValue(stay.sellingPrice(prices).toDouble());
+        const std::optional<db::Decimal> price = stay.price(pricing::ItemRule::listedPrices(rows, r));
+        if (price)
+            shown.appendValue(price->toDouble());
+        else
+            shown.appendNull();
     }
     return pick(QStringLiteral("List of Medicines and Supplies"), shown);
 }

@@ -19,10 +19,10 @@ QList<int> ReceivableEntry::excludedFor(int row) const
     return {0, colDescription, colAmount, doctor ? 0 : colUnitPrice, 0, 0};
 }
 
-void ReceivableEntry::priceItem(int row, const components::DrugItem &item, const QString &dept)
+void ReceivableEntry::priceItem(int row, const components::DrugItem &item, const QString &)
 {
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
-    if (!setUnitPrice(row, rules::itemPrice(itemRule(dept), item)))
+    if (!setUnitPrice(row, rules::itemPrice(itemRule(row), item)))
         return;
     m_t.setCell(row, colAmount, m_t.cell(row, colUnitPrice));
     m_t.setCell(row, colBasePrice, m_t.cell(row, colUnitPrice));

@@ -100,10 +100,20 @@ namespace {
 
 pricing::ItemPrices pricesOf(const pricing::ItemRule &rule, const components::DrugItem &item)
 {
-    return rule.pricesOf(shell::connection(), item.DrugCode, item.Invent.SellingPriceIn, item.Invent.SellingPriceOut);
+    return rule.pricesOf(shell::connection(), item.DrugCode, item.Invent.SellingPriceIn, item.Invent.SellingPriceOut,
+                         item.Invent.averagecost);
 }
 
 } // namespace
+
+std::optional<QString> rules::admissionType(const QString &admissionId)
+{
+    const db::Recordset rs = shell::connection().open(
+        QStringLiteral("Select AdmissiontypeID from Patient_data..tbPatient2 where idnum = ?"), {admissionId});
+    if (rs.eof())
+        return std::nullopt;
+    return rs.text(0).trimmed();
+}
 
 std::optional<db::Decimal> rules::itemPrice(const pricing::ItemRule &rule, const components::DrugItem &item)
 {

@@ -84,8 +84,12 @@ pricing::ItemRule itemRule(const QString &admissionId, const QString &revenue, b
 pricing::ItemRule itemRule(const QString &admissionId, const QString &revenue);
 // The walk-in's: out-patient prices, nothing read.
 pricing::ItemRule walkInItemRule();
+// The admission's type (AdmissiontypeID of its second record, trimmed), on
+// which Post Charges' list-cost rule turns; no value when it has no such
+// record.
+std::optional<QString> admissionType(const QString &admissionId);
 // The item's price by the rule, what of it the rule needs read on the
-// shared connection; no value when there is no price above 0.
+// shared connection; no value when there is none (pricing::ItemRule::itemPrice).
 std::optional<db::Decimal> itemPrice(const pricing::ItemRule &rule, const components::DrugItem &item);
 // The same price whatever it is, where a line is not refused for want of
 // one (the request entries and the transcription write it as it is).

@@ -332,6 +332,10 @@ TEST_F(PriceRoutesTest, AnItemCostsAStayOnePriceOnEveryWindowAndItsPickList)
         {"an admission in a class-C room", "261116", "315-A", {"5", "360", "15"}, {"5", "360", "15"}},
         {"an admission on a company's account", "261102", "302", {"5", "360", "15"}, {"4", "360", "12"}},
         {"an admission in a class-D room", "261104", "304", {"5", "360", "15"}, {"6", "420", "15"}},
+        // The company's price comes before the room class's, where the
+        // company's list has the item.
+        {"an admission on a company's account in a class-D room", "261109", "309", {"5", "360", "15"},
+         {"4", "420", "12"}},
     };
     const struct {
         const char *dept, *code;
@@ -398,6 +402,97 @@ TEST_F(PriceRoutesTest, AnItemCostsAStayOnePriceOnEveryWindowAndItsPickList)
             }
         }
     }
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
+{
+    // A window's own rule prices the line before the stay's: Post Charges'
+    // list cost (an admission of type 9 takes the average cost; one whose
+    // type cannot be read is left unpriced) and the HIPTO site's rule of the
+    // cash and clinical assessments (a pharmacy line takes the out-patient
+    // price). The pick-list the item is chosen from shows the price its line
+    // takes, with the room-class and company switches on. PARA500 sells at
+    // 5 / 4.50, 6 in a class-D room, 4 on a company's account, average cost
+    // 2; GAUZE44 at 15 / 15, 12 on a company's account, average cost 7.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isCompanyPrice = 1"));
+    setSwitch(QStringLiteral("InventoryRoomClassRate"), QStringLiteral("1"));
+    // 261116 is of admission type 9; 261105 (in a class-D room) has no
+    // second record to read a type from.
+    exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '261105'"));
+    const struct {
+        const char *name;
+        bool listCost;
+        const char *clientName;
+        const char *admission, *room, *dept, *code;
+        // The price on Post Charges, Cash Assessment, Clinical Assessment and
+        // Receivable Update ("" for none).
+        const char *prices[4];
+    } cases[] = {
+        {"list cost, an admission of type 9", true, "", "261116", "315-A", "PH", "PARA500", {"2", "5", "5", "5"}},
+        {"list cost, a supply for type 9", true, "", "261116", "315-A", "CS", "GAUZE44", {"7", "15", "15", "15"}},
+        {"list cost, another type in a class-D room", true, "", "261104", "304", "PH", "PARA500", {"6", "6", "6", "6"}},
+        {"list cost, another type on a company's account", true, "", "261102", "302", "PH", "PARA500",
+         {"4", "4", "4", "4"}},
+        {"list cost, an admission without its type", true, "", "261105", "305", "PH", "PARA500", {"", "6", "6", "6"}},
+        {"HIPTO, a class-D room", false, "HIPTO", "261104", "304", "PH", "PARA500", {"6", "4.5", "4.5", "6"}},
+        {"HIPTO, a company's account", false, "HIPTO", "261102", "302", "PH", "PARA500", {"4", "4.5", "4.5", "4"}},
+        {"HIPTO, the supply room's line", false, "HIPTO", "261102", "302", "CS", "GAUZE44", {"12", "12", "12", "12"}},
+        {"HIPTO and list cost, type 9", true, "HIPTO", "261116", "315-A", "PH", "PARA500", {"2", "4.5", "4.5", "5"}},
+        {"the site's code as stored", false, " HIPTO", "261104", "304", "PH", "PARA500", {"6", "6", "6", "6"}},
+    };
+    const char *const windows[] = {"Post Charges", "Cash Assessment", "Clinical Assessment", "Receivable Update"};
+    // A price as a cell or the list shows it, "" for none.
+    const auto shown = [](const QString &text) {
+        const std::optional<db::Decimal> d = db::Decimal::parse(text.trimmed());
+        return d ? d->toPlainString() : text.trimmed().isEmpty() ? QString() : QStringLiteral("(%1)").arg(text);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = ?, clientname = ?"),
+             {c.listCost ? 1 : 0, QString::fromLatin1(c.clientName)});
+        LoadSettingsFrom(wardDb());
+        const charges::ChargeContext ctx = contextFor(QLatin1String(c.admission), QLatin1String(c.room));
+        const QString dept = QLatin1String(c.dept), code = QLatin1String(c.code);
+        for (int w = 0; w < 4; ++w) {
+            listedPrice = QStringLiteral("(not listed)");
+            QString line;
+            switch (w) {
+            case 0:
+                line = postCharges(ctx, dept, code);
+                break;
+            case 1:
+                line = cashAssessment(ctx, dept, code);
+                break;
+            case 2:
+                line = clinicalAssessment(ctx, dept, code);
+                break;
+            default:
+                line = receivableUpdate(ctx, dept, code);
+                break;
+            }
+            EXPECT_EQ(shown(line == QLatin1String("()") ? QString() : line).toStdString(), c.prices[w])
+                << windows[w] << ": the line";
+            EXPECT_EQ(shown(listedPrice).toStdString(), c.prices[w]) << windows[w] << ": the list";
+        }
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(PriceRoutesTest, AListCostLineCarriesNineTenthsOfOneUnitMore)
+{
+    // Under the list cost an admission of type 9 (261116) takes PARA500 at
+    // its average cost 2, and two of them come to 2 x 2 + 0.9 x 2.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1"));
+    LoadSettingsFrom(wardDb());
+    ui::MemoryTable table(charges::kChargeColumns, 2);
+    const charges::ChargeContext ctx = contextFor(QStringLiteral("261116"), QStringLiteral("315-A"));
+    charges::ChargeEntry entry(table, ctx);
+    EXPECT_EQ(enter(entry, table, "PH", "PARA500").toStdString(), "2");
+    EXPECT_EQ(listedPrice.toStdString(), "2");
+    EXPECT_EQ(table.cell(1, charges::colAmount).toStdString(), "3.8");
+    ASSERT_FALSE(entry.quantityStep(1, QStringLiteral("2")).stopped);
+    EXPECT_EQ(table.cell(1, charges::colAmount).toStdString(), "5.8");
     EXPECT_EQ(dialogs.pending(), 0);
 }
 

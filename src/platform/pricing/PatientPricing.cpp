@@ -100,8 +100,39 @@ Rule patientRule(db::Connection &conn, const QString &admissionId, const QString
                     hmoRate && isHmoMember(conn, admissionId), internationalRate && isInternational(conn, admissionId));
 }
 
-db::Decimal ItemRule::sellingPrice(const ItemPrices &prices) const
+namespace {
+
+// An item's price for a room class, as a column of a query over the item
+// master aliased M; its parameter is the class. The line's look-up and the
+// pick-list read it by this one text. Null where the class has no row for
+// the item; a row without a price is a price of 0.
+QString roomClassPriceColumn()
 {
+    return QStringLiteral("(SELECT TOP 1 ISNULL(P.SellingPrice, 0) FROM INVENTORY..tbInvRoomClassPrice P "
+                          "WHERE P.ItemID = M.ItemID AND P.RoomClassID = ?)");
+}
+
+std::optional<db::Decimal> numberOrNone(const db::Recordset &rows, int row, int column)
+{
+    if (column < 0 || rows.isNullAt(row, column))
+        return std::nullopt;
+    return db::Recordset::valueToDecimal(rows.at(row, column));
+}
+
+} // namespace
+
+std::optional<db::Decimal> ItemRule::price(const ItemPrices &prices) const
+{
+    switch (window) {
+    case WindowPrice::AverageCost:
+        return prices.averageCost;
+    case WindowPrice::OutPatient:
+        return prices.out;
+    case WindowPrice::Unpriced:
+        return std::nullopt;
+    case WindowPrice::Stay:
+        break;
+    }
     if (!companyList.isEmpty() && prices.company)
         return *prices.company;
     // The room's class prices an admission's items only.
@@ -110,9 +141,15 @@ db::Decimal ItemRule::sellingPrice(const ItemPrices &prices) const
     return visit ? prices.out : prices.in;
 }
 
+db::Decimal ItemRule::sellingPrice(const ItemPrices &prices) const
+{
+    return price(prices).value_or(db::Decimal());
+}
+
 std::optional<db::Decimal> ItemRule::itemPrice(const ItemPrices &prices) const
 {
-    return aboveZero(sellingPrice(prices));
+    const std::optional<db::Decimal> p = price(prices);
+    return window == WindowPrice::Stay ? aboveZero(p) : p;
 }
 
 std::optional<db::Decimal> ItemRule::companyPrice(db::Connection &conn, const QString &itemCode) const
@@ -127,20 +164,48 @@ std::optional<db::Decimal> ItemRule::companyPrice(db::Connection &conn, const QS
 }
 
 ItemPrices ItemRule::pricesOf(db::Connection &conn, const QString &itemCode, const db::Decimal &inPatientPrice,
-                              const db::Decimal &outPatientPrice) const
+                              const db::Decimal &outPatientPrice, const db::Decimal &averageCost) const
 {
+    // Every price the rule's steps may take is read here, whichever of them
+    // price() takes first: the order is price()'s alone.
     ItemPrices p;
     p.in = inPatientPrice;
     p.out = outPatientPrice;
+    p.averageCost = averageCost;
     p.company = companyPrice(conn, itemCode);
-    if (!p.company && !visit && !roomClass.isEmpty()) {
-        const db::Recordset rs =
-            conn.open(QStringLiteral("SELECT TOP 1 SellingPrice FROM INVENTORY..tbInvRoomClassPrice "
-                                     "WHERE ItemID = ? AND RoomClassID = ?"),
-                      {itemCode.trimmed(), roomClass});
-        if (!rs.eof())
+    if (!visit && !roomClass.isEmpty()) {
+        const db::Recordset rs = conn.open(QStringLiteral("SELECT ") + roomClassPriceColumn()
+                                               + QStringLiteral(" FROM INVENTORY..tbInvMaster M WHERE M.ItemID = ?"),
+                                           {roomClass, itemCode.trimmed()});
+        if (!rs.eof() && !rs.isNull(0))
             p.roomClass = rs.number(0);
     }
+    return p;
+}
+
+QString ItemRule::listColumns()
+{
+    return roomClassPriceColumn()
+           // As the line reads it (sp_Get_CompanyPrice): a row without a
+           // price is a price of 0.
+           + QStringLiteral(" AS RoomClassPrice, (SELECT ISNULL(C.CompanyPrice, 0) FROM INVENTORY..tbInvCompanyPrice C "
+                            "WHERE C.ItemID = M.ItemID AND C.LocationID = ?) AS CompanyPrice");
+}
+
+db::Params ItemRule::listParams() const
+{
+    // A class or list the rule does not read matches no row.
+    return {visit ? QString() : roomClass, companyList};
+}
+
+ItemPrices ItemRule::listedPrices(const db::Recordset &rows, int row)
+{
+    ItemPrices p;
+    p.in = db::Recordset::valueToDecimal(rows.at(row, rows.columnIndex(QStringLiteral("SellingPriceIn"))));
+    p.out = db::Recordset::valueToDecimal(rows.at(row, rows.columnIndex(QStringLiteral("SellingPriceOut"))));
+    p.averageCost = db::Recordset::valueToDecimal(rows.at(row, rows.columnIndex(QStringLiteral("AverageCost"))));
+    p.roomClass = numberOrNone(rows, row, rows.columnIndex(QStringLiteral("RoomClassPrice")));
+    p.company = numberOrNone(rows, row, rows.columnIndex(QStringLiteral("CompanyPrice")));
     return p;
 }
 

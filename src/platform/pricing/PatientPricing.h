@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Decimal.h"
+#include "platform/db/Param.h"
 
 #include <QString>
 #include <functional>
@@ -8,6 +9,7 @@
 
 namespace db {
 class Connection;
+class Recordset;
 }
 
 // How the hospital prices an item for one patient: the one rule behind
@@ -64,6 +66,7 @@ Rule patientRule(db::Connection &conn, const QString &admissionId, const QString
 struct ItemPrices {
     db::Decimal in;   // the in-patient price (SellingPriceIn)
     db::Decimal out;  // the out-patient price (SellingPriceOut)
+    db::Decimal averageCost;  // its average cost (AverageCost)
     // Its price for the class of the stay's room; none where it has none
     // or the stay's rule does not price by the room.
     std::optional<db::Decimal> roomClass;
@@ -72,12 +75,30 @@ struct ItemPrices {
     std::optional<db::Decimal> company;
 };
 
+// A window's own rule for the items of a department, which comes before
+// the stay's: where it applies, the line takes its price whatever the
+// stay's rule would give.
+enum class WindowPrice {
+    // None: the stay's rule prices the item.
+    Stay,
+    // The item's average cost: Post Charges under the list-cost rule
+    // (isListCost), for an admission of type 9.
+    AverageCost,
+    // The out-patient price, whatever the stay: the pharmacy's lines ("PH")
+    // of the cash and clinical assessments at the HIPTO site.
+    OutPatient,
+    // No price: Post Charges under the list-cost rule, for an admission
+    // whose type cannot be read; the line is left unpriced.
+    Unpriced,
+};
+
 // How one stay pays for a medicine, supply or package sold from one stock
-// (the pharmacy's or the supply room's): the one rule behind every route
-// that prices one (the request entries, the transcription, Post Charges,
-// the assessments, the receivable update) and behind the item pick-list's
-// price column, with the hospital's switches as they stand, so that the
-// price the list shows is the price the line takes on every window.
+// (the pharmacy's or the supply room's) on one window: the one rule behind
+// every route that prices one (the request entries, the transcription, Post
+// Charges, the assessments, the receivable update) and behind the item
+// pick-list's price column, with the hospital's switches as they stand and
+// the window's own rule, so that the price the list shows is the price the
+// line takes on every window.
 struct ItemRule {
     // A visit (stays::isVisitNumber): the out-patient price.
     bool visit = false;
@@ -88,22 +109,40 @@ struct ItemRule {
     // The company price list the stay buys from ("20" the pharmacy's, "21"
     // the supply room's), while the hospital sells at company prices
     // (isCompanyPrice) and the stay is charged to a company's account: the
-    // company's price, where the list has the item, comes before any other.
-    // Empty otherwise.
+    // company's price, where the list has the item, comes before the room
+    // class's. Empty otherwise.
     QString companyList;
+    // The window's own rule, which comes before all of them.
+    WindowPrice window = WindowPrice::Stay;
 
-    // The price: the company's, else the room class's, else the in- or
-    // out-patient price, whatever it is.
+    // The price, by the rule's steps in their one order: the window's own
+    // rule, else the company's price, else the room class's, else the in-
+    // or out-patient price, whatever it is. No value only where the
+    // window leaves the line unpriced.
+    std::optional<db::Decimal> price(const ItemPrices &prices) const;
+    // The same as a number, where a line takes whatever the rule gives (the
+    // request entries and the transcription, which have no window rule).
     db::Decimal sellingPrice(const ItemPrices &prices) const;
-    // The same where a line is refused without a price: no value when the
-    // price is not above 0.
+    // The price a line takes where it is refused without one: no value when
+    // the stay's price is not above 0 (a window's own price is taken as it
+    // is) or the window leaves the line unpriced.
     std::optional<db::Decimal> itemPrice(const ItemPrices &prices) const;
-    // The item's prices with what of them the rule needs besides its own
-    // two, read on conn (nothing is read where the rule needs nothing).
+    // The item's prices with what of them the rule reads besides the item's
+    // own, read on conn (nothing is read where the rule reads nothing).
     ItemPrices pricesOf(db::Connection &conn, const QString &itemCode, const db::Decimal &inPatientPrice,
-                        const db::Decimal &outPatientPrice) const;
+                        const db::Decimal &outPatientPrice, const db::Decimal &averageCost = db::Decimal()) const;
     // The company's price of the item, read where the rule buys at one.
     std::optional<db::Decimal> companyPrice(db::Connection &conn, const QString &itemCode) const;
+
+    // A pick-list reads every item's prices in its one query over the item
+    // master (aliased M): these columns, "RoomClassPrice" and
+    // "CompanyPrice" (Null where the item has none or the rule reads none),
+    // whose parameters are listParams(), in their order.
+    static QString listColumns();
+    db::Params listParams() const;
+    // The prices of a row of such a query, which also has the master's
+    // SellingPriceIn, SellingPriceOut and AverageCost.
+    static ItemPrices listedPrices(const db::Recordset &rows, int row);
 };
 
 // The rule of the stay whose number is given for the items of a revenue
