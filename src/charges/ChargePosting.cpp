@@ -75,6 +75,22 @@ bool ChargePosting::checkLines()
             return false;
         }
     }
+    // The posting writes complete lines only: a line holding an item that
+    // would not be charged (no price, or a quantity that reads as none, as
+    // an oxygen line's may) is refused in words, never left out of the save
+    // without one.
+    for (int r = 1; r < m_t.rows(); ++r) {
+        const QString description = m_t.cell(r, colDescription);
+        if (description.trimmed().isEmpty() || m_t.cell(r, colCode).trimmed().isEmpty() || CompleteRow(m_t, r))
+            continue;
+        ui::msgBox(cellNumber(m_t, r, colUnitPrice) > db::Decimal()
+                       ? description.trimmed() + QStringLiteral(" has no quantity to charge. Please enter the quantity used.")
+                       : description.trimmed()
+                             + QStringLiteral(" has no price, so it cannot be charged. Please delete the line, or "
+                                              "contact EDP for further assistance."),
+                   ui::Buttons::Ok, ui::Icon::Information, kNotification);
+        return false;
+    }
     bool anyDescription = false;
     for (int r = 1; r < m_t.rows(); ++r)
         anyDescription = anyDescription || !m_t.cell(r, colDescription).trimmed().isEmpty();

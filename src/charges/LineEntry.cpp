@@ -750,6 +750,18 @@ EntryOutcome LineEntry::oxygenQuantity(int row, const QString &text)
         askStat(row);
         return {};
     }
+    // A number too long to be counted reads as none: the line would be taken
+    // at no amount, and no save writes a line without one. It is told as
+    // too large, as on every other line.
+    if (isTooLargeQuantity(text)) {
+        info(tooLargeQuantityText());
+        EntryOutcome o = hidden();
+        if (m_rules.quantityRefusalReturnsToCell) {
+            o.moveToCol = colQuantity;
+            o.clearBox = true;
+        }
+        return o;
+    }
     if (m_rules.oxygenQuantityChecked) {
         // Without readings the typed quantity is charged: one positive number.
         static const QRegularExpression positive(QStringLiteral("^\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));

@@ -119,12 +119,13 @@ VitalSignsPage::VitalSignsPage(frmFinal &chart, QWidget *parent)
     for (VitalBox b : {VitalBox::Systolic, VitalBox::Diastolic, VitalBox::Temperature, VitalBox::Respiratory,
                        VitalBox::Pulse}) {
         box(b)->installEventFilter(this);
-        // Pasted or dropped text meets the rule of typed keys, and one longer
-        // than the box holds is refused whole, never cut to a different
+        // Pasted or dropped text meets the rule of typed keys; one longer
+        // than the box holds, or holding a character the rule drops ("1a2"
+        // would read 12), is refused whole, never cut to a different
         // reading.
         const int holds = box(b)->maxLength();
         ::ui::KeyFilter::install(box(b), ::ui::KeyFilter::Modes(), &acceptsVitalKey);
-        ::ui::limitText(box(b), holds, fieldName(b));
+        ::ui::limitText(box(b), holds, fieldName(b))->setRefusesChangedPaste(true);
     }
     // A set typed for the patient the chart leaves is never saved for the
     // next.

@@ -74,6 +74,20 @@ QString accountText(db::Connection &conn, const QString &admissionId)
 {
     QString text;
     try {
+        // A visit's account is kept with the visit, which has one account
+        // only: "PERSONAL" or its company, as an admission's first.
+        if (stays::isVisitNumber(admissionId)) {
+            const db::Recordset rs = conn.open(
+                QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(O.AccountNum,'') as AccountNum, "
+                               "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbOutPatient O  "
+                               "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = O.ACCOUNTNUM  Where Idnum = ?"),
+                {admissionId});
+            if (!rs.eof())
+                text = rs.text(QStringLiteral("AccountNum")) == rs.text(QStringLiteral("HospNum"))
+                           ? QStringLiteral("PERSONAL")
+                           : rs.text(QStringLiteral("CompanyName"));
+            return text;
+        }
         db::Recordset rs = conn.open(
             QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, "
                            "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "

@@ -217,6 +217,13 @@ ConnectionSettings ConnectionSettings::load(const QString &path)
         lines.fail(QStringLiteral("database/backend"),
                    QStringLiteral("unknown backend '%1' (it is demo or sqlserver).").arg(backend));
     s.demoFile = lines.text(QStringLiteral("database/demoFile"));
+    // Written empty it would be taken as left out: the default demo
+    // database, a file the nurse never named. Refused as the other keys
+    // written empty are.
+    if (lines.lineOf(QStringLiteral("database/demoFile")) > 0 && s.demoFile.trimmed().isEmpty())
+        lines.fail(QStringLiteral("database/demoFile"),
+                   QStringLiteral("the value is empty. Give one, or remove the line for the default (%1).")
+                       .arg(QDir::toNativeSeparators(ConnectionSettings().effectiveDemoFile())));
     // A shell would read "~ward/x.db" as ward's home folder; read as written
     // it is a folder "~ward" under whatever folder the program started in.
     if (s.demoFile.startsWith(QLatin1Char('~')) && s.demoFile != QLatin1String("~")
@@ -298,10 +305,11 @@ void ConnectionSettings::save(const QString &path) const
     const QString kind = backend == Backend::SqlServer ? QStringLiteral("sqlserver") : QStringLiteral("demo");
     QString connection = connectionString;
     connection.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    const QStringList lines = {
-        QStringLiteral("[database]"),
-        QStringLiteral("backend=") + kind,
-        QStringLiteral("demoFile=") + text(demoFile),
+    QStringList lines = {QStringLiteral("[database]"), QStringLiteral("backend=") + kind};
+    // The default demo file is the line left out: written empty it is refused.
+    if (!demoFile.isEmpty())
+        lines << QStringLiteral("demoFile=") + text(demoFile);
+    lines << QStringList{
         QStringLiteral("clock=") + text(clock),
         QStringLiteral("driver=") + text(driver),
         QStringLiteral("server=") + text(server),

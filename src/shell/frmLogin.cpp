@@ -152,6 +152,11 @@ void frmLogin::signInWith(const QString &user, const QString &password)
             accept();
             return;
         }
+        // Kept for IT, as every refusal at sign-in is: who was refused,
+        // never the password typed.
+        app::programLog(QStringLiteral("Sign-in refused for user %1: invalid user ID or password, or the user may not "
+                                       "work at this station.")
+                            .arg(user));
         showStatus(tr("Invalid user ID or password, or the user may not work at this station."));
     } catch (const db::DbError &e) {
         showRefusal(e.description(), db::reachedAndRefused(e));

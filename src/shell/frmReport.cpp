@@ -1,6 +1,7 @@
 #include "shell/frmReport.h"
 #include "ui_frmReport.h"
 
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/TitleWidth.h"
@@ -69,13 +70,15 @@ void frmReport::ok()
 {
     gReportDateFrom.clear();
     gReportDateTo.clear();
-    // A box left holding what is no date (02/31) keeps an earlier date of
-    // its own: the report would run from a day the nurse never chose.
-    for (QDateEdit *picker : {ui->dtpFrom, ui->dtpTo}) {
-        const QString shown = picker->text().trimmed();
-        if (shown != picker->date().toString(picker->displayFormat())) {
-            ::ui::msgBox(QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.").arg(shown),
-                         ::ui::Buttons::Ok, ::ui::Icon::Information, QStringLiteral("Notification"));
+    // A date typed that the box did not take as typed (02/31, 00/00, a
+    // year half typed) would run the report from a day the nurse never
+    // chose: it is refused in words, and the box shows again its date from
+    // before the typing.
+    for (::ui::DateEdit *picker : {ui->dtpFrom, ui->dtpTo}) {
+        const QString typed = picker->takeRefusedEntry();
+        if (!typed.isEmpty()) {
+            ::ui::msgBox(picker->refusalOf(typed), ::ui::Buttons::Ok, ::ui::Icon::Information,
+                         QStringLiteral("Notification"));
             picker->setFocus();
             return;
         }

@@ -143,6 +143,73 @@ TEST_F(ChargeWindowTest, ALineTypedInTheGridIsPostedAndListed)
     EXPECT_NE(list->cellForeColor(3, 3), QColor(255, 0, 0));
 }
 
+// An oxygen line answered No to "Is this a PSI Oxygen?" charges the quantity
+// typed, walked by keys: twenty digits are no count, told as too large as
+// on a ward-service line, and the line keeps its quantity of 1; a quantity
+// that reads as none (0) leaves a line of no amount, which Save refuses in
+// words, writing nothing, where it used to leave the line out.
+TEST_F(ChargeWindowTest, AnOxygenQuantityIsTakenAsTypedOrRefusedInWords)
+{
+    const QString tooLarge = QStringLiteral("Quantity is too large. Please enter the quantity used.");
+    const auto keys = [](frmCharge &w, const QString &text) {
+        QLineEdit *box = child<QLineEdit>(w, "txtEntry");
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    const struct {
+        const char *dept, *code, *quantity;
+        QString told;  // empty: taken
+        const char *kept, *amount;
+    } cases[] = {
+        {"OX", "OX-PSI", "12345678901234567890", tooLarge, "1", "200"},
+        {"NWX", "NWX-NEB", "12345678901234567890", tooLarge, "1", nullptr},
+        {"OX", "OX-PSI", "3", QString(), "3", "600"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.quantity);
+        frmCharge *w = openCharges("104223", "261113");
+        ASSERT_NE(w, nullptr);
+        ui::EntryGrid *grid = w->entryGrid();
+        keys(*w, QLatin1String(c.dept));
+        keys(*w, QLatin1String(c.code));
+        ASSERT_EQ(grid->col(), colQuantity);
+        boxes.clear();
+        const bool oxygen = qstrcmp(c.dept, "OX") == 0;
+        if (oxygen)
+            boxes.queue(ui::Answer::No);  // "Is this a PSI Oxygen?"
+        keys(*w, QLatin1String(c.quantity));
+        QStringList told = boxes.texts();
+        if (oxygen)
+            EXPECT_EQ(told.takeFirst(), "Is this a PSI Oxygen?");
+        told.removeAll(QStringLiteral("Is it Stat/Holiday?"));
+        EXPECT_EQ(told, c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        EXPECT_EQ(grid->textMatrix(1, colQuantity), QLatin1String(c.kept));
+        if (c.amount)
+            EXPECT_EQ(grid->textMatrix(1, colAmount), QLatin1String(c.amount));
+        delete w;
+    }
+
+    // A quantity of 0 on an oxygen line: no amount, so Save refuses it.
+    frmCharge *w = openCharges("104223", "261113");
+    ASSERT_NE(w, nullptr);
+    keys(*w, QStringLiteral("OX"));
+    keys(*w, QStringLiteral("OX-PSI"));
+    boxes.queue(ui::Answer::No);
+    keys(*w, QStringLiteral("0"));
+    EXPECT_EQ(w->entryGrid()->textMatrix(1, colAmount), "0");
+    const int logRows = count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '261113'");
+    boxes.clear();
+    boxes.queue(ui::Answer::Ok);  // the refusal; a question after it is not answered Yes
+    child<QPushButton>(*w, "Command1_0")->click();
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.shown().first().text,
+              "OXYGEN BY PRESSURE (PER 100 PSI) has no quantity to charge. Please enter the quantity used.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '261113'"), logRows);
+    EXPECT_EQ(scalar("SELECT ChargeSlip FROM STATION..tbNWXChargeSlip").toString(), "100000");
+    EXPECT_EQ(w->entryGrid()->textMatrix(1, colCode), "OX-PSI");  // the line stays to be mended
+}
+
 // In the main window, the chart maximised: the slip a posting prints opens
 // in its viewer in front of the charge window, though the sign-in closed in
 // the same step and hands the keyboard back to the charge window.

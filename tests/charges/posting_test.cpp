@@ -127,11 +127,28 @@ TEST_F(PostingTest, EveryRefusalComesBeforeAnyWrite)
              t.table->appendRow();
          },
          "DOSAGE ID for AMOXICILLIN 500MG CAPSULE is empty. The system can't process the specified item."},
+        // A line the posting would leave out (no amount), second of three:
+        // refused in words before anything is written, never dropped.
+        {[](PostingTest &t) {
+             t.line({"CS", "GAUZE44", "GAUZE PAD 4X4 STERILE", "1", "15", "15", "CSR", ""});
+             t.line({"OX", "OX-PSI", "OXYGEN BY PRESSURE (PER 100 PSI)", "0", "200", "0", "", "AR-OX"},
+                    {{colPsiFlag, "0"}});
+             t.line({"NWX", "NWX-NEB", "NEBULIZATION", "1", "225", "225", "", ""});
+             t.table->appendRow();
+         },
+         "OXYGEN BY PRESSURE (PER 100 PSI) has no quantity to charge. Please enter the quantity used."},
+        {[](PostingTest &t) {
+             t.line({"NWX", "NWX-NEB", "NEBULIZATION", "1", "0", "0", "", ""});
+             t.table->appendRow();
+         },
+         "NEBULIZATION has no price, so it cannot be charged. Please delete the line, or contact EDP for further "
+         "assistance."},
     };
     for (const Case &c : cases) {
         table = std::make_unique<ui::MemoryTable>(kChargeColumns, 1);
         c.fill(*this);
         boxes.clear();
+        boxes.queue(ui::Answer::Ok);  // the refusal; a question after it is not answered Yes
         ChargePosting posting(*table, ctx);
         EXPECT_FALSE(posting.save().has_value()) << c.message;
         ASSERT_GE(boxes.count(), 1);
@@ -433,17 +450,69 @@ TEST_F(PostingTest, CloseTankChargesTheConsumptionAndClosesAtServerTime)
     EXPECT_EQ(boxes.last().text, "Sorry, this tank is already closed.");
 }
 
+// Closing a tank charges, under its slip, the hours the clock has struck
+// since it was opened, at its unit price, as the piped oxygen counts them:
+// a tank opened 50 hours before at 1,350 is 50 hours and 67,500.00; 10:30
+// to 12:29 strikes two hours; 10:05 to 10:55 none, and then no line.
+TEST_F(PostingTest, ATanksConsumptionIsTheHoursTheClockStruckSinceItOpened)
+{
+    const QDate day(2026, 12, 14);
+    const struct {
+        QDateTime opened, closed;
+        int hours;  // 0: no line
+        const char *amount;
+    } cases[] = {
+        {db::clockReading(day.addDays(-2), QTime(7, 30)), db::clockReading(day, QTime(9, 30)), 50, "67500"},
+        {db::clockReading(day, QTime(10, 30)), db::clockReading(day, QTime(12, 29)), 2, "2700"},
+        {db::clockReading(day, QTime(10, 5)), db::clockReading(day, QTime(10, 55)), 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opened.toString(Qt::ISODate).toStdString());
+        exec("DELETE FROM STATION..tbOpenCloseTank WHERE IDNum = '261113'");
+        exec("INSERT INTO STATION..tbOpenCloseTank (StationID, HospNum, IDNum, ItemID, RefNum, Status, OpeningTime, "
+             "OpenBy, Quantity, Amount) VALUES ('NWX', '104223', '261113', 'OX-TANK-01', 'C099995A', 1, ?, 'SNURSE', 1, "
+             "1350)",
+             {c.opened});
+        setServerNow(c.closed);
+        wardDb().callProcedure(QStringLiteral("STATION..Nurse_ComputePipeOxygen"), {QStringLiteral("261113")});
+        const db::Recordset line = wardDb().open(
+            "SELECT Quantity, Amount FROM STATION..tbNurseLogBook WHERE IDNum = '261113' AND ReferenceNum = 'C099995A' "
+            "AND EntryMode = 'AUTO'");
+        const db::Recordset bill = wardDb().open(
+            "SELECT Quantity, Amount FROM BILLING..tbBillDailyBill WHERE IDNum = '261113' AND RefNum = 'C099995A' "
+            "AND UserID = 'AUTO'");
+        if (c.hours == 0) {
+            EXPECT_EQ(line.recordCount(), 0);
+            EXPECT_EQ(bill.recordCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(line.recordCount(), 1);
+        ASSERT_EQ(bill.recordCount(), 1);
+        EXPECT_EQ(line.number("Quantity"), db::Decimal(c.hours));
+        EXPECT_EQ(line.number("Amount").toPlainString(), QLatin1String(c.amount));
+        EXPECT_EQ(bill.number("Quantity"), db::Decimal(c.hours));
+        EXPECT_EQ(bill.number("Amount").toPlainString(), QLatin1String(c.amount));
+        exec("DELETE FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C099995A'");
+        exec("DELETE FROM BILLING..tbBillDailyBill WHERE RefNum = 'C099995A'");
+    }
+}
+
 TEST_F(PostingTest, OnlyPostedOxygenLinesKeepTheirReadings)
 {
     line({"NWX", "NWX-NEB", "NEBULIZATION", "1", "175", "175", "", ""});
-    // Not complete (no price): neither posted nor recorded.
+    // Not complete (no price): the save is refused in words, and neither
+    // the line nor its readings are written.
     line({"OX", "OX-PSI", "OXYGEN BY PRESSURE (PER 100 PSI)", "300", "0", "0", "", ""},
          {{colPsiFlag, "1"}, {colInitialPsi, "1800"}, {colLastPsi, "1500"}, {colTank, "556"}});
     table->appendRow();
-    const auto slip = save();
-    ASSERT_TRUE(slip.has_value());
-    EXPECT_EQ(slip->linesPosted, 1);
+    boxes.clear();
+    boxes.queue(ui::Answer::Ok);  // the refusal; a question after it is not answered Yes
+    ChargePosting posting(*table, ctx);
+    EXPECT_FALSE(posting.save().has_value());
+    EXPECT_EQ(boxes.texts(), QStringList{"OXYGEN BY PRESSURE (PER 100 PSI) has no price, so it cannot be charged. "
+                                         "Please delete the line, or contact EDP for further assistance."});
     EXPECT_EQ(count("SELECT COUNT(*) FROM INVENTORY..tbCSROxygen WHERE TankNum = '556'"), 0);
+    EXPECT_EQ(counter(), "100000");
 }
 
 TEST_F(RevocationTest, AFailureAfterTheReversalLeavesNothing)

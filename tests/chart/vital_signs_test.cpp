@@ -195,10 +195,10 @@ TEST_F(VitalSigns, TheBoxesTakeDigitsPointAndSlashOnly)
     EXPECT_EQ(box("txtPulserate")->text(), QStringLiteral("80"));
 }
 
-// A paste meets the boxes' rule of typed keys, and one longer than a box
-// holds is refused whole in words naming the box: cut, 1205 would be taken
-// as a systolic of 120.
-TEST_F(VitalSigns, APasteIsFilteredAsTypingAndRefusedWholeWhenTooLong)
+// A paste meets the boxes' rule of typed keys: one longer than a box holds,
+// or holding a character the rule drops, is refused whole in words naming
+// the box: cut, 1205 would be taken as a systolic of 120, and 1a2 as 12.
+TEST_F(VitalSigns, APasteIsRefusedWholeWhenTooLongOrNotANumberTheBoxTakes)
 {
     open();
     const struct {
@@ -206,11 +206,13 @@ TEST_F(VitalSigns, APasteIsFilteredAsTypingAndRefusedWholeWhenTooLong)
         QString refusal;
     } cases[] = {
         {"txtBloodPressure_0", "1205", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Systolic"), 3)},
+        {"txtBloodPressure_0", "1a2", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Systolic"))},
         {"txtBloodPressure_1", "80", "80", QString()},
         {"txtTemperature", "37.55", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Temperature"), 4)},
-        {"txtTemperature", "37.5 C", "37.5", QString()},
-        {"txtRespiratoryrate", "2O", "2", QString()},
-        {"txtPulserate", "80 bpm", "80", QString()},
+        {"txtTemperature", "37.5 C", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Temperature"))},
+        {"txtTemperature", "37.5", "37.5", QString()},
+        {"txtRespiratoryrate", "2O", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Respiratory Rate"))},
+        {"txtPulserate", "80 bpm", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Pulse Rate"))},
         {"txtPulserate", "1000000", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Pulse Rate"), 3)},
     };
     for (const auto &c : cases) {

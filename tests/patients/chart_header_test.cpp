@@ -125,6 +125,29 @@ TEST_F(ChartHeader, AccountTextNamesEachAccountOfTheAdmission)
     }
 }
 
+// A visit's account is the visit's own, kept with it: "PERSONAL" as an
+// admission's, or its company; the chart's header shows it, and the
+// request form prints what the header shows.
+TEST_F(ChartHeader, AccountTextNamesTheAccountOfAVisit)
+{
+    struct Case {
+        const char *visit, *account, *expected;
+    } cases[] = {
+        {"45002B", nullptr, "PERSONAL"},
+        {"45001B", "C0103", "NEXWALD CITY GOVERNMENT"},
+        {"45003B", "C0105", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.visit);
+        if (c.account)
+            wardDb().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = ? WHERE IDNum = ?"),
+                             {QString::fromLatin1(c.account), QString::fromLatin1(c.visit)});
+        EXPECT_EQ(patients::accountText(wardDb(), QLatin1String(c.visit)), QLatin1String(c.expected));
+    }
+    frmFinal *chart = openChart(QStringLiteral("104261"), QStringLiteral("45002B"));
+    EXPECT_EQ(chart->box(QStringLiteral("txtPxAccount")), "PERSONAL");
+}
+
 TEST_F(ChartHeader, PhilHealthStatusByStayAndMembership)
 {
     struct Case {

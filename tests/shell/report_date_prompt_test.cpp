@@ -4,6 +4,7 @@
 #include "shell/Reports.h"
 #include "shell/frmReport.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,9 +13,10 @@
 
 namespace {
 
-// A server day well away from the desktop's, so that a prompt dated by the
-// desktop shows up.
-const QDateTime kServerTime = db::clockReading(QDate::currentDate().addDays(-50), QTime(23, 40));
+// A fixed server day, never the machine's: a prompt dated by the desktop
+// shows up, and the dates typed below are on the same side of it in every
+// run.
+const QDateTime kServerTime = db::clockReading(QDate(2026, 3, 10), QTime(23, 40));
 
 class ReportDatePromptTest : public testsupport::ShellTest {
 protected:
@@ -201,38 +203,74 @@ TEST_F(ReportDatePromptTest, APartlyTypedYearNeverShowsZeros)
     }
 }
 
-// 02/31 typed into a date box leaves "02/03/1" shown while the box keeps
-// 3 February: OK refuses it in words and hands on no dates, rather than
-// running the report from a day the nurse never chose. A real date typed
-// in its place is taken.
-TEST_F(ReportDatePromptTest, ADateThatIsNotOnTheCalendarIsRefused)
+// Dates typed key by key as a nurse types them, then OK (clicked, or the
+// Enter that ends the typing): a date the box cannot take as typed is
+// refused in words naming what was typed, no report runs, and the box shows
+// again its date from before the typing; a date typed again is then taken.
+// Qt's box alone runs 02/31/2026 as 02/18, 0231 as 02/03, 00/00 and 02/29 of
+// a common year as other days, and 02/28/2026 typed with its slashes as
+// 02/10 (the "/" after the month skipped the day).
+TEST_F(ReportDatePromptTest, ADateTypedIsTakenAsTypedOrRefusedInWords)
 {
-    const int lastYear = kServerTime.date().year() - 1;
+    const QString notADate = QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.");
+    const struct {
+        const char *keys;  // '\n' is the Enter key
+        QString refusal;   // empty: taken
+    } cases[] = {
+        {"02/31/2026", notADate.arg("02/31/2026")},
+        {"0231\n", notADate.arg("0231")},
+        {"00/00", notADate.arg("00/00")},
+        {"02/29/2026", notADate.arg("02/29/2026")},
+        {"04/31/2026", notADate.arg("04/31/2026")},
+        {"03/11/2026", "03/11/2026 is after 03/10/2026, the latest date that can be entered."},
+        {"02/28/2026", QString()},
+        {"2/28/2026", QString()},
+        {"02282026\n", QString()},
+    };
+    const auto type = [](QDateEdit *d, const QString &keys) {
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('\n'))
+                QTest::keyClick(d, Qt::Key_Return);
+            else
+                QTest::keyClick(d, key.toLatin1());
+        }
+    };
     for (const char *name : {"dtpFrom", "dtpTo"}) {
-        SCOPED_TRACE(name);
-        QString shown;
-        boxes.clear();
-        const bool answered = ask(QString(), [&](frmReport &p) {
-            picker(p, "dtpFrom")->setDate(QDate(lastYear - 1, 1, 1));
-            QDateEdit *d = picker(p, name);
-            d->setFocus();
-            d->setSelectedSection(QDateTimeEdit::MonthSection);
-            QTest::keyClicks(d, QStringLiteral("0231%1").arg(lastYear));
-            shown = d->findChild<QLineEdit *>()->text();
-            click(p, "cmdOption_0");
-            EXPECT_TRUE(p.isVisible());
-            EXPECT_TRUE(p.focusWidget() == d || d->isAncestorOf(p.focusWidget()));
-
-            // Typed again as a date, it is taken.
-            d->setSelectedSection(QDateTimeEdit::MonthSection);
-            QTest::keyClicks(d, QStringLiteral("0228%1").arg(lastYear));
-            click(p, "cmdOption_0");
-        });
-        EXPECT_TRUE(answered);
-        ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.last().text,
-                  QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.").arg(shown));
-        EXPECT_EQ(name == std::string("dtpFrom") ? gReportDateFrom : gReportDateTo,
-                  QStringLiteral("2/28/%1").arg(lastYear));
+        const bool from = qstrcmp(name, "dtpFrom") == 0;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.keys);
+            const QString keys = QString::fromLatin1(c.keys);
+            boxes.clear();
+            bool stayedOpen = false;
+            QString shownAfterRefusal;
+            const bool answered = ask(QString(), [&](frmReport &p) {
+                if (!from)
+                    picker(p, "dtpFrom")->setDate(QDate(2026, 1, 1));
+                // The nurse's window, entered by Tab.
+                QApplication::setActiveWindow(&p);
+                QDateEdit *d = picker(p, name);
+                d->setFocus(Qt::TabFocusReason);
+                type(d, keys);
+                if (!keys.endsWith(QLatin1Char('\n')))
+                    QTest::mouseClick(p.findChild<QPushButton *>(QStringLiteral("cmdOption_0")), Qt::LeftButton);
+                stayedOpen = p.isVisible() && p.result() != QDialog::Accepted;
+                if (!stayedOpen)
+                    return;
+                EXPECT_TRUE(gReportDateFrom.isEmpty());
+                EXPECT_TRUE(gReportDateTo.isEmpty());
+                EXPECT_TRUE(p.focusWidget() == d || d->isAncestorOf(p.focusWidget()));
+                shownAfterRefusal = d->findChild<QLineEdit *>()->text();
+                // Typed again as a date, it is taken.
+                type(d, QStringLiteral("02/28/2026"));
+                QTest::mouseClick(p.findChild<QPushButton *>(QStringLiteral("cmdOption_0")), Qt::LeftButton);
+            });
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(stayedOpen, !c.refusal.isEmpty());
+            EXPECT_EQ(boxes.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+            if (!c.refusal.isEmpty())
+                EXPECT_EQ(shownAfterRefusal, "03/10/2026");
+            EXPECT_EQ(from ? gReportDateFrom : gReportDateTo, "2/28/2026");
+            EXPECT_EQ(from ? gReportDateTo : gReportDateFrom, from ? "3/10/2026" : "1/1/2026");
+        }
     }
 }

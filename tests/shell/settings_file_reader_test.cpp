@@ -107,6 +107,13 @@ TEST(ConnectionSettingsFile, AFileThatCannotBeUsedNamesItsLineAndProblem)
         {"empty scrambler's key", "[security]\nscrambleKey=\n", "2: the value is empty."},
         {"empty administrators' department", "[security]\nuserAdminDeptCode=\"  \"\n",
          "2: the value is empty. Give one, or remove the line for the default (USERADMIN)."},
+        // An empty demo file is no file named: never the default one
+        // without a word.
+        {"empty demo file", "[database]\ndemoFile=\n", "2: the value is empty. Give one, or remove the line for the "
+                                                      "default ("},
+        {"empty demo file with a remark", "[database]\nbackend=demo\ndemoFile= ; the default demo database\n",
+         "3: the value is empty."},
+        {"empty demo file between quotes", "[database]\ndemoFile=\"\"\n", "2: the value is empty."},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -163,8 +170,8 @@ TEST(ConnectionSettingsFile, TextValuesAreReadAsWritten)
         {"database", "server=\"\"", &ConnectionSettings::server, ""},
         // An empty value with a remark after a blank stays empty; a value
         // that begins with ';' is written between quotes.
-        {"database", "demoFile= ; the default demo database", &ConnectionSettings::demoFile, ""},
-        {"database", "demoFile=\t; the default demo database", &ConnectionSettings::demoFile, ""},
+        {"database", "server= ; no server", &ConnectionSettings::server, ""},
+        {"database", "server=\t; no server", &ConnectionSettings::server, ""},
         {"security", "scrambleKey=\";Kx9\"", &ConnectionSettings::scrambleKey, ";Kx9"},
         {"database", "demoFile=~/ward/demo.db", &ConnectionSettings::demoFile, "~/ward/demo.db"},
     };

@@ -155,22 +155,34 @@ TEST_F(SignInConnecting, EnterSignsInOnceAndAWrongPasswordIsSaid)
         attempts << password;
         return ConnectionOpener{};  // the open connection serves
     };
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath(QStringLiteral("program.log"));
+    app::setProgramLogPath(logPath);
     frmLogin dlg(m_session);
     dlg.show();
     auto *password = dlg.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
     auto *status = dlg.findChild<QLabel *>(QStringLiteral("lblError"));
     dlg.findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("SNURSE"));
-    password->setText(QStringLiteral("wrong"));
+    password->setText(QStringLiteral("wrong-Pa55"));
     password->setFocus();
     QTest::keyClick(password, Qt::Key_Return);
-    EXPECT_EQ(attempts, QStringList{"wrong"});
+    app::setProgramLogPath(QString());
+    EXPECT_EQ(attempts, QStringList{"wrong-Pa55"});
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(status->text(), "Invalid user ID or password, or the user may not work at this station.");
     EXPECT_TRUE(password->text().isEmpty());
+    // The refusal is in the program's log, naming the user, never the
+    // password.
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Sign-in refused for user SNURSE: invalid user ID or password")))
+        << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("wrong-Pa55"))) << logged.toStdString();
 
     password->setText(QStringLiteral("nurse123"));
     QTest::keyClick(password, Qt::Key_Enter);
-    EXPECT_EQ(attempts, (QStringList{"wrong", "nurse123"}));
+    EXPECT_EQ(attempts, (QStringList{"wrong-Pa55", "nurse123"}));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(m_session.EmployeeCode(), "SNURSE");
 }

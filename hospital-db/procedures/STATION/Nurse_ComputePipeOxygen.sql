@@ -1,6 +1,8 @@
 -- Charges the consumption of the admission's open oxygen tank before it is
--- closed: one "AUTO" line under the tank's slip for every started hour
--- beyond the first since it was opened, at the tank's unit price.
+-- closed: one "AUTO" line under the tank's slip whose quantity is the hours
+-- the clock has struck since the tank was opened (10:30 to 12:29 is two,
+-- 10:05 to 10:55 none, and then no line), at the tank's unit price; the
+-- piped-oxygen window counts its hours so too.
 CREATE PROCEDURE STATION..Nurse_ComputePipeOxygen
     @IDNum varchar(20)
 AS

@@ -215,6 +215,20 @@ bool KeyFilter::fits(int present, int selected, int adding) const
     return m_limit <= 0 || adding <= selected || present - selected + adding <= m_limit;
 }
 
+QString KeyFilter::notTakenMessage(const QString &fieldName)
+{
+    return QStringLiteral("The text holds characters that %1 does not take. Nothing was added.").arg(fieldName);
+}
+
+bool KeyFilter::refusesChanged(const QString &entered) const
+{
+    if (!m_refuseChangedPaste || filterEnteredText(entered) == entered)
+        return false;
+    ::ui::msgBox(notTakenMessage(m_fieldName), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
+                 QStringLiteral("Notification"));
+    return true;
+}
+
 void KeyFilter::refusePaste() const
 {
     ::ui::msgBox(tooLongMessage(m_fieldName, m_limit), ::ui::Buttons::Ok, ::ui::Icon::Exclamation,
@@ -299,6 +313,15 @@ void KeyFilter::lineEditEdited(QLineEdit *edit, const QString &text)
         --tail;
     const qsizetype enteredEnd = text.size() - tail;
     const QString filtered = text.left(head) + filterEnteredText(text.mid(head, enteredEnd - head)) + text.right(tail);
+    if (!m_lastWasKey && filtered != text && refusesChanged(text.mid(head, enteredEnd - head))) {
+        // Put back what the box held, the insertion point where the paste
+        // began.
+        m_fixing = true;
+        edit->setText(before);
+        edit->setCursorPosition(int(qMin(head, before.size())));
+        m_fixing = false;
+        return;
+    }
     if (m_limit > 0) {
         const int length = charCount(filtered);
         if (length > m_limit && length > charCount(before)) {
@@ -338,6 +361,8 @@ void KeyFilter::insertIntoTextBox(const QString &text, const QPoint *at)
     QTextCursor cursor;
     QWidget *box = m_textBox;
     if (!box || box->property("readOnly").toBool())
+        return;
+    if (refusesChanged(text))
         return;
     // A drop goes where it lands and replaces nothing.
     if (!fits(textBoxLength(), at ? 0 : textBoxSelectionLength(), charCount(filterEnteredText(text)))) {

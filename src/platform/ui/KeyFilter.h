@@ -80,6 +80,14 @@ public:
     // The refusal shown when a pasted or dropped text would take the box
     // over its limit.
     static QString tooLongMessage(const QString &fieldName, int maxChars);
+
+    // A pasted or dropped text that the box's rules would change ("1a2" in
+    // a box of digits enters as "12", another number) is refused whole,
+    // with a message naming the field (setLimit's), as a too-long one is;
+    // for boxes whose text is read as a value. Typed keys are filtered as
+    // before.
+    void setRefusesChangedPaste(bool on) { m_refuseChangedPaste = on; }
+    static QString notTakenMessage(const QString &fieldName);
     // Characters as a database column counts them (a character outside the
     // basic plane is one).
     static int charCount(const QString &text);
@@ -122,6 +130,9 @@ private:
     // the limit.
     bool fits(int present, int selected, int adding) const;
     void refusePaste() const;
+    // Whether a pasted or dropped `entered` is refused for what the rules
+    // would change of it (after saying so).
+    bool refusesChanged(const QString &entered) const;
     void lineEditEdited(QLineEdit *edit, const QString &text);
 
     Modes m_modes;
@@ -131,6 +142,7 @@ private:
     QWidget *m_textBox = nullptr;  // the multi-line box filtered, if any
     int m_limit = 0;
     QString m_fieldName;
+    bool m_refuseChangedPaste = false;
     // A line edit's text when the event that may change it arrived, and
     // whether that event was a typed key.
     QString m_lineTextBefore;
