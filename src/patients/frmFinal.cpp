@@ -1,6 +1,7 @@
 #include "patients/frmFinal.h"
 
 #include "patients/ChartQueries.h"
+#include "patients/KeptChart.h"
 #include "patients/PatientTags.h"
 #include "patients/frmFinalBoxes.h"
 #include "patients/frmPrecautions.h"
@@ -22,6 +23,7 @@
 #include "ui_frmFinal.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -29,12 +31,61 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 namespace {
 
 QPointer<frmFinal> s_chart;
 
+// A chart closed in the main window's area, kept hidden there to be taken
+// again: building the form is a good part of an opening.
+QPointer<frmFinal> s_kept;
+
+// What a chart's built form gave the controls a patient changes, given back
+// when the kept chart is taken again: the title, the boxes (the header's and
+// the profile page's, cleared or filled by the header's load) and the
+// buttons and lists the admission's flags enable; and the main window's
+// area the chart is shown in.
+struct BuiltForm {
+    QPointer<QMdiArea> area;
+    QString title;
+    std::vector<std::pair<QPointer<QWidget>, QString>> texts;
+    std::vector<std::pair<QPointer<QWidget>, bool>> enabled;
+};
+
+QHash<const frmFinal *, BuiltForm> &builtForms()
+{
+    static QHash<const frmFinal *, BuiltForm> forms;
+    return forms;
+}
+
+// The window's load, at the end of the constructor and again when the kept
+// chart is taken again.
+void formLoad(frmFinal &chart, Ui::frmFinal &ui, QTimer *timer1)
+{
+    LoadSettings();
+    ui.tabSSTab1->setEnabled(false);
+    if (patients::gChartPages.Initialize)
+        patients::gChartPages.Initialize(chart);
+    for (int page = 5; page <= 8; ++page)
+        ui.tabSSTab2->setTabVisible(page, false);
+    // The month view opens on the server's day, never the desktop's: the
+    // operating-room schedule lists the bookings of the day it shows.
+    ui.MonthView1->setSelectedDate((gServerNow.isValid() ? gServerNow : GetServerDateTime()).date());
+    timer1->start();
+}
+
 } // namespace
+
+namespace patients {
+
+frmFinal *keptChart()
+{
+    return s_kept;
+}
+
+} // namespace patients
 
 using namespace patients::chartboxes;
 
@@ -99,21 +150,26 @@ frmFinal::frmFinal(QWidget *parent)
     // The chart itself holds the focus right after a list link opened it.
     installEventFilter(this);
 
-    // The window's load.
-    LoadSettings();
-    ui->tabSSTab1->setEnabled(false);
-    if (patients::gChartPages.Initialize)
-        patients::gChartPages.Initialize(*this);
-    for (int page = 5; page <= 8; ++page)
-        ui->tabSSTab2->setTabVisible(page, false);
-    // The month view opens on the server's day, never the desktop's: the
-    // operating-room schedule lists the bookings of the day it shows.
-    ui->MonthView1->setSelectedDate((gServerNow.isValid() ? gServerNow : GetServerDateTime()).date());
-    m_timer1->start();
+    BuiltForm &built = builtForms()[this];
+    built.title = windowTitle();
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        if (!box->objectName().startsWith(QLatin1String("qt_")))
+            built.texts.emplace_back(box, box->text());
+    built.texts.emplace_back(ui->lblPhilhealth_1, ui->lblPhilhealth_1->text());
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->lstListLaboratory, ui->lstListXray, ui->lstListUltra,
+                                                       ui->lstListOthers, ui->cmdLabMore, ui->cmdXrayMore,
+                                                       ui->cmdUltraMore, ui->cmdPrecautions})
+        built.enabled.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
+    for (int i = 0; i <= 12; ++i)
+        if (QPushButton *b = sideButton(i))
+            built.enabled.emplace_back(b, !b->testAttribute(Qt::WA_ForceDisabled));
+
+    formLoad(*this, *ui, m_timer1);
 }
 
 frmFinal::~frmFinal()
 {
+    builtForms().remove(this);
     if (s_chart == this)
         gChartPatient = ChartPatientContext();
 }
@@ -127,9 +183,20 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
 {
     frmFinal *chart = s_chart;
     const bool created = !chart;
-    if (created)
+    // The chart kept in this area is taken again: it was put back to what a
+    // chart just built holds, for nobody, when it closed; its window's load
+    // runs again now, as a new chart's does.
+    const bool kept = created && area && s_kept && builtForms().value(s_kept).area == area;
+    if (kept) {
+        chart = s_kept;
+        s_kept = nullptr;
+        s_chart = chart;
+        chart->setAttribute(Qt::WA_DeleteOnClose);
+        chart->m_exiting = false;
+        formLoad(*chart, *chart->ui, chart->m_timer1);
+    } else if (created) {
         chart = new frmFinal;
-    else if (chart->ui->txtId->text().trimmed() != admissionId.trimmed()
+    } else if (chart->ui->txtId->text().trimmed() != admissionId.trimmed()
              || chart->ui->txtPno->text().trimmed() != hospitalNumber.trimmed())
         chart->leavePatient();
     chart->ui->txtPno->setText(hospitalNumber);
@@ -148,6 +215,10 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
     if (created && area) {
         QMdiSubWindow *sub = area->addSubWindow(chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        builtForms()[chart].area = area;
+        // A kept chart was hidden when it was put aside.
+        if (kept)
+            chart->show();
         sub->showMaximized();
     } else if (auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget())) {
         if (area)
@@ -601,9 +672,58 @@ void frmFinal::closeEvent(QCloseEvent *event)
         t->stop();
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        QMdiArea *area = builtForms().value(this).area;
+        // Kept for the next opening in the same area when none is kept yet
+        // and its later pages were never built: those hold what they read
+        // for this patient, and go with the chart as before.
+        const bool keep = s_chart == this && sub && area && !m_pagesBuilt && !s_kept;
         if (s_chart == this)
             gChartPatient = ChartPatientContext();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (keep) {
+            // Back to what a chart just built holds, for nobody. Nothing
+            // typed for this patient is sent, saved or shown for the next:
+            // each page drops it, as for an open chart given another
+            // patient, and the header acts on nobody. The window's load
+            // runs again when the chart is taken again.
+            leavePatient();
+            if (QWidget *focused = focusWidget())
+                focused->clearFocus();
+            const BuiltForm &built = builtForms()[this];
+            for (const auto &[box, text] : built.texts) {
+                if (auto *line = qobject_cast<QLineEdit *>(box.data()))
+                    line->setText(text);
+                else if (auto *label = qobject_cast<QLabel *>(box.data()))
+                    label->setText(text);
+            }
+            setWindowTitle(built.title);
+            for (const auto &[w, enabled] : built.enabled)
+                if (w)
+                    w->setEnabled(enabled);
+            m_blinkStep = 0;
+            ui->cmdPrecautions->setStyleSheet(QString());
+            ui->cmdPrecautions->hide();
+            // The request lists' rows are the patient's.
+            for (::ui::FlexGrid *g : {ui->mshflexProcessed_0, ui->mshflexProcessed_1, ui->mshflexProcessed_2,
+                                      ui->mshflexList}) {
+                g->resetToOneEmptyRow();
+                g->clearGrid();
+            }
+            {
+                const QSignalBlocker block(ui->tabSSTab1);
+                ui->tabSSTab1->setCurrentIndex(0);
+            }
+            ui->tabSSTab2->setCurrentIndex(0);
+            // Out of the closing window, which goes, into the main window,
+            // hidden, for as long as the main window lives.
+            setAttribute(Qt::WA_DeleteOnClose, false);
+            sub->setWidget(nullptr);
+            setParent(area->window());
+            hide();
+            s_chart = nullptr;
+            s_kept = this;
+        }
+        if (sub)
             sub->close();
     }
 }

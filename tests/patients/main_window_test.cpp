@@ -1,6 +1,7 @@
 #include <QTest>
 #include "PatientsFixture.h"
 
+#include "patients/KeptChart.h"
 #include "patients/Patients.h"
 #include "platform/app/ProgramLog.h"
 #include "platform/ui/FlexGrid.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include "platform/ui/MdiWindows.h"
 
 using testsupport::child;
@@ -174,6 +176,135 @@ TEST_F(InTheMainWindow, TheChartOpensBesideTheListAndGoesBackToIt)
     EXPECT_FALSE(frmFinal::instance());
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
     EXPECT_FALSE(child<QLabel>(*list, QStringLiteral("lblProcedures_0"))->isEnabled());
+}
+
+// A chart closed in the main window is kept, hidden, and taken again by the
+// next opening: the form is not built again, yet the chart is as a new one
+// for its patient. Nothing of the patient it showed is left in it, before
+// its first tick, after it, or when the next admission is not found.
+TEST_F(InTheMainWindow, AClosedChartIsTakenAgainAsANewChartForTheNextPatient)
+{
+    frmSearch *list = openChartFromList("261102");
+    QPointer<frmFinal> first = frmFinal::instance();
+    ASSERT_TRUE(first);
+    const QString builtTitle = QStringLiteral("Clinical Procedures");
+    ASSERT_EQ(first->box(QStringLiteral("txtPatient")), "REYES, JOSE CRUZ");
+    ASSERT_NE(first->windowTitle(), builtTitle);
+    // What the nurse left in it: a box typed into, a side button disabled.
+    first->findChild<QLineEdit *>(QStringLiteral("txtMannerOfAdmission"))->setText(QStringLiteral("BY AMBULANCE"));
+    first->sideButton(frmFinal::btnPharmacy)->setEnabled(false);
+    first->pendingRequestsGrid()->setTextMatrix(1, 1, QStringLiteral("REYES'S REQUEST"));
+
+    boxes.queue(ui::Answer::Yes);
+    first->cmdExit_Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(first);  // kept
+    EXPECT_FALSE(frmFinal::instance());
+    EXPECT_EQ(patients::keptChart(), first.data());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(gChartPatient.admissionId.isEmpty());
+
+    // The next patient, seen before the first tick and after it.
+    const int row = rowOf(*list, "261101");
+    ASSERT_GT(row, 0);
+    list->grid()->setRow(row);
+    list->choosePatient(row);
+    list->openChart();
+    frmFinal *chart = frmFinal::instance();
+    ASSERT_EQ(chart, first.data());
+    EXPECT_FALSE(patients::keptChart());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), chart);
+    const auto nothingOfReyes = [&] {
+        for (const char *box : {"txtPatient", "txtRoom", "txtDoctor1", "txtDiagnosis", "txtMannerOfAdmission"}) {
+            EXPECT_FALSE(chart->box(QLatin1String(box)).contains(QLatin1String("REYES"))) << box;
+            EXPECT_FALSE(chart->box(QLatin1String(box)).contains(QLatin1String("AMBULANCE"))) << box;
+        }
+        EXPECT_FALSE(chart->pendingRequestsGrid()->textMatrix(1, 1).contains(QLatin1String("REYES")));
+        EXPECT_TRUE(chart->sideButton(frmFinal::btnPharmacy)->isEnabled());
+    };
+    {
+        SCOPED_TRACE("before the first tick");
+        EXPECT_EQ(chart->box(QStringLiteral("txtId")), "261101");
+        EXPECT_EQ(chart->windowTitle(), builtTitle);
+        EXPECT_EQ(chart->box(QStringLiteral("txtPatient")).trimmed(), QString());
+        EXPECT_TRUE(chart->tabs()->currentIndex() == 0);
+        nothingOfReyes();
+    }
+    runFirstTick(*chart);
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("after the first tick");
+        EXPECT_TRUE(chart->isVisible());
+        EXPECT_EQ(gChartPatient.admissionId, "261101");
+        EXPECT_FALSE(chart->box(QStringLiteral("txtPatient")).trimmed().isEmpty());
+        nothingOfReyes();
+    }
+
+    // Closed again and opened for an admission that is not there: the
+    // header stays blank, as a new chart's does.
+    boxes.queue(ui::Answer::Yes);
+    chart->cmdExit_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(patients::keptChart(), first.data());
+    chart = frmFinal::open(main->mdiArea(), QStringLiteral("999999"), QStringLiteral("9999999"), 0);
+    ASSERT_EQ(chart, first.data());
+    runFirstTick(*chart);
+    QApplication::processEvents();
+    EXPECT_EQ(chart->box(QStringLiteral("txtPatient")).trimmed(), QString());
+    EXPECT_EQ(chart->windowTitle(), builtTitle);
+    EXPECT_TRUE(gChartPatient.admissionId.isEmpty());
+}
+
+// While the kept chart is in use, or where no main window's area is given, a
+// chart of its own is built; a chart whose later pages were built goes when
+// it closes; the kept chart goes with the main window.
+TEST_F(InTheMainWindow, AChartIsKeptOnlyForTheMainWindowAndOnlyOnce)
+{
+    openChartFromList("261102");
+    QPointer<frmFinal> first = frmFinal::instance();
+    boxes.queue(ui::Answer::Yes);
+    first->cmdExit_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(patients::keptChart(), first.data());
+
+    // Outside the main window's area: another chart, the kept one untouched.
+    QPointer<frmFinal> outside = frmFinal::open(nullptr, QStringLiteral("104211"), QStringLiteral("261101"), 0);
+    ASSERT_TRUE(outside);
+    EXPECT_NE(outside.data(), first.data());
+    EXPECT_EQ(patients::keptChart(), first.data());
+    runFirstTick(*outside);
+    // Its own state: the kept chart shows nobody.
+    EXPECT_FALSE(outside->box(QStringLiteral("txtPatient")).trimmed().isEmpty());
+    EXPECT_TRUE(first->box(QStringLiteral("txtPatient")).trimmed().isEmpty());
+    outside->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(outside);  // not in the area: not kept
+    EXPECT_EQ(patients::keptChart(), first.data());
+
+    // In the area again: the kept chart; its later pages built, it goes.
+    openChartFromList("261102");
+    frmFinal *chart = frmFinal::instance();
+    ASSERT_EQ(chart, first.data());
+    chart->buildPages();
+    boxes.queue(ui::Answer::Yes);
+    chart->cmdExit_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(patients::keptChart());
+
+    // A new chart, kept, goes with the main window.
+    openChartFromList("261102");
+    QPointer<frmFinal> second = frmFinal::instance();
+    boxes.queue(ui::Answer::Yes);
+    second->cmdExit_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(patients::keptChart(), second.data());
+    closeWindows();
+    main.reset();
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(patients::keptChart());
 }
 
 } // namespace

@@ -211,6 +211,57 @@ TEST_F(Polls, EachButtonShowsWhileItsProcedureReturnsRows)
     EXPECT_EQ(boxes.count(), 0);
 }
 
+// The claim-slip poll lists the ready slips of the ward's stays, its
+// admissions' and the visits it keeps, each with its stay's hospital number,
+// patient and room: not a slip printed, nor one of another ward's stay, nor
+// one of no stay. Where a number names an admission and a visit, the
+// admission's ward decides, as it does everywhere else.
+TEST_F(Polls, TheClaimSlipPollListsTheReadySlipsOfTheWardsAdmissionsAndVisits)
+{
+    exec(QStringLiteral("DELETE FROM BILLING..tbBillClaimSlip"));
+    // 261150 is an admission of QOVA; the visit of the same number is kept at
+    // NWX.
+    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, Age, RoomID, "
+                        "StationID, Doctor1) VALUES ('261150', '104270', '104270', '2026-12-14 03:00:00', '40 Y', "
+                        "'ER-3', 'NWX', 'D001')"));
+    const struct {
+        const char *idnum;
+        const char *status;
+        const char *hospnum;  // nullptr: not listed
+        const char *room;
+    } cases[] = {
+        {"261116", "R", "104226", "315-A"},  // an admission of the ward
+        {"45002B", "R", "104261", "ER-2"},   // a visit the ward keeps
+        {"45003B", "P", nullptr, nullptr},   // the ward's visit, its slip printed
+        {"261129", "P", nullptr, nullptr},   // the ward's admission, its slip printed
+        {"44990B", "R", nullptr, nullptr},   // a visit of the emergency room
+        {"261150", "R", nullptr, nullptr},   // an admission of QOVA (and a visit of NWX)
+        {"999999", "R", nullptr, nullptr},   // no stay
+    };
+    int minutes = 0;
+    for (const auto &c : cases)
+        exec(QStringLiteral("INSERT INTO BILLING..tbBillClaimSlip (IDNum, ClaimSlipDate, PreparedBy, status) "
+                            "VALUES (?, ?, 'BILLING1', ?)"),
+             {QString::fromLatin1(c.idnum), kServerNow.addSecs(-60 * ++minutes), QString::fromLatin1(c.status)});
+
+    const db::Recordset rs = shell::openPoll(gSession->sqlConnection(), PollKind::ClaimSlip, QStringLiteral("NWX"));
+    QStringList listed;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        listed << rs.at(r, 0).toString().trimmed();
+    // Oldest slip first.
+    EXPECT_EQ(listed, QStringList({QStringLiteral("45002B"), QStringLiteral("261116")}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.idnum);
+        const qsizetype r = listed.indexOf(QLatin1String(c.idnum));
+        ASSERT_EQ(r >= 0, c.hospnum != nullptr);
+        if (r < 0)
+            continue;
+        EXPECT_EQ(rs.at(int(r), 1).toString().trimmed(), QLatin1String(c.hospnum));
+        EXPECT_FALSE(rs.at(int(r), 2).toString().trimmed().startsWith(QLatin1Char(',')));
+        EXPECT_EQ(rs.at(int(r), 3).toString().trimmed(), QLatin1String(c.room));
+    }
+}
+
 TEST_F(Polls, APollAsksForTheDesktopsOwnWard)
 {
     struct Case {

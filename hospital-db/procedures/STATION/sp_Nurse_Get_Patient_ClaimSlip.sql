@@ -3,7 +3,12 @@
 -- position: admission no. (the claim-slip window marks and prints by it),
 -- hospital no., patient name, room. The few ready slips lead the joins (an
 -- outer join keeps them in front), so that the ward's years of printed
--- slips are never read.
+-- slips are never read. A slip's stay is of the ward by its admission's
+-- ward, or by its visit's where no admission with a ward has its number.
+-- Every desktop polls it, and nearly every ready slip is another ward's
+-- admission's: such a slip is left as soon as its admission is read, and
+-- the visits' table is sought only for a number no such admission has (the
+-- key is null otherwise, which seeks nothing).
 CREATE PROCEDURE Station..sp_Nurse_Get_Patient_ClaimSlip
     @StationCode varchar(10)
 AS
@@ -13,7 +18,9 @@ SELECT C.IDNum,
        COALESCE(P.RoomID, O.RoomID) AS Room
 FROM BILLING..tbBillClaimSlip C
 LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = C.IDNum
-LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = C.IDNum
+LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = CASE WHEN P.StationID IS NULL THEN C.IDNum END
 LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = COALESCE(P.HospNum, O.HospNum)
-WHERE C.status = 'R' AND COALESCE(P.StationID, O.StationID) = @StationCode
+WHERE C.status = 'R'
+  AND (P.StationID = @StationCode OR P.StationID IS NULL)
+  AND (P.StationID IS NOT NULL OR O.StationID = @StationCode)
 ORDER BY C.ClaimSlipDate, C.ClaimSlipID;
