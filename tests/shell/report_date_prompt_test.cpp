@@ -235,10 +235,29 @@ TEST_F(ReportDatePromptTest, ADateTypedIsTakenAsTypedOrRefusedInWords)
                 QTest::keyClick(d, key.toLatin1());
         }
     };
-    for (const char *name : {"dtpFrom", "dtpTo"}) {
+    // How the nurse came into the box: by Tab, by a click on its month (the
+    // caret falls inside the digits), or by a click on its year and Home.
+    enum class Way { Tab, ClickOnMonth, ClickOnYearThenHome };
+    const auto enter = [](QDateEdit *d, Way way) {
+        d->setFocus(Qt::TabFocusReason);
+        if (way == Way::Tab)
+            return;
+        // Where the caret stands between the month's digits, or before the
+        // year's last one.
+        auto *text = d->findChild<QLineEdit *>();
+        const int caret = way == Way::ClickOnMonth ? 1 : int(text->text().size()) - 1;
+        QPoint where(0, text->height() / 2);
+        while (where.x() < text->width() && text->cursorPositionAt(where) < caret)
+            where.rx()++;
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, where);
+        if (way == Way::ClickOnYearThenHome)
+            QTest::keyClick(d, Qt::Key_Home);
+    };
+    for (const char *name : {"dtpFrom", "dtpTo"})
+    for (const Way way : {Way::Tab, Way::ClickOnMonth, Way::ClickOnYearThenHome}) {
         const bool from = qstrcmp(name, "dtpFrom") == 0;
         for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(name) + " " + c.keys);
+            SCOPED_TRACE(std::string(name) + " " + c.keys + " way " + std::to_string(int(way)));
             const QString keys = QString::fromLatin1(c.keys);
             boxes.clear();
             bool stayedOpen = false;
@@ -249,7 +268,7 @@ TEST_F(ReportDatePromptTest, ADateTypedIsTakenAsTypedOrRefusedInWords)
                 // The nurse's window, entered by Tab.
                 QApplication::setActiveWindow(&p);
                 QDateEdit *d = picker(p, name);
-                d->setFocus(Qt::TabFocusReason);
+                enter(d, way);
                 type(d, keys);
                 if (!keys.endsWith(QLatin1Char('\n')))
                     QTest::mouseClick(p.findChild<QPushButton *>(QStringLiteral("cmdOption_0")), Qt::LeftButton);

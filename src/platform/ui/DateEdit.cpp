@@ -31,6 +31,20 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
         m_movedOn = false;
         m_earlyDigit = -1;
     });
+    // A click into the digits leaves Qt's caret between them, and the keys
+    // typed next land where it fell: 02/28/2026 typed after a click on the
+    // month reads 12/02. A click picks the section under it whole, as the
+    // Tab that enters the box picks the first, so that what is typed fills
+    // it from its start.
+    lineEdit()->installEventFilter(this);
+}
+
+bool DateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText()
+        && currentSection() != NoSection)
+        setSelectedSection(currentSection());
+    return QDateEdit::eventFilter(watched, event);
 }
 
 bool DateEdit::yearStartsWithZero(const QString &text, const QString &displayFormat)
@@ -93,6 +107,16 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         endEntry();
+    // Home and End go to the first and the last section, picked whole as a
+    // click picks one, not to a caret before or after the digits.
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && sectionCount() > 0
+        && !(event->modifiers() & Qt::ShiftModifier)) {
+        setSelectedSection(sectionAt(event->key() == Qt::Key_Home ? 0 : sectionCount() - 1));
+        m_movedOn = false;
+        m_earlyDigit = -1;
+        event->accept();
+        return;
+    }
     m_movedOn = false;
     m_earlyDigit = -1;
     m_handling = true;

@@ -44,6 +44,7 @@ protected:
     QValidator::State validate(QString &input, int &pos) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void typedKey(QKeyEvent *event);
