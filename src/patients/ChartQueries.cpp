@@ -76,28 +76,22 @@ QString accountText(db::Connection &conn, const QString &admissionId)
     try {
         // A visit's account is kept with the visit, which has one account
         // only: "PERSONAL" or its company, as an admission's first.
-        if (stays::isVisitNumber(admissionId)) {
-            const db::Recordset rs = conn.open(
-                QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(O.AccountNum,'') as AccountNum, "
-                               "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbOutPatient O  "
-                               "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = O.ACCOUNTNUM  Where Idnum = ?"),
-                {admissionId});
-            if (!rs.eof())
-                text = rs.text(QStringLiteral("AccountNum")) == rs.text(QStringLiteral("HospNum"))
-                           ? QStringLiteral("PERSONAL")
-                           : rs.text(QStringLiteral("CompanyName"));
-            return text;
-        }
+        const bool visit = stays::isVisitNumber(admissionId);
         db::Recordset rs = conn.open(
-            QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, "
-                           "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "
-                           "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.ACCOUNTNUM  Where Idnum = ?"),
+            visit ? QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, "
+                                   "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbOutPatient P  "
+                                   "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.ACCOUNTNUM  Where Idnum = ?")
+                  : QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, "
+                                   "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "
+                                   "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = P.ACCOUNTNUM  Where Idnum = ?"),
             {admissionId});
         if (!rs.eof()) {
             text = rs.text(QStringLiteral("AccountNum")) == rs.text(QStringLiteral("HospNum"))
                        ? QStringLiteral("PERSONAL")
                        : rs.text(QStringLiteral("CompanyName"));
         }
+        if (visit)
+            return text;
         rs = conn.open(
             QStringLiteral("Select isnull(HospNum,'') as HospNum,isnull(AccountNumII,'') as AccountNum, "
                            "ISNULL(C.COMPANY,'') as CompanyName  From PATIENT_DATA..tbpatient P  "
