@@ -2,6 +2,7 @@
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/WindowFrame.h"
 
+#include "support/AnotherProgram.h"
 #include "support/PrintIsolation.h"
 
 #include <QApplication>
@@ -12,6 +13,10 @@
 // that windows can be opened and driven without a display.
 int main(int argc, char **argv)
 {
+    // A copy started as another program's look at a demo file does that
+    // alone.
+    if (const std::optional<int> code = testsupport::runAsAnotherProgramIfAsked())
+        return *code;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Unless the run names a zone, the tests' desktop is in one with an

@@ -1,6 +1,7 @@
 #include "shell/report/Printing.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shell/report/ProgramFiles.h"
 #include "shell/report/ReportEngine.h"
 
 #include <QLibrary>
@@ -140,6 +141,11 @@ void printOn(const Rendered &rendered, QPrinter &printer)
     const auto refuse = [&](const QString &why) {
         throw ReportError(notPrintedMessage(rendered.title, printer.printerName(), why));
     };
+    // A print to file goes through the same rule as Save as PDF.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (const QString why = ownFileRefusal(printer.outputFileName()); !why.isEmpty())
+            throw ReportError(why);
+    }
     // A queue that is gone or refuses jobs gets none (the print dialog may
     // have stood open while it changed).
     if (const QString why = queueRefusal(printer); !why.isEmpty())

@@ -9,6 +9,7 @@
 #include "platform/text/RtfText.h"
 #include "shell/Reports.h"
 #include "shell/Session.h"
+#include "shell/report/ProgramFiles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
@@ -705,6 +706,9 @@ QDateTime printingTime(const Rendered &rendered)
 
 void savePdf(const Rendered &rendered, const QString &path)
 {
+    // QPdfWriter empties the file it is given before it writes.
+    if (const QString why = ownFileRefusal(path); !why.isEmpty())
+        throw ReportError(why);
     const QDateTime saved = printingTime(rendered);
     {
         QPdfWriter writer(path);

@@ -1,13 +1,17 @@
 #include "shell/report/ReportView.h"
 
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/report/Printing.h"
+#include "shell/report/ProgramFiles.h"
 #include "shell/report/ReportEngine.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -315,11 +319,13 @@ void ReportView::printReport()
             showNoPrinterBox();
             return;
         }
-        QPrintDialog dialog(printer.get(), window());
-        dialog.setObjectName(QStringLiteral("dlgPrint"));
-        dialog.setMinMax(1, qMax(1, m_report->pageCount()));
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        if (ui::execModal(dialog) != QDialog::Accepted)
+        // A print to file named as one of the program's own files is
+        // refused before the dialog tries the file.
+        const std::unique_ptr<QPrintDialog> dialog = ui::makePrintDialog(printer.get(), window(), &ownFileRefusal);
+        dialog->setObjectName(QStringLiteral("dlgPrint"));
+        dialog->setMinMax(1, qMax(1, m_report->pageCount()));
+        dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (ui::execModal(*dialog) != QDialog::Accepted)
             return;
         printOrTell(*m_report, *printer);
     });
@@ -340,20 +346,24 @@ bool ReportView::exportPdf()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    QFileDialog dialog(window(), QStringLiteral("Save Report as PDF"), QDir(folder).filePath(name.simplified() + QStringLiteral(".pdf")),
-                       QStringLiteral("PDF files (*.pdf)"));
-    dialog.setObjectName(QStringLiteral("dlgSavePdf"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    if (!::ui::guarded([&] {
-        saveAsPdf(dialog.selectedFiles().first());
-    }))
-        return false;
-    return true;
+    QString proposed = QDir(folder).filePath(name.simplified() + QStringLiteral(".pdf"));
+    for (;;) {
+        const std::unique_ptr<QFileDialog> dialog =
+            ui::makeSaveFileDialog(window(), QStringLiteral("Save Report as PDF"), proposed, QStringLiteral("PDF files (*.pdf)"));
+        dialog->setObjectName(QStringLiteral("dlgSavePdf"));
+        dialog->setDefaultSuffix(QStringLiteral("pdf"));
+        if (ui::execModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return false;
+        const QString path = dialog->selectedFiles().first();
+        // The program's own files are never written over (QPdfWriter would
+        // empty the database file); the dialog asks again in the same folder.
+        if (const QString why = ownFileRefusal(path); !why.isEmpty()) {
+            ui::msgBox(why, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Notification"));
+            proposed = QFileInfo(path).dir().filePath(QFileInfo(proposed).fileName());
+            continue;
+        }
+        return ::ui::guarded([&] { saveAsPdf(path); });
+    }
 }
 
 void ReportView::saveAsPdf(const QString &path) const
