@@ -4,6 +4,7 @@
 #include "platform/db/DemoConnection.h"
 #include "platform/db/Param.h"
 #include "platform/ui/FileDialogs.h"
+#include "shell/report/ReportEngine.h"
 #include "shell/report/ReportView.h"
 #include "support/AnotherProgram.h"
 
@@ -378,6 +379,19 @@ TEST_F(ReportFileDialogs, AReportIsNeverWrittenOverTheProgramsOwnFiles)
         EXPECT_TRUE(boxes.last().text.contains(QLatin1String(c.told))) << boxes.last().text.toStdString();
         EXPECT_TRUE(stillOpen);
     }
+    // The doors behind the dialogs: a print dialog accepted without its
+    // Print button, and a report saved without a window.
+    boxes.clear();
+    dialogs.queue([&](QDialog &dlg) {
+        auto *printers = dlg.findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1);
+        dlg.findChild<QLineEdit *>(QStringLiteral("filename"))->setText(m_demo);
+        return int(QDialog::Accepted);
+    });
+    button("cmdPrint")->click();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("the program's own database file"))) << boxes.last().text.toStdString();
+    EXPECT_THROW(report::savePdf(*viewers().first()->viewer()->report(), m_demo), report::ReportError);
     EXPECT_TRUE(qtsOwn.shown.isEmpty()) << qtsOwn.shown.join(QStringLiteral(", ")).toStdString();
 
     // Nothing written: the database file still the engine's, its log as it

@@ -2,21 +2,16 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DemoConnection.h"
 #include "platform/db/Param.h"
+#include "support/AnotherProgram.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <ostream>
-#include <string>
 
 // Two programs of one computer on one demo file. The engine's locks on the
 // file belong to a process, and closing any descriptor of the file drops
@@ -28,58 +23,6 @@
 // of this test program, started anew.
 
 namespace {
-
-// Set in the copies of this test program that a test starts: the file the
-// copy looks at as another program would, and the query it runs on it.
-const char *const kPeerFile = "NS_TEST_PEER_FILE";
-const char *const kPeerQuery = "NS_TEST_PEER_QUERY";
-
-// What the engine's own shell does with `sqlite3 FILE "select ..."`: opens
-// the file for reading and writing, runs the query, closes it. Before that,
-// whether another process holds the engine's shared lock on the file (what
-// every connection in write-ahead logging keeps while it is open). Prints
-// "peer: locked <value>" or "peer: unlocked <value>" (the test program
-// prints lines of its own too).
-int runAsPeer(const QByteArray &file, const QByteArray &query)
-{
-    bool locked = false;
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        // The engine's shared lock: a read lock on the bytes just past its
-        // pending and reserved bytes, at the first gigabyte of the file.
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = 0x40000000 + 2;
-        lock.l_len = 510;
-        locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-        // This program holds no lock of its own on the file yet: closing
-        // its descriptor drops nothing.
-        ::close(fd);
-    }
-    sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::printf("cannot open: %s\n", sqlite3_errmsg(handle));
-        sqlite3_close(handle);
-        return 1;
-    }
-    sqlite3_stmt *stmt = nullptr;
-    std::string value;
-    int rc = sqlite3_prepare_v2(handle, query.constData(), -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const unsigned char *text = sqlite3_column_text(stmt, 0);
-        value = text ? reinterpret_cast<const char *>(text) : "NULL";
-    }
-    const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
-    if (!ok)
-        std::printf("query failed: %s\n", sqlite3_errmsg(handle));
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    if (!ok)
-        return 1;
-    std::printf("peer: %s %s\n", locked ? "locked" : "unlocked", value.c_str());
-    return 0;
-}
 
 db::ClockSetting wardMorning()
 {
@@ -115,26 +58,7 @@ protected:
     }
 
     // Another program's look at the file; its printed answer.
-    QString peer(const QString &query)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kPeerFile), m_path);
-        env.insert(QString::fromLatin1(kPeerQuery), query);
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
-        const bool ran = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        const QString printed = QString::fromLocal8Bit(p.readAll());
-        static const QLatin1String kAnswer("peer: ");
-        for (const QString &line : printed.split(QLatin1Char('\n')))
-            if (ran && line.startsWith(kAnswer))
-                return line.mid(kAnswer.size()).trimmed();
-        return QStringLiteral("the other program failed: ") + printed;
-    }
+    QString peer(const QString &query) { return testsupport::anotherProgramLooks(m_path, query); }
 
     // The file as a version of the program with another schema left it.
     void markedByAnOlderVersion()
@@ -155,14 +79,6 @@ protected:
 // in the file for a third program to see.
 TEST_P(TwoProgramsOneFile, AnotherProgramsLookLeavesThisOnesLogAndLock)
 {
-    const QByteArray peerFile = qgetenv(kPeerFile);
-    if (!peerFile.isEmpty()) {
-        // One of the other programs.
-        const int code = runAsPeer(peerFile, qgetenv(kPeerQuery));
-        std::fflush(stdout);
-        std::_Exit(code);
-    }
-
     switch (GetParam().opening) {
     case Opening::NewFile:
         break;
