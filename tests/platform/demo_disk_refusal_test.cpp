@@ -200,4 +200,40 @@ TEST(DemoDiskRefusal, ASaveTheDiskRefusesIsToldInWordsAndLogged)
     }
 }
 
+// The opening's own write (a file in the engine's older journal switched to
+// write-ahead logging) refused by the disk is said in the same words, once,
+// not inside the words of a failed opening.
+TEST(DemoDiskRefusal, AnOpeningTheDiskRefusesIsToldInTheSameWords)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("older.db"));
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; CREATE TABLE t(x)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    app::setProgramLogPath(dir.filePath(QStringLiteral("program.log")));
+    struct RestoreLog {
+        ~RestoreLog() { app::setProgramLogPath(QString()); }
+    } restoreLog;
+    DiskThatRefusesWrites disk;
+    disk.refuse(SQLITE_IOERR_WRITE, ".db");
+    db::DemoOptions options;
+    options.path = path;
+    QString said;
+    try {
+        db::DemoConnection::open(options);
+        ADD_FAILURE() << "opened";
+    } catch (const db::DbError &e) {
+        said = e.description();
+    }
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The demo database %1 could not be written on this computer's disk "
+                                               "(disk I/O error), so nothing was saved.")
+                                    .arg(QDir::toNativeSeparators(path))))
+        << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("The demo database")), 1) << said.toStdString();
+}
+
 } // namespace

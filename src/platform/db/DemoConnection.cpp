@@ -375,8 +375,13 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         // folder is read-only: its write-ahead log cannot be made there. The
         // error already says so, and the engine's words are in the log; the
         // file was reached, and is refused.
-        if ((sqlite3_extended_errcode(c->m_db) & 0xff) == SQLITE_READONLY)
+        const int primary = sqlite3_extended_errcode(c->m_db) & 0xff;
+        if (primary == SQLITE_READONLY)
             throw DbRefusal(e.description());
+        // A disk that refused the opening's write is said in its own words,
+        // which name the file.
+        if (primary == SQLITE_IOERR || primary == SQLITE_FULL)
+            throw;
         if (e.kind() == DbError::Kind::Damaged || !QFileInfo(options.path).isWritable())
             throw;
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, e.description()), e.sql(),
@@ -416,12 +421,12 @@ QString demoErrorText(int code, const QString &sqliteMessage, const QString &pat
         if (primary == SQLITE_FULL)
             return QStringLiteral("The demo database %1 could not be written on this computer's disk, which is full "
                                   "(%2), so nothing was saved. IT must make room on that disk (the program's log holds "
-                                  "the details); save again once there is room.")
+                                  "the details); try again once there is room.")
                 .arg(file, engine);
         const bool read = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
         return QStringLiteral("The demo database %1 could not be %2 this computer's disk (%3), so nothing was saved. "
                               "The disk, or the file system the demo database lies on, refused the %4: IT must look "
-                              "at it (the program's log holds the details); save again once it is mended.")
+                              "at it (the program's log holds the details); try again once it is mended.")
             .arg(file, read ? QStringLiteral("read from") : QStringLiteral("written on"), engine,
                  read ? QStringLiteral("read") : QStringLiteral("write"));
     }
