@@ -182,7 +182,7 @@ pricing::ItemRule AssessmentLines::itemRule(int row) const
     return LineEntry::itemRule(row);
 }
 
-void AssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
+void AssessmentLines::priceItem(int row, const components::DrugItem &item)
 {
     // The site's own rule for the pharmacy's lines is part of the item's
     // rule.

@@ -93,7 +93,7 @@ protected:
     rules::PatientPricing pricing() const override;
     pricing::ItemRule itemRule(int row) const override;
     void departmentAccepted(int row, const QString &text) override;
-    void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
+    void priceItem(int row, const components::DrugItem &item) override;
     void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;
 
 private:

@@ -59,7 +59,7 @@ clsCodeSearch &ClinicalAssessmentLines::codeSearch() const
     return clinicalCodeSearch();
 }
 
-void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &item, const QString &)
+void ClinicalAssessmentLines::priceItem(int row, const components::DrugItem &item)
 {
     // The site's own rule for the pharmacy's lines is part of the item's
     // rule.

@@ -100,7 +100,7 @@ public:
 
 protected:
     clsCodeSearch &codeSearch() const override;
-    void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
+    void priceItem(int row, const components::DrugItem &item) override;
     void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;
     // The service and examination look-up of a clinical section.
     charges::EntryOutcome serviceItem(int row, const QString &text, const QString &dept) override;

@@ -32,12 +32,7 @@ void ChargeEntry::departmentAccepted(int, const QString &text)
     excluded[3] = text.trimmed() == QLatin1String("MD") ? 0 : colUnitPrice;
 }
 
-std::optional<QString> ChargeEntry::admissionType() const
-{
-    return rules::admissionType(m_ctx.admissionId());
-}
-
-void ChargeEntry::priceItem(int row, const components::DrugItem &item, const QString &)
+void ChargeEntry::priceItem(int row, const components::DrugItem &item)
 {
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
     // The list-cost rule is the window's own, part of the item's rule: the
@@ -72,7 +67,7 @@ void ChargeEntry::amountForQuantity(int row, const db::Decimal &quantity)
         m_t.setCell(row, colAmount, plain(quantity * unit));
         return;
     }
-    const auto type = admissionType();
+    const auto type = rules::admissionType(patientAdmissionId());
     if (!type)
         return;
     m_t.setCell(row, colAmount, plain(*type == QLatin1String("9") ? listCostAmount(quantity, unit) : quantity * unit));

@@ -30,15 +30,12 @@ public:
 
 protected:
     void departmentAccepted(int row, const QString &text) override;
-    void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
+    void priceItem(int row, const components::DrugItem &item) override;
     void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;
     // P10: the amount for a quantity.
     void amountForQuantity(int row, const db::Decimal &quantity) override;
 
 private:
-    // The admission type of the list-cost rule; no value when there is no row.
-    std::optional<QString> admissionType() const;
-
     const ChargeContext &m_ctx;
 };
 

@@ -521,7 +521,7 @@ EntryOutcome LineEntry::inventoryItem(int row, QString text, const QString &dept
     else if (s.appendDescription && m_rules.itemDescription == ItemDescription::NameThenDescription)
         description = item->DrugName + QStringLiteral(" ") + item->Description;
     m_t.setCell(row, colDescription, description);
-    priceItem(row, *item, dept);
+    priceItem(row, *item);
     m_t.setCell(row, colLocation, location);
     if (m_rules.arCode) {
         const QString station = m_rules.arCode->station.isEmpty() ? gStationCode : m_rules.arCode->station;

@@ -247,8 +247,10 @@ protected:
 
     // The department was accepted for the row.
     virtual void departmentAccepted(int row, const QString &text);
-    // The item's quantity, unit price, amount and base price.
-    virtual void priceItem(int row, const components::DrugItem &item, const QString &dept) = 0;
+    // The item's quantity, unit price, amount and base price. The line's
+    // department plays its part through itemRule(row), which reads it from
+    // the row, as the pick-list's price did.
+    virtual void priceItem(int row, const components::DrugItem &item) = 0;
     // The service's unit price and amount (code and description written).
     virtual void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) = 0;
     // The service (and examination) branch of the item column.

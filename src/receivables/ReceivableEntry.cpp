@@ -19,7 +19,7 @@ QList<int> ReceivableEntry::excludedFor(int row) const
     return {0, colDescription, colAmount, doctor ? 0 : colUnitPrice, 0, 0};
 }
 
-void ReceivableEntry::priceItem(int row, const components::DrugItem &item, const QString &)
+void ReceivableEntry::priceItem(int row, const components::DrugItem &item)
 {
     m_t.setCell(row, colQuantity, QStringLiteral("1"));
     if (!setUnitPrice(row, rules::itemPrice(itemRule(row), item)))

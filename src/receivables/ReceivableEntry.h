@@ -27,7 +27,7 @@ public:
     rules::SaveGates lineGates() const override;
 
 protected:
-    void priceItem(int row, const components::DrugItem &item, const QString &dept) override;
+    void priceItem(int row, const components::DrugItem &item) override;
     void priceService(int row, const clsCodeSearch::clsListingRecord &record, const QString &dept) override;
 
 private:

@@ -198,6 +198,7 @@ TEST_F(VitalSigns, TheBoxesTakeDigitsPointAndSlashOnly)
 // A paste meets the boxes' rule of typed keys: one longer than a box holds,
 // or holding a character the rule drops, is refused whole in words naming
 // the box: cut, 1205 would be taken as a systolic of 120, and 1a2 as 12.
+// The blanks and line ends around a pasted value are dropped first.
 TEST_F(VitalSigns, APasteIsRefusedWholeWhenTooLongOrNotANumberTheBoxTakes)
 {
     open();
@@ -214,6 +215,19 @@ TEST_F(VitalSigns, APasteIsRefusedWholeWhenTooLongOrNotANumberTheBoxTakes)
         {"txtRespiratoryrate", "2O", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Respiratory Rate"))},
         {"txtPulserate", "80 bpm", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Pulse Rate"))},
         {"txtPulserate", "1000000", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Pulse Rate"), 3)},
+        // A spreadsheet's cell comes with its line end, a copied word with
+        // blanks around it: they are no part of the value. Inside it they
+        // are, and the paste is refused whole.
+        {"txtPulserate", "80\n", "80", QString()},
+        {"txtPulserate", "80\r\n", "80", QString()},
+        {"txtPulserate", " 80", "80", QString()},
+        {"txtPulserate", "80 ", "80", QString()},
+        {"txtTemperature", "\t37.5\r\n", "37.5", QString()},
+        {"txtBloodPressure_0", " 120\n", "120", QString()},
+        {"txtPulserate", "8 0", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Pulse Rate"))},
+        {"txtPulserate", "8\n0", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Pulse Rate"))},
+        {"txtBloodPressure_0", " 1a2\n", "", ui::KeyFilter::notTakenMessage(QStringLiteral("Systolic"))},
+        {"txtBloodPressure_0", "1205\n", "", ui::KeyFilter::tooLongMessage(QStringLiteral("Systolic"), 3)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.pasted);

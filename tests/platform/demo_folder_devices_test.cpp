@@ -481,6 +481,15 @@ TEST(FolderDevices, ANameIsJudgedByEveryFileSystemOnItsWayWhateverTheirOrder)
         {"a pool from an automounted share", Kind::Pool, "{root}/auto/ward",
          {"{root}/auto", "0:50", "autofs", "systemd-1", true}, {"{root}/auto", "0:51", "nfs4", "files:/export/ward", true},
          db::FolderVerdict::Network, "over {root}/auto, an nfs4 file system)"},
+        // The kernel's own files hold none: on a name's way, what is
+        // mounted over them is judged; a name the mount table finds in
+        // them alone leads where this program cannot see.
+        {"bindfs from a tmpfs mounted under /sys", Kind::Bindfs, "{root}/sys/fs/ward",
+         {"{root}/sys", "0:21", "sysfs", "sysfs", true}, {"{root}/sys/fs", "0:94", "tmpfs", "tmpfs", true},
+         db::FolderVerdict::OwnDisk, nullptr},
+        {"bindfs from another namespace's folder under /proc", Kind::Bindfs, "{root}/proc/4242/root/srv/ward",
+         {"{root}/proc", "0:22", "proc", "proc", true}, {}, db::FolderVerdict::CannotTell,
+         "It is the kernel's own (proc), which holds no file a program made"},
         {"a local image under a folder of unknown kind", Kind::Loop, "{disk}/odd/ward.img",
          {"{disk}/odd", "0:92", "weirdfs", "odd", true}, {"{disk}/odd", "0:93", "tmpfs", "tmpfs"},
          db::FolderVerdict::CannotTell, "which the program cannot tell is on this computer's own disk"},
@@ -501,7 +510,8 @@ TEST(FolderDevices, ANameIsJudgedByEveryFileSystemOnItsWayWhateverTheirOrder)
         const QString keptIn = m.in(c.keptIn);
         for (const char *folder : {"{disk}/images", "{share}/images", "{disk}/upper", "{disk}/work", "{share}/upper",
                                    "{share}/work", "{disk}/lower", "{root}/B/upper", "{root}/disk2/ward",
-                                   "{disk}/odd", "{root}/dev/shm/upper", "{root}/auto/ward"})
+                                   "{disk}/odd", "{root}/dev/shm/upper", "{root}/auto/ward", "{root}/sys/fs/ward",
+                                   "{root}/proc/4242/root/srv/ward"})
             QDir().mkpath(m.in(folder));
         if (c.kind == Kind::Loop) {
             QFile image(keptIn);
@@ -540,6 +550,47 @@ TEST(FolderDevices, ANameIsJudgedByEveryFileSystemOnItsWayWhateverTheirOrder)
         if (c.says)
             EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
         EXPECT_FALSE(said.refusal.contains(QStringLiteral("Unmount what was mounted there since")));
+    }
+}
+
+// A demo file named under /proc/<pid>/root/ (another program's mount
+// namespace) lies on a file system this program's mount table does not
+// list: the nearest line, the kernel's own /proc (or /sys), holds no file a
+// program made and is not taken for its disk; the words say where the name
+// leads and what to do. A file system mounted over a kernel's folder is
+// judged as any other.
+TEST(FolderDevices, TheKernelsOwnFilesAreNoDemoFilesDisk)
+{
+    const struct {
+        const char *what;
+        const char *folder, *device, *type, *source;
+        const char *file;
+        db::FolderVerdict verdict;
+        const char *says;
+    } cases[] = {
+        {"a name under /proc/<pid>/root", "{root}/proc", "0:22", "proc", "proc", "{root}/proc/4242/root/srv/demo.db",
+         db::FolderVerdict::CannotTell,
+         "lies in a folder ({root}/proc, a proc file system) that the program cannot tell is on this computer's own "
+         "disk. It is the kernel's own (proc), which holds no file a program made: the name leads through it to a file "
+         "it does not hold, on a file system this program's mount table does not list (as a name under "
+         "/proc/<pid>/root/ leads into another program's mount namespace), and where that lies cannot be told. Name "
+         "the demo file by its path as this program sees it, on this computer's own disk."},
+        {"a name under /sys", "{root}/sys", "0:21", "sysfs", "sysfs", "{root}/sys/ward/demo.db",
+         db::FolderVerdict::CannotTell, "It is the kernel's own (sysfs)"},
+        {"a tmpfs mounted at a folder of /sys", "{root}/sys/ward", "0:94", "tmpfs", "tmpfs", "{root}/sys/ward/demo.db",
+         db::FolderVerdict::OwnDisk, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        if (QLatin1String(c.type) == QLatin1String("tmpfs"))
+            m.mount("0:21", m.in("{root}/sys"), "sysfs", QStringLiteral("sysfs"));
+        m.mount(c.device, m.in(c.folder), c.type, QLatin1String(c.source));
+        QDir().mkpath(QFileInfo(m.in(c.file)).path());
+        const Said said = judged(m.in(c.file));
+        EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
+        if (c.says)
+            EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
     }
 }
 
@@ -697,6 +748,9 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
         const char *file;
         db::FolderVerdict verdict;
         const char *says;
+        // What the kernel keeps of the loop device's image: the device of
+        // its file system (none: its status cannot be read).
+        const char *imageDevice = nullptr;
     } cases[] = {
         {"the runtime's overlay root", docker, {}, "{root}/home/demo.db", db::FolderVerdict::OwnDisk, nullptr},
         {"a fuse-overlayfs root", fuse, {}, "{root}/home/demo.db", db::FolderVerdict::OwnDisk, nullptr},
@@ -712,6 +766,16 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
         {"a root of an unseen layer, its upper layer on the share's image", upperOnImage,
          {"{root}/image", "7:0", "ext4", "/dev/loop0"}, "{root}/home/demo.db", db::FolderVerdict::Network,
          "(/, an overlay file system over {share}, a fuse.sshfs file system)"},
+        // The image's file system is the host's, mounted nowhere in the
+        // container: out of sight, not unmounted, and nothing to attach
+        // again from inside.
+        {"a root of an unseen layer, its upper layer on an image of the host's", upperOnImage,
+         {"{root}/image", "7:0", "ext4", "/dev/loop0"}, "{root}/home/demo.db", db::FolderVerdict::CannotTell,
+         "lies on the device 0:99, which no file system mounted here has: it lies where this program cannot see "
+         "(outside this container, or in another mount namespace), or what held it was unmounted since, and where it "
+         "lies cannot be told (perhaps a share). The demo database lies inside that image: keep it in a folder on this "
+         "computer's own disk that lies in no image file (in a container, a volume of the host's own disk).",
+         "0:99"},
         {"a root of an unseen layer, its upper layer on a disk", upperOnDisk, {"{root}/data", "8:1", "ext4", "/dev/sda1"},
          "{root}/home/demo.db", db::FolderVerdict::OwnDisk, nullptr},
         {"an overlay elsewhere whose layers are not there", docker,
@@ -741,6 +805,8 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
                                    "{root}/data/upper", "{root}/data/work"})
             QDir().mkpath(m.in(folder));
         m.loop("loop0", m.in("{share}/ward.img"));
+        if (c.imageDevice)
+            m.image("loop0", c.imageDevice);
         if (c.mounted.folder)
             m.mount(c.mounted.device, m.in(c.mounted.folder), c.mounted.type, QLatin1String(c.mounted.source),
                     QLatin1String(c.mounted.options));
@@ -748,8 +814,9 @@ TEST(FolderDevices, TheRootOfAContainerMadeByItsRuntimeIsThisComputersOwnDisk)
         EXPECT_EQ(said.verdict, c.verdict) << verdictName(said.verdict) << ": " << said.refusal.toStdString();
         if (c.says)
             EXPECT_TRUE(said.refusal.contains(m.in(c.says))) << said.refusal.toStdString();
-        EXPECT_FALSE(said.refusal.contains(QLatin1String("mount it again from where that lies now")))
-            << said.refusal.toStdString();
+        // Nothing a program inside a container could do.
+        for (const char *undoable : {"mount it again from where that lies now", "attach the image again", "umount -l"})
+            EXPECT_FALSE(said.refusal.contains(QLatin1String(undoable))) << said.refusal.toStdString();
     }
 }
 
@@ -928,14 +995,14 @@ public:
     ReadOnlyMounts &operator=(const ReadOnlyMounts &) = delete;
 };
 
-// Answers where folders lie: on this computer's disk, an ext4 file system
-// mounted at the test's folder.
+// Answers where folders lie: on this computer's disk, a file system of the
+// type (ext4 unless said) mounted at the test's folder.
 class OnOwnDisk {
 public:
-    explicit OnOwnDisk(const QString &folder)
+    explicit OnOwnDisk(const QString &folder, const QString &type = QStringLiteral("ext4"))
     {
-        db::setFolderDiskProbe([folder](const QString &) {
-            return db::FolderDisk{QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), folder};
+        db::setFolderDiskProbe([folder, type](const QString &) {
+            return db::FolderDisk{type, QStringLiteral("/dev/sdb1"), folder};
         });
     }
     ~OnOwnDisk() { db::setFolderDiskProbe(nullptr); }
@@ -989,6 +1056,40 @@ TEST(FolderWords, ADemoFileOnAReadOnlyFileSystemIsSaidSo)
     }
 }
 
+// A kind that is read-only whatever way it is mounted (an image made to be
+// read, a disc) is not told to be mounted read-write, which it cannot be,
+// but to have the demo database copied to a writable disk; a kind that can
+// be mounted read-write is told so.
+TEST(FolderWords, AKindThatIsNeverWritableIsNotToldToBeMountedReadWrite)
+{
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString path = folder + QStringLiteral("/there.db");
+    const ReadOnlyMounts readOnly(true);
+    const struct {
+        const char *type;
+        bool byKind;
+    } cases[] = {
+        {"squashfs", true}, {"erofs", true}, {"iso9660", true}, {"ext4", false}, {"xfs", false}, {"vfat", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        const OnOwnDisk disk(folder, QLatin1String(c.type));
+        const QString said = db::readOnlyFileSystemText(path);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The demo database %1 lies on ").arg(QDir::toNativeSeparators(path))))
+            << said.toStdString();
+        EXPECT_EQ(said.contains(QLatin1String("mount that file system read-write")), !c.byKind) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("can never be written (%1, %2 %3 file system): %2 %3 is made to be "
+                                               "read only, whatever way it is mounted")
+                                    .arg(QDir::toNativeSeparators(folder),
+                                         db::folders::articleFor(QLatin1String(c.type)), QLatin1String(c.type))),
+                  c.byKind)
+            << said.toStdString();
+        EXPECT_EQ(said.contains(QLatin1String("copy it to a folder on a writable disk of this computer")), c.byKind)
+            << said.toStdString();
+    }
+}
+
 // An ext4 that the kernel turned read-only after an error on its disk still
 // says read-write to statvfs; its super options say emergency_ro. A write
 // refused there, at the opening (the journal files cannot be made) or at a
@@ -1020,7 +1121,9 @@ TEST(FolderWords, AFileSystemMadeReadOnlyAfterAnErrorIsSaidSo)
         const QString atSave = db::demoErrorText(SQLITE_IOERR_WRITE, QStringLiteral("disk I/O error"), path);
         EXPECT_EQ(atSave.contains(words), c.told) << atSave.toStdString();
         if (!c.told)
-            EXPECT_EQ(atSave, QStringLiteral("disk I/O error"));
+            EXPECT_TRUE(atSave.contains(QLatin1String("could not be written on this computer's disk (disk I/O error), "
+                                                      "so nothing was saved")))
+                << atSave.toStdString();
         const QString atOpening =
             db::demoErrorText(SQLITE_READONLY_CANTINIT, QStringLiteral("attempt to write a readonly database"), path);
         EXPECT_EQ(atOpening.contains(words), c.told) << atOpening.toStdString();

@@ -439,17 +439,20 @@ TEST(DemoFolderDisk, OnlyAFileSystemKnownToBeThisComputersOwnDiskOpens)
         {"tmpfs", "tmpfs", true},
         {"ramfs", "ramfs", true},
         {"overlay", "overlay", true},
-        // This computer's memory under other names, and the kernel's own
-        // files, which a name may pass on its way (/dev/shm, /proc, /sys).
+        // This computer's memory under other names, which a name may pass
+        // on its way (/dev/shm).
         {"devtmpfs", "udev", true},
         {"rootfs", "rootfs", true},
         {"hugetlbfs", "hugetlbfs", true},
-        {"proc", "proc", true},
-        {"sysfs", "sysfs", true},
-        {"devpts", "devpts", true},
-        {"mqueue", "mqueue", true},
-        {"cgroup2", "cgroup2", true},
-        {"binfmt_misc", "binfmt_misc", true},
+        // The kernel's own files hold no file a program made: a name the
+        // mount table finds in them leads through them to what it does not
+        // list (/proc/<pid>/root/...), which cannot be told.
+        {"proc", "proc", false},
+        {"sysfs", "sysfs", false},
+        {"devpts", "devpts", false},
+        {"mqueue", "mqueue", false},
+        {"cgroup2", "cgroup2", false},
+        {"binfmt_misc", "binfmt_misc", false},
         // User-space kinds on this computer's devices.
         {"fuse.ntfs-3g", "/dev/sdb1", true},
         {"fuse.ext4", "/dev/sdc1", true},

@@ -415,7 +415,11 @@ TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
     // takes, with the room-class and company switches on. PARA500 sells at
     // 5 / 4.50, 6 in a class-D room, 4 on a company's account, average cost
     // 2; GAUZE44 at 15 / 15, 12 on a company's account, average cost 7.
+    // CEFTX1G, at 360, 420 in a class-D room, is given here an average cost
+    // and an out-patient price of 0: a window's own price is taken as it
+    // is, 0 too, where the stay's price of 0 would leave the line unpriced.
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isCompanyPrice = 1"));
+    exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET AverageCost = 0, SellingPriceOut = 0 WHERE ItemID = 'CEFTX1G'"));
     setSwitch(QStringLiteral("InventoryRoomClassRate"), QStringLiteral("1"));
     // 261116 is of admission type 9; 261105 (in a class-D room) has no
     // second record to read a type from.
@@ -428,6 +432,9 @@ TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
         // The price on Post Charges, Cash Assessment, Clinical Assessment and
         // Receivable Update ("" for none).
         const char *prices[4];
+        // The window whose own rule refuses a line of that price (the
+        // clinical assessment's of a price of 0), its list showing it.
+        const char *refusedOn = nullptr;
     } cases[] = {
         {"list cost, an admission of type 9", true, "", "261116", "315-A", "PH", "PARA500", {"2", "5", "5", "5"}},
         {"list cost, a supply for type 9", true, "", "261116", "315-A", "CS", "GAUZE44", {"7", "15", "15", "15"}},
@@ -440,6 +447,10 @@ TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
         {"HIPTO, the supply room's line", false, "HIPTO", "261102", "302", "CS", "GAUZE44", {"12", "12", "12", "12"}},
         {"HIPTO and list cost, type 9", true, "HIPTO", "261116", "315-A", "PH", "PARA500", {"2", "4.5", "4.5", "5"}},
         {"the site's code as stored", false, " HIPTO", "261104", "304", "PH", "PARA500", {"6", "6", "6", "6"}},
+        {"list cost, type 9, an average cost of 0", true, "", "261116", "315-A", "PH", "CEFTX1G",
+         {"0", "360", "360", "360"}},
+        {"HIPTO, an out-patient price of 0", false, "HIPTO", "261104", "304", "PH", "CEFTX1G", {"420", "0", "0", "420"},
+         "Clinical Assessment"},
     };
     const char *const windows[] = {"Post Charges", "Cash Assessment", "Clinical Assessment", "Receivable Update"};
     // A price as a cell or the list shows it, "" for none.
@@ -471,7 +482,9 @@ TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
                 line = receivableUpdate(ctx, dept, code);
                 break;
             }
-            EXPECT_EQ(shown(line == QLatin1String("()") ? QString() : line).toStdString(), c.prices[w])
+            const bool refused = c.refusedOn && QLatin1String(c.refusedOn) == QLatin1String(windows[w]);
+            EXPECT_EQ(shown(line == QLatin1String("()") ? QString() : line).toStdString(),
+                      refused ? std::string("(") + kRefused + ")" : std::string(c.prices[w]))
                 << windows[w] << ": the line";
             EXPECT_EQ(shown(listedPrice).toStdString(), c.prices[w]) << windows[w] << ": the list";
         }

@@ -37,6 +37,11 @@ enum class Opening {
     OpenedAgain,      // a file this version made, opened again
     BroughtUpToDate,  // a file an older version marked, brought up to date
     BesideAnother,    // opened again while another connection of this program has it open
+    // An older version's file, which the opening reads before it brings it
+    // up to date (its header, its names), while another connection of this
+    // program has it open and holds the lock: a read of the file beside the
+    // engine would drop that lock, and nothing after would take it again.
+    BroughtUpToDateBesideAnother,
 };
 
 struct OpeningCase {
@@ -87,6 +92,7 @@ TEST_P(TwoProgramsOneFile, AnotherProgramsLookLeavesThisOnesLogAndLock)
         hospitaldb::createDemoDatabase(m_path, wardMorning());
         break;
     case Opening::BroughtUpToDate:
+    case Opening::BroughtUpToDateBesideAnother:
         markedByAnOlderVersion();
         break;
     }
@@ -95,6 +101,14 @@ TEST_P(TwoProgramsOneFile, AnotherProgramsLookLeavesThisOnesLogAndLock)
     std::unique_ptr<db::DemoConnection> first;
     if (GetParam().opening == Opening::BesideAnother)
         first = hospitaldb::openDemoDatabase(m_path, wardMorning());
+    if (GetParam().opening == Opening::BroughtUpToDateBesideAnother) {
+        // The engine's connection alone, which leaves the file as the older
+        // version marked it.
+        db::DemoOptions options;
+        options.path = m_path;
+        first = db::DemoConnection::open(options);
+        ASSERT_EQ(first->runNative(QStringLiteral("PRAGMA user_version")).integer(0), 1);
+    }
     const auto conn = hospitaldb::openDemoDatabase(m_path, wardMorning());
     ASSERT_GT(conn->open(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoUsers")).integer(0), 0);
     ASSERT_TRUE(QFileInfo::exists(m_path + QStringLiteral("-wal")));
@@ -115,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Openings, TwoProgramsOneFile,
                          ::testing::Values(OpeningCase{"NewFile", Opening::NewFile},
                                            OpeningCase{"OpenedAgain", Opening::OpenedAgain},
                                            OpeningCase{"BroughtUpToDate", Opening::BroughtUpToDate},
-                                           OpeningCase{"BesideAnother", Opening::BesideAnother}),
+                                           OpeningCase{"BesideAnother", Opening::BesideAnother},
+                                           OpeningCase{"BroughtUpToDateBesideAnother",
+                                                       Opening::BroughtUpToDateBesideAnother}),
                          [](const ::testing::TestParamInfo<OpeningCase> &info) { return info.param.name; });
 
 } // namespace

@@ -148,7 +148,11 @@ DbError demoError(int code, const QString &sqliteMessage, const QString &path, b
     if (primary == SQLITE_BUSY)
         return DbError(DemoConnection::busyRefusedText(), sqlText(sql), DbError::Kind::Busy);
     const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-    if (damaged || primary == SQLITE_READONLY) {
+    // A write the disk refused (an I/O error, a full disk) is a fault of the
+    // computer, not of the statement: IT needs the engine's words and the
+    // statement, whichever window shows the error.
+    const bool atTheDisk = primary == SQLITE_IOERR || primary == SQLITE_FULL;
+    if (damaged || primary == SQLITE_READONLY || atTheDisk) {
         // The engine's own words can quote the damaged bytes of a schema
         // page, or name an inner cause: they are for the program's log. The
         // user is told what is wrong and what to do.
@@ -371,8 +375,13 @@ std::unique_ptr<DemoConnection> DemoConnection::open(const DemoOptions &options)
         // folder is read-only: its write-ahead log cannot be made there. The
         // error already says so, and the engine's words are in the log; the
         // file was reached, and is refused.
-        if ((sqlite3_extended_errcode(c->m_db) & 0xff) == SQLITE_READONLY)
+        const int primary = sqlite3_extended_errcode(c->m_db) & 0xff;
+        if (primary == SQLITE_READONLY)
             throw DbRefusal(e.description());
+        // A disk that refused the opening's write is said in its own words,
+        // which name the file.
+        if (primary == SQLITE_IOERR || primary == SQLITE_FULL)
+            throw;
         if (e.kind() == DbError::Kind::Damaged || !QFileInfo(options.path).isWritable())
             throw;
         throw DbError(QStringLiteral("Cannot open the demo database %1: %2").arg(options.path, e.description()), e.sql(),
@@ -402,6 +411,24 @@ QString demoErrorText(int code, const QString &sqliteMessage, const QString &pat
         const QString readOnly = emergencyReadOnlyText(path);
         if (!readOnly.isEmpty())
             return readOnly;
+    }
+    // Any other refusal of the disk is told in words, the engine's among
+    // them for IT: the nurse can do nothing about it, but must not count on
+    // the save.
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL) {
+        const QString file = QDir::toNativeSeparators(path);
+        const QString engine = sqliteMessage.isEmpty() ? QString::fromUtf8(sqlite3_errstr(primary)) : sqliteMessage;
+        if (primary == SQLITE_FULL)
+            return QStringLiteral("The demo database %1 could not be written on this computer's disk, which is full "
+                                  "(%2), so nothing was saved. IT must make room on that disk (the program's log holds "
+                                  "the details); try again once there is room.")
+                .arg(file, engine);
+        const bool read = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
+        return QStringLiteral("The demo database %1 could not be %2 this computer's disk (%3), so nothing was saved. "
+                              "The disk, or the file system the demo database lies on, refused the %4: IT must look "
+                              "at it (the program's log holds the details); try again once it is mended.")
+            .arg(file, read ? QStringLiteral("read from") : QStringLiteral("written on"), engine,
+                 read ? QStringLiteral("read") : QStringLiteral("write"));
     }
     static const QLatin1String lengthCheck("CHECK constraint failed: len|");
     const qsizetype at = sqliteMessage.indexOf(lengthCheck);

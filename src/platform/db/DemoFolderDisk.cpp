@@ -648,7 +648,18 @@ QString readOnlyFileSystemText(const QString &path)
 #endif
     if (!readOnly || !*readOnly)
         return QString();
-    const QString where = fileSystemNamed(folderDiskOf(at));
+    const FolderDisk disk = folderDiskOf(at);
+    const QString where = fileSystemNamed(disk);
+    // A kind made to be read only is never mounted read-write: the file
+    // must lie elsewhere.
+    const QString type = disk.fileSystem.trimmed().toLower();
+    if (folders::readOnlyByKind(type))
+        return QStringLiteral("The demo database %1 lies on a file system that can never be written%2: %3 %4 is made "
+                              "to be read only, whatever way it is mounted, and no file on it can be written or made. "
+                              "The program must write to the demo database (the station log, every save): copy it to "
+                              "a folder on a writable disk of this computer and name the copy by demoFile= in the "
+                              "connection settings.")
+            .arg(QDir::toNativeSeparators(path), where, folders::articleFor(type), type);
     // Its rights are not what is wrong: no file there can be written, nor
     // made beside it.
     return QStringLiteral("The demo database %1 lies on a read-only file system%2: nothing can be written there, "

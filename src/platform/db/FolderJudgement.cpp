@@ -46,39 +46,44 @@ const std::vector<Kind> &kindTable()
         {"ntfs3", K::OwnDisk, 0x7366746E},
         {"hfs", K::OwnDisk, 0x4244},
         {"hfsplus", K::OwnDisk, 0x482B},
-        {"iso9660", K::OwnDisk, 0x9660},
+        {"iso9660", K::OwnDisk, 0x9660, true},
         {"udf", K::OwnDisk, 0x15013346},
-        {"squashfs", K::OwnDisk, 0x73717368},
-        {"erofs", K::OwnDisk, 0xE0F5E1E2},
+        {"squashfs", K::OwnDisk, 0x73717368, true},
+        {"erofs", K::OwnDisk, 0xE0F5E1E2, true},
         {"minix", K::OwnDisk},
         {"zfs", K::OwnDisk, 0x2FC12FC1},
         {"tmpfs", K::OwnDisk, 0x01021994},
         {"ramfs", K::OwnDisk, 0x858458F6},
         // This computer's memory under other names: devtmpfs (always on the
         // way to /dev/shm; the kernel numbers it as tmpfs), the initial
-        // root, hugetlbfs; and the kernel's own files, which hold none of
-        // another computer's (/proc, /sys, /dev/pts, cgroups and the like).
+        // root, hugetlbfs.
         {"devtmpfs", K::OwnDisk},
         {"rootfs", K::OwnDisk},
         {"hugetlbfs", K::OwnDisk, 0x958458F6},
-        {"proc", K::OwnDisk, 0x9FA0},
-        {"sysfs", K::OwnDisk, 0x62656572},
-        {"devpts", K::OwnDisk, 0x1CD1},
-        {"mqueue", K::OwnDisk},
-        {"cgroup", K::OwnDisk, 0x27E0EB},
-        {"cgroup2", K::OwnDisk, 0x63677270},
-        {"debugfs", K::OwnDisk, 0x64626720},
-        {"tracefs", K::OwnDisk, 0x74726163},
-        {"securityfs", K::OwnDisk, 0x73636673},
-        {"selinuxfs", K::OwnDisk, 0xF97CFF8C},
-        {"pstore", K::OwnDisk, 0x6165676C},
-        {"bpf", K::OwnDisk, 0xCAFE4A11},
-        {"efivarfs", K::OwnDisk, 0xDE5E81E4},
-        {"configfs", K::OwnDisk},
-        {"fusectl", K::OwnDisk},
-        {"binfmt_misc", K::OwnDisk, 0x42494E4D},
-        {"nsfs", K::OwnDisk, 0x6E736673},
-        {"rpc_pipefs", K::OwnDisk},
+        // The kernel's own files (/proc, /sys, /dev/pts, cgroups and the
+        // like): no file a program made lies in them, so none is a demo
+        // file's disk. A name may lead through them elsewhere, into what
+        // this program's mount table does not list (/proc/<pid>/root/... into
+        // another mount namespace): judged as the file's disk, they refuse;
+        // on a name's way, what is mounted over them is judged.
+        {"proc", K::KernelsOwn, 0x9FA0},
+        {"sysfs", K::KernelsOwn, 0x62656572},
+        {"devpts", K::KernelsOwn, 0x1CD1},
+        {"mqueue", K::KernelsOwn},
+        {"cgroup", K::KernelsOwn, 0x27E0EB},
+        {"cgroup2", K::KernelsOwn, 0x63677270},
+        {"debugfs", K::KernelsOwn, 0x64626720},
+        {"tracefs", K::KernelsOwn, 0x74726163},
+        {"securityfs", K::KernelsOwn, 0x73636673},
+        {"selinuxfs", K::KernelsOwn, 0xF97CFF8C},
+        {"pstore", K::KernelsOwn, 0x6165676C},
+        {"bpf", K::KernelsOwn, 0xCAFE4A11},
+        {"efivarfs", K::KernelsOwn, 0xDE5E81E4},
+        {"configfs", K::KernelsOwn},
+        {"fusectl", K::KernelsOwn},
+        {"binfmt_misc", K::KernelsOwn, 0x42494E4D},
+        {"nsfs", K::KernelsOwn, 0x6E736673},
+        {"rpc_pipefs", K::KernelsOwn},
         {"zonefs", K::OwnDisk, 0x5A4F4653},
         {"fuseblk", K::OwnDisk},
         // Windows (a mapped network drive is said as "smb"), macOS and the
@@ -490,7 +495,7 @@ Judgement judgeKeptIn(const QString &named, const FolderDisk &over, FolderLook &
         // An automounter's mark holds no files: what is mounted over it is
         // on the way too, and is judged.
         const Kind *const onKind = kindOf(on.fileSystem.trimmed().toLower());
-        if (onKind && onKind->keeps == Keeps::NoFiles)
+        if (onKind && (onKind->keeps == Keeps::NoFiles || onKind->keeps == Keeps::KernelsOwn))
             continue;
         any = true;
         const Judgement judgedOn = judgeAt(on, look, depth + 1, chain);
@@ -733,11 +738,17 @@ Judgement judgeDevice(const MountedDevice &device, const FolderDisk &disk, Folde
                                    "system, and where it lies cannot be told. Detach the loop device and attach the "
                                    "image again from where it lies now.")
                         .arg(shown, named, image->device)};
+        // Seen from inside a container (or another copied mount
+        // namespace) the host's file systems are mounted nowhere here: the
+        // image is not lost, only out of sight, and a loop device cannot be
+        // attached again from inside. The demo database must lie elsewhere.
         return {FolderVerdict::CannotTell, disk,
                 QStringLiteral("The image file behind its loop device %1 (%2) lies on the device %3, which no file "
-                               "system mounted here has: what held it was unmounted since (perhaps lazily, with "
-                               "umount -l), and where it lies cannot be told. Detach the loop device and attach the "
-                               "image again from where it lies now.")
+                               "system mounted here has: it lies where this program cannot see (outside this "
+                               "container, or in another mount namespace), or what held it was unmounted since, and "
+                               "where it lies cannot be told (perhaps a share). The demo database lies inside that "
+                               "image: keep it in a folder on this computer's own disk that lies in no image file (in "
+                               "a container, a volume of the host's own disk).")
                     .arg(shown, named, image->device)};
     }
     if (networkBlock)
@@ -847,6 +858,14 @@ Judgement judgeAt(const FolderDisk &disk, FolderLook &look, int depth, const Cha
         return {FolderVerdict::CannotTell, disk, unnamedProgramReason(type, source)};
     if (kind->keeps == Keeps::OwnDisk)
         return {FolderVerdict::OwnDisk, disk};
+    if (kind->keeps == Keeps::KernelsOwn)
+        return {FolderVerdict::CannotTell, disk,
+                QStringLiteral("It is the kernel's own (%1), which holds no file a program made: the name leads "
+                               "through it to a file it does not hold, on a file system this program's mount table "
+                               "does not list (as a name under /proc/<pid>/root/ leads into another program's mount "
+                               "namespace), and where that lies cannot be told. Name the demo file by its path as "
+                               "this program sees it, on this computer's own disk.")
+                    .arg(type)};
     const KeptIn kept = foldersUnder(disk, kind->keeps, !device.number.isEmpty(), look);
     if (!kept.found)
         return {FolderVerdict::CannotTell, disk, kept.reason};
@@ -883,6 +902,12 @@ const Kind *kindOf(const QString &type)
             return *bare;
     }
     return nullptr;
+}
+
+bool readOnlyByKind(const QString &type)
+{
+    const auto found = kindsByType().constFind(type);
+    return found != kindsByType().constEnd() && (*found)->readOnly;
 }
 
 QString kernelTypeName(quint64 magic)

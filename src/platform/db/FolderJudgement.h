@@ -24,6 +24,7 @@ enum class Keeps {
     Layers,              // over the folders of its layers, which its super options name (overlay)
     FoldersUnnamed,      // over folders it does not name
     NoFiles,             // none: a mark that what is mounted over it holds them (autofs)
+    KernelsOwn,          // none a program made: the kernel's own (/proc, /sys), through which a name may lead elsewhere
 };
 
 // A kind of file system: its type as the mount table names it (in lower
@@ -33,6 +34,9 @@ struct Kind {
     const char *type;
     Keeps keeps;
     quint64 magic = 0;
+    // Read-only by its kind (an image made to be read, a disc): no mount
+    // makes it writable.
+    bool readOnly = false;
 };
 
 // Every kind the program knows, in one table: the judgement and the
@@ -44,6 +48,10 @@ const std::vector<Kind> &kinds();
 // another computer's disk after "fuse." ("fuse.sshfs"); none when the
 // program does not know it.
 const Kind *kindOf(const QString &type);
+
+// Whether a type (trimmed, in lower case) is a kind that is read-only
+// whatever way it is mounted (squashfs, erofs, iso9660).
+bool readOnlyByKind(const QString &type);
 
 // The kernel's type number as the table names it ("ext4", "nfs", "fuse");
 // one it does not know as "0x...".

@@ -220,6 +220,14 @@ QString KeyFilter::notTakenMessage(const QString &fieldName)
     return QStringLiteral("The text holds characters that %1 does not take. Nothing was added.").arg(fieldName);
 }
 
+QString KeyFilter::pastedValue(const QString &entered) const
+{
+    // A value copied from a spreadsheet's cell or a line of text comes with
+    // its line end, or a blank around it: none of it is the value, and
+    // none of it should refuse the value whole.
+    return !m_lastWasKey && m_refuseChangedPaste ? entered.trimmed() : entered;
+}
+
 bool KeyFilter::refusesChanged(const QString &entered) const
 {
     if (!m_refuseChangedPaste || filterEnteredText(entered) == entered)
@@ -312,8 +320,9 @@ void KeyFilter::lineEditEdited(QLineEdit *edit, const QString &text)
     if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
         --tail;
     const qsizetype enteredEnd = text.size() - tail;
-    const QString filtered = text.left(head) + filterEnteredText(text.mid(head, enteredEnd - head)) + text.right(tail);
-    if (!m_lastWasKey && filtered != text && refusesChanged(text.mid(head, enteredEnd - head))) {
+    const QString entered = pastedValue(text.mid(head, enteredEnd - head));
+    const QString filtered = text.left(head) + filterEnteredText(entered) + text.right(tail);
+    if (!m_lastWasKey && filtered != text && refusesChanged(entered)) {
         // Put back what the box held, the insertion point where the paste
         // began.
         m_fixing = true;
@@ -356,12 +365,13 @@ void KeyFilter::attachToTextBox(QWidget *box, QWidget *viewport)
     viewport->installEventFilter(this);
 }
 
-void KeyFilter::insertIntoTextBox(const QString &text, const QPoint *at)
+void KeyFilter::insertIntoTextBox(const QString &pasted, const QPoint *at)
 {
     QTextCursor cursor;
     QWidget *box = m_textBox;
     if (!box || box->property("readOnly").toBool())
         return;
+    const QString text = m_refuseChangedPaste ? pasted.trimmed() : pasted;
     if (refusesChanged(text))
         return;
     // A drop goes where it lands and replaces nothing.

@@ -84,8 +84,10 @@ public:
     // A pasted or dropped text that the box's rules would change ("1a2" in
     // a box of digits enters as "12", another number) is refused whole,
     // with a message naming the field (setLimit's), as a too-long one is;
-    // for boxes whose text is read as a value. Typed keys are filtered as
-    // before.
+    // for boxes whose text is read as a value. The blanks and line ends
+    // around a pasted or dropped value ("80\n" from a spreadsheet's cell)
+    // are no part of it: they are dropped before the rules are asked. Typed
+    // keys are filtered as before.
     void setRefusesChangedPaste(bool on) { m_refuseChangedPaste = on; }
     static QString notTakenMessage(const QString &fieldName);
     // Characters as a database column counts them (a character outside the
@@ -121,7 +123,7 @@ private:
     // paste key, context menu, drops and input-method text are taken over.
     void attachToTextBox(QWidget *box, QWidget *viewport);
     bool textBoxEvent(QObject *watched, QEvent *event);
-    void insertIntoTextBox(const QString &text, const QPoint *at = nullptr);
+    void insertIntoTextBox(const QString &pasted, const QPoint *at = nullptr);
     void pasteFiltered();
     // The box's present text and the length of its selection.
     int textBoxLength() const;
@@ -133,6 +135,9 @@ private:
     // Whether a pasted or dropped `entered` is refused for what the rules
     // would change of it (after saying so).
     bool refusesChanged(const QString &entered) const;
+    // What a line edit's change entered, less the blanks and line ends
+    // around it where it was pasted or dropped into a box of a value.
+    QString pastedValue(const QString &entered) const;
     void lineEditEdited(QLineEdit *edit, const QString &text);
 
     Modes m_modes;
