@@ -26,6 +26,14 @@ protected:
             "CREATE PROCEDURE STATION..sp_Probe @Code varchar(10), @N int AS "
             "INSERT INTO STATION..tbProbe (Code, N) VALUES (@Code, @N); "
             "SELECT * FROM STATION..tbProbe WHERE Code = LEFT(@Code, 5) ORDER BY N"));
+        // One that only reads: prepared whole before its first call runs, to
+        // learn that it takes no write lock, and kept from then on.
+        m_procs->add(db::ProcedureCatalog::parseSource(
+            "CREATE PROCEDURE STATION..sp_ProbeRead @N int, @Code varchar(10) AS "
+            "SELECT * FROM STATION..tbProbe WHERE Code = @Code AND N >= @N ORDER BY N"));
+        m_procs->add(db::ProcedureCatalog::parseSource(
+            "CREATE PROCEDURE STATION..sp_ProbeUndeclared @Code varchar(10) AS "
+            "SELECT * FROM STATION..tbProbe WHERE Code = @Other"));
         m_conn = open();
     }
     std::unique_ptr<db::DemoConnection> open()
@@ -65,6 +73,40 @@ TEST_F(KeptProcedureStatements, EachCallAnswersByItsArgumentsAndTheSchemaAsItIsN
     for (int i = 0; i < 300; ++i)
         m_conn->open(QStringLiteral("SELECT %1 AS X").arg(i));
     EXPECT_EQ(probe(*m_conn, "B", 6), "Code N Note 5 6");
+}
+
+// The same for a procedure that only reads, and for a statement the
+// connection keeps: each answers by its arguments and with the table's
+// columns as they are now, though the columns are read again only when the
+// table has changed.
+TEST_F(KeptProcedureStatements, AReadingProcedureAndAKeptStatementAnswerTheSchemaAsItIsNow)
+{
+    const auto read = [&](const char *code, int from) {
+        db::Recordset rs = m_conn->callProcedure("STATION..sp_ProbeRead", {from, QString::fromLatin1(code)});
+        QStringList out = rs.columnNames();
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text("N");
+        return out.join(u' ').toStdString();
+    };
+    const auto selectAll = [&] { return m_conn->open("SELECT * FROM STATION..tbProbe ORDER BY N").columnNames().join(u' ').toStdString(); };
+    EXPECT_EQ(read("E", 0), "Code N");
+    probe(*m_conn, "E", 1);
+    probe(*m_conn, "E", 2);
+    probe(*m_conn, "F", 3);
+    EXPECT_EQ(read("E", 0), "Code N 1 2");
+    EXPECT_EQ(read("E", 2), "Code N 2");
+    EXPECT_EQ(read("F", 0), "Code N 3");
+    EXPECT_EQ(selectAll(), "Code N");
+    m_conn->runNativeScript("ALTER TABLE STATION__tbProbe ADD COLUMN Note TEXT");
+    EXPECT_EQ(read("E", 0), "Code N Note 1 2");
+    EXPECT_EQ(selectAll(), "Code N Note");
+    // Another desktop's row is seen by the kept statement.
+    probe(*open(), "E", 4);
+    EXPECT_EQ(read("E", 2), "Code N Note 2 4");
+    // A marker that names no parameter is refused at every call.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_THROW(m_conn->callProcedure("STATION..sp_ProbeUndeclared", {QStringLiteral("E")}), db::DbError);
+    EXPECT_EQ(read("F", 0), "Code N Note 3");
 }
 
 TEST_F(KeptProcedureStatements, AFailedCallUndoesItsWorkAndTheNextCallsRunWhole)

@@ -6,21 +6,22 @@
 -- slips are never read. A slip's stay is of the ward by its admission's
 -- ward, or by its visit's where no admission with a ward has its number.
 -- Every desktop polls it, and nearly every ready slip is another ward's
--- admission's: such a slip is left as soon as its admission is read, and
--- the visits' table is sought only for a number no such admission has (the
--- key is null otherwise, which seeks nothing).
+-- admission's: such a slip is left as soon as its admission is read (the
+-- first test, which reads the admission alone), and the visits' table is
+-- sought only for a number no admission with a ward has (the key is null
+-- otherwise, which seeks nothing).
 CREATE PROCEDURE Station..sp_Nurse_Get_Patient_ClaimSlip
     @StationCode varchar(10)
 AS
 SELECT C.IDNum,
-       COALESCE(P.HospNum, O.HospNum) AS HospNum,
+       ISNULL(P.HospNum, O.HospNum) AS HospNum,
        RTRIM(ISNULL(M.LastName, '') + ', ' + ISNULL(M.FirstName, '') + ' ' + ISNULL(M.MiddleName, '')) AS [Patient Name],
-       COALESCE(P.RoomID, O.RoomID) AS Room
+       ISNULL(P.RoomID, O.RoomID) AS Room
 FROM BILLING..tbBillClaimSlip C
 LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = C.IDNum
 LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = CASE WHEN P.StationID IS NULL THEN C.IDNum END
-LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = COALESCE(P.HospNum, O.HospNum)
+LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = ISNULL(P.HospNum, O.HospNum)
 WHERE C.status = 'R'
-  AND (P.StationID = @StationCode OR P.StationID IS NULL)
-  AND (P.StationID IS NOT NULL OR O.StationID = @StationCode)
+  AND ISNULL(P.StationID, @StationCode) = @StationCode
+  AND ISNULL(P.StationID, O.StationID) = @StationCode
 ORDER BY C.ClaimSlipDate, C.ClaimSlipID;

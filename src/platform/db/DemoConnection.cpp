@@ -715,6 +715,13 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         cols = sqlite3_column_count(stmt);
         if (!collectRows || cols == 0)
             return;
+        const auto hint = m_rowHints.find(stmt);
+        const int prepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (hint != m_rowHints.end() && hint->columnsPrepared == prepared && hint->columns.fieldCount() == cols) {
+            rs = hint->columns;
+            rs.reserve(hint->rows, hint->textBytes);
+            return;
+        }
         QStringList names;
         names.reserve(cols);
         dateCols.reserve(cols);
@@ -730,10 +737,13 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         for (int c = 0; c < cols; ++c)
             if (dateCols[c])
                 rs.markDateColumn(c);
-        // A statement run again mostly answers as many rows as last time:
-        // room for them is made once instead of growing row by row.
-        const SizeHint hint = m_rowHints.value(stmt);
-        rs.reserve(hint.rows, hint.textBytes);
+        if (hint != m_rowHints.end()) {
+            hint->columns = rs;
+            hint->columnsPrepared = prepared;
+            // A statement run again mostly answers as many rows as last
+            // time: room for them is made once instead of growing row by row.
+            rs.reserve(hint->rows, hint->textBytes);
+        }
     };
     // Reads run without the write lock; a transaction takes it at its first
     // writing statement.
@@ -789,8 +799,10 @@ Recordset DemoConnection::runStatement(sqlite3_stmt *stmt, const QString &sqlFor
         *changes = sqlite3_changes(m_db);
     if (collectRows && cols > 0) {
         auto hint = m_rowHints.find(stmt);
-        if (hint != m_rowHints.end())
-            hint.value() = SizeHint{rs.recordCount(), rs.textBytes()};
+        if (hint != m_rowHints.end()) {
+            hint->rows = rs.recordCount();
+            hint->textBytes = rs.textBytes();
+        }
         rs.trim();
     }
     return rs;
@@ -1043,25 +1055,56 @@ bool DemoConnection::procedureWrites(const EmulatedProcedure &proc)
         return it.value();
     // Prepared, never run: a statement that writes, or one that cannot be
     // prepared ahead (it needs an earlier one's table), counts as writing.
+    // A body that only reads is prepared whole here, and its statements are
+    // the ones its calls run (runProcedureStatements), so that its first
+    // call prepares it once.
     bool writes = false;
+    QList<KeptStatement> prepared;
     const QByteArray body = proc.body().toUtf8();
     const char *p = body.constData();
     const char *end = p + body.size();
     while (p < end && !writes) {
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK) {
             writes = true;
             break;
         }
         p = tail;
         if (!stmt)
             continue;
+        prepared.append(KeptStatement{stmt, {}});
         writes = !sqlite3_stmt_readonly(stmt);
-        sqlite3_finalize(stmt);
+    }
+    if (!writes && !m_procStatements.contains(proc.fullName) && markArguments(proc, prepared)) {
+        for (const KeptStatement &k : std::as_const(prepared))
+            m_rowHints.insert(k.stmt, SizeHint{});
+        m_procStatements.insert(proc.fullName, prepared);
+    } else {
+        for (const KeptStatement &k : std::as_const(prepared))
+            sqlite3_finalize(k.stmt);
     }
     m_procWrites.insert(proc.fullName, writes);
     return writes;
+}
+
+bool DemoConnection::markArguments(const EmulatedProcedure &proc, QList<KeptStatement> &statements)
+{
+    QHash<QString, int> position;
+    for (int i = 0; i < proc.parameters.size(); ++i)
+        position.insert(proc.parameters[i].name.toLower(), i);
+    for (KeptStatement &k : statements) {
+        k.arguments.clear();
+        const int n = sqlite3_bind_parameter_count(k.stmt);
+        for (int i = 1; i <= n; ++i) {
+            const char *name = sqlite3_bind_parameter_name(k.stmt, i);
+            const auto at = name ? position.constFind(QString::fromUtf8(name + 1).toLower()) : position.constEnd();
+            if (at == position.constEnd())
+                return false;
+            k.arguments << at.value();
+        }
+    }
+    return true;
 }
 
 // Transactions nest like the server's: only the outermost commit commits and

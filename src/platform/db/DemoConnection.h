@@ -211,16 +211,23 @@ private:
         QList<int> arguments;
     };
     QHash<QString, QList<KeptStatement>> m_procStatements;
+    // Gives each statement the procedure's parameter (by its position) for
+    // each of its markers; false when a marker names none.
+    static bool markArguments(const EmulatedProcedure &proc, QList<KeptStatement> &statements);
     // The procedures found by the names the callers give (the catalogue
     // does not change while a connection uses it).
     QHash<QString, FoundProcedure> m_procByName;
     // The layer's own transaction-control statements, prepared once.
     QHash<const char *, sqlite3_stmt *> m_controlStatements;
     // What a cached statement answered last time: a statement run again
-    // mostly answers as much again.
+    // mostly answers as much again, with the same columns. The columns
+    // (names, date columns) are read from SQLite once, and again only when
+    // SQLite has prepared the statement anew since (its tables changed).
     struct SizeHint {
         int rows = 0;
         qsizetype textBytes = 0;
+        Recordset columns;  // no rows
+        int columnsPrepared = -1;  // SQLite's count of new preparations then
     };
     QHash<sqlite3_stmt *, SizeHint> m_rowHints;
     std::function<void(bool)> m_waitObserver;

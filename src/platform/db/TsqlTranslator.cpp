@@ -214,7 +214,9 @@ bool isLeaf(const Node &n, Tk k) { return n.kind == Node::Kind::Leaf && n.tok.ki
 bool isWord(const Node &n) { return isLeaf(n, Tk::Word); }
 bool isWord(const Node &n, const char *upper)
 {
-    return isWord(n) && n.tok.text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
+    // Asked of nearly every token for many words: the length tells most apart.
+    const QLatin1String word(upper);
+    return isWord(n) && n.tok.text.size() == word.size() && n.tok.text.compare(word, Qt::CaseInsensitive) == 0;
 }
 bool isGroup(const Node &n) { return n.kind == Node::Kind::Group; }
 bool isOp(const Node &n, const char *op) { return isLeaf(n, Tk::Op) && n.tok.text == QLatin1String(op); }
