@@ -303,6 +303,11 @@ TEST(DateEdit, TheArrowsKeepToTheLimitsAndTheKeysShowAsTyped)
     QTest::keyClick(w.box, Qt::Key_Down);
     EXPECT_EQ(w.box->date(), QDate(2025, 11, 3));
     EXPECT_EQ(boxes.count(), 0);
+    // A box only shown takes no keys.
+    w.box->setReadOnly(true);
+    testsupport::typeDateKeys(w.box, QStringLiteral("02/28/2026\n"));
+    EXPECT_EQ(w.shown(), "11/03/2025");
+    EXPECT_EQ(w.box->date(), QDate(2025, 11, 3));
 }
 
 // The entries every window's date box is walked with, in both date forms

@@ -93,6 +93,10 @@ bool DateEdit::showsTime() const
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
     const QString text = event->text();
     const bool typing = text.size() == 1 && text.at(0).isPrint()
                         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
