@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/db/ParameterLengths.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/KeyFilter.h"
@@ -120,6 +121,10 @@ void NursesNotesPage::GetNurseNotes()
 
 void NursesNotesPage::cmdSaveNotes_Click(int index)
 {
+    // A date typed and refused is told, and nothing is stored for the day
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     ::ui::guarded([&] {
         switch (index) {
         case 0:

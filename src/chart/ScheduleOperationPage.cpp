@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MessageBox.h"
@@ -204,6 +205,10 @@ void ScheduleOperationPage::cmdSaveSchedule_Click(int index)
 
 void ScheduleOperationPage::save()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     if (ui->txtOperation_0->text().isEmpty() && ui->txtSurgeon_0->text().isEmpty()) {
         info(QStringLiteral("Can't save incomplete data."));
         return;

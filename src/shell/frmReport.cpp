@@ -2,6 +2,7 @@
 #include "ui_frmReport.h"
 
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/EscKey.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/TitleWidth.h"
@@ -39,12 +40,13 @@ frmReport::frmReport(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
         now = gServerNow;
     }
     m_serverDate = now.isValid() ? now.date() : QDate::currentDate();
-    for (QDateEdit *picker : {ui->dtpFrom, ui->dtpTo}) {
+    for (::ui::DateEdit *picker : {ui->dtpFrom, ui->dtpTo}) {
         picker->setMaximumDate(m_serverDate);
         picker->setDate(m_serverDate);
     }
     connect(ui->cmdOption_0, &QPushButton::clicked, this, &frmReport::ok);
     connect(ui->cmdOption_1, &QPushButton::clicked, this, &frmReport::reject);
+    ::ui::setCancelButton(this, ui->cmdOption_1);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -70,19 +72,11 @@ void frmReport::ok()
 {
     gReportDateFrom.clear();
     gReportDateTo.clear();
-    // A date typed that the box did not take as typed (02/31, 00/00, a
-    // year half typed) would run the report from a day the nurse never
-    // chose: it is refused in words, and the box shows again its date from
-    // before the typing.
-    for (::ui::DateEdit *picker : {ui->dtpFrom, ui->dtpTo}) {
-        const QString typed = picker->takeRefusedEntry();
-        if (!typed.isEmpty()) {
-            ::ui::msgBox(picker->refusalOf(typed), ::ui::Buttons::Ok, ::ui::Icon::Information,
-                         QStringLiteral("Notification"));
-            picker->setFocus();
-            return;
-        }
-    }
+    // A date typed that the box refused (02/31, 00/00, a year half typed)
+    // would run the report from a day the nurse never chose: it is told,
+    // and the box shows again its date from before the typing.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     const QDate from = ui->dtpFrom->date();
     const QDate to = ui->dtpTo->date();
     if (from > to) {

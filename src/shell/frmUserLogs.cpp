@@ -2,6 +2,7 @@
 #include "platform/ui/WindowFrame.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalDialog.h"
@@ -81,7 +82,7 @@ frmUserLogs::frmUserLogs(QWidget *parent) : QWidget(parent), ui(std::make_unique
         ShowErrorMessage(e);
         today = gServerNow.isValid() ? gServerNow.date() : QDate::currentDate();
     }
-    for (QDateEdit *picker : {ui->dtpStartDate, ui->dtpEndDate, ui->dtpStartUser, ui->dtpEndUser}) {
+    for (::ui::DateEdit *picker : {ui->dtpStartDate, ui->dtpEndDate, ui->dtpStartUser, ui->dtpEndUser}) {
         picker->setDisplayFormat(kShortDate);
         picker->setDate(today);
     }
@@ -170,6 +171,10 @@ void frmUserLogs::selectUserSearch()
 
 void frmUserLogs::viewByTransaction()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     const QString type = ui->cboTransactions->currentText();
     const QString letter = type.trimmed().isEmpty() ? QString() : transactionLetter(type);
     if (letter.isEmpty()) {
@@ -183,6 +188,10 @@ void frmUserLogs::viewByTransaction()
 
 void frmUserLogs::viewByUser()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     if (ui->txtEmployee->text().trimmed().isEmpty()) {
         ::ui::msgBox(QStringLiteral("Please select employee."), ::ui::Buttons::Ok, ::ui::Icon::Information,
                      kNotification);

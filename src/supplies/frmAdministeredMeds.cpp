@@ -6,6 +6,7 @@
 #include "platform/db/ParameterLengths.h"
 #include "platform/pharmacy/MedicineLines.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -490,6 +491,10 @@ db::Decimal frmAdministeredMeds::shownAvailable() const
 
 void frmAdministeredMeds::save()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     const db::Decimal available = shownAvailable();
     // The quantity is the whole text: "1/2" is no quantity, not 1.
     const std::optional<db::Decimal> quantity = strictNumber(ui->txtQuantity->text());
@@ -566,6 +571,10 @@ void frmAdministeredMeds::cmdUpdate_Click()
 
 void frmAdministeredMeds::update()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     // A line must be picked: without one there is no line to write to.
     const db::Decimal lineRequest = text::leadingNumber(lblMed(4)->text().trimmed());
     if (lineRequest <= db::Decimal()) {

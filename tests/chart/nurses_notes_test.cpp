@@ -3,12 +3,13 @@
 #include "chart/NursesNotesPage.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/KeyFilter.h"
+#include "support/DateTyping.h"
 #include "support/TimeZone.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -71,8 +72,8 @@ TEST_F(NursesNotes, TheShiftFollowsTheServersHour)
         EXPECT_EQ(c<QComboBox>("cboShift_0")->currentText(), QLatin1String(shift)) << when;
     }
     // The date can go from the admission date to the server's date.
-    EXPECT_EQ(c<QDateEdit>("dtpNotes_0")->minimumDate(), QDate(2026, 12, 1));
-    EXPECT_EQ(c<QDateEdit>("dtpNotes_0")->maximumDate(), QDate(2026, 12, 14));
+    EXPECT_EQ(c<QDateTimeEdit>("dtpNotes_0")->minimumDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(c<QDateTimeEdit>("dtpNotes_0")->maximumDate(), QDate(2026, 12, 14));
 }
 
 // A note is stored under the sign-in with the page's date, time and shift,
@@ -268,7 +269,7 @@ TEST_F(NursesNotes, OnlyTheAuthorCorrectsANote)
     // Another window's sign-in meanwhile does not change whose correction it is.
     gValidatedUserId = QStringLiteral("CNURSE");
     c<QComboBox>("cboShift_1")->setCurrentText(QStringLiteral("2PM-10PM"));
-    c<QDateEdit>("dtpNotes_2")->setDate(QDate(2026, 12, 13));
+    c<QDateTimeEdit>("dtpNotes_2")->setDate(QDate(2026, 12, 13));
     c<QTimeEdit>("dtpNotes_3")->setTime(QTime(16, 45, 0));
     c<QPlainTextEdit>("txtPrevNotes")->setPlainText(QStringLiteral("Vital signs stable; it's 16:45."));
     boxes.clear();
@@ -354,6 +355,64 @@ TEST_F(ChangeDayNursesNotes, ANoteForAnHourTheDesktopsZoneSkipsKeepsItsTime)
     EXPECT_EQ(stored.text(0), QStringLiteral("3/14/2027 2:30:00 AM"));
 
     pick(id);
-    EXPECT_EQ(c<QDateEdit>("dtpNotes_2")->date(), QDate(2027, 3, 14));
+    EXPECT_EQ(c<QDateTimeEdit>("dtpNotes_2")->date(), QDate(2027, 3, 14));
     EXPECT_EQ(c<QTimeEdit>("dtpNotes_3")->time(), QTime(2, 30));
+}
+
+// The note's date is typed as the nurse types it, however she came into the
+// box: a day from the admission to the server's is taken (Qt's box dropped
+// the keys of some of them), any other entry is refused in words, naming the
+// admission day or the server's day it passes.
+TEST_F(NursesNotes, ADateTypedIsTakenOrRefusedNamingTheStayLimits)
+{
+    open();
+    // The nurse's chart, on the screen, its page chosen.
+    chart->window()->show();
+    QApplication::setActiveWindow(chart->window());
+    showTab(chart, 0);
+    showTab(chart, 4);
+    page->show();
+    testsupport::expectDatesTypedAsWindowAllows(
+        boxes, c<QDateTimeEdit>("dtpNotes_0"),
+        {QDate(2026, 12, 3), QDate(2026, 12, 1), QDate(2026, 12, 14), "12/01/2026", "12/14/2026"});
+}
+
+// A date refused saves no note for another day: Save tells the refusal and
+// stores nothing; the date typed again is the note's.
+TEST_F(NursesNotes, ARefusedDateSavesNoNote)
+{
+    open();
+    // The nurse's chart, on the screen, its page chosen.
+    chart->window()->show();
+    QApplication::setActiveWindow(chart->window());
+    showTab(chart, 0);
+    showTab(chart, 4);
+    page->show();
+    const int before = notes();
+    for (const char *typed : {"12/31/2026", "02/31/2026", "11/30/2026", "00/00"}) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        c<QPlainTextEdit>("txtNotesEntry")->setPlainText(QStringLiteral("Slept well."));
+        QDateTimeEdit *date = c<QDateTimeEdit>("dtpNotes_0");
+        testsupport::enterDateBox(date, testsupport::DateWay::Tab);
+        testsupport::typeDateKeys(date, QLatin1String(typed));
+        QTest::mouseClick(button(0), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(QLatin1String(typed) + QLatin1Char(' '))) << boxes.last().text.toStdString();
+        EXPECT_EQ(notes(), before);
+        EXPECT_EQ(date->date(), QDate(2026, 12, 14));
+    }
+    QDateTimeEdit *date = c<QDateTimeEdit>("dtpNotes_0");
+    testsupport::enterDateBox(date, testsupport::DateWay::Tab);
+    testsupport::typeDateKeys(date, QStringLiteral("12/03/2026"));
+    queueSignIn();
+    QTest::mouseClick(button(0), Qt::LeftButton);
+    ASSERT_EQ(notes(), before + 1);
+    EXPECT_EQ(wardDb()
+                  .open(QStringLiteral("SELECT TransDate FROM STATION..tbNurseNotes WHERE TransNum = "
+                                       "(SELECT MAX(TransNum) FROM STATION..tbNurseNotes)"))
+                  .dateTime(0)
+                  .date(),
+              QDate(2026, 12, 3));
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/DaySchedule.h"
 #include "platform/db/ClockReading.h"
+#include "support/DateTyping.h"
 #include "support/TimeZone.h"
 
 #include <QCalendarWidget>
@@ -442,4 +443,45 @@ TEST_F(ScheduleOperation, ADescriptionTooLongForTheRequestIsToldNotCut)
     click(0);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Schedule data successfully saved.")});
     EXPECT_EQ(text(QStringLiteral("SELECT Description FROM SCHEDULE..tbORScheduleRequest")).size(), 500);
+}
+
+// The operation's day is typed as the nurse types it: any day from the
+// server's to six days later is taken (12/22/2026 on 12/16/2026, which Qt's
+// box left at the day shown), any other entry is refused in words naming
+// what was typed and the limit it passes.
+TEST_F(ScheduleOperation, TheScheduleDateTakesEveryDayOfTheWeekAheadAsTyped)
+{
+    open();
+    // The nurse's chart, on the screen, its page chosen.
+    chart->window()->show();
+    QApplication::setActiveWindow(chart->window());
+    showTab(chart, 0);
+    showTab(chart, 7);
+    page->show();
+    setServerTime("2026-12-16T10:00:00");
+    page->ResetScheduleEntry();
+    auto *date = ctl<QDateTimeEdit>(*page, "dtpSchedule_0");
+    testsupport::expectDatesTypedAsWindowAllows(
+        boxes, date, {QDate(2026, 12, 22), QDate(2026, 12, 16), QDate(2026, 12, 22), "12/16/2026", "12/22/2026"});
+    date->setDate(QDate(2026, 12, 20));
+    const std::pair<const char *, QDate> entries[] = {
+        {"12222026\n", QDate(2026, 12, 22)}, {"12/21/2026\t", QDate(2026, 12, 21)}, {"12/18/2026\n", QDate(2026, 12, 18)}};
+    for (const auto &[keys, taken] : entries) {
+        SCOPED_TRACE(testsupport::shownKeys(QLatin1String(keys)));
+        boxes.clear();
+        testsupport::enterDateBox(date, testsupport::DateWay::Tab);
+        testsupport::typeDateKeys(date, QLatin1String(keys));
+        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_EQ(date->date(), taken);
+    }
+    // The request is saved for the day typed.
+    fillRequest();
+    testsupport::enterDateBox(date, testsupport::DateWay::Tab);
+    testsupport::typeDateKeys(date, QStringLiteral("12222026"));
+    setStart(QStringLiteral("11:00:00 AM"));
+    boxes.clear();
+    click(0);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Schedule data successfully saved.")});
+    EXPECT_EQ(wardDb().open(QStringLiteral("SELECT ScheduleDate FROM SCHEDULE..tbORScheduleRequest")).dateTime(0),
+              db::clockReading(QDate(2026, 12, 22), QTime(11, 0)));
 }

@@ -9,6 +9,7 @@
 #include "rules/clsCodeSearch.h"
 #include "shell/Components.h"
 #include "shell/Settings.h"
+#include "support/DateTyping.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -936,4 +937,20 @@ TEST(CaseRateFigures, AnAmountIsGroupedAsItIsTyped)
     };
     for (const auto &c : cases)
         EXPECT_EQ(discharge::typedAmountText(QString::fromLatin1(c.typed)), QLatin1String(c.shown)) << c.typed;
+}
+
+// The bill's date is typed as the nurse types it, however she came into
+// the box: a day the window allows is taken, any other entry refused in
+// words naming what was typed and the limit it passes. (The ordered date is
+// the server's here, its box disabled.)
+TEST_F(CaseRateOrderTest, ItsDatesAreTakenAsTypedOrRefusedNamingTheirLimits)
+{
+    freshOrderOf261101();
+    auto w = openOrder("104211", "261101");
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    // The bill may run past the server's day; once a date is changed the
+    // boxes go back to the admission day.
+    testsupport::expectDatesTypedAsWindowAllows(boxes, ctl<QDateTimeEdit>(*w, "dtpBill"),
+                                                {QDate(2027, 1, 20), QDate(2026, 12, 1), QDate(), "12/01/2026", {}});
 }

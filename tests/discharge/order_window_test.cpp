@@ -4,7 +4,10 @@
 #include "discharge/order/DischargeNotice.h"
 #include "discharge/order/frmHBPS.h"
 
-#include <QDateEdit>
+#include "support/DateTyping.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -85,7 +88,7 @@ TEST_F(PlainOrderTest, ANewOrderOpensAtTheServersDateWithTheHistory)
     auto w = openOrder("104211", "261101");
     const QDate today(2026, 12, 14);
     for (const char *picker : {"dtpOrder", "dtpBill", "dtpOperation"})
-        EXPECT_EQ(ctl<QDateEdit>(*w, picker)->date(), today) << picker;
+        EXPECT_EQ(ctl<QDateTimeEdit>(*w, picker)->date(), today) << picker;
     EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOrderTime")->time(), QTime(10, 0));
     EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOperTime")->time(), QTime(10, 0));
     EXPECT_TRUE(ctl<QRadioButton>(*w, "optWithOperation_1")->isChecked());
@@ -100,15 +103,15 @@ TEST_F(PlainOrderTest, ANewOrderOpensAtTheServersDateWithTheHistory)
     EXPECT_TRUE(w->watch().isActive());
 
     // Until a picker is changed, no date before the server's.
-    ctl<QDateEdit>(*w, "dtpOrder")->setDate(QDate(2026, 12, 2));
-    EXPECT_EQ(ctl<QDateEdit>(*w, "dtpOrder")->date(), today);
+    ctl<QDateTimeEdit>(*w, "dtpOrder")->setDate(QDate(2026, 12, 2));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOrder")->date(), today);
     // "Yes" opens the operation with the admission's bounds.
     click(*w, "optWithOperation_0");
     EXPECT_TRUE(ctl<QWidget>(*w, "txtOperation")->isEnabled());
-    ctl<QDateEdit>(*w, "dtpOperation")->setDate(QDate(2026, 12, 3));
-    EXPECT_EQ(ctl<QDateEdit>(*w, "dtpOperation")->date(), QDate(2026, 12, 3));
-    ctl<QDateEdit>(*w, "dtpOperation")->setDate(QDate(2026, 11, 3));
-    EXPECT_EQ(ctl<QDateEdit>(*w, "dtpOperation")->date(), QDate(2026, 12, 1));
+    ctl<QDateTimeEdit>(*w, "dtpOperation")->setDate(QDate(2026, 12, 3));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOperation")->date(), QDate(2026, 12, 3));
+    ctl<QDateTimeEdit>(*w, "dtpOperation")->setDate(QDate(2026, 11, 3));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOperation")->date(), QDate(2026, 12, 1));
 }
 
 TEST_F(PlainOrderTest, TypedTextArrivesInCapitalsWithoutApostrophes)
@@ -265,10 +268,10 @@ TEST_F(PlainOrderTest, AFinalNoticeShowsItsDetailsAndCanBeRevoked)
     EXPECT_EQ(ctl<QLabel>(*w, "StatusBar1_6")->text(), "12/13/2026 11:00:00 AM");
     EXPECT_EQ(ctl<QLabel>(*w, "StatusBar1_4")->text(), "12/13/2026 03:00:00 PM");
     EXPECT_TRUE(ctl<QRadioButton>(*w, "optWithOperation_0")->isChecked());
-    EXPECT_EQ(ctl<QDateEdit>(*w, "dtpOperation")->date(), QDate(2026, 12, 7));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOperation")->date(), QDate(2026, 12, 7));
     EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOperTime")->time(), QTime(9, 15));
     EXPECT_EQ(ctl<QPlainTextEdit>(*w, "txtOperation")->toPlainText(), "APPENDECTOMY");
-    EXPECT_EQ(ctl<QDateEdit>(*w, "dtpOrder")->date(), QDate(2026, 12, 13));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOrder")->date(), QDate(2026, 12, 13));
     EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOrderTime")->time(), QTime(10, 30));
 
     // No: nothing happens.
@@ -392,4 +395,24 @@ TEST_F(PlainOrderTest, AnUnreadableNoticeOpensNothingAndAFailedCheckLetsTheSendG
     EXPECT_EQ(dialogs.count(), 0);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith("Please notify your IT department."));
+}
+
+// The order's dates are typed as the nurse types them, however she came
+// into each box: a day the window allows is taken, any other entry refused
+// in words naming what was typed and the limit (the admission day, the
+// server's day) it passes.
+TEST_F(PlainOrderTest, ItsDatesAreTakenAsTypedOrRefusedNamingTheirLimits)
+{
+    auto w = openOrder("104211", "261101");
+    QApplication::setActiveWindow(w.get());
+    click(*w, "optWithOperation_0");
+    testsupport::expectDatesTypedAsWindowAllows(
+        boxes, ctl<QDateTimeEdit>(*w, "dtpOperation"),
+        {QDate(2026, 12, 3), QDate(2026, 12, 1), QDate(2026, 12, 14), "12/01/2026", "12/14/2026"});
+    testsupport::expectDatesTypedAsWindowAllows(
+        boxes, ctl<QDateTimeEdit>(*w, "dtpOrder"),
+        {QDate(2026, 12, 3), QDate(2026, 12, 1), QDate(2026, 12, 14), "12/01/2026", "12/14/2026"});
+    // The bill may run past the server's day.
+    testsupport::expectDatesTypedAsWindowAllows(boxes, ctl<QDateTimeEdit>(*w, "dtpBill"),
+                                                {QDate(2027, 1, 20), QDate(2026, 12, 1), QDate(), "12/01/2026", {}});
 }

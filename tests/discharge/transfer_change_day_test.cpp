@@ -4,6 +4,7 @@
 #include "discharge/transfer/frmDischargeMenu.h"
 #include "platform/db/DemoConnection.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/DateTyping.h"
 #include "support/TimeZone.h"
 
 #include <QDateTimeEdit>
@@ -125,4 +126,24 @@ TEST_F(ChangeDayTransfer, AStayBegunInASkippedHourIsDischargedFromTheList)
                       .integer(0),
                   1);
     }
+}
+
+// The discharge's date is typed as the nurse types it in the discharge
+// list (the discharge menu's own tab is never shown): a day from the
+// admission to the server's is taken with the time shown, any other entry
+// refused in words naming what was typed and the moment (the admission, the
+// server's time) it passes.
+TEST_F(ChangeDayTransfer, TheDischargeDateIsTakenAsTypedOrRefusedNamingItsLimits)
+{
+    frmDischargeComm dlg;
+    int row = 0;
+    for (int r = 1; r < dlg.list()->rows(); ++r)
+        if (dlg.list()->textMatrix(r, 1).trimmed() == QLatin1String("45002B"))
+            row = r;
+    ASSERT_GT(row, 0);
+    dlg.openRow(row);
+    dlg.show();
+    testsupport::expectDatesTypedAsWindowAllows(boxes, child<QDateTimeEdit>(dlg, QStringLiteral("dtpDCR_0")),
+                                                {QDate(2027, 3, 14), QDate(2027, 3, 14), QDate(2027, 3, 14),
+                                                 "03/14/2027 02:15:00 AM", "03/14/2027 10:00:00 AM"});
 }

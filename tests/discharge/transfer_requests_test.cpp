@@ -6,8 +6,9 @@
 #include "discharge/transfer/frmScheduleRequestStatus.h"
 #include "platform/ui/FlexGrid.h"
 #include "../support/ProceduresOnlyConnection.h"
+#include "support/DateTyping.h"
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
@@ -260,8 +261,8 @@ TEST_F(Requests, AHemodialysisNoticeIsSentOnceWhileItIsPending)
     EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_6"))->text(), "NWX");
     EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_7"))->text(), "301");
     EXPECT_EQ(child<QTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->time(), QTime(11, 0));
-    EXPECT_EQ(child<QDateEdit>(dlg, QStringLiteral("dtpHemo_0"))->minimumDate(), now().date());
-    child<QDateEdit>(dlg, QStringLiteral("dtpHemo_0"))->setDate(QDate(2027, 3, 14));
+    EXPECT_EQ(child<QDateTimeEdit>(dlg, QStringLiteral("dtpHemo_0"))->minimumDate(), now().date());
+    child<QDateTimeEdit>(dlg, QStringLiteral("dtpHemo_0"))->setDate(QDate(2027, 3, 14));
     child<QTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->setTime(QTime(14, 30));
     child<QLineEdit>(dlg, QStringLiteral("txtHeparin"))->setText(QStringLiteral("2000 units; patient's '; --"));
     boxes.queue(Answer::Ok);
@@ -459,3 +460,18 @@ TEST_F(Requests, TheChartsHiddenHemoButtonHandsTheDialogItsPatient)
 }
 
 } // namespace
+
+// The hemodialysis day is typed as the nurse types it: any day from the
+// server's on is taken, any other entry refused in words naming what was
+// typed (and the server's day, the earliest).
+TEST_F(Requests, TheHemodialysisDateIsTakenAsTypedOrRefusedInWords)
+{
+    frmNotificationforHemodialysis dlg;
+    dlg.setIdNum(QStringLiteral("261101"));
+    dlg.setHospNum(QStringLiteral("104211"));
+    dlg.load();
+    dlg.show();
+    const QDate today = now().date();
+    testsupport::expectDatesTypedAsWindowAllows(boxes, child<QDateTimeEdit>(dlg, QStringLiteral("dtpHemo_0")),
+                                                {today.addDays(40), today, QDate(), today.toString("MM/dd/yyyy"), {}});
+}

@@ -17,7 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -97,8 +97,8 @@ protected:
     void answerDates(QDate from, QDate to)
     {
         dialogs.queue([from, to](QDialog &d) {
-            d.findChild<QDateEdit *>(QStringLiteral("dtpFrom"))->setDate(from);
-            d.findChild<QDateEdit *>(QStringLiteral("dtpTo"))->setDate(to);
+            d.findChild<QDateTimeEdit *>(QStringLiteral("dtpFrom"))->setDate(from);
+            d.findChild<QDateTimeEdit *>(QStringLiteral("dtpTo"))->setDate(to);
             d.findChild<QPushButton *>(QStringLiteral("cmdOption_0"))->click();
             return int(QDialog::Accepted);
         });

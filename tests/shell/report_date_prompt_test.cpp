@@ -3,9 +3,10 @@
 #include "platform/ui/TitleWidth.h"
 #include "shell/Reports.h"
 #include "shell/frmReport.h"
+#include "support/DateTyping.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,7 +36,7 @@ protected:
         return frmReport::askDates(caption);
     }
 
-    static QDateEdit *picker(frmReport &p, const char *name) { return p.findChild<QDateEdit *>(QLatin1String(name)); }
+    static QDateTimeEdit *picker(frmReport &p, const char *name) { return p.findChild<QDateTimeEdit *>(QLatin1String(name)); }
     static void click(frmReport &p, const char *name) { p.findChild<QPushButton *>(QLatin1String(name))->click(); }
 };
 
@@ -50,7 +51,7 @@ TEST_F(ReportDatePromptTest, OpensOnTheServersDateWhichIsTheLatestThatCanBePicke
         EXPECT_TRUE(gReportDateFrom.isEmpty());
         EXPECT_TRUE(gReportDateTo.isEmpty());
         for (const char *name : {"dtpFrom", "dtpTo"}) {
-            QDateEdit *d = picker(p, name);
+            QDateTimeEdit *d = picker(p, name);
             EXPECT_EQ(d->date(), kServerTime.date()) << name;
             EXPECT_EQ(d->maximumDate(), kServerTime.date()) << name;
             d->setDate(kServerTime.date().addDays(1));
@@ -140,8 +141,8 @@ TEST_F(ReportDatePromptTest, CancelEscAndTheTitleBarLeaveBothMailboxesEmpty)
 TEST_F(ReportDatePromptTest, TabMovesFromDateToDate)
 {
     ask(QStringLiteral("Enter Report Date for Monthly Report"), [](frmReport &p) {
-        QDateEdit *from = picker(p, "dtpFrom");
-        QDateEdit *to = picker(p, "dtpTo");
+        QDateTimeEdit *from = picker(p, "dtpFrom");
+        QDateTimeEdit *to = picker(p, "dtpTo");
         from->setFocus();
         from->setCurrentSectionIndex(0);
         QTest::keyClick(from, Qt::Key_Tab);
@@ -177,7 +178,7 @@ TEST_F(ReportDatePromptTest, APartlyTypedYearNeverShowsZeros)
             const bool answered = ask(QString(), [&](frmReport &p) {
                 // A range that either typed year keeps in order.
                 picker(p, "dtpFrom")->setDate(QDate(lastYear - 1, 1, 1));
-                QDateEdit *d = picker(p, name);
+                QDateTimeEdit *d = picker(p, name);
                 auto *box = d->findChild<QLineEdit *>();
                 ASSERT_NE(box, nullptr);
                 d->setFocus();
@@ -190,8 +191,9 @@ TEST_F(ReportDatePromptTest, APartlyTypedYearNeverShowsZeros)
                     QTest::keyClicks(d, QString(key));
                     shown << box->text();
                 }
-                typed = d->date();
+                // The entry counts once it ends (OK asks the box).
                 click(p, "cmdOption_0");
+                typed = d->date();
             });
             EXPECT_TRUE(answered);
             for (const QString &text : shown)
@@ -204,74 +206,60 @@ TEST_F(ReportDatePromptTest, APartlyTypedYearNeverShowsZeros)
 }
 
 // Dates typed key by key as a nurse types them, then OK (clicked, or the
-// Enter that ends the typing): a date the box cannot take as typed is
-// refused in words naming what was typed, no report runs, and the box shows
-// again its date from before the typing; a date typed again is then taken.
-// Qt's box alone runs 02/31/2026 as 02/18, 0231 as 02/03, 00/00 and 02/29 of
-// a common year as other days, and 02/28/2026 typed with its slashes as
-// 02/10 (the "/" after the month skipped the day).
+// Enter that ends the typing), however the nurse came into the box: a date
+// the box cannot take as typed is refused in words naming what was typed,
+// no report runs, and the box shows again its date from before the typing;
+// a date typed again is then taken. Qt's box alone runs 02/31/2026 as 02/18,
+// 0231 as 02/03, 00/00 and 02/29 of a common year as other days, and
+// 02/28/2026 typed with its slashes as 02/10 (the "/" after the month
+// skipped the day); under its latest date it drops the keys of an earlier
+// year's date whose month and day come after the server's (12/03/2025 on
+// 03/10/2026), as 12/03 would pass the latest date while 2026 still shows.
 TEST_F(ReportDatePromptTest, ADateTypedIsTakenAsTypedOrRefusedInWords)
 {
     const QString notADate = QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.");
+    const QString after = QStringLiteral("%1 is after 03/10/2026, the latest date that can be entered.");
     const struct {
-        const char *keys;  // '\n' is the Enter key
+        const char *keys;  // '\n' is the Enter key, '\b' Backspace
         QString refusal;   // empty: taken
+        const char *taken;
     } cases[] = {
-        {"02/31/2026", notADate.arg("02/31/2026")},
-        {"0231\n", notADate.arg("0231")},
-        {"00/00", notADate.arg("00/00")},
-        {"02/29/2026", notADate.arg("02/29/2026")},
-        {"04/31/2026", notADate.arg("04/31/2026")},
-        {"03/11/2026", "03/11/2026 is after 03/10/2026, the latest date that can be entered."},
-        {"02/28/2026", QString()},
-        {"2/28/2026", QString()},
-        {"02282026\n", QString()},
-    };
-    const auto type = [](QDateEdit *d, const QString &keys) {
-        for (const QChar key : keys) {
-            if (key == QLatin1Char('\n'))
-                QTest::keyClick(d, Qt::Key_Return);
-            else
-                QTest::keyClick(d, key.toLatin1());
-        }
-    };
-    // How the nurse came into the box: by Tab, by a click on its month (the
-    // caret falls inside the digits), or by a click on its year and Home.
-    enum class Way { Tab, ClickOnMonth, ClickOnYearThenHome };
-    const auto enter = [](QDateEdit *d, Way way) {
-        d->setFocus(Qt::TabFocusReason);
-        if (way == Way::Tab)
-            return;
-        // Where the caret stands between the month's digits, or before the
-        // year's last one.
-        auto *text = d->findChild<QLineEdit *>();
-        const int caret = way == Way::ClickOnMonth ? 1 : int(text->text().size()) - 1;
-        QPoint where(0, text->height() / 2);
-        while (where.x() < text->width() && text->cursorPositionAt(where) < caret)
-            where.rx()++;
-        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, where);
-        if (way == Way::ClickOnYearThenHome)
-            QTest::keyClick(d, Qt::Key_Home);
+        {"02/31/2026", notADate.arg("02/31/2026"), nullptr},
+        {"0231\n", notADate.arg("0231"), nullptr},
+        {"00/00", notADate.arg("00/00"), nullptr},
+        {"02/29/2026", notADate.arg("02/29/2026"), nullptr},
+        {"02/30/2026", notADate.arg("02/30/2026"), nullptr},
+        {"02/18/1", notADate.arg("02/18/1"), nullptr},
+        {"04/31/2026", notADate.arg("04/31/2026"), nullptr},
+        {"03/11/2026", after.arg("03/11/2026"), nullptr},
+        {"12/31/2026\n", after.arg("12/31/2026"), nullptr},
+        {"02/28/2026", QString(), "2/28/2026"},
+        {"2/28/2026", QString(), "2/28/2026"},
+        {"02282026\n", QString(), "2/28/2026"},
+        {"12/03/2025", QString(), "12/3/2025"},
+        {"03/11/2025", QString(), "3/11/2025"},
+        {"11/30/2025\n", QString(), "11/30/2025"},
+        {"12/31/2025", QString(), "12/31/2025"},
+        {"02/29\b8/2026", QString(), "2/28/2026"},
     };
     for (const char *name : {"dtpFrom", "dtpTo"})
-    for (const Way way : {Way::Tab, Way::ClickOnMonth, Way::ClickOnYearThenHome}) {
+    for (const testsupport::DateWay way : testsupport::kEveryDateWay) {
         const bool from = qstrcmp(name, "dtpFrom") == 0;
         for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(name) + " " + c.keys + " way " + std::to_string(int(way)));
+            SCOPED_TRACE(std::string(name) + " " + testsupport::shownKeys(c.keys) + ", " + testsupport::nameOf(way));
             const QString keys = QString::fromLatin1(c.keys);
             boxes.clear();
             bool stayedOpen = false;
             QString shownAfterRefusal;
             const bool answered = ask(QString(), [&](frmReport &p) {
                 if (!from)
-                    picker(p, "dtpFrom")->setDate(QDate(2026, 1, 1));
-                // The nurse's window, entered by Tab.
-                QApplication::setActiveWindow(&p);
-                QDateEdit *d = picker(p, name);
-                enter(d, way);
-                type(d, keys);
+                    picker(p, "dtpFrom")->setDate(QDate(2025, 1, 1));
+                QDateTimeEdit *d = picker(p, name);
+                testsupport::enterDateBox(d, way);
+                testsupport::typeDateKeys(d, keys);
                 if (!keys.endsWith(QLatin1Char('\n')))
                     QTest::mouseClick(p.findChild<QPushButton *>(QStringLiteral("cmdOption_0")), Qt::LeftButton);
+                QApplication::processEvents();
                 stayedOpen = p.isVisible() && p.result() != QDialog::Accepted;
                 if (!stayedOpen)
                     return;
@@ -280,7 +268,7 @@ TEST_F(ReportDatePromptTest, ADateTypedIsTakenAsTypedOrRefusedInWords)
                 EXPECT_TRUE(p.focusWidget() == d || d->isAncestorOf(p.focusWidget()));
                 shownAfterRefusal = d->findChild<QLineEdit *>()->text();
                 // Typed again as a date, it is taken.
-                type(d, QStringLiteral("02/28/2026"));
+                testsupport::typeDateKeys(d, QStringLiteral("02/28/2026"));
                 QTest::mouseClick(p.findChild<QPushButton *>(QStringLiteral("cmdOption_0")), Qt::LeftButton);
             });
             EXPECT_TRUE(answered);
@@ -288,8 +276,29 @@ TEST_F(ReportDatePromptTest, ADateTypedIsTakenAsTypedOrRefusedInWords)
             EXPECT_EQ(boxes.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
             if (!c.refusal.isEmpty())
                 EXPECT_EQ(shownAfterRefusal, "03/10/2026");
-            EXPECT_EQ(from ? gReportDateFrom : gReportDateTo, "2/28/2026");
-            EXPECT_EQ(from ? gReportDateTo : gReportDateFrom, from ? "3/10/2026" : "1/1/2026");
+            EXPECT_EQ(from ? gReportDateFrom : gReportDateTo, c.taken ? c.taken : "2/28/2026");
+            EXPECT_EQ(from ? gReportDateTo : gReportDateFrom, from ? "3/10/2026" : "1/1/2025");
         }
+    }
+}
+
+// Esc closes the prompt as Cancel does, from its date box too.
+TEST_F(ReportDatePromptTest, EscClosesThePrompt)
+{
+    for (const char *name : {"dtpFrom", "dtpTo"}) {
+        SCOPED_TRACE(name);
+        bool closed = false;
+        EXPECT_FALSE(ask(QString(), [&](frmReport &p) {
+            QApplication::setActiveWindow(&p);
+            QDateTimeEdit *d = picker(p, name);
+            testsupport::enterDateBox(d, testsupport::DateWay::Tab);
+            testsupport::typeDateKeys(d, QStringLiteral("02/2"));
+            QTest::keyClick(d, Qt::Key_Escape);
+            closed = !p.isVisible() && p.result() == QDialog::Rejected;
+        }));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_TRUE(gReportDateFrom.isEmpty());
+        EXPECT_TRUE(gReportDateTo.isEmpty());
     }
 }

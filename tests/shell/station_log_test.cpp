@@ -7,13 +7,14 @@
 #include "shell/Reports.h"
 #include "shell/StationLog.h"
 #include "shell/frmUserLogs.h"
+#include "support/DateTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -318,7 +319,7 @@ TEST_F(UserLogsTest, OpensAtTheServersDateInTheTransactionSearch)
 {
     ASSERT_NE(kServerTime.date(), QDate::currentDate());
     for (const char *name : {"dtpStartDate", "dtpEndDate", "dtpStartUser", "dtpEndUser"})
-        EXPECT_EQ(child<QDateEdit>(name)->date(), kServerTime.date()) << name;
+        EXPECT_EQ(child<QDateTimeEdit>(name)->date(), kServerTime.date()) << name;
     EXPECT_EQ(gServerNow, kServerTime);
     expectTransactionSearch();
     EXPECT_EQ(child<QComboBox>("cboTransactions")->currentText(), "");
@@ -369,8 +370,8 @@ TEST_F(UserLogsTest, TransactionReportGetsItsSevenValuesWithTheHospitalNameFirst
     ASSERT_FALSE(gHospitalName.isEmpty());
     gHospitalName = QStringLiteral("St. Agnes' Ward Hospital");
     child<QComboBox>("cboTransactions")->setCurrentText(QStringLiteral("Change Diet"));
-    child<QDateEdit>("dtpStartDate")->setDate(QDate(2025, 3, 1));
-    child<QDateEdit>("dtpEndDate")->setDate(QDate(2025, 12, 31));
+    child<QDateTimeEdit>("dtpStartDate")->setDate(QDate(2025, 3, 1));
+    child<QDateTimeEdit>("dtpEndDate")->setDate(QDate(2025, 12, 31));
     click("cmdViewTransaction");
 
     EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
@@ -398,7 +399,7 @@ TEST_F(UserLogsTest, UserReportNeedsAPickedEmployeeAndKeepsTheUserSearch)
     click("cmdSearchEmployee");
     EXPECT_EQ(dialogs.shownNames(), QStringList{QStringLiteral("frmUser")});
     EXPECT_EQ(child<QLineEdit>("txtEmployee")->text(), "DELA CRUZ, MARIA");
-    child<QDateEdit>("dtpStartUser")->setDate(QDate(2025, 1, 5));
+    child<QDateTimeEdit>("dtpStartUser")->setDate(QDate(2025, 1, 5));
     boxes.clear();
     click("cmdViewUser");
     EXPECT_FALSE(shown(QStringLiteral("Please select employee.")));
@@ -447,4 +448,25 @@ TEST_F(UserLogsTest, OneWindowAtATimeGoneWhenClosed)
     first->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
+}
+
+// The four dates are typed as the nurse types them, any day of any year;
+// an entry that is no date is refused in words and prints nothing.
+TEST_F(UserLogsTest, ItsDatesAreTakenAsTypedOrRefusedInWords)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    for (const char *name : {"dtpStartDate", "dtpEndDate"})
+        testsupport::expectDatesTypedAsWindowAllows(boxes, child<QDateTimeEdit>(name), {QDate(2025, 12, 3), QDate(), QDate(), {}, {}});
+    child<QComboBox>("cboTransactions")->setCurrentText(QStringLiteral("Change Diet"));
+    auto *start = child<QDateTimeEdit>("dtpStartDate");
+    testsupport::enterDateBox(start, testsupport::DateWay::Tab);
+    testsupport::typeDateKeys(start, QStringLiteral("02/30/2025"));
+    QTest::mouseClick(child<QPushButton>("cmdViewTransaction"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{testsupport::notADate(QStringLiteral("02/30/2025"))});
+    EXPECT_TRUE(gReport.templatePath.isEmpty());
+    child<QRadioButton>("optUser")->click();
+    for (const char *name : {"dtpStartUser", "dtpEndUser"})
+        testsupport::expectDatesTypedAsWindowAllows(boxes, child<QDateTimeEdit>(name), {QDate(2024, 2, 29), QDate(), QDate(), {}, {}});
 }

@@ -10,6 +10,7 @@
 #include "supplies/Supplies.h"
 #include "supplies/frmAdministeredMeds.h"
 #include "supplies/frmMedQuantity.h"
+#include "support/DateTyping.h"
 #include "support/TestFolders.h"
 #include "support/TimeZone.h"
 
@@ -1111,3 +1112,30 @@ TEST(FilterDecimalKey, KeepsTheDecimalKeysOnly)
 }
 
 } // namespace
+
+// The dose's and the order's dates are typed as the nurse types them: a day
+// the window allows is taken with the time shown, any other entry refused
+// in words naming what was typed and the moment it passes (the server's
+// time for a dose, the admission for an order). A dose whose date is
+// refused is not saved.
+TEST_F(AdministeredMedsTest, ItsDatesAreTakenAsTypedOrRefusedNamingTheirLimits)
+{
+    auto w = open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    pick(*w, QStringLiteral("PARA500"), QStringLiteral("C099992A"));
+    auto *given = control<QDateTimeEdit>(*w, "dtpADM");
+    testsupport::expectDatesTypedAsWindowAllows(boxes, given,
+                                                {QDate(2026, 12, 12), QDate(), QDate(2026, 12, 14), {}, "12/14/2026 10:00:00 AM"});
+    control<QCheckBox>(*w, "chkOrder")->click();
+    testsupport::expectDatesTypedAsWindowAllows(boxes, control<QDateTimeEdit>(*w, "dtpOrder"),
+                                                {QDate(2026, 12, 13), QDate(2026, 12, 11), QDate(), "12/11/2026 09:55:00 AM", {}});
+
+    control<QLineEdit>(*w, "txtQuantity")->setText(QStringLiteral("1"));
+    testsupport::enterDateBox(given, testsupport::DateWay::Tab);
+    testsupport::typeDateKeys(given, QStringLiteral("12/15/2026"));
+    QTest::mouseClick(control<QPushButton>(*w, "cmdOption_0"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{testsupport::afterTheLatest("12/15/2026", "12/14/2026 10:00:00 AM")});
+    EXPECT_EQ(doses(QStringLiteral("PARA500")), 2);
+}

@@ -73,6 +73,7 @@ const EscCloses kEscCloses[] = {
     {"frmReportViewer", nullptr},                // the child report viewer
     {"frmReportMedicationsheet", nullptr},       // the modal report viewer
     {"ValidateICDCode", nullptr},                // the code search's list: Esc is its Cancel
+    {"frmReport", nullptr},                      // the report date prompt: Esc is its CANCEL
 };
 
 // Names that are frames of another window, whose Esc is that window's.

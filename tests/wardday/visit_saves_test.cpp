@@ -33,7 +33,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -465,7 +465,7 @@ public:
     {
         dialogs.queue([this](QDialog &d) {
             auto &dlg = static_cast<frmNotificationforHemodialysis &>(d);
-            child<QDateEdit>(d, QStringLiteral("dtpHemo_0"))->setDate(gServerNow.date().addDays(1));
+            child<QDateTimeEdit>(d, QStringLiteral("dtpHemo_0"))->setDate(gServerNow.date().addDays(1));
             child<QTimeEdit>(d, QStringLiteral("dtpHemo_1"))->setTime(QTime(14, 30));
             boxes.queue(ui::Answer::Ok);
             dlg.save();

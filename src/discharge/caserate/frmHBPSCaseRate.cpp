@@ -8,6 +8,7 @@
 #include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -213,8 +214,8 @@ void frmHBPSCaseRate::wireControls()
     }
 
     // Wiring.
-    for (QDateEdit *picker : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
-        connect(picker, &QDateEdit::dateChanged, this, [this, picker] { applyBounds(picker); });
+    for (::ui::DateEdit *picker : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
+        connect(picker, &::ui::DateEdit::dateChanged, this, [this, picker] { applyBounds(picker); });
     connect(optWithOperation0, &QRadioButton::clicked, this, [this] {
         applyBounds(ui->dtpOperation);
         setOperationEnabled(true);
@@ -385,10 +386,10 @@ void frmHBPSCaseRate::setPickersToday()
     // A new or saved order is dated the server's today.
     const QDate today = gServerNow.date();
     const QSignalBlocker b1(ui->dtpOrder), b2(ui->dtpBill), b3(ui->dtpOperation);
-    for (QDateEdit *d : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
+    for (::ui::DateEdit *d : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
         d->setMinimumDate(today);
     ui->dtpOperation->setMaximumDate(today);
-    for (QDateEdit *d : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
+    for (::ui::DateEdit *d : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
         d->setDate(today);
     const QTime now = gServerNow.time();
     ui->dtpOrderTime->setTime(QTime(now.hour(), now.minute(), now.second()));
@@ -701,6 +702,10 @@ bool frmHBPSCaseRate::confirmAndSignIn(bool send, db::Connection &conn)
 
 void frmHBPSCaseRate::command1Click(int index)
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (index != 2 && ::ui::DateEdit::refusedIn(*this))
+        return;
     run([&] { GetServerDateTime(); });
     const QDateTime clickTime = gServerNow;
     hideEditors();

@@ -5,6 +5,7 @@
 #include "platform/db/ClockReading.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/KeyFilter.h"
@@ -73,9 +74,9 @@ frmHBPS::frmHBPS(const discharge::OrderPatient &patient, QWidget *parent)
                             static_cast<QWidget *>(ui->dtpOperTime)})
         ::ui::KeyFilter::install(picker, ::ui::KeyFilter::NoQuote);
 
-    for (QDateEdit *picker : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
-        connect(picker, &QDateEdit::dateChanged, this, [this, picker] { applyBounds(picker); });
-    for (QDateEdit *picker : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
+    for (::ui::DateEdit *picker : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
+        connect(picker, &::ui::DateEdit::dateChanged, this, [this, picker] { applyBounds(picker); });
+    for (::ui::DateEdit *picker : {ui->dtpOrder, ui->dtpBill, ui->dtpOperation})
         picker->installEventFilter(this);
     connect(ui->optWithOperation_0, &QRadioButton::clicked, this, [this] {
         applyBounds(ui->dtpOperation);
@@ -211,6 +212,10 @@ bool frmHBPS::HasUnpaidAssessments(const QString &admissionId, const QString &de
 
 void frmHBPS::send()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     const QString admissionId = m_patient.admissionId;
     // The send's list: its rows are hints here before the sign-in box, and
     // the send asks all of them again under the admission's hold.

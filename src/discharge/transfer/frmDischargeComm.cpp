@@ -8,6 +8,7 @@
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -441,6 +442,10 @@ bool frmDischargeComm::signIn(const QString &question)
 
 void frmDischargeComm::save()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return;
     if (m_admissionId.isEmpty())
         return;
     ::ui::guarded([&] {

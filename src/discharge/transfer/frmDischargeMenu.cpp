@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LoadedRecord.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/InputDefaults.h"
 #include "platform/ui/KeyFilter.h"
@@ -315,6 +316,10 @@ void frmDischargeMenu::onDispositionOption(int index)
 
 bool frmDischargeMenu::saveDischarge()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return false;
     try {
         db::Connection &conn = shell::connection();
         // The conditions of a discharge, asked before the boxes and again

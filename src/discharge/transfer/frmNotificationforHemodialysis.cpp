@@ -8,6 +8,7 @@
 #include "platform/db/LoadedRecord.h"
 #include "platform/db/ParameterLengths.h"
 #include "platform/text/OldForms.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyFilter.h"
@@ -250,6 +251,10 @@ HemodialysisRevoke revokeHemodialysisNotice(db::Connection &conn, const QString 
 
 bool frmNotificationforHemodialysis::save()
 {
+    // A date typed and refused is told, and nothing goes on with the date
+    // the box shows again in its place.
+    if (::ui::DateEdit::refusedIn(*this))
+        return false;
     const QString access = QString::number(checkedIndex({ui->optAccessType_0, ui->optAccessType_1, ui->optAccessType_2,
                                                          ui->optAccessType_3, ui->optAccessType_4, ui->optAccessType_5}));
     const QString dialysate = QString::number(

@@ -1,250 +1,505 @@
 #include "platform/ui/DateEdit.h"
 
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <optional>
 
 namespace ui {
 
 namespace {
 
-QList<qint64> numbersIn(const QString &text)
+// The keys of an entry as runs of digits and of letters; anything else
+// (the format's "/", ":" and blanks, or any other mark) only parts them.
+struct Run {
+    QString text;
+    bool digits;
+};
+
+QList<Run> runsOf(const QString &typed)
 {
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
-    QList<qint64> out;
-    for (auto it = digits.globalMatch(text); it.hasNext();)
-        out << it.next().captured(0).toLongLong();
-    return out;
+    QList<Run> runs;
+    bool parted = true;
+    for (const QChar c : typed) {
+        const bool digit = c.isDigit();
+        if (!digit && !c.isLetter()) {
+            parted = true;
+            continue;
+        }
+        if (parted || runs.last().digits != digit)
+            runs << Run{QString(), digit};
+        parted = false;
+        runs.last().text += c;
+    }
+    return runs;
+}
+
+QString notADate(const QString &typed)
+{
+    return QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.").arg(typed);
+}
+
+QString notATime(const QString &typed)
+{
+    return QStringLiteral("%1 is not a time of day. Please enter a time that is on the clock.").arg(typed);
+}
+
+bool isDateSection(QDateTimeEdit::Section s)
+{
+    return s == QDateTimeEdit::MonthSection || s == QDateTimeEdit::DaySection || s == QDateTimeEdit::YearSection;
+}
+
+int widthOf(QDateTimeEdit::Section s)
+{
+    switch (s) {
+    case QDateTimeEdit::YearSection:
+        return 4;
+    case QDateTimeEdit::MSecSection:
+        return 3;
+    default:
+        return 2;
+    }
 }
 
 } // namespace
 
-DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
+DateEdit::DateEdit(QWidget *parent) : QDateTimeEdit(parent)
 {
-    // A date the program or the calendar sets is the box's own choice: no
-    // entry typed before it counts any more.
-    connect(this, &QDateTimeEdit::dateChanged, this, [this] {
-        if (m_handling)
+    // A date box unless its window's format shows a time, over the whole
+    // calendar a date box knows until the window sets its own limits.
+    setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    setDateRange(QDate(1752, 9, 14), QDate(9999, 12, 31));
+    // A date the program sets while an entry is open wins over the keys.
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (m_settingValue || !m_entryOpen)
             return;
-        m_refused = false;
         m_entryOpen = false;
-        m_movedOn = false;
-        m_earlyDigit = -1;
+        m_typed.clear();
+        releaseValidator();
     });
-    // A click into the digits leaves Qt's caret between them, and the keys
-    // typed next land where it fell: 02/28/2026 typed after a click on the
-    // month reads 12/02. A click picks the section under it whole, as the
-    // Tab that enters the box picks the first, so that what is typed fills
-    // it from its start.
+    // A click into the text ends an entry open, and keys sent to the text
+    // itself are typed into the box as well.
     lineEdit()->installEventFilter(this);
 }
 
-bool DateEdit::eventFilter(QObject *watched, QEvent *event)
+bool DateEdit::showsTime() const
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText()
-        && currentSection() != NoSection)
-        setSelectedSection(currentSection());
-    return QDateEdit::eventFilter(watched, event);
-}
-
-bool DateEdit::yearStartsWithZero(const QString &text, const QString &displayFormat)
-{
-    // The format's number sections in order (a month or day by name is
-    // letters, not digits), matched with the digit runs of the text. While
-    // a section other than the year is empty the runs do not match the
-    // sections; the year then is as it was, never a typed 0.
-    static const QRegularExpression numberSection(QStringLiteral("(?<![dM])(d{1,2}|M{1,2})(?![dM])|y+|h+|H+|m+|s+|z+"));
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
-    // A two-digit year ("yy") starts with 0 in 2000 to 2009.
-    int year = -1, sections = 0;
-    for (auto it = numberSection.globalMatch(displayFormat); it.hasNext(); ++sections)
-        if (const QString section = it.next().captured(0); section.startsWith(QLatin1Char('y')) && section.size() > 2)
-            year = sections;
-    QStringList runs;
-    for (auto it = digits.globalMatch(text); it.hasNext();)
-        runs << it.next().captured(0);
-    return year >= 0 && runs.size() == sections && runs[year].startsWith(QLatin1Char('0'));
-}
-
-QValidator::State DateEdit::validate(QString &input, int &pos) const
-{
-    const QString typed = input;
-    const int typedPos = pos;
-    const QValidator::State state = QDateEdit::validate(input, pos);
-    if (state != QValidator::Invalid && yearStartsWithZero(input, displayFormat())) {
-        input = typed;
-        pos = typedPos;
-        if (m_handling)
-            m_zeroYearDropped = true;
-        return QValidator::Invalid;
-    }
-    // Qt makes a date of a section it cannot take as typed (02/29 of a
-    // common year becomes 02/28): the section being typed must stay as
-    // typed.
-    if (m_typingDigit && state != QValidator::Invalid) {
-        const QList<qint64> before = numbersIn(typed);
-        const QList<qint64> after = numbersIn(input);
-        const int at = m_sectionIndex;
-        if (before.size() == after.size() && at >= 0 && at < before.size() && before[at] != after[at])
-            m_typedChanged = true;
-    }
-    return state;
-}
-
-bool DateEdit::isSeparator(QChar c) const
-{
-    return !c.isLetterOrNumber() && displayFormat().contains(c);
+    return displayedSections() & TimeSections_Mask;
 }
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QString text = event->text();
-    const bool types = text.size() == 1 && text.at(0).isPrint()
-                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (types) {
-        typedKey(event);
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        endEntry();
-    // Home and End go to the first and the last section, picked whole as a
-    // click picks one, not to a caret before or after the digits.
-    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && sectionCount() > 0
-        && !(event->modifiers() & Qt::ShiftModifier)) {
-        setSelectedSection(sectionAt(event->key() == Qt::Key_Home ? 0 : sectionCount() - 1));
-        m_movedOn = false;
-        m_earlyDigit = -1;
+    const QString text = event->text();
+    const bool typing = text.size() == 1 && text.at(0).isPrint()
+                        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typing) {
+        typeText(text);
         event->accept();
         return;
     }
-    m_movedOn = false;
-    m_earlyDigit = -1;
-    m_handling = true;
-    QDateEdit::keyPressEvent(event);
-    m_handling = false;
+    if (event->matches(QKeySequence::Paste)) {
+        if (const QClipboard *clipboard = QGuiApplication::clipboard())
+            typeText(clipboard->text().section(QLatin1Char('\n'), 0, 0).trimmed());
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        // Takes back the last key of the entry; with none typed it does
+        // nothing, as nothing of the box's date was typed.
+        if (m_entryOpen)
+            backspace();
+        event->accept();
+        return;
+    case Qt::Key_Delete:
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        // Esc belongs to the window; what was typed stays.
+        event->ignore();
+        return;
+    default:
+        break;
+    }
+    // Any other key (Enter, an arrow, Home) ends the entry first; a refused
+    // one is told now and the key goes no further.
+    if (m_entryOpen && !endEntry()) {
+        tell();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The date is the box's already: Enter goes on to the window (its
+        // default button), without Qt's second dateChanged for the same date.
+        event->ignore();
+        emit editingFinished();
+        return;
+    }
+    // Home and End pick the first and the last section whole.
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && sectionCount() > 0
+        && !(event->modifiers() & Qt::ShiftModifier)) {
+        setSelectedSection(sectionAt(event->key() == Qt::Key_Home ? 0 : sectionCount() - 1));
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
 }
 
-void DateEdit::typedKey(QKeyEvent *event)
+void DateEdit::typeText(const QString &text)
 {
+    if (text.isEmpty())
+        return;
     if (!m_entryOpen) {
         m_entryOpen = true;
-        m_refused = false;
         m_typed.clear();
-        m_dateBefore = date();
+        m_firstSection = qMax(0, currentSectionIndex());
+        // A new entry replaces one refused before that nobody told.
+        m_refusedTyped.clear();
     }
-    const QChar c = event->text().at(0);
-    m_typed += c;
-    if (currentSectionIndex() != m_sectionIndex) {
-        m_sectionIndex = currentSectionIndex();
-        m_sectionDigits = 0;
-    }
-    const bool movedOn = m_movedOn;
-    const int earlyDigit = m_earlyDigit;
-    m_movedOn = false;
-    m_earlyDigit = -1;
-    if (!c.isDigit()) {
-        // "02/": the box left the month after its two digits; the "/" the
-        // nurse typed after them is that same step, not one more.
-        if (movedOn && isSeparator(c)) {
-            event->accept();
-            return;
-        }
-        m_handling = true;
-        QDateEdit::keyPressEvent(event);
-        m_handling = false;
-        return;
-    }
-    const int digit = c.digitValue();
-    // "31" of a February: the box took the "3" as the whole day and moved
-    // on; the "1" belongs to the day, which that month has not.
-    if (earlyDigit >= 0) {
-        const int meant = earlyDigit * 10 + digit;
-        if ((m_earlySection == MonthSection && meant >= 1 && meant <= 12)
-            || (m_earlySection == DaySection && meant >= 1 && meant <= 31))
-            m_refused = true;
-    }
-    const QString before = lineEdit()->text();
-    const int sectionBefore = currentSectionIndex();
-    const Section kind = currentSection();
-    m_zeroYearDropped = false;
-    m_typedChanged = false;
-    m_handling = m_typingDigit = true;
-    QDateEdit::keyPressEvent(event);
-    m_handling = m_typingDigit = false;
-    if (m_typedChanged)
-        m_refused = true;
-    ++m_sectionDigits;
-    if (currentSectionIndex() != sectionBefore) {
-        m_movedOn = true;
-        if ((kind == MonthSection || kind == DaySection) && m_sectionDigits < 2) {
-            m_earlyDigit = digit;
-            m_earlySection = kind;
-        }
-        m_sectionIndex = currentSectionIndex();
-        m_sectionDigits = 0;
-    } else if (lineEdit()->text() == before && !m_zeroYearDropped) {
-        // A digit no date here can hold ("00", a day past the latest
-        // date): dropped by the box, so the date is not the one typed.
-        m_refused = true;
-    }
+    m_typed += text;
+    showTyped();
 }
 
-void DateEdit::endEntry()
+void DateEdit::backspace()
+{
+    m_typed.chop(1);
+    showTyped();
+}
+
+void DateEdit::showTyped()
+{
+    // Straight into the text, unseen by Qt's box, which would read it: its
+    // validator would put a date of its own in place of the keys (02/28
+    // for 02/30) and keep what it read for later.
+    if (!m_heldValidator) {
+        m_heldValidator = lineEdit()->validator();
+        lineEdit()->setValidator(nullptr);
+    }
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(m_typed);
+    lineEdit()->setCursorPosition(int(m_typed.size()));
+}
+
+void DateEdit::releaseValidator()
+{
+    if (m_heldValidator)
+        lineEdit()->setValidator(m_heldValidator);
+    m_heldValidator = nullptr;
+}
+
+void DateEdit::showValue()
+{
+    releaseValidator();
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+    }
+    // Typing begins again at the first section, as when the box is entered.
+    if (sectionCount() > 0)
+        setSelectedSection(sectionAt(0));
+}
+
+bool DateEdit::endEntry()
 {
     if (!m_entryOpen)
-        return;
-    QString text = lineEdit()->text();
-    int pos = 0;
-    if (QDateEdit::validate(text, pos) != QValidator::Acceptable)
-        m_refused = true;  // "02/18/1": a year half typed, or a section left empty
+        return true;
     m_entryOpen = false;
-    m_movedOn = false;
-    m_earlyDigit = -1;
+    const QString typed = m_typed;
+    m_typed.clear();
+    if (typed.isEmpty()) {
+        showValue();
+        return true;
+    }
+    const Reading r = read(typed, m_firstSection);
+    if (r.value.isValid()) {
+        m_settingValue = true;
+        setDateTime(r.value);
+        m_settingValue = false;
+        showValue();
+        return true;
+    }
+    m_refusedTyped = m_lastRefused = typed;
+    m_refusal = r.refusal;
+    showValue();
+    return false;
+}
+
+void DateEdit::tell()
+{
+    if (m_refusedTyped.isEmpty())
+        return;
+    m_refusedTyped.clear();
+    if (!isVisible())
+        return;
+    ui::msgBox(m_refusal, Buttons::Ok, Icon::Information, QStringLiteral("Notification"));
+    setFocus();
+    if (sectionCount() > 0)
+        setSelectedSection(sectionAt(0));
+}
+
+void DateEdit::tellAfterTheClick()
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        QMetaObject::invokeMethod(this, &DateEdit::tell, Qt::QueuedConnection);
+        return;
+    }
+    if (!m_waitingForRelease) {
+        m_waitingForRelease = true;
+        qApp->installEventFilter(this);
+    }
 }
 
 void DateEdit::focusOutEvent(QFocusEvent *event)
 {
-    endEntry();
-    m_handling = true;
-    QDateEdit::focusOutEvent(event);
-    m_handling = false;
+    const bool refused = !endEntry();
+    QDateTimeEdit::focusOutEvent(event);
+    if (!refused)
+        return;
+    // Left by Tab the nurse is told at once; left by a click, the action
+    // clicked may ask first.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        tell();
+    else
+        tellAfterTheClick();
+}
+
+void DateEdit::mousePressEvent(QMouseEvent *event)
+{
+    // The arrows and the calendar's button act on the date the entry made.
+    if (!endEntry()) {
+        tellAfterTheClick();
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::mousePressEvent(event);
+}
+
+bool DateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_waitingForRelease && event->type() == QEvent::MouseButtonRelease) {
+        // The click goes on to what was clicked, then the box tells.
+        m_waitingForRelease = false;
+        qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &DateEdit::tell, Qt::QueuedConnection);
+        return false;
+    }
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonPress && m_entryOpen) {
+            // The click picks where the next entry begins, on the date the
+            // entry made; a refused entry is told once the click is over.
+            if (!endEntry()) {
+                tellAfterTheClick();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            keyPressEvent(static_cast<QKeyEvent *>(event));
+            return true;
+        }
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
 }
 
 QString DateEdit::takeRefusedEntry()
 {
     endEntry();
-    if (!m_refused)
-        return QString();
-    m_refused = false;
-    const QString typed = m_typed;
-    m_typed.clear();
-    setDate(m_dateBefore);
-    // Typing begins again at the first section, as when the box is entered.
-    setSelectedSection(sectionAt(0));
+    const QString typed = m_refusedTyped;
+    m_refusedTyped.clear();
     return typed;
 }
 
 QString DateEdit::refusalOf(const QString &typed) const
 {
-    // A whole date typed as the box shows dates, or as its digits alone,
-    // that lies after (or before) what the box may hold is a date: it is
-    // told so, not that it is no date.
-    QString separated = displayFormat();
-    separated.replace(QStringLiteral("MM"), QStringLiteral("M")).replace(QStringLiteral("dd"), QStringLiteral("d"));
-    QString digitsOnly = displayFormat();
-    digitsOnly.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-    for (const QString &form : {separated, digitsOnly}) {
-        const QDate d = QDate::fromString(typed.trimmed(), form);
-        if (!d.isValid())
+    if (typed == m_lastRefused)
+        return m_refusal;
+    return read(typed, 0).refusal;
+}
+
+bool DateEdit::refusedIn(QWidget &window)
+{
+    for (DateEdit *box : window.findChildren<DateEdit *>()) {
+        const QString typed = box->takeRefusedEntry();
+        if (typed.isEmpty())
             continue;
-        if (d > maximumDate())
-            return QStringLiteral("%1 is after %2, the latest date that can be entered.")
-                .arg(typed, maximumDate().toString(displayFormat()));
-        if (d < minimumDate())
-            return QStringLiteral("%1 is before %2, the earliest date that can be entered.")
-                .arg(typed, minimumDate().toString(displayFormat()));
+        ui::msgBox(box->refusalOf(typed), Buttons::Ok, Icon::Information, QStringLiteral("Notification"));
+        box->setFocus();
+        return true;
     }
-    return QStringLiteral("%1 is not a date. Please enter a date that is on the calendar.").arg(typed);
+    return false;
+}
+
+DateEdit::Reading DateEdit::read(const QString &typed, int firstSection) const
+{
+    const QList<Run> runs = runsOf(typed);
+    const int count = sectionCount();
+    int lastDate = -1, amPm = -1;
+    for (int i = 0; i < count; ++i) {
+        if (isDateSection(sectionAt(i)))
+            lastDate = i;
+        if (sectionAt(i) == AmPmSection)
+            amPm = i;
+    }
+
+    // The sections the runs fill from a first one: a run of digits longer
+    // than its section goes on into the next ("02282026"); letters are the
+    // AM/PM. Empty when they do not fit.
+    using Filled = QList<QPair<int, QString>>;
+    const auto fill = [&](int from) -> std::optional<Filled> {
+        Filled out;
+        int at = from;
+        for (const Run &run : runs) {
+            if (!run.digits) {
+                if (amPm < at)
+                    return std::nullopt;
+                out << qMakePair(amPm, run.text);
+                at = amPm + 1;
+                continue;
+            }
+            QString digits = run.text;
+            while (!digits.isEmpty()) {
+                if (at >= count || sectionAt(at) == AmPmSection)
+                    return std::nullopt;
+                if (sectionAt(at) == YearSection) {
+                    // A year is never typed from a 0: "02025" is 2025.
+                    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+                        digits.remove(0, 1);
+                }
+                const int width = widthOf(sectionAt(at));
+                out << qMakePair(at++, digits.left(width));
+                digits.remove(0, width);
+            }
+        }
+        return out;
+    };
+    const auto fillsTheDate = [&](const Filled &f) {
+        int dateSections = 0;
+        for (const auto &[section, value] : f)
+            dateSections += section <= lastDate ? 1 : 0;
+        return lastDate >= 0 && dateSections == lastDate + 1;
+    };
+
+    // A whole date, whatever section the entry began in; else the sections
+    // from where it began, or from the first when they do not fit there.
+    // The first of them that is a date of the calendar is the entry's.
+    QList<Filled> candidates;
+    if (firstSection <= lastDate)
+        if (auto whole = fill(0); whole && fillsTheDate(*whole))
+            candidates << *whole;
+    if (auto here = fill(firstSection))
+        candidates << *here;
+    else if (auto first = fill(0))
+        candidates << *first;
+    std::optional<Reading> firstReading;
+    for (const Filled &filled : candidates) {
+        if (filled.isEmpty())
+            continue;
+        bool real = false;
+        const Reading r = readFilled(filled, typed, real);
+        if (real)
+            return r;
+        if (!firstReading)
+            firstReading = r;
+    }
+    return firstReading ? *firstReading : Reading{QDateTime(), notADate(typed)};
+}
+
+DateEdit::Reading DateEdit::readFilled(const QList<QPair<int, QString>> &filled, const QString &typed, bool &real) const
+{
+    int amPm = -1;
+    for (int i = 0; i < sectionCount(); ++i)
+        if (sectionAt(i) == AmPmSection)
+            amPm = i;
+    real = false;
+    const QDateTime before = dateTime();
+    int year = before.date().year(), month = before.date().month(), day = before.date().day();
+    int hour = before.time().hour(), minute = before.time().minute(), second = before.time().second();
+    int msec = before.time().msec();
+    bool pm = hour >= 12;
+    int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+    bool dateOk = true, timeOk = true;
+    for (const auto &[section, value] : filled) {
+        bool number = false;
+        const int v = value.toInt(&number);
+        switch (sectionAt(section)) {
+        case MonthSection:
+            month = v;
+            dateOk = dateOk && number && v >= 1 && v <= 12;
+            break;
+        case DaySection:
+            day = v;
+            dateOk = dateOk && number && v >= 1 && v <= 31;
+            break;
+        case YearSection:
+            year = v;
+            dateOk = dateOk && number && value.size() == 4;
+            break;
+        case HourSection:
+            if (amPm >= 0) {
+                hour12 = v;
+                timeOk = timeOk && number && v >= 1 && v <= 12;
+            } else {
+                hour = v;
+                timeOk = timeOk && number && v >= 0 && v <= 23;
+            }
+            break;
+        case MinuteSection:
+            minute = v;
+            timeOk = timeOk && number && v >= 0 && v <= 59;
+            break;
+        case SecondSection:
+            second = v;
+            timeOk = timeOk && number && v >= 0 && v <= 59;
+            break;
+        case MSecSection:
+            msec = v;
+            timeOk = timeOk && number && v >= 0 && v <= 999;
+            break;
+        case AmPmSection: {
+            const QString ap = value.toLower();
+            pm = ap.startsWith(QLatin1Char('p'));
+            timeOk = timeOk && (ap == QLatin1String("a") || ap == QLatin1String("am") || ap == QLatin1String("p")
+                                || ap == QLatin1String("pm"));
+            break;
+        }
+        default:
+            dateOk = false;
+            break;
+        }
+    }
+    const QDate date = dateOk ? QDate(year, month, day) : QDate();
+    if (!date.isValid())
+        return {QDateTime(), notADate(typed)};
+    if (amPm >= 0)
+        hour = hour12 % 12 + (pm ? 12 : 0);
+    const QTime time = timeOk ? QTime(hour, minute, second, msec) : QTime();
+    if (!time.isValid())
+        return {QDateTime(), notATime(typed)};
+    QDateTime value = before;
+    value.setDate(date);
+    value.setTime(time);
+    real = true;
+
+    // The box's own earliest and latest: dates alone in a date box, the
+    // moment in a box that shows the time.
+    const bool afterLatest = showsTime() ? value > maximumDateTime() : date > maximumDate();
+    const bool beforeEarliest = showsTime() ? value < minimumDateTime() : date < minimumDate();
+    const QString format = displayFormat();
+    if (afterLatest)
+        return {QDateTime(), QStringLiteral("%1 is after %2, the latest date that can be entered.")
+                                 .arg(typed, showsTime() ? textFromDateTime(maximumDateTime())
+                                                         : maximumDate().toString(format))};
+    if (beforeEarliest)
+        return {QDateTime(), QStringLiteral("%1 is before %2, the earliest date that can be entered.")
+                                 .arg(typed, showsTime() ? textFromDateTime(minimumDateTime())
+                                                         : minimumDate().toString(format))};
+    return {value, QString()};
 }
 
 } // namespace ui

@@ -1,76 +1,102 @@
 #pragma once
 
-#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QPointer>
+#include <QValidator>
 
 namespace ui {
 
-// A date box that takes a date typed key by key as the nurse typed it, or
-// says it cannot.
+// The program's date box, and its date-and-time box: the display format
+// says which (a format with hours is a date-and-time box).
 //
-// Qt's date box fills one section at a time and makes some date of every
-// key: it moves on to the next section by itself after "3" in a February's
-// day (the "1" of "31" then lands in the year), takes the "/" typed after
-// a section it has just left as a move past the next one, turns 02/29 of a
-// common year into 02/28, drops a key no date can hold ("00") and, when the
-// box is left, puts back an earlier date for what it could not read. Here a
-// separator typed right after the box moved on by itself stays in the
-// section it moved to, and an entry the box did not take as typed (a key
-// dropped or changed, a day that month has not, a year left half typed) is
-// kept, so that the window asks refusedEntry() before it uses the date.
+// The keys the nurse types are not handed to Qt's box one at a time. Qt
+// fills one section at a time and makes some date of every key: it drops a
+// key that would pass the latest date while the other sections still show
+// the old date (12/03/2025 typed on 03/10/2026 under a latest date of that
+// day), moves on by itself after a February's "3", turns 02/29 of a common
+// year into 02/28 and puts back an earlier date for what it cannot read.
+// Here the keys of one entry are kept as typed and shown as typed (Backspace
+// takes back the last one); when the entry ends (Enter, leaving the box, a
+// click into it, a key that moves in it, or the window asking) the whole
+// entry is read at once:
+// - a whole date in the display format, with one- or two-digit month and
+//   day ("2/28/2026", "02/28/2026") or as digits alone ("02282026"), is that
+//   date, whatever section the entry began in; in a date-and-time box a
+//   time may follow it;
+// - otherwise the sections typed fill the box from the section the entry
+//   began in (or from the first, when they do not fit there), over the date
+//   and time shown before;
+// - what is no calendar date, no time of day, or lies outside the box's
+//   earliest and latest date (Qt's own range, which the arrows and the
+//   calendar keep to as well) is refused: the box shows again what it showed
+//   before, and the nurse is told once, in words naming what was typed and
+//   the limit it passes.
 //
-// Besides, a year's first digit cannot be 0: Qt's date box takes a year
-// typed from a leading 0 as year 0 and shows it as "0000" until the box is
-// left, a year the nurse never meant; here the box keeps the year it had
-// until a real one is typed.
-class DateEdit : public QDateEdit {
+// The box tells the nurse itself when the entry ended by Enter or Tab. When
+// it ended otherwise (a click elsewhere), the window's action that uses the
+// date asks first (refusedIn, or takeRefusedEntry and refusalOf) and tells
+// it instead; when no action asks, the box tells once the click is over.
+// A refused entry never changes the box's date, so no dateChanged handler
+// sees it.
+class DateEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget *parent = nullptr);
 
-    // The digits typed for a four-digit year of the display format start
-    // with 0.
-    static bool yearStartsWithZero(const QString &text, const QString &displayFormat);
-
-    // What the nurse typed ("02/31/2026", "0231") when the box did not take
-    // it as typed, empty when the box holds what was typed (or a date the
-    // program or the calendar set). Asking ends the entry: the box shows
-    // again the date it had before it, and the next key begins a new one.
+    // What the nurse typed ("02/31/2026", "0231") in an entry the box
+    // refused and that nobody has told yet, empty otherwise. Asking ends an
+    // entry still open; the caller tells refusalOf(typed).
     QString takeRefusedEntry();
-    // The words for an entry the box did not take: after the latest date it
-    // may hold, or no date of the calendar.
+    // The words for an entry refused: no date of the calendar (or no time
+    // of day), or after the latest (before the earliest) date of the box.
     QString refusalOf(const QString &typed) const;
 
+    // Before an action uses the dates of a window: a box of it holding a
+    // refused entry nobody told is told (once), focused, and true returned,
+    // so that the action stops.
+    static bool refusedIn(QWidget &window);
+
+    // Whether the box shows a time as well as a date.
+    bool showsTime() const;
+
+    // How an entry reads, or the words that refuse it; exposed for the
+    // box's own use and its tests.
+    struct Reading {
+        QDateTime value;  // valid when taken
+        QString refusal;  // the words, when refused
+    };
+    Reading read(const QString &typed, int firstSection) const;
+
 protected:
-    QValidator::State validate(QString &input, int &pos) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void typedKey(QKeyEvent *event);
-    // Ends the entry typed so far; one whose text is no whole date is
-    // refused.
-    void endEntry();
-    bool isSeparator(QChar c) const;
+    Reading readFilled(const QList<QPair<int, QString>> &filled, const QString &typed, bool &real) const;
+    void typeText(const QString &text);
+    void backspace();
+    void showTyped();
+    void showValue();
+    void releaseValidator();
+    // Ends the entry open, taking or refusing it. Returns false when it
+    // was refused.
+    bool endEntry();
+    void tell();
+    // Tells the refused entry once the click that ended it is over, so
+    // that the action clicked may ask for it first.
+    void tellAfterTheClick();
 
-    QString m_typed;          // the keys of the present entry
-    QDate m_dateBefore;       // what the box held when it began
+    QString m_typed;           // the keys of the present entry
+    int m_firstSection = 0;    // the section it began in
     bool m_entryOpen = false;
-    bool m_refused = false;
-    bool m_handling = false;  // within the box's own handling of a key or of leaving
-    bool m_typingDigit = false;
-    // The box moved on to the next section by itself with the last key.
-    bool m_movedOn = false;
-    // It moved on after one digit of a two-digit section (a February's
-    // "3"): that digit and its section.
-    int m_earlyDigit = -1;
-    Section m_earlySection = NoSection;
-    // Digits typed into the present section.
-    int m_sectionIndex = -1;
-    int m_sectionDigits = 0;
-    // What validate() saw while a key was handled.
-    mutable bool m_zeroYearDropped = false;
-    mutable bool m_typedChanged = false;
+    bool m_settingValue = false;
+    QString m_refusedTyped;    // a refused entry nobody has told yet
+    QString m_lastRefused;     // the last entry refused, and its words
+    QString m_refusal;
+    bool m_waitingForRelease = false;
+    QPointer<const QValidator> m_heldValidator;  // Qt's, while the keys are shown
 };
 
 } // namespace ui
