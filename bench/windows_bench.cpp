@@ -21,6 +21,8 @@
 //                      (this one, started again): "hospital_ms" and
 //                      "seed_ms" are the medians of its openings after a
 //                      first, "vs_seed" the first over the second
+//   KeptChartMemory    memory over 200 charts opened and closed in the main
+//                      window through the kept chart (see below)
 //   Window/<name>      each work window opened from the chart, through the
 //                      chart's own button, key or menu call, until it is
 //                      shown filled; and Receivable Update's patient
@@ -45,6 +47,7 @@
 #include "charges/Charges.h"
 #include "discharge/Discharge.h"
 #include "orders/Orders.h"
+#include "patients/KeptChart.h"
 #include "patients/Patients.h"
 #include "patients/frmFinal.h"
 #include "patients/frmSearch.h"
@@ -372,6 +375,65 @@ void BM_ChartMemory(benchmark::State &state)
 }
 BENCHMARK(BM_ChartMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Memory over 200 charts opened and closed in the main window, framed at
+// 1600x1000, as a nurse goes from patient to patient without the later
+// pages: each chart after the first is the one kept in the main window,
+// taken again (BM_ChartMemory goes through every page, so its charts are
+// never kept). The first chart is the warm-up's, as after sign-in, when no
+// earlier benchmark of the run left one kept. Counters
+// as BM_ChartMemory's, after 1, 10, 50, 100 and 200 charts;
+// "anon_growth_kb_per_chart" between the 100th and the 200th; "kept" the
+// openings that took the kept chart (all of them).
+void BM_KeptChartMemory(benchmark::State &state)
+{
+    ui::ScriptedResponder boxes;
+    ui::ModalResponder dialogs;
+    wardList(kDesktop);
+    const std::vector<int> rows = generatedRows();
+    if (rows.empty()) {
+        state.SkipWithError("no generated patients in the ward");
+        return;
+    }
+    closeChart();
+    patients::warmUpChart(*gMainWindow);
+    settle();
+    int done = 0;
+    const auto objects = [] {
+        return gMainWindow->findChildren<QObject *>().size() + qApp->findChildren<QObject *>().size();
+    };
+    for (auto _ : state) {
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
+        const qsizetype objectsBefore = objects();
+        std::map<int, Resident> rss;
+        int shown = 0;
+        int kept = 0;
+        for (int n = 1; n <= 200; ++n) {
+            const int row = rows[size_t(n) % rows.size()];
+            const frmFinal *before = patients::keptChart();
+            frmFinal *chart = openChartFromList(row);
+            if (chart && chart == before)
+                ++kept;
+            if (chart && showsPatient(chart, admissionOfRow(row)))
+                ++shown;
+            closeChart();
+            if (n == 1 || n == 10 || n == 50 || n == 100 || n == 200)
+                rss[n] = resident();
+        }
+        for (const auto &[n, mb] : rss) {
+            state.counters["anon_mb_" + std::to_string(n)] = mb.anonMb;
+            state.counters["file_mb_" + std::to_string(n)] = mb.fileMb;
+        }
+        state.counters["anon_growth_kb_per_chart"] = (rss[200].anonMb - rss[100].anonMb) * 1024.0 / 100.0;
+        state.counters["widgets_left"] = double(QApplication::allWidgets().size() - widgetsBefore);
+        state.counters["objects_left"] = double(objects() - objectsBefore);
+        state.counters["kept"] = kept;
+        done += shown == 200 && kept == 200 ? 1 : 0;
+    }
+    state.counters["done"] = done;
+    wardList(Desk{});
+}
+BENCHMARK(BM_KeptChartMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The option that makes this program time one first opening and end.
 const char kFirstOpening[] = "--first-chart-opening=";
 
@@ -391,7 +453,8 @@ int firstOpening(const QSize &size)
         return 1;
     const int row = rows.front();
     const auto t0 = Clock::now();
-    frmFinal *chart = openChartFromList(row);
+    // Counted alone as BM_ChartOpen's openings are (timedChartOpening).
+    frmFinal *chart = timedChartOpening(row);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     const bool shown = showsPatient(chart, admissionOfRow(row)) && boxes.count() == 0;
     std::printf("first_ms %.3f %d\n", ms, shown ? 1 : 0);

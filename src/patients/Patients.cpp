@@ -31,7 +31,7 @@ void registerWithShell()
 
 void warmUpChart(mdiOrMenu &main)
 {
-    frmFinal::warmUp(main.mdiArea()->viewport()->size());
+    frmFinal::warmUp(main.mdiArea());
 }
 
 } // namespace patients

@@ -13,8 +13,9 @@ namespace patients {
 void registerWithShell();
 
 // Once the main window is up, builds and paints a chart off-screen at the
-// size of its work area and throws it away, so that the nurse's first chart
-// opens as fast as the later ones (see frmFinal::warmUp).
+// size of its work area and keeps it there, hidden, as a closed chart is
+// kept, so that the nurse's first chart is taken from it as the later ones
+// are (see frmFinal::warmUp).
 void warmUpChart(mdiOrMenu &main);
 
 } // namespace patients

@@ -4,6 +4,7 @@
 #include "patients/KeptChart.h"
 #include "patients/PatientTags.h"
 #include "patients/frmFinalBoxes.h"
+#include "patients/frmFinalSnapshot.h"
 #include "patients/frmPrecautions.h"
 #include "patients/frmSearch.h"
 #include "platform/db/Connection.h"
@@ -41,24 +42,6 @@ QPointer<frmFinal> s_chart;
 // A chart closed in the main window's area, kept hidden there to be taken
 // again: building the form is a good part of an opening.
 QPointer<frmFinal> s_kept;
-
-// What a chart's built form gave the controls a patient changes, given back
-// when the kept chart is taken again: the title, the boxes (the header's and
-// the profile page's, cleared or filled by the header's load) and the
-// buttons and lists the admission's flags enable; and the main window's
-// area the chart is shown in.
-struct BuiltForm {
-    QPointer<QMdiArea> area;
-    QString title;
-    std::vector<std::pair<QPointer<QWidget>, QString>> texts;
-    std::vector<std::pair<QPointer<QWidget>, bool>> enabled;
-};
-
-QHash<const frmFinal *, BuiltForm> &builtForms()
-{
-    static QHash<const frmFinal *, BuiltForm> forms;
-    return forms;
-}
 
 // The window's load, at the end of the constructor and again when the kept
 // chart is taken again.
@@ -150,26 +133,11 @@ frmFinal::frmFinal(QWidget *parent)
     // The chart itself holds the focus right after a list link opened it.
     installEventFilter(this);
 
-    BuiltForm &built = builtForms()[this];
-    built.title = windowTitle();
-    for (QLineEdit *box : findChildren<QLineEdit *>())
-        if (!box->objectName().startsWith(QLatin1String("qt_")))
-            built.texts.emplace_back(box, box->text());
-    built.texts.emplace_back(ui->lblPhilhealth_1, ui->lblPhilhealth_1->text());
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->lstListLaboratory, ui->lstListXray, ui->lstListUltra,
-                                                       ui->lstListOthers, ui->cmdLabMore, ui->cmdXrayMore,
-                                                       ui->cmdUltraMore, ui->cmdPrecautions})
-        built.enabled.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
-    for (int i = 0; i <= 12; ++i)
-        if (QPushButton *b = sideButton(i))
-            built.enabled.emplace_back(b, !b->testAttribute(Qt::WA_ForceDisabled));
-
     formLoad(*this, *ui, m_timer1);
 }
 
 frmFinal::~frmFinal()
 {
-    builtForms().remove(this);
     if (s_chart == this)
         gChartPatient = ChartPatientContext();
 }
@@ -184,9 +152,9 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
     frmFinal *chart = s_chart;
     const bool created = !chart;
     // The chart kept in this area is taken again: it was put back to what a
-    // chart just built holds, for nobody, when it closed; its window's load
-    // runs again now, as a new chart's does.
-    const bool kept = created && area && s_kept && builtForms().value(s_kept).area == area;
+    // chart just built holds, for nobody, when it was put aside; its
+    // window's load runs again now, as a new chart's does.
+    const bool kept = created && area && s_kept && s_kept->m_area == area;
     if (kept) {
         chart = s_kept;
         s_kept = nullptr;
@@ -196,6 +164,11 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
         formLoad(*chart, *chart->ui, chart->m_timer1);
     } else if (created) {
         chart = new frmFinal;
+        // A chart of the main window's area may be kept when it closes: what
+        // its controls hold now, built and for nobody, is what it is put
+        // back to.
+        if (area)
+            chart->m_builtForm = std::make_unique<patients::FormSnapshot>(*chart);
     } else if (chart->ui->txtId->text().trimmed() != admissionId.trimmed()
              || chart->ui->txtPno->text().trimmed() != hospitalNumber.trimmed())
         chart->leavePatient();
@@ -213,13 +186,24 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
     if (created)
         chart->ui->tabSSTab1->setUpdatesEnabled(false);
     if (created && area) {
+        chart->m_area = area;
         QMdiSubWindow *sub = area->addSubWindow(chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        builtForms()[chart].area = area;
         // A kept chart was hidden when it was put aside.
         if (kept)
             chart->show();
         sub->showMaximized();
+        // Its window then holds the focus itself, where keys pass the chart
+        // by: it is given to the control a new chart's window gives it, the
+        // first of the chart's controls that takes the focus, so that the
+        // function keys work at once.
+        if (kept && !chart->isAncestorOf(area->window()->focusWidget())) {
+            QWidget *first = chart->nextInFocusChain();
+            while (first != chart && first->focusPolicy() == Qt::NoFocus)
+                first = first->nextInFocusChain();
+            if (chart->isAncestorOf(first))
+                first->setFocus();
+        }
     } else if (auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget())) {
         if (area)
             area->setActiveSubWindow(sub);
@@ -230,24 +214,51 @@ frmFinal *frmFinal::open(QMdiArea *area, const QString &hospitalNumber, const QS
     return chart;
 }
 
-void frmFinal::warmUp(const QSize &size)
+void frmFinal::warmUp(QMdiArea *area)
 {
-    if (s_chart)
+    if (!area || s_chart || s_kept)
         return;
     auto *chart = new frmFinal;
-    // Its header is never loaded, and it goes at once rather than at the
-    // next turn of the event loop, so it is never taken for an open chart.
+    // Never taken for an open chart: it is nobody's, and its header is
+    // never loaded while it is kept.
+    s_chart = nullptr;
     chart->m_timer1->stop();
+    chart->m_area = area;
+    chart->m_builtForm = std::make_unique<patients::FormSnapshot>(*chart);
     chart->setAttribute(Qt::WA_DeleteOnClose, false);
     chart->setAttribute(Qt::WA_DontShowOnScreen);
-    chart->resize(size);
+    chart->resize(area->viewport()->size());
     chart->show();
     // The request lists' statements, asked for nobody: their lists stay
     // empty.
     chart->Get_CanPenProc();
     (void)chart->grab();
-    chart->close();
-    delete chart;
+    chart->putAside();
+}
+
+void frmFinal::putAside()
+{
+    // Nothing typed for the patient shown is sent, saved or shown for the
+    // next: each page drops it, as for an open chart given another patient,
+    // and the header acts on nobody.
+    leavePatient();
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    // Out of its window, which goes, into the main window, hidden, for as
+    // long as the main window lives.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->setWidget(nullptr);
+    setParent(m_area->window());
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+    // Every control back to what the chart held when it was built, before
+    // any patient: nothing of the last patient's lists, their scroll,
+    // current cells, selections and column widths, nor of the meter, stays.
+    m_builtForm->restore();
+    m_blinkStep = 0;
+    m_pageAwaitsHeader = false;
+    s_kept = this;
 }
 
 QPushButton *frmFinal::sideButton(int index) const
@@ -673,55 +684,15 @@ void frmFinal::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
         auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        QMdiArea *area = builtForms().value(this).area;
         // Kept for the next opening in the same area when none is kept yet
         // and its later pages were never built: those hold what they read
         // for this patient, and go with the chart as before.
-        const bool keep = s_chart == this && sub && area && !m_pagesBuilt && !s_kept;
+        const bool keep = s_chart == this && sub && m_area && m_builtForm && !m_pagesBuilt && !s_kept;
         if (s_chart == this)
             gChartPatient = ChartPatientContext();
         if (keep) {
-            // Back to what a chart just built holds, for nobody. Nothing
-            // typed for this patient is sent, saved or shown for the next:
-            // each page drops it, as for an open chart given another
-            // patient, and the header acts on nobody. The window's load
-            // runs again when the chart is taken again.
-            leavePatient();
-            if (QWidget *focused = focusWidget())
-                focused->clearFocus();
-            const BuiltForm &built = builtForms()[this];
-            for (const auto &[box, text] : built.texts) {
-                if (auto *line = qobject_cast<QLineEdit *>(box.data()))
-                    line->setText(text);
-                else if (auto *label = qobject_cast<QLabel *>(box.data()))
-                    label->setText(text);
-            }
-            setWindowTitle(built.title);
-            for (const auto &[w, enabled] : built.enabled)
-                if (w)
-                    w->setEnabled(enabled);
-            m_blinkStep = 0;
-            ui->cmdPrecautions->setStyleSheet(QString());
-            ui->cmdPrecautions->hide();
-            // The request lists' rows are the patient's.
-            for (::ui::FlexGrid *g : {ui->mshflexProcessed_0, ui->mshflexProcessed_1, ui->mshflexProcessed_2,
-                                      ui->mshflexList}) {
-                g->resetToOneEmptyRow();
-                g->clearGrid();
-            }
-            {
-                const QSignalBlocker block(ui->tabSSTab1);
-                ui->tabSSTab1->setCurrentIndex(0);
-            }
-            ui->tabSSTab2->setCurrentIndex(0);
-            // Out of the closing window, which goes, into the main window,
-            // hidden, for as long as the main window lives.
-            setAttribute(Qt::WA_DeleteOnClose, false);
-            sub->setWidget(nullptr);
-            setParent(area->window());
-            hide();
+            putAside();
             s_chart = nullptr;
-            s_kept = this;
         }
         if (sub)
             sub->close();

@@ -7,10 +7,12 @@
 
 #include <QColor>
 #include <QWidget>
+#include <QPointer>
 #include <memory>
 
 namespace patients {
 struct ChartHeaderData;
+class FormSnapshot;
 }
 namespace Ui {
 class frmFinal;
@@ -39,14 +41,16 @@ public:
     // tabSSTab1; the header loads at the next tick of Timer1. The chart is
     // a child of the main window's area when one is given.
     static frmFinal *open(QMdiArea *area, const QString &hospitalNumber, const QString &admissionId, int page);
-    // Builds a chart off-screen at the given size, lays it out and paints
-    // it once, and throws it away without loading a patient: what the
-    // program does only once per run (loading faces and styles, making the
-    // exam lists' statements, growing its memory) is then done before the
-    // nurse opens her first chart rather than while she waits for it.
-    // Nothing is written and nothing is shown. Does nothing while a chart is
-    // open.
-    static void warmUp(const QSize &size);
+    // Builds a chart off-screen at the size of the main window's area, lays
+    // it out and paints it once, and keeps it there, hidden, for nobody, as
+    // a chart closed in the area is kept (patients::keptChart): the nurse's
+    // first chart is then that one, and what the program does only once per
+    // run (loading faces and styles, making the exam lists' statements,
+    // growing its memory) is done before she opens it rather than while she
+    // waits for it. Nothing is written and nothing is shown; no timer of it
+    // runs and it is not the open chart (instance()). Does nothing while a
+    // chart is open or one is kept.
+    static void warmUp(QMdiArea *area);
 
     // The chart's own patient.
     const ChartPatientContext &patient() const { return m_patient; }
@@ -144,6 +148,11 @@ private:
     // exams, the pick-list windows, the pages' boxes) before another is
     // loaded.
     void leavePatient();
+    // Closed in the main window's area (or built there by the warm-up):
+    // drops the patient (leavePatient), puts every control back to what it
+    // held when the chart was built, for nobody, and keeps the chart hidden
+    // in the main window for the next opening there.
+    void putAside();
     bool hasUnsentOrders() const;
     void selectFirstPage();
 
@@ -170,6 +179,10 @@ private:
     QList<QPair<QString, QString>> departments(const QString &procedure, const db::Params &args) const;
 
     std::unique_ptr<Ui::frmFinal> ui;
+    // The main window's area the chart is shown in, and, for a chart that
+    // may be kept there, its controls as built, before any patient.
+    QPointer<QMdiArea> m_area;
+    std::unique_ptr<patients::FormSnapshot> m_builtForm;
     ChartPatientContext m_patient;
     patients::ShownHistory m_shownHistory;
     QTimer *m_timer1;

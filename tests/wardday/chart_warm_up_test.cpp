@@ -1,5 +1,6 @@
 #include "WardFixture.h"
 
+#include "patients/KeptChart.h"
 #include "patients/Patients.h"
 #include "patients/frmFinal.h"
 #include "patients/frmSearch.h"
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -16,8 +18,9 @@ using testsupport::WardTest;
 
 namespace {
 
-// The chart built and painted off-screen after start-up, so that the
-// nurse's first chart opens as fast as the later ones.
+// The chart built and painted off-screen after start-up and kept hidden in
+// the main window, so that the nurse's first chart is taken from it as the
+// later ones are from the chart closed before them.
 class ChartWarmUp : public WardTest {
 protected:
     void SetUp() override
@@ -67,7 +70,7 @@ protected:
     std::unique_ptr<mdiOrMenu> main;
 };
 
-TEST_F(ChartWarmUp, LeavesNoChartWindowPatientOrWriteBehindAndTheFirstChartOpensWhole)
+TEST_F(ChartWarmUp, KeepsAChartForNobodyThatTheFirstChartTakesWhole)
 {
     const QSet<QWidget *> shown = shownWindows();
     const qsizetype subWindows = main->mdiArea()->subWindowList().size();
@@ -76,15 +79,32 @@ TEST_F(ChartWarmUp, LeavesNoChartWindowPatientOrWriteBehindAndTheFirstChartOpens
     patients::warmUpChart(*main);
     QApplication::processEvents();
 
+    // Kept, hidden, in the main window, for nobody: not the open chart, no
+    // timer of it running.
+    QPointer<frmFinal> warm = patients::keptChart();
+    ASSERT_TRUE(warm);
     EXPECT_FALSE(frmFinal::instance());
+    EXPECT_EQ(warm->window(), main.get());
+    EXPECT_FALSE(warm->isVisible());
+    for (const char *timer : {"Timer1", "tmrPrecautions", "tmrBlinkPrecautions"})
+        EXPECT_FALSE(warm->timer(QLatin1String(timer))->isActive()) << timer;
+    EXPECT_EQ(warm->box(QStringLiteral("txtId")), "");
+    EXPECT_TRUE(warm->patient().admissionId.isEmpty());
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), subWindows);
     EXPECT_EQ(shownWindows(), shown);
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_TRUE(gChartPatient.admissionId.isEmpty());
     EXPECT_EQ(databaseChanges(), changes);
+    // Once is enough.
+    patients::warmUpChart(*main);
+    EXPECT_EQ(patients::keptChart(), warm.data());
 
     frmFinal *chart = openChart(QStringLiteral("261102"));
     ASSERT_TRUE(chart);
+    EXPECT_EQ(chart, warm.data());
+    EXPECT_FALSE(patients::keptChart());
+    // Its function keys work at once: the focus is the chart's.
+    EXPECT_TRUE(chart->isAncestorOf(main->focusWidget()));
     EXPECT_EQ(chart->box(QStringLiteral("txtPatient")), "REYES, JOSE CRUZ");
     EXPECT_EQ(gChartPatient.admissionId, "261102");
     auto *sub = qobject_cast<QMdiSubWindow *>(chart->parentWidget());
@@ -107,6 +127,7 @@ TEST_F(ChartWarmUp, LeavesAnOpenChartAsItIs)
     QApplication::processEvents();
 
     EXPECT_EQ(frmFinal::instance(), chart);
+    EXPECT_FALSE(patients::keptChart());
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), subWindows);
     EXPECT_EQ(chart->box(QStringLiteral("txtPatient")), "REYES, JOSE CRUZ");
     EXPECT_EQ(gChartPatient.admissionId, "261102");
