@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -125,6 +126,14 @@ protected:
         ReportTest::SetUp();
         m_demo = database().path();
         m_folder = QFileInfo(m_demo).absolutePath();
+        // Qt's file dialog keeps its last folder in the configuration
+        // folder: the test's own.
+        m_home.emplace(m_homeDir.path());
+    }
+    void TearDown() override
+    {
+        m_home.reset();
+        ReportTest::TearDown();
     }
 
     report::ReportView *openSlip()
@@ -182,6 +191,8 @@ protected:
     }
 
     QString m_demo, m_folder;
+    QTemporaryDir m_homeDir;
+    std::optional<HomeFolder> m_home;
 };
 
 // The ways a dialog of the viewer comes to list the demo file's folder.
@@ -305,7 +316,7 @@ TEST_F(ReportFileDialogs, AReportIsNeverWrittenOverTheProgramsOwnFiles)
     ASSERT_EQ(::symlink(QFile::encodeName(m_demo).constData(), QFile::encodeName(link).constData()), 0);
     ASSERT_EQ(::link(QFile::encodeName(m_demo).constData(), QFile::encodeName(hardLink).constData()), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(m_folder).constData(), QFile::encodeName(folderLink).constData()), 0);
-    const QString name = QFileInfo(m_demo).fileName();
+    const QString demoName = QFileInfo(m_demo).fileName();
 
     struct stat walBefore {};
     ASSERT_EQ(::stat(QFile::encodeName(m_demo + QStringLiteral("-wal")).constData(), &walBefore), 0);
@@ -327,8 +338,8 @@ TEST_F(ReportFileDialogs, AReportIsNeverWrittenOverTheProgramsOwnFiles)
         {"its rollback journal, not there", m_demo + QStringLiteral("-journal"), "belongs to the program's own database file"},
         {"a link to the demo file", link, "the program's own database file"},
         {"a hard link to the demo file", hardLink, "the program's own database file"},
-        {"the demo file through a linked folder", folderLink + QLatin1Char('/') + name, "the program's own database file"},
-        {"the log through a linked folder", folderLink + QLatin1Char('/') + name + QStringLiteral("-wal"),
+        {"the demo file through a linked folder", folderLink + QLatin1Char('/') + demoName, "the program's own database file"},
+        {"the log through a linked folder", folderLink + QLatin1Char('/') + demoName + QStringLiteral("-wal"),
          "belongs to the program's own database file"},
         {"the connection settings", settings, "the program's connection settings file"},
         {"the program's log", log, "the program's own log file"},
