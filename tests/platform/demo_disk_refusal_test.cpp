@@ -191,8 +191,8 @@ TEST(DemoDiskRefusal, ASaveTheDiskRefusesIsToldInWordsAndLogged)
         // The engine's words come after the program's.
         EXPECT_GT(said.indexOf(QLatin1String(c.engine)), said.indexOf(QLatin1String(c.words))) << said.toStdString();
         const QString logged = readAll(logPath);
-        EXPECT_TRUE(logged.contains(QStringLiteral("The demo database %1 failed: %2").arg(path, QLatin1String(c.engine))))
-            << logged.toStdString();
+        const QString engineLogged = QStringLiteral("The demo database %1 failed: %2").arg(path, QLatin1String(c.engine));
+        EXPECT_TRUE(logged.contains(engineLogged)) << logged.toStdString();
         EXPECT_TRUE(logged.contains(QLatin1String("tbStationLogs"))) << logged.toStdString();
         EXPECT_EQ(conn->open(count, {db::Param(id)}).integer(0), 0);
         conn->execute(insert, {db::Param(id), db::Param(QStringLiteral("saved once the disk takes it"))});

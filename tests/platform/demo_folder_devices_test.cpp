@@ -1076,8 +1076,8 @@ TEST(FolderWords, AKindThatIsNeverWritableIsNotToldToBeMountedReadWrite)
         SCOPED_TRACE(c.type);
         const OnOwnDisk disk(folder, QLatin1String(c.type));
         const QString said = db::readOnlyFileSystemText(path);
-        EXPECT_TRUE(said.startsWith(QStringLiteral("The demo database %1 lies on ").arg(QDir::toNativeSeparators(path))))
-            << said.toStdString();
+        const QString lies = QStringLiteral("The demo database %1 lies on ").arg(QDir::toNativeSeparators(path));
+        EXPECT_TRUE(said.startsWith(lies)) << said.toStdString();
         EXPECT_EQ(said.contains(QLatin1String("mount that file system read-write")), !c.byKind) << said.toStdString();
         EXPECT_EQ(said.contains(QStringLiteral("can never be written (%1, %2 %3 file system): %2 %3 is made to be "
                                                "read only, whatever way it is mounted")

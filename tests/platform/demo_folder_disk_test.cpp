@@ -906,7 +906,9 @@ TEST(DemoFolderDisk, AFileSystemOnALoopDeviceIsJudgedByTheFileBehindIt)
          "computer's own disk before you detach it."},
         {"ext4", "/dev/loop0", "{disk}/old.img\n", db::FolderVerdict::CannotTell,
          "What it keeps its files in, {disk}/old.img, is not there as it was named when it was attached (it was moved, "
-         "or what held it was unmounted): detach the loop device and attach the image again from where it lies now."},
+         "or what held it was unmounted, or it lies where this program cannot see, as the host's disks from inside a "
+         "container): detach the loop device and attach the image again from where it lies now, or keep the demo "
+         "database in a folder on this computer's own disk that lies in no image file."},
         {"ext4", "/dev/loop0", "{root}/todisk/ward.img\n", db::FolderVerdict::CannotTell,
          "What it keeps its files in, {root}/todisk/ward.img, is named through a symbolic link, which may lead "
          "elsewhere now (to {disk}/ward.img) than when it was attached: detach the loop device and attach the image "

@@ -419,7 +419,8 @@ TEST_F(PriceRoutesTest, AWindowsOwnPriceRuleIsItsPickListsToo)
     // and an out-patient price of 0: a window's own price is taken as it
     // is, 0 too, where the stay's price of 0 would leave the line unpriced.
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isCompanyPrice = 1"));
-    exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET AverageCost = 0, SellingPriceOut = 0 WHERE ItemID = 'CEFTX1G'"));
+    exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET AverageCost = 0, SellingPriceOut = 0 "
+                        "WHERE ItemID = 'CEFTX1G'"));
     setSwitch(QStringLiteral("InventoryRoomClassRate"), QStringLiteral("1"));
     // 261116 is of admission type 9; 261105 (in a class-D room) has no
     // second record to read a type from.

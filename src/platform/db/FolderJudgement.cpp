@@ -440,6 +440,15 @@ Judgement notThere(const FolderDisk &over, const QString &path, const QString &s
                                "held it unmounted, since. Keep the demo database on a file system whose folders are "
                                "all seen here (in a container, a volume of the host's disk).")
                     .arg(shown)};
+    // A loop device's image named by the host's path is not there as named
+    // inside a container either, where nothing can be attached again.
+    if (how == Given::Attached)
+        return {FolderVerdict::CannotTell, over,
+                QStringLiteral("What it keeps its files in, %1, is not there as it was named %2 (it was moved, or what "
+                               "held it was unmounted, or it lies where this program cannot see, as the host's disks "
+                               "from inside a container): %3, or keep the demo database in a folder on this "
+                               "computer's own disk that lies in no image file.")
+                    .arg(shown, wordsOf(how).when, wordsOf(how).againNow)};
     return {FolderVerdict::CannotTell, over,
             QStringLiteral("What it keeps its files in, %1, is not there as it was named %2 (it was moved, or what "
                            "held it was unmounted): %3.")
