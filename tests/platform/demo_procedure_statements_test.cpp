@@ -88,7 +88,9 @@ TEST_F(KeptProcedureStatements, AReadingProcedureAndAKeptStatementAnswerTheSchem
             out << rs.text("N");
         return out.join(u' ').toStdString();
     };
-    const auto selectAll = [&] { return m_conn->open("SELECT * FROM STATION..tbProbe ORDER BY N").columnNames().join(u' ').toStdString(); };
+    const auto selectAll = [&] {
+        return m_conn->open("SELECT * FROM STATION..tbProbe ORDER BY N").columnNames().join(u' ').toStdString();
+    };
     EXPECT_EQ(read("E", 0), "Code N");
     probe(*m_conn, "E", 1);
     probe(*m_conn, "E", 2);
@@ -100,13 +102,17 @@ TEST_F(KeptProcedureStatements, AReadingProcedureAndAKeptStatementAnswerTheSchem
     m_conn->runNativeScript("ALTER TABLE STATION__tbProbe ADD COLUMN Note TEXT");
     EXPECT_EQ(read("E", 0), "Code N Note 1 2");
     EXPECT_EQ(selectAll(), "Code N Note");
+    // As many columns as before, one of them named anew.
+    m_conn->runNativeScript("ALTER TABLE STATION__tbProbe RENAME COLUMN Note TO Remark");
+    EXPECT_EQ(read("E", 0), "Code N Remark 1 2");
+    EXPECT_EQ(selectAll(), "Code N Remark");
     // Another desktop's row is seen by the kept statement.
     probe(*open(), "E", 4);
-    EXPECT_EQ(read("E", 2), "Code N Note 2 4");
+    EXPECT_EQ(read("E", 2), "Code N Remark 2 4");
     // A marker that names no parameter is refused at every call.
     for (int attempt = 0; attempt < 2; ++attempt)
         EXPECT_THROW(m_conn->callProcedure("STATION..sp_ProbeUndeclared", {QStringLiteral("E")}), db::DbError);
-    EXPECT_EQ(read("F", 0), "Code N Note 3");
+    EXPECT_EQ(read("F", 0), "Code N Remark 3");
 }
 
 TEST_F(KeptProcedureStatements, AFailedCallUndoesItsWorkAndTheNextCallsRunWhole)
