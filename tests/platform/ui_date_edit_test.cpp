@@ -165,7 +165,7 @@ TEST(DateEdit, AnEntryOfSomeSectionsFillsThemFromWhereItBegan)
 // first, and OK then takes no date; the box is where the nurse types again.
 TEST(DateEdit, ARefusedEntryIsToldOnceHoweverItEnds)
 {
-    enum class End { Enter, Tab, ClickOk, PressOk, ClickOtherBox };
+    enum class End { Enter, Tab, ClickOk, PressOk, ShortcutOk, ClickOtherBox };
     const struct {
         const char *name;
         End end;
@@ -173,7 +173,7 @@ TEST(DateEdit, ARefusedEntryIsToldOnceHoweverItEnds)
     } ends[] = {
         {"Enter", End::Enter, true},         {"Tab", End::Tab, false},
         {"OK clicked", End::ClickOk, true},   {"OK pressed by the program", End::PressOk, true},
-        {"a click on another box", End::ClickOtherBox, false},
+        {"OK by its shortcut", End::ShortcutOk, true}, {"a click on another box", End::ClickOtherBox, false},
     };
     for (const auto &end : ends)
         for (const bool refused : {true, false}) {
@@ -194,6 +194,13 @@ TEST(DateEdit, ARefusedEntryIsToldOnceHoweverItEnds)
                 QTest::mouseClick(w.ok, Qt::LeftButton);
                 break;
             case End::PressOk:
+                w.ok->click();
+                break;
+            case End::ShortcutOk:
+                // What a button's Alt+letter does: the button takes the focus
+                // at once and clicks a moment later, after the events between.
+                w.ok->setFocus(Qt::ShortcutFocusReason);
+                QApplication::processEvents();
                 w.ok->click();
                 break;
             case End::ClickOtherBox:

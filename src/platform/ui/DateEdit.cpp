@@ -264,10 +264,13 @@ void DateEdit::focusOutEvent(QFocusEvent *event)
     if (!refused)
         return;
     // Left by Tab the nurse is told at once; left by a click, the action
-    // clicked may ask first.
+    // clicked may ask first. Left by a button's Alt+letter, the button
+    // clicks only a moment later: told now, the refusal would be gone by
+    // then and the action would take the date from before; it stays for the
+    // action (or the next window action that asks) to tell.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         tell();
-    else
+    else if (event->reason() != Qt::ShortcutFocusReason)
         tellAfterTheClick();
 }
 
