@@ -249,9 +249,14 @@ void frmFinal::putAside()
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->setWidget(nullptr);
+    // The warm-up's chart was a window of its own, off-screen: its window
+    // goes before it becomes the main window's child.
+    hide();
+    if (isWindow() && windowHandle())
+        destroy();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
     setParent(m_area->window());
     hide();
-    setAttribute(Qt::WA_DontShowOnScreen, false);
     // Every control back to what the chart held when it was built, before
     // any patient: nothing of the last patient's lists, their scroll,
     // current cells, selections and column widths, nor of the meter, stays.
