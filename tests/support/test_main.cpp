@@ -6,6 +6,8 @@
 #include "support/PrintIsolation.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,12 @@ int main(int argc, char **argv)
         qputenv("TZ", "America/New_York");
         tzset();
     }
+    // Qt's file dialogs remember their last folder in the user's settings
+    // (QtProject.conf): a test run keeps them in a folder of its own, never
+    // in the home of the machine it runs on.
+    QTemporaryDir userSettings;
+    if (userSettings.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(userSettings.path()));
     // Before Qt's printing first asks the print server for its queues.
     testsupport::hideMachinePrinters();
     QApplication app(argc, argv);
