@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 #include <QTimer>
 
 using testsupport::ChartPageTest;
@@ -270,7 +270,7 @@ TEST_F(NursesNotes, OnlyTheAuthorCorrectsANote)
     gValidatedUserId = QStringLiteral("CNURSE");
     c<QComboBox>("cboShift_1")->setCurrentText(QStringLiteral("2PM-10PM"));
     c<QDateTimeEdit>("dtpNotes_2")->setDate(QDate(2026, 12, 13));
-    c<QTimeEdit>("dtpNotes_3")->setTime(QTime(16, 45, 0));
+    c<QDateTimeEdit>("dtpNotes_3")->setTime(QTime(16, 45, 0));
     c<QPlainTextEdit>("txtPrevNotes")->setPlainText(QStringLiteral("Vital signs stable; it's 16:45."));
     boxes.clear();
     button(2)->click();
@@ -347,7 +347,7 @@ TEST_F(ChangeDayNursesNotes, ANoteForAnHourTheDesktopsZoneSkipsKeepsItsTime)
 {
     const testsupport::ScopedTimeZone newYork("America/New_York");
     open();
-    c<QTimeEdit>("dtpNotes_1")->setTime(QTime(2, 30));
+    c<QDateTimeEdit>("dtpNotes_1")->setTime(QTime(2, 30));
     const int id = writeNote(QStringLiteral("Fever spike, paracetamol given."));
     const db::Recordset stored =
         wardDb().open(QStringLiteral("SELECT TransDate FROM STATION..tbNurseNotes WHERE TransNum = ?"), {id});
@@ -356,7 +356,7 @@ TEST_F(ChangeDayNursesNotes, ANoteForAnHourTheDesktopsZoneSkipsKeepsItsTime)
 
     pick(id);
     EXPECT_EQ(c<QDateTimeEdit>("dtpNotes_2")->date(), QDate(2027, 3, 14));
-    EXPECT_EQ(c<QTimeEdit>("dtpNotes_3")->time(), QTime(2, 30));
+    EXPECT_EQ(c<QDateTimeEdit>("dtpNotes_3")->time(), QTime(2, 30));
 }
 
 // The note's date is typed as the nurse types it, however she came into the

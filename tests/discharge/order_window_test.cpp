@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST_F(PlainOrderTest, ANewOrderOpensAtTheServersDateWithTheHistory)
     const QDate today(2026, 12, 14);
     for (const char *picker : {"dtpOrder", "dtpBill", "dtpOperation"})
         EXPECT_EQ(ctl<QDateTimeEdit>(*w, picker)->date(), today) << picker;
-    EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOrderTime")->time(), QTime(10, 0));
-    EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOperTime")->time(), QTime(10, 0));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOrderTime")->time(), QTime(10, 0));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOperTime")->time(), QTime(10, 0));
     EXPECT_TRUE(ctl<QRadioButton>(*w, "optWithOperation_1")->isChecked());
     EXPECT_FALSE(ctl<QWidget>(*w, "txtOperation")->isEnabled());
     EXPECT_FALSE(ctl<QWidget>(*w, "dtpOperation")->isEnabled());
@@ -269,10 +269,10 @@ TEST_F(PlainOrderTest, AFinalNoticeShowsItsDetailsAndCanBeRevoked)
     EXPECT_EQ(ctl<QLabel>(*w, "StatusBar1_4")->text(), "12/13/2026 03:00:00 PM");
     EXPECT_TRUE(ctl<QRadioButton>(*w, "optWithOperation_0")->isChecked());
     EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOperation")->date(), QDate(2026, 12, 7));
-    EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOperTime")->time(), QTime(9, 15));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOperTime")->time(), QTime(9, 15));
     EXPECT_EQ(ctl<QPlainTextEdit>(*w, "txtOperation")->toPlainText(), "APPENDECTOMY");
     EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOrder")->date(), QDate(2026, 12, 13));
-    EXPECT_EQ(ctl<QTimeEdit>(*w, "dtpOrderTime")->time(), QTime(10, 30));
+    EXPECT_EQ(ctl<QDateTimeEdit>(*w, "dtpOrderTime")->time(), QTime(10, 30));
 
     // No: nothing happens.
     boxes.queue(ui::Answer::No);

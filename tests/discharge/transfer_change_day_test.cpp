@@ -10,7 +10,7 @@
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 
 using testsupport::child;
 using testsupport::ScopedTimeZone;
@@ -70,7 +70,7 @@ TEST_F(ChangeDayTransfer, TheDischargeDateAndTransferTimeOfAStayBegunInASkippedH
         // A transfer at 02:30, after the admission and in the skipped hour
         // itself: the save goes on to its question, answered No.
         child<QLineEdit>(dlg, QStringLiteral("txtNewRoom"))->setText(QStringLiteral("318"));
-        child<QTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(2, 30));
+        child<QDateTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(2, 30));
         boxes.clear();
         boxes.queue(Answer::No);
         EXPECT_FALSE(dlg.saveNewRoom());
@@ -78,7 +78,7 @@ TEST_F(ChangeDayTransfer, TheDischargeDateAndTransferTimeOfAStayBegunInASkippedH
         EXPECT_EQ(boxes.texts().last().toStdString(), "Are you sure you want to transfer this patient  to Room 318?");
 
         // One before the admission is still refused.
-        child<QTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(2, 10));
+        child<QDateTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(2, 10));
         boxes.clear();
         EXPECT_FALSE(dlg.saveNewRoom());
         EXPECT_EQ(boxes.texts().join(QLatin1Char('|')).toStdString(), "Invalid Transfer Time.");

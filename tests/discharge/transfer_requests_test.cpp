@@ -11,7 +11,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 
 using testsupport::child;
 using testsupport::TransferTest;
@@ -260,10 +260,10 @@ TEST_F(Requests, AHemodialysisNoticeIsSentOnceWhileItIsPending)
     EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_5"))->text(), "FEMALE");
     EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_6"))->text(), "NWX");
     EXPECT_EQ(child<QLabel>(dlg, QStringLiteral("lblData_7"))->text(), "301");
-    EXPECT_EQ(child<QTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->time(), QTime(11, 0));
+    EXPECT_EQ(child<QDateTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->time(), QTime(11, 0));
     EXPECT_EQ(child<QDateTimeEdit>(dlg, QStringLiteral("dtpHemo_0"))->minimumDate(), now().date());
     child<QDateTimeEdit>(dlg, QStringLiteral("dtpHemo_0"))->setDate(QDate(2027, 3, 14));
-    child<QTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->setTime(QTime(14, 30));
+    child<QDateTimeEdit>(dlg, QStringLiteral("dtpHemo_1"))->setTime(QTime(14, 30));
     child<QLineEdit>(dlg, QStringLiteral("txtHeparin"))->setText(QStringLiteral("2000 units; patient's '; --"));
     boxes.queue(Answer::Ok);
     EXPECT_TRUE(dlg.save());

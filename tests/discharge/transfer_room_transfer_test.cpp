@@ -13,7 +13,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 
 using testsupport::child;
 using testsupport::TransferTest;
@@ -203,7 +203,7 @@ TEST_F(RoomTransfer, SaveRefusesWhatCannotBeTransferredAndWritesNothing)
         {"transfer time later than now",
          [](frmDischargeMenu &d) {
              typeRoom(d, QStringLiteral("318"));
-             child<QTimeEdit>(d, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(10, 0, 1));
+             child<QDateTimeEdit>(d, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(10, 0, 1));
          },
          "Invalid Transfer Time."},
         {"closed account",
@@ -478,8 +478,8 @@ TEST_F(RoomTransfer, WithTheNoticeSwitchOnlyARequestIsSentAtTheServerTime)
     setSwitch(QStringLiteral("DisableRoomTransferNotice"), true);
     frmFinal *chart = chartOf("104211", "261101");
     frmDischargeMenu dlg(*chart);
-    EXPECT_TRUE(child<QTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->isHidden());
-    child<QTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(23, 0));  // not used
+    EXPECT_TRUE(child<QDateTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->isHidden());
+    child<QDateTimeEdit>(dlg, QStringLiteral("dtpTimeTransfer"))->setTime(QTime(23, 0));  // not used
     typeRoom(dlg, QStringLiteral("318"));
     queueTransferAnswers();
     ASSERT_TRUE(dlg.saveNewRoom());

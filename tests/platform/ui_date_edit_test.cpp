@@ -278,6 +278,26 @@ TEST(DateEdit, ADateAndTimeBoxTakesTheDateAndTheTimeAsTyped)
         EXPECT_EQ(boxes.texts(), t.refusal.isEmpty() ? QStringList() : QStringList{t.refusal});
         EXPECT_EQ(w.box->dateTime(), QDateTime(QDate(2026, 3, 10), t.taken.isValid() ? t.taken : QTime(10, 0), Qt::UTC));
     }
+    // A box of the time alone (the notes' and the orders' times) reads a
+    // time typed from its first section, keeping its date.
+    const struct {
+        const char *keys;
+        QTime taken;
+    } timeAlone[] = {{"02:30:15 PM\n", QTime(14, 30, 15)}, {"2:30 pm\n", QTime(14, 30)}, {"25:00\n", {}}};
+    for (const auto &t : timeAlone) {
+        SCOPED_TRACE(testsupport::shownKeys(t.keys));
+        ui::ScriptedResponder boxes;
+        Window w;
+        w.box->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+        w.box->setTime(QTime(10, 0));
+        testsupport::enterDateBox(w.box, DateWay::Tab);
+        testsupport::typeDateKeys(w.box, QString::fromLatin1(t.keys));
+        EXPECT_EQ(boxes.texts(), t.taken.isValid() ? QStringList()
+                                                   : QStringList{QStringLiteral("25:00 is not a time of day. Please "
+                                                                                "enter a time that is on the clock.")});
+        EXPECT_EQ(w.box->time(), t.taken.isValid() ? t.taken : QTime(10, 0));
+        EXPECT_EQ(w.box->date(), QDate(2026, 3, 10));
+    }
 }
 
 // The arrows, the program's dates and the calendar keep to the limits as

@@ -36,7 +36,7 @@
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 #include <QToolButton>
 
 using testsupport::child;
@@ -466,7 +466,7 @@ public:
         dialogs.queue([this](QDialog &d) {
             auto &dlg = static_cast<frmNotificationforHemodialysis &>(d);
             child<QDateTimeEdit>(d, QStringLiteral("dtpHemo_0"))->setDate(gServerNow.date().addDays(1));
-            child<QTimeEdit>(d, QStringLiteral("dtpHemo_1"))->setTime(QTime(14, 30));
+            child<QDateTimeEdit>(d, QStringLiteral("dtpHemo_1"))->setTime(QTime(14, 30));
             boxes.queue(ui::Answer::Ok);
             dlg.save();
             return int(QDialog::Rejected);
