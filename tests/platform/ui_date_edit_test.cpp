@@ -298,6 +298,28 @@ TEST(DateEdit, ADateAndTimeBoxTakesTheDateAndTheTimeAsTyped)
         EXPECT_EQ(w.box->time(), t.taken.isValid() ? t.taken : QTime(10, 0));
         EXPECT_EQ(w.box->date(), QDate(2026, 3, 10));
     }
+    // A keyboard sends the Shift of ":" and of "PM" as a key of its own: it
+    // belongs to the entry, which goes on.
+    {
+        ui::ScriptedResponder boxes;
+        Window w;
+        w.box->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+        w.box->setTime(QTime(10, 0));
+        testsupport::enterDateBox(w.box, DateWay::Tab);
+        const auto shifted = [&](Qt::Key key) {
+            QTest::keyPress(w.box, Qt::Key_Shift);
+            QTest::keyClick(w.box, key, Qt::ShiftModifier);
+            QTest::keyRelease(w.box, Qt::Key_Shift);
+        };
+        QTest::keyClicks(w.box, QStringLiteral("2"));
+        shifted(Qt::Key_Colon);
+        QTest::keyClicks(w.box, QStringLiteral("30 "));
+        shifted(Qt::Key_P);
+        shifted(Qt::Key_M);
+        QTest::keyClick(w.box, Qt::Key_Tab);
+        EXPECT_EQ(boxes.texts(), QStringList());
+        EXPECT_EQ(w.box->time(), QTime(14, 30));
+    }
 }
 
 // The arrows, the program's dates and the calendar keep to the limits as

@@ -112,6 +112,19 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        // A modifier pressed on its own is part of the next key (the Shift
+        // of ":" or "PM"): it neither types nor ends the entry.
+        event->ignore();
+        return;
     case Qt::Key_Backspace:
         // Takes back the last key of the entry; with none typed it does
         // nothing, as nothing of the box's date was typed.
