@@ -91,6 +91,15 @@ bool DateEdit::showsTime() const
     return displayedSections() & TimeSections_Mask;
 }
 
+void DateEdit::setDisplayFormat(const QString &format)
+{
+    QDateTimeEdit::setDisplayFormat(format);
+    if (displayedSections() & DateSections_Mask)
+        return;
+    const QDate day = date();
+    setDateTimeRange(QDateTime(day, QTime(0, 0), timeSpec()), QDateTime(day, QTime(23, 59, 59, 999), timeSpec()));
+}
+
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (isReadOnly()) {

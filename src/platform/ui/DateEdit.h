@@ -56,6 +56,12 @@ public:
     // so that the action stops.
     static bool refusedIn(QWidget &window);
 
+    // As Qt's, and a format of the time alone keeps the box on one whole
+    // day, as a time box does: Qt would keep it between the clock times of
+    // its earliest and latest moments (a few minutes, in a zone whose
+    // earliest date had another offset), and move every time set into them.
+    void setDisplayFormat(const QString &format);
+
     // Whether the box shows a time as well as a date.
     bool showsTime() const;
 
