@@ -34,6 +34,18 @@ public:
         page = chart->findChild<Page *>();
         ASSERT_NE(page, nullptr);
     }
+
+    // The chart opened as the nurse has it: on the screen, active, its page
+    // chosen from the first, so that keys and clicks reach its boxes.
+    void openOnScreen()
+    {
+        open();
+        chart->window()->show();
+        QApplication::setActiveWindow(chart->window());
+        showTab(chart, 0);
+        showTab(chart, Tab);
+        page->show();
+    }
 };
 
 } // namespace testsupport

@@ -365,13 +365,7 @@ TEST_F(ChangeDayNursesNotes, ANoteForAnHourTheDesktopsZoneSkipsKeepsItsTime)
 // admission day or the server's day it passes.
 TEST_F(NursesNotes, ADateTypedIsTakenOrRefusedNamingTheStayLimits)
 {
-    open();
-    // The nurse's chart, on the screen, its page chosen.
-    chart->window()->show();
-    QApplication::setActiveWindow(chart->window());
-    showTab(chart, 0);
-    showTab(chart, 4);
-    page->show();
+    openOnScreen();
     testsupport::expectDatesTypedAsWindowAllows(
         boxes, c<QDateTimeEdit>("dtpNotes_0"),
         {QDate(2026, 12, 3), QDate(2026, 12, 1), QDate(2026, 12, 14), "12/01/2026", "12/14/2026"});
@@ -381,13 +375,7 @@ TEST_F(NursesNotes, ADateTypedIsTakenOrRefusedNamingTheStayLimits)
 // stores nothing; the date typed again is the note's.
 TEST_F(NursesNotes, ARefusedDateSavesNoNote)
 {
-    open();
-    // The nurse's chart, on the screen, its page chosen.
-    chart->window()->show();
-    QApplication::setActiveWindow(chart->window());
-    showTab(chart, 0);
-    showTab(chart, 4);
-    page->show();
+    openOnScreen();
     const int before = notes();
     for (const char *typed : {"12/31/2026", "02/31/2026", "11/30/2026", "00/00"}) {
         SCOPED_TRACE(typed);
