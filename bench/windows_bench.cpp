@@ -321,6 +321,28 @@ int showEveryTab(frmFinal &chart)
     return pages;
 }
 
+// The objects a chart could leave behind: under the main window (the work
+// area, its menus and bars) and under the application.
+qsizetype objects()
+{
+    return gMainWindow->findChildren<QObject *>().size() + qApp->findChildren<QObject *>().size();
+}
+
+// The memory benchmarks' counters: what was resident after each count of
+// charts, the growth a chart between the two last counts, and the widgets
+// and objects left since the charts began.
+void memoryCounters(benchmark::State &state, std::map<int, Resident> &rss, int from, int to,
+                    qsizetype widgetsBefore, qsizetype objectsBefore)
+{
+    for (const auto &[n, mb] : rss) {
+        state.counters["anon_mb_" + std::to_string(n)] = mb.anonMb;
+        state.counters["file_mb_" + std::to_string(n)] = mb.fileMb;
+    }
+    state.counters["anon_growth_kb_per_chart"] = (rss[to].anonMb - rss[from].anonMb) * 1024.0 / double(to - from);
+    state.counters["widgets_left"] = double(QApplication::allWidgets().size() - widgetsBefore);
+    state.counters["objects_left"] = double(objects() - objectsBefore);
+}
+
 // Memory over 100 charts opened, gone through tab by tab and closed, framed
 // at 1600x1000: "anon_mb_<n>" and "file_mb_<n>" after n charts (see
 // resident), "anon_growth_kb_per_chart" between the 50th and the 100th, "widgets_left" the widgets of the program that
@@ -342,11 +364,6 @@ void BM_ChartMemory(benchmark::State &state)
         showEveryTab(*first);
     closeChart();
     int done = 0;
-    // The objects a chart could leave behind: under the main window (the
-    // work area, its menus and bars) and under the application.
-    const auto objects = [] {
-        return gMainWindow->findChildren<QObject *>().size() + qApp->findChildren<QObject *>().size();
-    };
     for (auto _ : state) {
         const qsizetype widgetsBefore = QApplication::allWidgets().size();
         const qsizetype objectsBefore = objects();
@@ -361,13 +378,7 @@ void BM_ChartMemory(benchmark::State &state)
             if (n == 1 || n == 10 || n == 50 || n == 100)
                 rss[n] = resident();
         }
-        for (const auto &[n, mb] : rss) {
-            state.counters["anon_mb_" + std::to_string(n)] = mb.anonMb;
-            state.counters["file_mb_" + std::to_string(n)] = mb.fileMb;
-        }
-        state.counters["anon_growth_kb_per_chart"] = (rss[100].anonMb - rss[50].anonMb) * 1024.0 / 50.0;
-        state.counters["widgets_left"] = double(QApplication::allWidgets().size() - widgetsBefore);
-        state.counters["objects_left"] = double(objects() - objectsBefore);
+        memoryCounters(state, rss, 50, 100, widgetsBefore, objectsBefore);
         done += shown == 100 ? 1 : 0;
     }
     state.counters["done"] = done;
@@ -398,9 +409,6 @@ void BM_KeptChartMemory(benchmark::State &state)
     patients::warmUpChart(*gMainWindow);
     settle();
     int done = 0;
-    const auto objects = [] {
-        return gMainWindow->findChildren<QObject *>().size() + qApp->findChildren<QObject *>().size();
-    };
     for (auto _ : state) {
         const qsizetype widgetsBefore = QApplication::allWidgets().size();
         const qsizetype objectsBefore = objects();
@@ -419,13 +427,7 @@ void BM_KeptChartMemory(benchmark::State &state)
             if (n == 1 || n == 10 || n == 50 || n == 100 || n == 200)
                 rss[n] = resident();
         }
-        for (const auto &[n, mb] : rss) {
-            state.counters["anon_mb_" + std::to_string(n)] = mb.anonMb;
-            state.counters["file_mb_" + std::to_string(n)] = mb.fileMb;
-        }
-        state.counters["anon_growth_kb_per_chart"] = (rss[200].anonMb - rss[100].anonMb) * 1024.0 / 100.0;
-        state.counters["widgets_left"] = double(QApplication::allWidgets().size() - widgetsBefore);
-        state.counters["objects_left"] = double(objects() - objectsBefore);
+        memoryCounters(state, rss, 100, 200, widgetsBefore, objectsBefore);
         state.counters["kept"] = kept;
         done += shown == 200 && kept == 200 ? 1 : 0;
     }

@@ -223,16 +223,18 @@ TEST_P(ReportFileDialogsListing, ListingTheDemoFilesFolderKeepsTheProgramsLock)
     HomeFolder home(way == Way::SaveAsPdfAtHome || way == Way::PrintAtHome ? m_folder : elsewhere.path());
     ASSERT_NE(openSlip(), nullptr);
     DialogsOfQtsOwn qtsOwn(dialogs);
+    // The program's file dialog, cancelled once it lists the demo folder.
+    const auto listedAndCancelled = [&](QDialog &dlg) {
+        auto *files = qobject_cast<QFileDialog *>(&dlg);
+        EXPECT_NE(files, nullptr);
+        if (files)
+            listDemoFolder(*files);
+        return int(QDialog::Rejected);
+    };
     switch (way) {
     case Way::SaveAsPdfBrowsed:
     case Way::SaveAsPdfAtHome:
-        dialogs.queue([&](QDialog &dlg) {
-            auto *files = qobject_cast<QFileDialog *>(&dlg);
-            EXPECT_NE(files, nullptr);
-            if (files)
-                listDemoFolder(*files);
-            return int(QDialog::Rejected);
-        });
+        dialogs.queue(listedAndCancelled);
         button("cmdExport")->click();
         break;
     case Way::PrintAtHome:
@@ -259,13 +261,7 @@ TEST_P(ReportFileDialogsListing, ListingTheDemoFilesFolderKeepsTheProgramsLock)
             return int(QDialog::Rejected);
         });
         if (way == Way::PrintBrowsed) {
-            dialogs.queue([&](QDialog &dlg) {
-                auto *files = qobject_cast<QFileDialog *>(&dlg);
-                EXPECT_NE(files, nullptr);
-                if (files)
-                    listDemoFolder(*files);
-                return int(QDialog::Rejected);
-            });
+            dialogs.queue(listedAndCancelled);
         }
         button("cmdPrint")->click();
         break;
